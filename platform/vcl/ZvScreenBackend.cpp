@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "AppEvnts.h"
 #include "Canvas.h"
 #include "Clipbrd.h"
 #include "Forms.h"
@@ -134,6 +135,10 @@ class TScreen final : public TZvWindowBackend {
   int fShownCursor = 0;
   TPoint fMouse;
   bool fInPoll = false;
+  // A window of ours lost the keyboard focus; whether to another of ours
+  // is known once the events waiting are handled.
+  bool fFocusLost = false;
+  bool fAppActive = true;
   std::vector<TMonitor> fSavedMonitors;
   int fSavedPpi = 96;
 };
@@ -438,7 +443,12 @@ void TScreen::Handle(const SDL_Event& E) {
         }
         case SDL_WINDOWEVENT_EXPOSED: w->Dirty = true; return;
         case SDL_WINDOWEVENT_CLOSE: PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A window we hid gives the focus up for our own reason.
+          if (w->Shown) fFocusLost = true;
+          return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          fAppActive = true;
           if (fS->SDL_GetWindowFlags(w->Win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
           if (IsWindowEnabled(h)) {
             SetActiveWindow(h);
@@ -529,6 +539,16 @@ bool TScreen::Poll() {
     }
   }
   fInPoll = false;
+  // The focus left every window of ours: another program has it. The
+  // active form is deactivated and the application's listeners told.
+  if (fS && fFocusLost) {
+    fFocusLost = false;
+    if (!fS->SDL_GetKeyboardFocus() && fAppActive) {
+      fAppActive = false;
+      ZvDeactivateActiveWindow();
+      ZvApplicationEventsDeactivate();
+    }
+  }
   return any;
 }
 

@@ -3,8 +3,10 @@
 // display's frame buffer. A form shows as a window at its place and looks
 // as its headless picture; typed keys reach the time and date edits; a
 // popup menu opens at the mouse and a click runs its item; a combo's
-// drop-down opens below it and closes on Escape; an idle modal dialog
-// sleeps until another thread ends it.
+// drop-down opens below it and closes on Escape; the focus going to
+// another program deactivates the form and tells the application, the
+// focus moving between our windows does not; an idle modal dialog sleeps
+// until another thread ends it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "AppEvnts.h"
 #include "Canvas.h"
 #include "DateUtils.h"
 #include "ExtCtrls.h"
@@ -224,6 +227,51 @@ TEST_F(ScreenDisplayTest, AComboDropsDownBelowItselfAndEscapeClosesIt) {
   EXPECT_TRUE(PumpUntil([&] { return !combo->DroppedDown(); }));
   EXPECT_FALSE(s->SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
   EXPECT_TRUE(Form->Visible());
+}
+
+TEST_F(ScreenDisplayTest, TheFocusGoingToAnotherProgramDeactivatesTheForm) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 300, 120);
+  Form->SetCaption(u"Příkazy");
+  int activated = 0, deactivated = 0, left = 0;
+  Form->OnActivate = [&](TObject*) { ++activated; };
+  Form->OnDeactivate = [&](TObject*) { ++deactivated; };
+  TApplicationEvents events(nullptr);
+  events.OnDeactivate = [&](TObject*) { ++left; };
+  ShowForm();
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  activated = deactivated = 0;
+
+  // Another window of ours takes the focus: the form is deactivated, the
+  // application is not.
+  TForm second(nullptr);
+  second.SetBounds(500, 100, 200, 100);
+  second.SetCaption(u"Výpisy");
+  second.Show();
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Výpisy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second.Handle(); }));
+  EXPECT_EQ(deactivated, 1);
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Příkazy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  Settle();
+  EXPECT_EQ(left, 0);
+  second.Hide();
+  Settle();
+  activated = deactivated = 0;
+
+  // The desktop's own window (the root of a display without a window
+  // manager) takes it, as another program's would.
+  Display->Xdotool({"search", "--maxdepth", "0", "--name", "", "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return left == 1; }));
+  EXPECT_EQ(deactivated, 1);
+  EXPECT_EQ(GetActiveWindow(), 0u);
+  EXPECT_FALSE(Form->Active());
+  // Back to the form: active again, the application told nothing more.
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Příkazy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  EXPECT_EQ(activated, 1);
+  EXPECT_TRUE(Form->Active());
+  EXPECT_EQ(left, 1);
 }
 
 TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
