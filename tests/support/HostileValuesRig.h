@@ -185,7 +185,9 @@ struct HostileValuesRig : PrepareRig {
         ADD_FAILURE() << "not refused, prepared: " << S8(sql);
         continue;
       }
-      if (!probe.Kept.empty()) EXPECT_NE(sql.find(probe.Kept), UnicodeString::npos) << S8(sql);
+      if (!probe.Kept.empty()) {
+        EXPECT_NE(sql.find(probe.Kept), UnicodeString::npos) << S8(sql);
+      }
       EXPECT_EQ(sql.find_first_of(u"\uE000\uE001"), UnicodeString::npos) << S8(sql);
       std::vector<UnicodeString> rows, expected;
       try {
