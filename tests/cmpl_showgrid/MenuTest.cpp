@@ -39,15 +39,21 @@ UnicodeString Captions(TMenuItem* AItem) {
 class TSGEditor : public TInterfacedObject, public virtual IZvSumFieldsEditor {
  public:
   struct TRun {
-    UnicodeString ID, Definition, Parent;
+    UnicodeString ID, Definition;
+    TCustomForm* Parent = nullptr;
     bool Global = false, Default = false, WithStatement = false, WithData = false, WithContext = false;
     int Result = 0;
   };
   explicit TSGEditor(std::vector<TRun>& ARuns) : fRuns(ARuns) {}
   void Execute(TCustomForm* AParent, const IRef<IZvContext>& AContext, const TZvSumFieldsEditorData& AData) override {
-    TRun run{AData.ID, AData.LastDefinition.Name, AParent ? AParent->Name() : UnicodeString(),
-             AData.LastDefinition.Global, AData.LastDefinition.Default, bool(AData.DynSQL),
-             AData.DataSource && AData.DataSource->DataSet(), bool(AContext)};
+    TRun run{AData.ID,
+             AData.LastDefinition.Name,
+             AParent,
+             AData.LastDefinition.Global,
+             AData.LastDefinition.Default,
+             bool(AData.DynSQL),
+             AData.DataSource && AData.DataSource->DataSet(),
+             bool(AContext)};
     TForm f(nullptr);
     f.SetName(u"SumFieldsEditor");
     f.SetCaption(u"Editor definic");
@@ -255,8 +261,10 @@ TEST_F(ShowGridMenu, TheUserOpensTheEditorWithTheMouseAndThePanelShowsWhatItStor
   EXPECT_FALSE(runs[0].Global);
   EXPECT_FALSE(runs[0].Default);
   EXPECT_TRUE(runs[0].WithData);
+  // A panel without an aggregate manager has no statement to hand over.
+  EXPECT_FALSE(runs[0].WithStatement);
   EXPECT_TRUE(runs[0].WithContext);
-  EXPECT_EQ(runs[0].Parent, Form->Name());
+  EXPECT_EQ(runs[0].Parent, Form.get());
   EXPECT_EQ(ZvActivePopupMenu(), nullptr);
   // The editor stored the user's definition; the panel loaded it again.
   EXPECT_EQ(Shared->Log.back(), u"load user SiteDetailDefinitions\\Orders\\Moje");
