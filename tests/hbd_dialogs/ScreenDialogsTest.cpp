@@ -222,7 +222,7 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   Settings({{HBDKey::Bank, u"35"}, {HBDKey::Version, u"2"}, {HBDKey::SEPAOrderMode, u"0"},
             {HBDKey::ExportPath, missing}});
   ASSERT_EQ(CFxHBDExports::SetExtraProperty(D.get(), HBDKey::RunVisual, HBDRunVisualYes), 1);
-  std::atomic<bool> shown{false};
+  std::atomic<bool> shown{false}, closedByKey{false};
   // The box, once it is up: Enter on its window.
   Display->ActWhenShown(".+", [&] {
     std::string caption;
@@ -238,6 +238,12 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
                               "windowfocus"}) == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Display->Xdotool({"key", "Return"});
+    // Closed by the key, not by the fallback below.
+    for (int i = 0; i < 30 && !closedByKey; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      closedByKey =
+          Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(caption)}) != 0;
+    }
     CloseWhatStillShows();
   });
   const std::string order = ReadWhole(OLVAR_SOURCE_DIR "/examples/order.xml");
@@ -246,6 +252,7 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   Display->Join();
   EXPECT_EQ(answer, 0);
   EXPECT_TRUE(shown) << Places.BoxCaption;
+  EXPECT_TRUE(closedByKey) << "Enter did not close the box";
   EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
   // The box was a window of the screen, not an answer of the script.
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
