@@ -131,6 +131,15 @@ class ScreenDialogsTest : public ZclBaseTest {
     Display->Xdotool({"click", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  // True once no shown window's title matches APattern (at most three
+  // seconds): the input closed it, not the fallback below.
+  bool GoneSoon(const std::string& APattern) {
+    for (int i = 0; i < 30; ++i) {
+      if (Display->Xdotool({"search", "--onlyvisible", "--name", APattern}) != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
   // A run that went wrong must fail, not wait for ever: whatever still
   // shows after the input is closed as the window manager would.
   static void CloseWhatStillShows() {
@@ -203,17 +212,20 @@ TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse)
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
   const std::vector<uint8_t> before = Blob();
-  Display->ActWhenShown(kTitle, [this] {
+  std::atomic<bool> closed{false};
+  Display->ActWhenShown(kTitle, [&] {
     TPlaces& p = Known();
     Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.GeneralTab);
     Click(p.Bank);
     Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
     Click(p.Cancel);
+    closed = GoneSoon(kTitle);
     CloseWhatStillShows();
   });
   EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
   Display->Join();
+  EXPECT_TRUE(closed) << "Storno did not close the dialog";
   EXPECT_EQ(Blob(), before);
 }
 
