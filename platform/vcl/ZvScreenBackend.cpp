@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "AppEvnts.h"
 #include "Canvas.h"
@@ -130,6 +131,11 @@ class TScreen final : public TZvWindowBackend {
   DWORD fThread = 0;
   uint32_t fWakeEvent = 0;
   std::atomic<bool> fWakePending{false};
+  // Another thread's wake reaches the library's own wake-up window: a
+  // window is destroyed (and the library stopped) only while no wake is
+  // on its way, so the display never gets a message for a window gone
+  // (its error would end the host's process).
+  std::mutex fWakeLock;
   std::map<HWND, TScreenWindow> fWins;
   std::map<int, SDL_Cursor*> fCursors;
   int fShownCursor = 0;
@@ -216,14 +222,17 @@ void TScreen::Stop() {
   if (!fS) return;
   ZvSetWindowBackend(nullptr);
   ZvSetDesktopClipboard({});
-  for (auto& [h, w] : fWins)
-    if (w.Win) fS->SDL_DestroyWindow(w.Win);
-  fWins.clear();
-  for (auto& [c, cur] : fCursors) fS->SDL_FreeCursor(cur);
-  fCursors.clear();
-  fShownCursor = 0;
-  fS->SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  fS = nullptr;
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    for (auto& [h, w] : fWins)
+      if (w.Win) fS->SDL_DestroyWindow(w.Win);
+    fWins.clear();
+    for (auto& [c, cur] : fCursors) fS->SDL_FreeCursor(cur);
+    fCursors.clear();
+    fShownCursor = 0;
+    fS->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fS = nullptr;
+  }
   if (!fSavedMonitors.empty()) Screen()->SetMonitors(fSavedMonitors);
   Screen()->SetPixelsPerInch(fSavedPpi);
 }
@@ -262,7 +271,10 @@ void TScreen::Create(HWND h) {
 void TScreen::Drop(HWND h) {
   auto it = fWins.find(h);
   if (it == fWins.end()) return;
-  if (it->second.Win) fS->SDL_DestroyWindow(it->second.Win);
+  if (it->second.Win) {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fS->SDL_DestroyWindow(it->second.Win);
+  }
   fWins.erase(it);
 }
 
@@ -350,6 +362,7 @@ void TScreen::Painted(HWND ATop) {
 }
 
 void TScreen::Wake() {
+  std::lock_guard<std::mutex> g(fWakeLock);
   if (!fS || fWakePending.exchange(true)) return;
   SDL_Event e{};
   e.type = fWakeEvent;
