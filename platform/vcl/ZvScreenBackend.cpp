@@ -131,11 +131,14 @@ class TScreen final : public TZvWindowBackend {
   DWORD fThread = 0;
   uint32_t fWakeEvent = 0;
   std::atomic<bool> fWakePending{false};
-  // Another thread's wake reaches the library's own wake-up window: a
-  // window is destroyed (and the library stopped) only while no wake is
-  // on its way, so the display never gets a message for a window gone
-  // (its error would end the host's process).
+  // Another thread's wake is a message to the library's own wake-up
+  // window on a connection of its own; were the window destroyed before
+  // the display took that message, the display's error would end the
+  // host's process. So a wake is sent only while the main thread waits on
+  // the display (a wake otherwise finds the queue at the next turn of the
+  // loop), and windows are destroyed only while none is on its way.
   std::mutex fWakeLock;
+  bool fInWait = false;
   std::map<HWND, TScreenWindow> fWins;
   std::map<int, SDL_Cursor*> fCursors;
   int fShownCursor = 0;
@@ -363,7 +366,7 @@ void TScreen::Painted(HWND ATop) {
 
 void TScreen::Wake() {
   std::lock_guard<std::mutex> g(fWakeLock);
-  if (!fS || fWakePending.exchange(true)) return;
+  if (!fS || !fInWait || fWakePending.exchange(true)) return;
   SDL_Event e{};
   e.type = fWakeEvent;
   fS->SDL_PushEvent(&e);
@@ -591,8 +594,24 @@ bool TScreen::Wait(HWND AWnd) {
   // Woken by the desktop, a timer or another thread; the bound only guards
   // against a wake that never came.
   int timeout = static_cast<int>(timer < 0 ? 500 : std::min<int64_t>(timer, 500));
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = true;
+  }
+  // A message posted between the look at the queue above and here has
+  // woken nothing: look again now that a wake would be sent.
+  if (ZvQueueHasPosted()) {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = false;
+    return true;
+  }
   SDL_Event e;
-  if (fS->SDL_WaitEventTimeout(&e, timeout) == 1) HandleOutside(e);
+  int got = fS->SDL_WaitEventTimeout(&e, timeout);
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = false;
+  }
+  if (got == 1) HandleOutside(e);
   return true;
 }
 
