@@ -230,6 +230,13 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
 // leaves the file as it was when nothing is changed; "--visible" shows a
 // failed send's box, which Enter closes.
 TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#endif
+#endif
   TZvVirtualDisplay display;
   if (!display.Started()) GTEST_SKIP() << "no virtual display: " << display.Why();
   const std::string dir = MakeTempDir();
