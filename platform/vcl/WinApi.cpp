@@ -18,6 +18,7 @@
 #include "Controls.h"
 #include "Styles.h"
 #include "VclGraphics.h"
+#include "ZvScreenBackend.h"
 #include <utility>
 
 namespace {
@@ -751,6 +752,18 @@ HWND SetActiveWindow(HWND hWnd) {
   if (old) SendMessageW(old, WM_ACTIVATE, 0, static_cast<LPARAM>(hWnd));
   SendMessageW(hWnd, WM_ACTIVATE, 1, static_cast<LPARAM>(old));
   return old;
+}
+
+void ZvDeactivateActiveWindow() {
+  HWND old;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    old = gActive;
+    if (!old) return;
+    gActive = 0;
+    WmLog("Deactivate " + std::to_string(old));
+  }
+  SendMessageW(old, WM_ACTIVATE, 0, 0);
 }
 
 HWND GetFocus() {

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
+#include "AppEvnts.h"
 #include "Canvas.h"
 #include "Clipbrd.h"
 #include "Forms.h"
@@ -129,11 +131,23 @@ class TScreen final : public TZvWindowBackend {
   DWORD fThread = 0;
   uint32_t fWakeEvent = 0;
   std::atomic<bool> fWakePending{false};
+  // Another thread's wake is a message to the library's own wake-up
+  // window on a connection of its own; were the window destroyed before
+  // the display took that message, the display's error would end the
+  // host's process. So a wake is sent only while the main thread waits on
+  // the display (a wake otherwise finds the queue at the next turn of the
+  // loop), and windows are destroyed only while none is on its way.
+  std::mutex fWakeLock;
+  bool fInWait = false;
   std::map<HWND, TScreenWindow> fWins;
   std::map<int, SDL_Cursor*> fCursors;
   int fShownCursor = 0;
   TPoint fMouse;
   bool fInPoll = false;
+  // A window of ours lost the keyboard focus; whether to another of ours
+  // is known once the events waiting are handled.
+  bool fFocusLost = false;
+  bool fAppActive = true;
   std::vector<TMonitor> fSavedMonitors;
   int fSavedPpi = 96;
 };
@@ -211,14 +225,17 @@ void TScreen::Stop() {
   if (!fS) return;
   ZvSetWindowBackend(nullptr);
   ZvSetDesktopClipboard({});
-  for (auto& [h, w] : fWins)
-    if (w.Win) fS->SDL_DestroyWindow(w.Win);
-  fWins.clear();
-  for (auto& [c, cur] : fCursors) fS->SDL_FreeCursor(cur);
-  fCursors.clear();
-  fShownCursor = 0;
-  fS->SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  fS = nullptr;
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    for (auto& [h, w] : fWins)
+      if (w.Win) fS->SDL_DestroyWindow(w.Win);
+    fWins.clear();
+    for (auto& [c, cur] : fCursors) fS->SDL_FreeCursor(cur);
+    fCursors.clear();
+    fShownCursor = 0;
+    fS->SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fS = nullptr;
+  }
   if (!fSavedMonitors.empty()) Screen()->SetMonitors(fSavedMonitors);
   Screen()->SetPixelsPerInch(fSavedPpi);
 }
@@ -257,7 +274,10 @@ void TScreen::Create(HWND h) {
 void TScreen::Drop(HWND h) {
   auto it = fWins.find(h);
   if (it == fWins.end()) return;
-  if (it->second.Win) fS->SDL_DestroyWindow(it->second.Win);
+  if (it->second.Win) {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fS->SDL_DestroyWindow(it->second.Win);
+  }
   fWins.erase(it);
 }
 
@@ -345,7 +365,8 @@ void TScreen::Painted(HWND ATop) {
 }
 
 void TScreen::Wake() {
-  if (!fS || fWakePending.exchange(true)) return;
+  std::lock_guard<std::mutex> g(fWakeLock);
+  if (!fS || !fInWait || fWakePending.exchange(true)) return;
   SDL_Event e{};
   e.type = fWakeEvent;
   fS->SDL_PushEvent(&e);
@@ -438,7 +459,12 @@ void TScreen::Handle(const SDL_Event& E) {
         }
         case SDL_WINDOWEVENT_EXPOSED: w->Dirty = true; return;
         case SDL_WINDOWEVENT_CLOSE: PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A window we hid gives the focus up for our own reason.
+          if (w->Shown) fFocusLost = true;
+          return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          fAppActive = true;
           if (fS->SDL_GetWindowFlags(w->Win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
           if (IsWindowEnabled(h)) {
             SetActiveWindow(h);
@@ -529,6 +555,16 @@ bool TScreen::Poll() {
     }
   }
   fInPoll = false;
+  // The focus left every window of ours: another program has it. The
+  // active form is deactivated and the application's listeners told.
+  if (fS && fFocusLost) {
+    fFocusLost = false;
+    if (!fS->SDL_GetKeyboardFocus() && fAppActive) {
+      fAppActive = false;
+      ZvDeactivateActiveWindow();
+      ZvApplicationEventsDeactivate();
+    }
+  }
   return any;
 }
 
@@ -558,8 +594,24 @@ bool TScreen::Wait(HWND AWnd) {
   // Woken by the desktop, a timer or another thread; the bound only guards
   // against a wake that never came.
   int timeout = static_cast<int>(timer < 0 ? 500 : std::min<int64_t>(timer, 500));
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = true;
+  }
+  // A message posted between the look at the queue above and here has
+  // woken nothing: look again now that a wake would be sent.
+  if (ZvQueueHasPosted()) {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = false;
+    return true;
+  }
   SDL_Event e;
-  if (fS->SDL_WaitEventTimeout(&e, timeout) == 1) HandleOutside(e);
+  int got = fS->SDL_WaitEventTimeout(&e, timeout);
+  {
+    std::lock_guard<std::mutex> g(fWakeLock);
+    fInWait = false;
+  }
+  if (got == 1) HandleOutside(e);
   return true;
 }
 

@@ -31,6 +31,12 @@ bool ZvStartScreen(const std::string& ADriver, std::string* AWhy = nullptr);
 void ZvStopScreen();
 bool ZvScreenRunning();
 
+// The activation went to another program (the window manager's side, in
+// WinApi.cpp): the active window gets WM_ACTIVATE WA_INACTIVE and none is
+// active until one is activated again (the focus stays, as the window it
+// returns to takes it back).
+void ZvDeactivateActiveWindow();
+
 // The message loops' side. Poll turns the desktop's waiting events into
 // the layer's messages without waiting (true when any came); Present puts
 // what was painted since onto the desktop; Wait, while AWnd's top-level

@@ -16,7 +16,7 @@
   X(SDL_GetNumVideoDisplays) X(SDL_GetDisplayBounds) X(SDL_GetDisplayUsableBounds) X(SDL_GetModState)             \
   X(SDL_CreateSystemCursor) X(SDL_SetCursor) X(SDL_FreeCursor) X(SDL_GetClipboardText) X(SDL_SetClipboardText)     \
   X(SDL_HasClipboardText) X(SDL_free) X(SDL_GetWindowSizeInPixels) X(SDL_SetWindowResizable)       \
-  X(SDL_GetWindowTitle)
+  X(SDL_GetWindowTitle) X(SDL_GetKeyboardFocus)
 
 struct TZvSdl {
 #define ZV_SDL_MEMBER(N) decltype(&::N) N = nullptr;

@@ -94,6 +94,10 @@ TEST(TextHelpers, ListsAndOperations) {
   items.Add(u"a");
   items.Add(u"b");
   EXPECT_EQ(ZvStringsToCkListStr(&items), u"'a'\r\n'b'");
+  // A quote inside a value stays inside its literal.
+  items.Add(u"x' OR '1'='1");
+  EXPECT_EQ(ZvStringsToCkListStr(&items), u"'a'\r\n'b'\r\n'x'' OR ''1''=''1'");
+  EXPECT_EQ(ZvStrToCkSingleStr(u"N"), u"'N'");
   EXPECT_THROW(ZvStringsToCkListStr(nullptr), EAssertionFailed);
   TStringList ops;
   TGUID g{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};

@@ -1,8 +1,13 @@
 // The panel's menu as the user meets it: the items built into its own
 // popup, which one is checked, what choosing them does, the editor's
-// refusals and the copy of the current cell.
+// refusals, the editor opened with the mouse and answered with the keys,
+// and the copy of the current cell.
 #include "Clipbrd.h"
+#include "DB.h"
 #include "Menus.h"
+#include "RxMemDS.h"
+#include "StdCtrls.h"
+#include "iSiteServices.h"
 #include "ZRLMessageBox.h"
 #include "uZvPopupMenu.h"
 #include "ShowGridFixture.h"
@@ -25,6 +30,75 @@ UnicodeString Captions(TMenuItem* AItem) {
   for (const TItem& i : ItemsOf(AItem)) r += i.Caption + (i.Checked ? u"*" : u"") + u"|";
   return r;
 }
+
+// The class-object factory of the process context with the definition
+// editor's class: the editor module is not part of this tree, so its place
+// is taken by a small editor of the same entry that shows a modal form, lets
+// the user type the number of columns and stores the definition it edits
+// under the panel's key when confirmed.
+class TSGEditor : public TInterfacedObject, public virtual IZvSumFieldsEditor {
+ public:
+  struct TRun {
+    UnicodeString ID, Definition;
+    TCustomForm* Parent = nullptr;
+    bool Global = false, Default = false, WithStatement = false, WithData = false, WithContext = false;
+    int Result = 0;
+  };
+  explicit TSGEditor(std::vector<TRun>& ARuns) : fRuns(ARuns) {}
+  void Execute(TCustomForm* AParent, const IRef<IZvContext>& AContext, const TZvSumFieldsEditorData& AData) override {
+    TRun run{AData.ID,
+             AData.LastDefinition.Name,
+             AParent,
+             AData.LastDefinition.Global,
+             AData.LastDefinition.Default,
+             bool(AData.DynSQL),
+             AData.DataSource && AData.DataSource->DataSet(),
+             bool(AContext)};
+    TForm f(nullptr);
+    f.SetName(u"SumFieldsEditor");
+    f.SetCaption(u"Editor definic");
+    f.SetBounds(100, 100, 300, 120);
+    auto* cols = new TEdit(&f);
+    cols->SetParent(&f);
+    cols->SetBounds(10, 10, 100, 21);
+    auto* ok = new TButton(&f);
+    ok->SetParent(&f);
+    ok->SetBounds(10, 60, 80, 25);
+    ok->SetCaption(u"OK");
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    f.SetActiveControl(cols);
+    run.Result = f.ShowModal();
+    if (run.Result == mrOk) {
+      TZvShowGridDefinition d;
+      d.SetColCount(StrToInt(cols->Text()));
+      const UnicodeString key = u"SiteDetailDefinitions\\" + AData.ID + u"\\" + AData.LastDefinition.Name;
+      IRef<IZvCompanyCache> cache = AContext->GetCompanyCache();
+      if (AData.LastDefinition.Global)
+        cache->SavePropertiesForCompany(key, &d);
+      else
+        cache->SaveProperties(key, &d);
+    }
+    fRuns.push_back(run);
+  }
+
+ private:
+  std::vector<TRun>& fRuns;
+};
+
+class TSGFactory : public TZvApplicationContextExtension, public IZvObjectFactoryACe {
+ public:
+  explicit TSGFactory(std::vector<TSGEditor::TRun>& ARuns) : fRuns(ARuns) { Expose<IZvObjectFactoryACe>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override {
+    if (AClassID != ZvSumFieldsEditorCLSID) return nullptr;
+    return IRef<IInterface>(static_cast<IZvSumFieldsEditor*>(MakeObj<TSGEditor>(fRuns).get()));
+  }
+
+ private:
+  std::vector<TSGEditor::TRun>& fRuns;
+};
 
 }  // namespace
 
@@ -117,6 +191,12 @@ TEST_F(ShowGridMenu, TheEditorNeedsItsRightAndRecords) {
   Shared->RefusedOperations.insert(ZvShowGridEditorOperation);
   EXPECT_THROW(items->Items(1)->Click(), EAbort);
   Shared->RefusedOperations.clear();
+  // A source of records freed elsewhere is no source: the item says so
+  // instead of reaching it.
+  auto freed = std::make_unique<TDataSource>(nullptr);
+  g->SetDataSourceForEditor(freed.get());
+  freed.reset();
+  EXPECT_EQ(g->DataSourceForEditor(), nullptr);
   EXPECT_THROW(items->Items(1)->Click(), EAbort);
   const auto boxes = ZvHeadlessDialogs().Boxes();
   ASSERT_EQ(boxes.size(), 2u);
@@ -125,6 +205,73 @@ TEST_F(ShowGridMenu, TheEditorNeedsItsRightAndRecords) {
   EXPECT_EQ(boxes[1].Info.Caption, u"Upozornění");
   EXPECT_EQ(boxes[1].Info.Text, u"Editor definic lze spustit pouze po získání záznamů.");
   EXPECT_EQ(boxes[1].Info.Type, mdWarning);
+}
+
+TEST_F(ShowGridMenu, TheUserOpensTheEditorWithTheMouseAndThePanelShowsWhatItStored) {
+  std::vector<TSGEditor::TRun> runs;
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  internals->RegisterExtension(IZvObjectFactoryACe::IID,
+                               IRef<IZvApplicationContextExtension>(MakeObj<TSGFactory>(runs)));
+  TSGGrid* g = MenuGrid();
+  g->LoadDefinition(u"Moje", false, false);
+  ASSERT_EQ(g->ColCount(), 5);
+  // The records the panel summarises.
+  TDataSource source(Form.get());
+  TRxMemoryData records(Form.get());
+  records.FieldDefs().Add(u"AMOUNT", ftFloat);
+  records.Open();
+  source.SetDataSet(&records);
+  g->SetDataSourceForEditor(&source);
+  // The user's answer in the editor: three columns, Enter.
+  ZvSetModalHook([](TCustomForm* f) {
+    if (f->Name() != u"SumFieldsEditor") return;
+    ZvSimulateText(u"3");
+    ZvSimulateKey(VK_RETURN);
+  });
+  // The right button opens the panel's menu where it was pressed; a click
+  // on "Editor definic" runs the editor.
+  const TPoint at = g->ClientToScreen(TPoint{60, 30});
+  ZvSimulateClick(at.X, at.Y, mbRight);
+  ASSERT_EQ(ZvActivePopupMenu(), g->OwnPopupMenu());
+  TMenuItem* items = g->OwnPopupMenu()->Items();
+  int top = 0, editor = -1;
+  for (int i = 0; i < items->Count() && editor < 0; ++i) {
+    if (StringReplace(items->Items(i)->Caption(), u"&", u"", rfReplaceAll) == u"Editor definic") editor = i;
+    else top += items->Items(i)->Caption() == u"-" ? kMenuLineHeight : kMenuItemHeight;
+  }
+  ASSERT_GE(editor, 0) << S8(Captions(items));
+  HWND popup = 0;
+  for (HWND h : ZvTopLevelWindows())
+    if (GetClassNameW(h) == u"#32768" && IsWindowVisible(h)) popup = h;
+  ASSERT_NE(popup, 0u);
+  TRect r;
+  GetWindowRect(popup, r);
+  EXPECT_EQ(r.Left, at.X);
+  EXPECT_EQ(r.Top, at.Y);
+  ZvSimulateClick(r.Left + 20, r.Top + top + kMenuItemHeight / 2);
+  ZvPump();
+  ZvSetModalHook(nullptr);
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, true);
+
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Result, mrOk);
+  EXPECT_EQ(runs[0].ID, u"Orders");
+  EXPECT_EQ(runs[0].Definition, u"Moje");
+  EXPECT_FALSE(runs[0].Global);
+  EXPECT_FALSE(runs[0].Default);
+  EXPECT_TRUE(runs[0].WithData);
+  // A panel without an aggregate manager has no statement to hand over.
+  EXPECT_FALSE(runs[0].WithStatement);
+  EXPECT_TRUE(runs[0].WithContext);
+  EXPECT_EQ(runs[0].Parent, Form.get());
+  EXPECT_EQ(ZvActivePopupMenu(), nullptr);
+  // The editor stored the user's definition; the panel loaded it again.
+  EXPECT_EQ(Shared->Log.back(), u"load user SiteDetailDefinitions\\Orders\\Moje");
+  EXPECT_EQ(g->ColCount(), 3);
+  EXPECT_TRUE(g->Visible());
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  g->SetDataSourceForEditor(nullptr);
 }
 
 TEST_F(ShowGridMenu, CopyTakesTheFocusedCellAsStored) {

@@ -65,7 +65,44 @@ class TSqlAction : public TTestStatementAction {
   }
   TZvCustomRowBuffer* GetReadBuffer() override { return &fRow; }
 
+  // The data sets of a statement definition: the text is the first input;
+  // a column's type is the type of its first value, as a server describes
+  // a computed column.
+  void Prepare(TZvRowBufferStructure* AStructure) override {
+    TZvSQLite3Statement st(fWorld.Db, Inputs.GetStrData(0));
+    const bool any = st.Step();
+    for (int i = 0; i < st.ColumnCount(); ++i)
+      AStructure->AddNewField()->Init(st.ColumnName(i), any ? TypeOf(st.ColumnType(i)) : dtString, 50);
+  }
+  void Execute(bool) override {
+    {
+      std::lock_guard lock(fWorld.Lock);
+      fWorld.Ran.push_back(Inputs.GetStrData(0));
+    }
+    fStatement = std::make_unique<TZvSQLite3Statement>(fWorld.Db, Inputs.GetStrData(0));
+  }
+  bool ReadLine(TZvParameters* ARow) override {
+    if (!fStatement || !fStatement->Step()) return false;
+    {
+      std::lock_guard lock(fWorld.Lock);
+      ++fWorld.RowsRead;
+    }
+    ARow->ClearMembers();
+    for (int i = 0; i < fStatement->ColumnCount(); ++i) {
+      TZvParameter* p = ARow->NewFromDataType(TypeOf(fStatement->ColumnType(i)), fStatement->ColumnName(i));
+      switch (fStatement->ColumnType(i)) {
+        case svtFloat: p->SetAsFloat(fStatement->ColumnDouble(i)); break;
+        case svtInteger: p->SetAsInt64(fStatement->ColumnInt64(i)); break;
+        default: p->SetAsString(fStatement->ColumnText(i));
+      }
+    }
+    return true;
+  }
+
  private:
+  static TZvDataType TypeOf(TZvSQLite3ValueType AType) {
+    return AType == svtFloat ? dtFloat : AType == svtInteger ? dtInt64 : dtString;
+  }
   TSqlWorld& fWorld;
   std::unique_ptr<TZvSQLite3Statement> fStatement;
   TZvInputRowBuffer fRow;
@@ -370,6 +407,111 @@ TEST_F(ShowGridAggregates, AggregateCellsShowTheirDefinitionOrNothingWhileWaitin
   EXPECT_EQ(g->StoredText(0, 0), u"");
   EXPECT_EQ(g->StoredState(0, 0), ZvECRTrue);
   manager->Clear();
+}
+
+TEST_F(ShowGridAggregates, TheSelectedRowsSumIsReadFromTheDatabaseAndShown) {
+  // The statement definition the manager computes over: the table's rows,
+  // the amount as a field and the row identifiers as a list condition.
+  const TGUID source{0x5A5A0003, 1, 2, {3, 4, 5, 6, 7, 8, 9, 11}};
+  // The session's space over a context whose class registry makes the
+  // host's statement controller (the business layer's; a plain one here)
+  // and keeps the stored definitions.
+  TTestAppContext sqlApp;
+  IRef<TTestDynSqlClassRegistry> classes = MakeObj<TTestDynSqlClassRegistry>();
+  classes->Makers.emplace_back(ZvDefaultDynSqlControllerCLSID,
+                               [] { return IRef<IInterface>(MakeObj<TTestStatementController>()); });
+  sqlApp.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(classes));
+  IRef<TSqlSpace> space = MakeObj<TSqlSpace>(sqlApp.Context(), World, Shared);
+  Shared->ObjectSpace = IRef<IInterface>(static_cast<IZvObjectSpace*>(space.get()));
+  {
+    TZvDynamicSQLDescriptor d(sqlApp.Context());
+    ASSERT_TRUE(d.Open(source, toWriteOnly));
+    d.Name = u"Objednávky";
+    TZvDynamicSQLDatasetDesc* main = d.NewDataSet();
+    main->Name = u"MAIN";
+    main->SQL = u"SELECT {FIELDS} FROM T A {WHERE}";
+    TZvDynamicSQLFieldDesc* amount = main->NewField();
+    amount->FieldName = u"AMOUNT";
+    amount->Expression = u"A.AMOUNT";
+    amount->DataType = dtFloat;
+    TZvDynamicSQLConditionDesc* id = d.NewCondition();
+    id->ID = u"ID";
+    id->Caption = u"Záznam";
+    id->DataType = ctString;
+    TStringList list;
+    list.SetText(u"A.ID IN ({:VALUE})");
+    id->NewKindParams(ckList)->SetSQL(list);
+    d.Flush();
+  }
+  TManualClock clock;
+  auto manager = std::make_unique<TZvShowGridAggregateManager>(nullptr);
+  manager->ConnectToAppContext(app.Context());
+  TSGGrid* g = NewGrid();
+  TZvShowGridDefinition d;
+  d.SetRowCount(1);
+  d.SetColCount(2);
+  for (int c = 0; c < 2; ++c) {
+    d.SetCellType(0, c, 3);
+    d.SetCellData(0, c, u"AMOUNT");
+    d.SetCellAggregateFunction(0, c, afSum);
+  }
+  d.SetCellDisplayFormat(0, 1, u"0.00");
+  g->SetAutoRecalculate(false);
+  std::vector<TZvShowGridDefinition*> defaults{&d};
+  g->SetDefaultDefinitionsList(&defaults);
+  g->LoadDefinition(u"", false, true);
+  manager->Init(IRef<IZvObjectSpace>(space.get()), source);
+  manager->RegisterShowGrid(g);
+
+  struct Case {
+    std::vector<const char16_t*> Selected;
+    double Sum;
+  } cases[] = {{{u"A", u"B"}, 30.5}, {{u"A-1"}, 7}, {{u"B"}, 20}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(S8(k.Selected[0]));
+    auto ids = std::make_unique<TStringList>();
+    for (auto s : k.Selected) ids->Add(s);
+    const size_t ranBefore = World.Ran.size();
+    manager->SelectedRecordsChanged(ids.get());
+    clock.Advance(1000);
+    ZvPump();
+    ASSERT_TRUE(PumpUntil([&] { return manager->IsAggregateFieldComputed(); }));
+    // One statement ran, over the selected rows only.
+    {
+      std::lock_guard lock(World.Lock);
+      ASSERT_EQ(World.Ran.size(), ranBefore + 1);
+      EXPECT_NE(World.Ran.back().find(u"SUM("), UnicodeString::npos) << S8(World.Ran.back());
+    }
+    // What the cells show: the value as the database gave it, and through
+    // the cell's display format.
+    EXPECT_EQ(g->StoredText(0, 0), FloatToStr(k.Sum));
+    EXPECT_EQ(g->StoredText(0, 1), ZRLFloat::FormatFloat(u"0.00", k.Sum));
+    EXPECT_EQ(g->StoredState(0, 1), ZvECRTrue);
+    EXPECT_EQ(g->GetAggregateText(u"AMOUNT", u"0.00", u"SUM"), ZRLFloat::FormatFloat(u"0.00", k.Sum));
+  }
+  // An identifier that would close its literal selects nothing: no row's
+  // amount reaches the cells.
+  {
+    auto ids = std::make_unique<TStringList>();
+    ids->Add(u"x' OR '1'='1");
+    manager->SelectedRecordsChanged(ids.get());
+    clock.Advance(1000);
+    ZvPump();
+    ASSERT_TRUE(PumpUntil([&] { return manager->IsAggregateFieldComputed(); }));
+    EXPECT_EQ(g->StoredText(0, 0), u"");
+  }
+  // A cleared selection clears the cells and runs nothing.
+  const size_t ran = World.Ran.size();
+  manager->SelectedRecordsChanged(Ids({}).get());
+  clock.Advance(2000);
+  ZvPump();
+  EXPECT_EQ(World.Ran.size(), ran);
+  EXPECT_EQ(g->StoredText(0, 0), u"");
+  EXPECT_EQ(g->StoredText(0, 1), u"");
+  manager->Clear();
+  manager.reset();
+  Quiesce();
+  Shared->ObjectSpace = IRef<IInterface>(static_cast<IZvObjectSpace*>(Space.get()));
 }
 
 TEST(ShowGridFormat, AggregateValuesFollowTheDisplayFormat) {

@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include <olvar/hbd.h>
 
 #include "FileSupport.h"
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
+#include "VirtualDisplay.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 
@@ -219,6 +222,81 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
   EXPECT_EQ(out.find("ErrorMessage_NV"), std::string::npos) << out;
   EXPECT_NE(out.find("Message:\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\nByl vytvořen soubor s platebními příkazy"), std::string::npos) << out;
+  RemoveTree(dir);
+}
+
+// The tool on a desktop (a virtual X display of the test's own, answered
+// by the real keyboard): "edit" shows the settings dialog as a window and
+// leaves the file as it was when nothing is changed; "--visible" shows a
+// failed send's box, which Enter closes.
+TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#endif
+#endif
+  TZvVirtualDisplay display;
+  if (!display.Started()) GTEST_SKIP() << "no virtual display: " << display.Why();
+  const std::string dir = MakeTempDir();
+  const std::string settings = "--settings " + dir + "s.blob ";
+  int rc = 0;
+  std::string out = RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=0 ExportPath=" + dir, rc);
+  ASSERT_EQ(rc, 0) << out;
+  const std::string before = ReadText(dir + "s.blob");
+  const std::string title = TZvVirtualDisplay::TitlePattern("MultiCash - nastavení parametrů");
+  // A window the keys missed must fail the test, not hold it: the tool
+  // waiting on the desktop is stopped after a minute.
+  auto onDesktop = [&](const std::string& AArgs) {
+    return RunShell("timeout 60 " OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd " + AArgs +
+                        " 2>&1",
+                    rc);
+  };
+  for (const char* key : {"Escape", "Return"}) {
+    SCOPED_TRACE(key);
+    bool shown = false;
+    display.ActWhenShown(title, [&] {
+      shown = display.Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"}) == 0;
+      display.Xdotool({"key", "--delay", "200", key});
+    });
+    out = onDesktop(settings + "edit");
+    display.Join();
+    EXPECT_TRUE(shown) << out;
+    EXPECT_EQ(rc, 0) << out;
+    if (std::string(key) == "Escape") {
+      // Cancelled: the file as it was, byte for byte.
+      EXPECT_NE(out.find("settings unchanged"), std::string::npos) << out;
+      EXPECT_EQ(ReadText(dir + "s.blob"), before);
+    } else {
+      // Confirmed: the dialog's whole set is written, with what it showed.
+      EXPECT_NE(out.find("settings written"), std::string::npos) << out;
+      const std::string after = ReadText(dir + "s.blob");
+      TMemoryStream ms;
+      ms.WriteBuffer(after.data(), int64_t(after.size()));
+      ms.SetPosition(0);
+      THBDParamsPtr p = HBDNewParams();
+      HBDLoadParams(*p, ms);
+      EXPECT_EQ(HBDParamInt(*p, HBDKey::Bank, -1), 35);
+      EXPECT_EQ(HBDParamInt(*p, HBDKey::Version, -1), 2);
+      EXPECT_EQ(S8(HBDParamStr(*p, HBDKey::ExportPath, u"")), dir);
+    }
+  }
+  // A visible send into a folder that is not there: its reason in a box
+  // ("Chyba"), closed with Enter (each box the run shows).
+  bool boxed = false;
+  display.ActWhenShown("^Chyba$", [&] {
+    for (int i = 0; i < 5; ++i) {
+      if (display.Xdotool({"search", "--onlyvisible", "--name", "^Chyba$", "windowfocus"}) != 0) break;
+      boxed = true;
+      display.Xdotool({"key", "--delay", "200", "Return"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+  });
+  out = onDesktop(settings + "--visible --prop ExportPath=" + dir + "missing send " OLVAR_SOURCE_DIR "/examples/order.xml");
+  display.Join();
+  EXPECT_TRUE(boxed) << out;
+  EXPECT_EQ(rc, 1) << out;
   RemoveTree(dir);
 }
 

@@ -3,7 +3,9 @@
 // module's modal loop waits for them: the dialog is a window titled as the
 // dialog, a bank chosen with the keys and OK change the stored bank, Cancel
 // leaves the settings byte for byte, and a visible send that cannot write
-// shows its reason in a box that Enter closes.
+// shows its reason in a box that Enter closes. The dialog on the screen
+// is the picture its headless test reviewed, pixel for pixel within the
+// pictures' tolerance.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,8 +17,11 @@
 #include <string>
 #include <thread>
 
+#include "../zcl_base/ZclBaseFixture.h"
+#include "Canvas.h"
 #include "Forms.h"
 #include "ModalRunSupport.h"
+#include "PictureCompare.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
 #include "VirtualDisplay.h"
@@ -43,6 +48,7 @@ struct TPlaces {
   std::mutex Lock;
   bool Known = false;
   TPoint GeneralTab, Bank, Ok, Cancel;
+  TRect Dialog;
   std::string Caption, BoxText, BoxCaption;
 };
 
@@ -55,9 +61,10 @@ std::string ReadWhole(const std::string& AFile) {
 
 TPoint Middle(TControl* AControl) { return AControl->ClientToScreen(TPoint{AControl->Width() / 2, AControl->Height() / 2}); }
 
-class ScreenDialogsTest : public ::testing::Test {
+class ScreenDialogsTest : public ZclBaseTest {
  protected:
   void SetUp() override {
+    ZclBaseTest::SetUp();
     Display = std::make_unique<TZvVirtualDisplay>();
     if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
     Run.Start();
@@ -71,6 +78,8 @@ class ScreenDialogsTest : public ::testing::Test {
       }
       auto* d = dynamic_cast<TSettingsDialog*>(Screen()->ActiveForm());
       if (!d) return;
+      // As the headless picture shows it.
+      if (OpenOnGeneralPage && !Places.Known) d->pgcMain->SetActivePage(d->TabGeneral);
       TRect tab = d->pgcMain->TabRect(d->TabGeneral->TabIndex());
       Places.GeneralTab = d->pgcMain->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
       // The bank's page is not the one shown yet: its place on the page
@@ -80,17 +89,20 @@ class ScreenDialogsTest : public ::testing::Test {
       Places.Ok = Middle(d->btnOK);
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
+      Places.Dialog = d->BoundsRect();
       Places.Known = true;
     };
   }
   void TearDown() override {
-    if (!Display || !Display->Started()) return;
-    Display->Join();
-    Screen()->OnActiveFormChange = nullptr;
-    D.reset();
-    ZvStopScreen();
-    Run.Stop();
+    if (Display && Display->Started()) {
+      Display->Join();
+      Screen()->OnActiveFormChange = nullptr;
+      D.reset();
+      ZvStopScreen();
+      Run.Stop();
+    }
     Display.reset();
+    ZclBaseTest::TearDown();
   }
   void Settings(std::initializer_list<std::pair<const char16_t*, UnicodeString>> kv) {
     THBDParamsPtr p = HBDNewParams();
@@ -104,10 +116,29 @@ class ScreenDialogsTest : public ::testing::Test {
     CFxHBDExports::GetPropertiesData(D.get(), b.data(), int32_t(b.size()));
     return b;
   }
+  // The bank the host reads back from the blob the exports give.
+  int BlobBank() {
+    std::vector<uint8_t> b = Blob();
+    TMemoryStream ms;
+    ms.WriteBuffer(b.data(), int64_t(b.size()));
+    ms.SetPosition(0);
+    THBDParamsPtr p = HBDNewParams();
+    HBDLoadParams(*p, ms);
+    return HBDParamInt(*p, HBDKey::Bank, -1);
+  }
   void Click(TPoint P) {
     Display->Xdotool({"mousemove", std::to_string(P.X), std::to_string(P.Y)});
     Display->Xdotool({"click", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // True once no shown window's title matches APattern (at most three
+  // seconds): the input closed it, not the fallback below.
+  bool GoneSoon(const std::string& APattern) {
+    for (int i = 0; i < 30; ++i) {
+      if (Display->Xdotool({"search", "--onlyvisible", "--name", APattern}) != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
   // A run that went wrong must fail, not wait for ever: whatever still
   // shows after the input is closed as the window manager would.
@@ -137,17 +168,23 @@ class ScreenDialogsTest : public ::testing::Test {
   TModalRun Run;
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
+  bool OpenOnGeneralPage = false;
 };
 
 const char* kCaption = "MultiCash - nastavení parametrů";
+const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
 
 }  // namespace
 
 TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
-  Display->ActWhenShown(kCaption, [this] {
+  ASSERT_EQ(BlobBank(), int(hbbCSOB_SK));
+  std::atomic<bool> titled{false};
+  Display->ActWhenShown(kTitle, [&] {
+    // The desktop's window carries the dialog's caption as its title.
+    titled = Display->Xdotool({"search", "--onlyvisible", "--name", kTitle}) == 0;
     TPlaces& p = Known();
-    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.GeneralTab);
     // The bank list drops down at the click; the arrow and Enter take the
     // next bank.
@@ -164,25 +201,31 @@ TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse)
   }
   Display->Join();
   EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(titled) << "no desktop window titled " << kCaption;
   EXPECT_EQ(Places.Caption, kCaption);
-  EXPECT_NE(HBDParamInt(D->Params(), HBDKey::Bank, hbbCSOB_SK), int(hbbCSOB_SK)) << "another bank stored";
+  const int bank = BlobBank();
+  EXPECT_NE(bank, int(hbbCSOB_SK)) << "another bank stored";
+  EXPECT_NE(bank, -1) << "a bank in the blob";
   EXPECT_FALSE(ZvScreenRunning()) << "the display is let go with the last window";
 }
 
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
   const std::vector<uint8_t> before = Blob();
-  Display->ActWhenShown(kCaption, [this] {
+  std::atomic<bool> closed{false};
+  Display->ActWhenShown(kTitle, [&] {
     TPlaces& p = Known();
-    Display->Xdotool({"search", "--onlyvisible", "--name", std::string("^") + kCaption + "$", "windowfocus"});
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.GeneralTab);
     Click(p.Bank);
     Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
     Click(p.Cancel);
+    closed = GoneSoon(kTitle);
     CloseWhatStillShows();
   });
   EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
   Display->Join();
+  EXPECT_TRUE(closed) << "Storno did not close the dialog";
   EXPECT_EQ(Blob(), before);
 }
 
@@ -191,7 +234,7 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   Settings({{HBDKey::Bank, u"35"}, {HBDKey::Version, u"2"}, {HBDKey::SEPAOrderMode, u"0"},
             {HBDKey::ExportPath, missing}});
   ASSERT_EQ(CFxHBDExports::SetExtraProperty(D.get(), HBDKey::RunVisual, HBDRunVisualYes), 1);
-  std::atomic<bool> shown{false};
+  std::atomic<bool> shown{false}, closedByKey{false};
   // The box, once it is up: Enter on its window.
   Display->ActWhenShown(".+", [&] {
     std::string caption;
@@ -203,9 +246,16 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     shown = !caption.empty() &&
-            Display->Xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$", "windowfocus"}) == 0;
+            Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(caption),
+                              "windowfocus"}) == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Display->Xdotool({"key", "Return"});
+    // Closed by the key, not by the fallback below.
+    for (int i = 0; i < 30 && !closedByKey; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      closedByKey =
+          Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(caption)}) != 0;
+    }
     CloseWhatStillShows();
   });
   const std::string order = ReadWhole(OLVAR_SOURCE_DIR "/examples/order.xml");
@@ -214,7 +264,55 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   Display->Join();
   EXPECT_EQ(answer, 0);
   EXPECT_TRUE(shown) << Places.BoxCaption;
+  EXPECT_TRUE(closedByKey) << "Enter did not close the box";
   EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
   // The box was a window of the screen, not an answer of the script.
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
+  // The look, the fonts and the settings of the dialog's picture test.
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+            {HBDKey::Version, u"2"},
+            {HBDKey::ImportPath, u"/data/vypisy"},
+            {HBDKey::ExportPath, u"/data/prikazy"},
+            {HBDKey::StatementFileAfterProcess, u"1"},
+            {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
+  OpenOnGeneralPage = true;
+  std::vector<uint32_t> shot;
+  TRect at;
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    {
+      std::lock_guard<std::mutex> g(p.Lock);
+      at = p.Dialog;
+    }
+    // The server draws the mouse pointer into its frame buffer: it goes
+    // where the dialog is not.
+    Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
+    // The frame buffer once it stops changing: the dialog painted whole.
+    std::vector<uint32_t> last;
+    for (int i = 0; i < 40; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
+      if (!shot.empty() && shot == last) break;
+      last = shot;
+    }
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
+  TZvCanvas picture(at.Width(), at.Height(), clWhite);
+  for (int y = 0; y < at.Height(); ++y) {
+    uint32_t* row = picture.PixelRow(y);
+    for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+  }
+  picture.MarkDirty();
+  EXPECT_TRUE(ZvPictureMatches(picture, "tests/hbd_dialogs/pictures/settings-general.png",
+                               TZvPictureTolerance{24, ZvAllowedPixels(at.Width() * at.Height())}));
 }

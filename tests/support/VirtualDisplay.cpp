@@ -175,12 +175,28 @@ std::vector<uint32_t> TZvVirtualDisplay::Screenshot(int X, int Y, int W, int H) 
   return out;
 }
 
-void TZvVirtualDisplay::ActWhenShown(const std::string& AWindowName, std::function<void()> AInput, int ATimeoutMs) {
+std::string TZvVirtualDisplay::TitlePattern(const std::string& ATitle) {
+  std::string r = "^";
+  bool outside = false;
+  for (unsigned char c : ATitle) {
+    if (c >= 0x80) {
+      if (!outside) r += ".+";
+      outside = true;
+      continue;
+    }
+    outside = false;
+    if (std::strchr(".^$|()*+?{}[]\\", c)) r += '\\';
+    r += static_cast<char>(c);
+  }
+  return r + "$";
+}
+
+void TZvVirtualDisplay::ActWhenShown(const std::string& APattern, std::function<void()> AInput, int ATimeoutMs) {
   Join();
-  fActor = std::thread([this, AWindowName, AInput = std::move(AInput), ATimeoutMs] {
+  fActor = std::thread([this, APattern, AInput = std::move(AInput), ATimeoutMs] {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
     while (std::chrono::steady_clock::now() < until) {
-      if (Xdotool({"search", "--onlyvisible", "--name", "^" + AWindowName + "$"}) == 0) break;
+      if (Xdotool({"search", "--onlyvisible", "--name", APattern}) == 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     AInput();

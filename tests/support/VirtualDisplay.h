@@ -32,10 +32,15 @@ class TZvVirtualDisplay {
   // when the frame buffer cannot be read.
   std::vector<uint32_t> Screenshot(int X, int Y, int W, int H) const;
 
+  // The pattern xdotool's --name finds a window titled ATitle (UTF-8) by:
+  // the title as the window manager's hint carries it is in the display's
+  // own encoding, so each run of characters outside ASCII matches any
+  // bytes there.
+  static std::string TitlePattern(const std::string& ATitle);
   // Runs AInput on a thread of its own (the test's thread runs the modal
-  // loop meanwhile) after waiting up to ATimeoutMs for a window named
-  // AWindowName to show; Join waits for it.
-  void ActWhenShown(const std::string& AWindowName, std::function<void()> AInput, int ATimeoutMs = 10000);
+  // loop meanwhile) after waiting up to ATimeoutMs for a window whose name
+  // matches APattern to show; Join waits for it.
+  void ActWhenShown(const std::string& APattern, std::function<void()> AInput, int ATimeoutMs = 10000);
   void Join();
 
  private:

@@ -3,19 +3,23 @@
 // display's frame buffer. A form shows as a window at its place and looks
 // as its headless picture; typed keys reach the time and date edits; a
 // popup menu opens at the mouse and a click runs its item; a combo's
-// drop-down opens below it and closes on Escape; an idle modal dialog
-// sleeps until another thread ends it.
+// drop-down opens below it and closes on Escape; the focus going to
+// another program deactivates the form and tells the application, the
+// focus moving between our windows does not; an idle modal dialog sleeps
+// until another thread ends it.
 #include <gtest/gtest.h>
 
-#include <sys/times.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "AppEvnts.h"
 #include "Canvas.h"
 #include "DateUtils.h"
 #include "ExtCtrls.h"
@@ -69,7 +73,8 @@ class ScreenDisplayTest : public ::testing::Test {
     ASSERT_NE(ZvScreenWindowId(Form->Handle()), 0u);
     // No window manager gives the new window the keyboard: the user's
     // click would, the tool does it here.
-    Display->Xdotool({"search", "--onlyvisible", "--name", "^" + U8(Form->Caption()) + "$", "windowfocus"});
+    Display->Xdotool(
+        {"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
     Settle();
   }
   // xdotool at a point of a control.
@@ -224,6 +229,51 @@ TEST_F(ScreenDisplayTest, AComboDropsDownBelowItselfAndEscapeClosesIt) {
   EXPECT_TRUE(Form->Visible());
 }
 
+TEST_F(ScreenDisplayTest, TheFocusGoingToAnotherProgramDeactivatesTheForm) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 300, 120);
+  Form->SetCaption(u"Příkazy");
+  int activated = 0, deactivated = 0, left = 0;
+  Form->OnActivate = [&](TObject*) { ++activated; };
+  Form->OnDeactivate = [&](TObject*) { ++deactivated; };
+  TApplicationEvents events(nullptr);
+  events.OnDeactivate = [&](TObject*) { ++left; };
+  ShowForm();
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  activated = deactivated = 0;
+
+  // Another window of ours takes the focus: the form is deactivated, the
+  // application is not.
+  TForm second(nullptr);
+  second.SetBounds(500, 100, 200, 100);
+  second.SetCaption(u"Výpisy");
+  second.Show();
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Výpisy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second.Handle(); }));
+  EXPECT_EQ(deactivated, 1);
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Příkazy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  Settle();
+  EXPECT_EQ(left, 0);
+  second.Hide();
+  Settle();
+  activated = deactivated = 0;
+
+  // The desktop's own window (the root of a display without a window
+  // manager) takes it, as another program's would.
+  Display->Xdotool({"search", "--maxdepth", "0", "--name", "", "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return left == 1; }));
+  EXPECT_EQ(deactivated, 1);
+  EXPECT_EQ(GetActiveWindow(), 0u);
+  EXPECT_FALSE(Form->Active());
+  // Back to the form: active again, the application told nothing more.
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Příkazy"), "windowfocus"});
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Form->Handle(); }));
+  EXPECT_EQ(activated, 1);
+  EXPECT_TRUE(Form->Active());
+  EXPECT_EQ(left, 1);
+}
+
 TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
   TForm dialog(nullptr);
   dialog.SetBounds(100, 100, 200, 100);
@@ -234,14 +284,24 @@ TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
   label->SetCaption(u"Opravdu odeslat?");
   HWND h = 0;
   dialog.OnShow = [&](TObject*) { h = dialog.Handle(); };
-  // The process's processor time, in clock ticks (all its threads).
-  auto cpu = [] {
-    tms t{};
-    times(&t);
-    return t.tms_utime + t.tms_stime;
+  // The process's processor time, in clock ticks (all its threads): the
+  // user and system times of /proc/self/stat (fields 14 and 15, after the
+  // command's closing parenthesis).
+  auto cpu = []() -> long {
+    std::ifstream f("/proc/self/stat");
+    std::string line;
+    std::getline(f, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
   };
   std::thread closer;
-  clock_t before = 0, after = 0;
+  long before = 0, after = 0;
   dialog.OnActivate = [&](TObject*) {
     if (closer.joinable()) return;
     closer = std::thread([&] {

@@ -62,7 +62,9 @@ void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromS
 
 void HBDShowMessage(const UnicodeString& ACaption, const UnicodeString& AText, int ABoxType) {
   const TMsgDlgType t = ABoxType == 0 ? mdError : ABoxType == 2 ? mdExclamation : mdInformation;
-  ZvShowMessage(ACaption, AText, t);
+  // Its one button is the default: a user reading the reason closes the
+  // box with Enter, as with Escape.
+  ZvMessageBox(ACaption, AText, t, mdbOk, 1);
 }
 
 bool HBDAskYesNo(const UnicodeString& ACaption, const UnicodeString& AText) {

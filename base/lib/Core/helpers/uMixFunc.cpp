@@ -575,7 +575,9 @@ const char16_t* const SNo = u"Ne";
 bool ZvLanguageToBool(const UnicodeString& AText) { return AText == SYes; }
 UnicodeString ZvBoolToLanguage(bool AValue) { return AValue ? SYes : SNo; }
 
-UnicodeString ZvStrToCkSingleStr(const UnicodeString& AText) { return u"'" + AText + u"'"; }
+// A literal of the condition values: a quote inside is doubled, so a value
+// never closes its literal early in the statement it reaches.
+UnicodeString ZvStrToCkSingleStr(const UnicodeString& AText) { return QuotedStr(AText); }
 
 UnicodeString ZvStringsToCkListStr(const TStrings* AList) {
   ZRL_ASSERT(AList != nullptr);

@@ -250,6 +250,13 @@ void TZvDBShowGrid::SetDataSource(TDataSource* AValue) {
   if (AValue) AValue->FreeNotification(this);
 }
 
+void TZvDBShowGrid::SetDataSourceForEditor(TDataSource* AValue) {
+  if (fDataSourceForEditor == AValue) return;
+  if (fDataSourceForEditor) fDataSourceForEditor->RemoveFreeNotification(this);
+  fDataSourceForEditor = AValue;
+  if (AValue) AValue->FreeNotification(this);
+}
+
 void TZvDBShowGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TZVclCustomGrid::Notification(AComponent, Operation);
   if (Operation != opRemove) return;

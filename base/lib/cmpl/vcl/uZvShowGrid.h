@@ -209,7 +209,8 @@ class TZvDBShowGrid : public TZVclCustomGrid {
   TDataSource* DataSource() const;
   void SetDataSource(TDataSource* AValue);
   TDataSource* DataSourceForEditor() const { return fDataSourceForEditor; }
-  void SetDataSourceForEditor(TDataSource* AValue) { fDataSourceForEditor = AValue; }
+  // Watched for its freeing: the editor item must not reach a source gone.
+  void SetDataSourceForEditor(TDataSource* AValue);
   TZvShowGridAggregateManager* GridAggregateManager() const { return FGridAggregateManager; }
   void SetGridAggregateManager(TZvShowGridAggregateManager* AValue);
   const UnicodeString& ID() const { return fID; }
