@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -136,13 +137,21 @@ class TTestValuesDialog : public TInterfacedObject, public virtual IZvConditionV
   bool NoDialog = false, Answer = true;
 };
 
+// The doubles' log lines: the pool's threads close and make actions while others do, so each line is added under
+// one lock.
+inline void ZvTestLogLine(std::vector<UnicodeString>& ALog, UnicodeString ALine) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  ALog.push_back(std::move(ALine));
+}
+
 class TTestQRServices {
  public:
   class TEvaluator : public TZvDynSqlQREvaluator {
    public:
     explicit TEvaluator(TTestQRServices& AOwner) : fOwner(AOwner) {}
     TQREvResult Evaluate(const UnicodeString& AExpression) override {
-      fOwner.Log.push_back(u"eval " + AExpression);
+      ZvTestLogLine(fOwner.Log, u"eval " + AExpression);
       return fOwner.Answer(AExpression);
     }
 
@@ -152,12 +161,12 @@ class TTestQRServices {
   TTestQRServices() {
     TZvDynSqlReportServices s;
     s.CreateChannel = [this](const IRef<IZvObjectSpace>&) {
-      Log.push_back(u"create");
+      ZvTestLogLine(Log, u"create");
       return UnicodeString(u"CH1");
     };
-    s.DropChannel = [this](const IRef<IZvObjectSpace>&, const UnicodeString& AID) { Log.push_back(u"drop " + AID); };
+    s.DropChannel = [this](const IRef<IZvObjectSpace>&, const UnicodeString& AID) { ZvTestLogLine(Log, u"drop " + AID); };
     s.NewEvaluator = [this](const UnicodeString& AID) {
-      Log.push_back(u"evaluator " + AID);
+      ZvTestLogLine(Log, u"evaluator " + AID);
       return std::unique_ptr<TZvDynSqlQREvaluator>(new TEvaluator(*this));
     };
     fPrevious = ZvSetDynSqlReportServices(s);
@@ -212,7 +221,7 @@ class TTestStatementAction : public TInterfacedObject, public virtual IZvPersist
   void Execute(bool) override {}
   void ExecuteSQL(const UnicodeString&, bool) override {}
   void Prepare(TZvRowBufferStructure*) override {}
-  void Close() override { fLog.push_back(u"close action"); }
+  void Close() override { ZvTestLogLine(fLog, u"close action"); }
   TZvInputRowBuffer Inputs;
 
  private:
@@ -231,7 +240,7 @@ class TTestStatementClassServices : public TInterfacedObject, public virtual IZv
   IRef<IZvBusinessClass> GetCommonBusinessClass() override { return fClass; }
   IRef<IZvPersistAction> GetFastObjectAction(int32_t, const UnicodeString&, bool) override { return nullptr; }
   IRef<IZvPersistAction> GetFastClassAction(int32_t AActionCode, bool ATriggeredByUser) override {
-    fLog.push_back(u"action " + IntToStr(AActionCode) + (ATriggeredByUser ? u" by user" : u""));
+    ZvTestLogLine(fLog, u"action " + IntToStr(AActionCode) + (ATriggeredByUser ? u" by user" : u""));
     IRef<TTestStatementAction> a = MakeObj<TTestStatementAction>(fLog);
     Actions.push_back(a);
     return IRef<IZvPersistAction>(a);
