@@ -4,7 +4,9 @@
 #   scripts/bench.sh [BUILD_DIR] [REPS]
 # BUILD_DIR (default build-bench) is configured as a Release tree with the
 # benchmarks; REPS (default 5) is the number of runs whose median is quoted.
-# OLVAR_BENCH_ONLY=REGEX runs only the benchmark programs whose name matches.
+# OLVAR_BENCH_ONLY=REGEX runs only the benchmark programs whose name matches;
+# the rows of the others stay in the table as they were last measured.
+# Everything from the page's "## Notes" heading on is written by hand and kept.
 # OLVAR_BENCH_CPUS=2-7 pins every run to those processors (taskset).
 # Times are not tests: CI does not run this script.
 set -euo pipefail
@@ -70,6 +72,18 @@ one, alln = ratios('compare1.txt'), ratios('compareN.txt')
 goals = {'MT940': (10, 25, 'MT940 receive, 100,000 ČSOB transactions, vs mt940-js'),
          'camt.053': (2, 4, 'camt.053 receive, 100,000 entries, vs `xmllint --noout`'),
          'pain.001': (4, 8, 'pain.001 send, 10,000 SEPA rows, vs `xmllint --schema`')}
+old = open(out).read().splitlines() if os.path.exists(out) else []
+notes = []
+for k, l in enumerate(old):
+    if l == '## Notes':
+        notes = old[k:]
+        break
+# Rows of the programs not run this time, as they were last measured.
+kept = []
+for l in old:
+    c = [x.strip() for x in l.strip().strip('|').split('|')]
+    if len(c) == 6 and c[0].startswith('bench_') and c[0] not in benches:
+        kept.append(l)
 o = ['# Performance', '',
      'Written by `scripts/bench.sh` from a Release build (`-O2`); every figure is the median of %s runs.' % reps,
      'Machine: %s; %s (UTC); load average at the start %s.' % (machine, day, busy), '',
@@ -97,20 +111,24 @@ for name, title in (('mem_mt940.txt', 'MT940, 100,000 transactions'), ('mem_camt
             ans = num(l, r'answer (\d+) bytes')
             o.append('| %s | %.1f MB | %.1f MB | %.1f MB |' % (title, ans / 1e6, num(l, r'after receive (\d+) KiB') / 1024,
                                                             num(l, r'after copy (\d+) KiB') / 1024))
-o += ['', '## Benchmarks', '', '| Benchmark | median (real) | median (CPU) | machine | date |', '|---|---|---|---|---|']
+o += ['', '## Benchmarks', '', '| Program | Benchmark | median (real) | median (CPU) | machine | date |', '|---|---|---|---|---|---|']
+rows = list(kept)
 for b in benches:
     p = os.path.join(w, b + '.json')
     if not os.path.exists(p):
-        o.append('| %s | failed | | | |' % b); continue
+        rows.append('| %s | failed | | | | |' % b); continue
     try:
         d = json.load(open(p))
     except ValueError:
-        o.append('| %s | failed | | | |' % b); continue
+        rows.append('| %s | failed | | | | |' % b); continue
     for e in d.get('benchmarks', []):
         if e.get('aggregate_name', 'median') != 'median': continue
         name = e['name'].removesuffix('_median')
         u = e.get('time_unit', 'ns')
-        o.append('| %s | %.4g %s | %.4g %s | %s | %s |' % (name, e['real_time'], u, e['cpu_time'], u, machine.split(',')[0], day))
-open(out, 'w').write('\n'.join(o) + '\n')
+        rows.append('| %s | %s | %.4g %s | %.4g %s | %s | %s |' % (b, name, e['real_time'], u, e['cpu_time'], u, machine.split(',')[0], day))
+o += sorted(rows, key=lambda l: l.split('|')[1].strip())
+if notes:
+    o += [''] + notes
+open(out, 'w').write('\n'.join(o).rstrip('\n') + '\n')
 print('written', out)
 EOF
