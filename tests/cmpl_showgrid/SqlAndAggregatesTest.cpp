@@ -476,6 +476,8 @@ TEST_F(ShowGridAggregates, TheSelectedRowsSumIsReadFromTheDatabaseAndShown) {
     clock.Advance(1000);
     ZvPump();
     ASSERT_TRUE(PumpUntil([&] { return manager->IsAggregateFieldComputed(); }));
+    // The pool thread marks the value computed before it tells the grid.
+    ASSERT_TRUE(PumpUntil([&] { return !g->StoredText(0, 0).empty(); }));
     // One statement ran, over the selected rows only.
     {
       std::lock_guard lock(World.Lock);
