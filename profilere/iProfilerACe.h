@@ -102,13 +102,13 @@ struct IZvProfilingHandler : public virtual IInterface {
 IRef<IZvProfiler> ZvExceptionProfiler();
 void ZvSetExceptionProfiler(const IRef<IZvProfiler>& AValue);
 
-// The area codes, in registration order, with their getters and the full
-// names their wrappers give ("STCL" has no wrapper: its name is its code).
+// The area codes, in registration order, with their getters. What the
+// profiling window shows of an area (its caption, colour and detail form)
+// stands in the window side's table of areas (iProfilerAreas.cpp); "STCL"
+// has no row there, so the fallback area names it by its code.
 struct TZvProfilerAreaInfo {
   const char16_t* Code;
   IRef<IZvProfiler> (IZvProfilerACe::*Getter)();
-  const char16_t* FullName;
-  bool HasWrapper;
 };
 inline constexpr int kZvProfilerAreaCount = 29;
 extern const TZvProfilerAreaInfo ZvProfilerAreas[kZvProfilerAreaCount];

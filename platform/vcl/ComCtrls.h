@@ -1,6 +1,18 @@
-// Common controls of the visual class library, as deep as the framework
-// uses them so far: the progress bar over the native window class
-// "msctls_progress32", answering its PBM_ messages.
+// Common controls of the visual class library, by family: the progress
+// bar (TProgressBar over "msctls_progress32"); the bars (TToolButton and
+// TToolBar over "ToolbarWindow32", TStatusPanel, TStatusPanels and
+// TStatusBar over "msctls_statusbar32"); the tabs (ZvTabItems and
+// TZvTabStrings over the native tab window, TCustomTabControl,
+// TTabControl, TTabSheet, TPageControl); the month calendar
+// (TMonthCalendar); the tree view (TTreeNode, TTreeNodes,
+// TCustomTreeView, TTreeView); the rich edit (TCustomRichEdit, TRichEdit,
+// memos of StdCtrls.h); the list view in report style (TListColumn,
+// TListColumns, TListItem, TListItems, TCustomListView, TListView). The
+// month calendar, tree and list views are windows of our own; the others
+// sit on native window classes of our window layer. Beside them stand the
+// platform's records their messages carry (TBBUTTON, NMTOOLBARW,
+// MCHITTESTINFO, CHARRANGE, FORMATRANGE), only as deep as the framework
+// uses them.
 #pragma once
 
 #include "Controls.h"

@@ -1,10 +1,14 @@
 // Controls of the visual class library over our window layer: TControl
-// (parent, bounds, alignment, visibility, enabled state, colour and font
-// with the parent flags, text, messages through WndProc and Dispatch),
-// TWinControl (a window handle made on demand through CreateParams and
-// CreateWnd, children, alignment of its children, focus and the key
-// chain), TGraphicControl and TCustomControl. The rules of alignment,
-// focus and message order are written in docs/contracts/windows.md.
+// (parent, bounds, alignment with TMargins and TPadding, visibility,
+// enabled state, colour and font with the parent flags, text, messages
+// through WndProc and Dispatch), TWinControl (a window handle made on
+// demand through TCreateParams and CreateWnd, children, alignment of its
+// children, focus and the key chain), TGraphicControl and TCustomControl;
+// the base of the buttons (TButtonControl) and the link of a control to
+// its action (TControlActionLink). Beside them: the paint target, the
+// keyboard and mouse state, the reflection of notifications and the
+// context menu. The rules of alignment, focus and message order are
+// written in docs/contracts/windows.md.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,11 @@
 // manager: window classes whose procedures are ours, windows with styles,
 // owner, parent, z-order, the thread that made them, enabled and visible
 // state, one message queue per thread, sent messages across threads,
-// update regions, window timers and the window-manager log tests read.
+// update regions, window timers and the window-manager log tests read;
+// then the scroll bars (window bars and the scroll-bar control), menu
+// messages, subclassing and the common controls' native tab window with
+// its arrows. The source stands in WinApi.cpp (the window manager),
+// WinApiScrollBars.cpp and WinApiCommonControls.cpp.
 //
 // Windows live in one table under one lock; a window procedure always runs
 // on its window's thread and never under the lock. Handles are numbers that

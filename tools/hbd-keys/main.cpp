@@ -1,5 +1,6 @@
 // hbd-keys: the tables of every settings key, result key and run-time
-// property, made from the driver's own key table (CFxHBDSettingKeys), and
+// property, made from the driver's own key table (CFxHBDSettingKeys), each
+// followed by the list of what more it says of some keys (their `More`), and
 // the table of the module's banks (names, codes, MultiCash versions, MT940
 // reader), in the Markdown of docs/INTEGRATION.md.
 //
@@ -104,20 +105,25 @@ std::string Tables() {
       o << "| Key | Type | Default when missing | Dialog default | Falls back to | Meaning | Banks |\n"
         << "|---|---|---|---|---|---|---|\n";
     }
+    // What more the guide says of a key stands in a list below the table.
+    std::string more;
     for (int i = 0; i < CFxHBDSettingKeys::Count(); ++i) {
       const TZvHBDKeyInfo& k = CFxHBDSettingKeys::Item(i);
       if (k.Kind != s.Kind) continue;
+      const std::string meaning = Cell(k.Meaning) + (k.More ? "; more below" : "");
+      if (k.More) more += "- `" + U8(UnicodeString(k.Name)) + "`: " + U8(UnicodeString(k.More)) + ".\n";
       o << "| `" << Cell(k.Name) << "` | ";
       if (s.Kind == hkkExtra) {
-        o << Default(k.ReaderDefault, "none") << " | " << Cell(k.Meaning) << " |\n";
+        o << Default(k.ReaderDefault, "none") << " | " << meaning << " |\n";
       } else if (s.Kind == hkkResult) {
-        o << Type(k.Type) << " | " << Cell(k.Meaning) << " |\n";
+        o << Type(k.Type) << " | " << meaning << " |\n";
       } else {
         o << Type(k.Type) << " | " << Default(k.ReaderDefault, "none (missing is told apart)") << " | "
           << Default(k.DialogDefault, "—") << " | " << (k.OldName ? "`" + Cell(k.OldName) + "`" : std::string("—"))
-          << " | " << Cell(k.Meaning) << " | " << (k.Banks ? Cell(k.Banks) : std::string("all")) << " |\n";
+          << " | " << meaning << " | " << (k.Banks ? Cell(k.Banks) : std::string("all")) << " |\n";
       }
     }
+    if (!more.empty()) o << "\n" << more;
   }
   o << Banks() << "\n";
   return o.str();

@@ -13,9 +13,8 @@ const TZvHBDKeyInfo kKeys[] = {
     {SupportEncoding, hktBoolean, hkkSetting, nullptr, nullptr, nullptr,
      u"the driver offers a choice of file encodings (written by the dialog; MultiCash: A)", nullptr},
     {ImportEncoding, hktInteger, hkkSetting, u"0", u"0", nullptr,
-     u"encoding of MT940 statement files (0 Windows-1250, 1 UTF-8, 2 ISO-8859-2, 3 CP852, 4 CP895, 5 UTF-16); a camt.053 "
-     u"file is read in the set its XML declaration names (UTF-8 without one)",
-     nullptr},
+     u"encoding of MT940 statement files (0 Windows-1250, 1 UTF-8, 2 ISO-8859-2, 3 CP852, 4 CP895, 5 UTF-16)", nullptr,
+     u"a camt.053 file is read in the set its XML declaration names (UTF-8 without one)"},
     {ExportEncoding, hktInteger, hkkSetting, u"0", nullptr, nullptr,
      u"encoding of MultiCash order files, and of SEPA files when SEPAOrderEncoding is missing (values as ImportEncoding)", nullptr},
     {SupportDefaultImportFileName, hktBoolean, hkkSetting, nullptr, nullptr, nullptr,
@@ -51,9 +50,9 @@ const TZvHBDKeyInfo kKeys[] = {
     {Bank, hktInteger, hkkSetting, u"0", u"0", nullptr,
      u"the bank whose client software reads the order files and writes the statements (see the banks table)", nullptr},
     {Version, hktInteger, hkkSetting, u"0", u"0", nullptr,
-     u"MultiCash format version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20; a bank with versions (banks table) takes one of its "
-     u"own, and a send and a receive refuse a missing, 0 or other one; every bank needs one for foreign orders",
-     nullptr},
+     u"MultiCash format version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20", nullptr,
+     u"a bank with versions (banks table) takes one of its own, and a send and a receive refuse a missing, 0 or other "
+     u"one; every bank needs one for foreign orders"},
     {ForeignAccountPrefix, hktString, hkkSetting, u"", u"", nullptr,
      u"account prefix for foreign payments", u"\u010CSOB CZ, \u010CSOB SK"},
     {UseBookDate, hktBoolean, hkkSetting, u"N", u"N", nullptr,
@@ -85,9 +84,8 @@ const TZvHBDKeyInfo kKeys[] = {
      u"marked SEPAPayment A refuses the send",
      nullptr},
     {SEPAStatementMode, hktInteger, hkkSetting, u"0", u"0", nullptr,
-     u"which statement formats are read: 0 MT940, 1 camt.053, 2 both (the MT940 rows, then the camt.053 rows; "
-     u"ImportFile and SEPAImportFile name the two files)",
-     nullptr},
+     u"which statement formats are read: 0 MT940, 1 camt.053, 2 both", nullptr,
+     u"with 2 the MT940 rows come first, then the camt.053 rows; ImportFile and SEPAImportFile name the two files"},
     {SEPAOrderEncoding, hktInteger, hkkSetting, u"1", nullptr, nullptr,
      u"encoding of SEPA order files (values as ImportEncoding)", nullptr},
     {StatementZipExt, hktString, hkkSetting, u"ZIP", u"ZIP", nullptr,
@@ -134,9 +132,8 @@ const TZvHBDKeyInfo kKeys[] = {
     {ImportFile, hktString, hkkExtra, nullptr, u"", nullptr,
      u"the statement file to read in non-visual mode; its folder also serves as import folder", nullptr},
     {SEPAImportFile, hktString, hkkExtra, nullptr, u"", nullptr,
-     u"the camt.053 file when SEPAStatementMode is 2 (ImportFile names the MT940 one); blank: ImportFile's name with "
-     u"the camt extension, in SEPAImportPath or ImportFile's folder",
-     nullptr},
+     u"the camt.053 file when SEPAStatementMode is 2 (ImportFile names the MT940 one)", nullptr,
+     u"blank: ImportFile's name with the camt extension, in SEPAImportPath or ImportFile's folder"},
     {ImportPath, hktString, hkkExtra, nullptr, u"", nullptr,
      u"import folder that takes precedence over the setting ImportPath", nullptr},
     {ExportPath, hktString, hkkExtra, nullptr, u"", nullptr,

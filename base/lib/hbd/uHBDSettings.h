@@ -29,6 +29,9 @@ struct TZvHBDKeyInfo {
   const char16_t* Meaning;
   // The banks the key is for; null where it serves every bank.
   const char16_t* Banks;
+  // What more the guide says of the key, in a list below its table, so
+  // that the table's cell stays short; null for nothing more.
+  const char16_t* More = nullptr;
 };
 
 namespace HBDKey {

@@ -1,3 +1,3 @@
 #include "rProfilerALAWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaActionListAction, TZvProfilerActionListActionWrapperForm, "ALA", "ActionListAction", 240, 240, 240)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaActionListAction, TZvProfilerActionListActionWrapperForm, "ALA")

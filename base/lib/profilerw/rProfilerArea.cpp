@@ -1,5 +1,6 @@
 #include "rProfilerArea.h"
 
+#include "iProfilerAreas.h"
 #include "iProfilerMethodStatistics.h"
 #include "uZCLLabel.h"
 #include "uZCLPanel.h"
@@ -7,6 +8,13 @@
 TZvClassRef ZvProfilerAreaFormClass() {
   return ZvProfilerFormClass<TZvProfilerAreaForm>(u"TZvProfilerAreaForm", ZvClassInfo<TForm>());
 }
+
+TZvProfilerAreaFrame::TZvProfilerAreaFrame(const char16_t* ACode) : TZvProfilerAreaFrame(ZvProfilerAreaRow(ACode)) {}
+
+TZvProfilerAreaFrame::TZvProfilerAreaFrame(const TZvProfilerAreaRow& ARow)
+    : TZvProfilerArea(ARow.Code, ARow.Caption), fRow(&ARow) {}
+
+TColor TZvProfilerAreaFrame::DoGetColor() { return fRow ? fRow->Color : TZvProfilerArea::DoGetColor(); }
 
 TZvClassRef TZvProfilerAreaFrame::GetFormClass() { return ZvProfilerAreaFormClass(); }
 

@@ -12,18 +12,30 @@
 #include "iZRLGuids.h"
 #include "uProfilerArea.h"
 
+struct TZvProfilerAreaRow;
 class TZCLPanel;
 class TZCLLabel;
 struct IZvMethodStatistics;
 
 class TZvProfilerAreaFrame : public TZvProfilerArea, public virtual IZvProfilerAreaFrame {
  public:
+  // An area outside the table of areas: its code and full name, the
+  // window's colour.
   using TZvProfilerArea::TZvProfilerArea;
+  // The area of the table's row ACode (iProfilerAreas.cpp): its caption and
+  // colour are the row's.
+  explicit TZvProfilerAreaFrame(const char16_t* ACode);
   TForm* CreateForm(TComponent* AOwner) override;
 
  protected:
+  TColor DoGetColor() override;
   // The class of the area's detail form (registered with owned construction).
   virtual TZvClassRef GetFormClass();
+
+ private:
+  explicit TZvProfilerAreaFrame(const TZvProfilerAreaRow& ARow);
+
+  const TZvProfilerAreaRow* fRow = nullptr;  // none outside the table
 };
 
 class TZvProfilerAreaForm : public TForm {
@@ -77,7 +89,8 @@ bool ZvProfilerOpenDescriptor(D& ADesc, const UnicodeString& APacked) {
 // A platform colour value from its red, green and blue parts.
 constexpr TColor ZvProfilerRGB(int R, int G, int B) { return static_cast<TColor>(R | (G << 8) | (B << 16)); }
 
-// An area with the default captions: its code, full name, colour and form.
+// An area of the table with the default captions: its detail form and its
+// class.
 #define ZV_PROFILER_AREA_FORM(FormClass)                  \
   class FormClass : public TZvProfilerAreaForm {           \
    public:                                                 \
@@ -89,15 +102,14 @@ constexpr TColor ZvProfilerRGB(int R, int G, int B) { return static_cast<TColor>
     AreaClass();                                           \
                                                            \
    protected:                                              \
-    TColor DoGetColor() override;                          \
     TZvClassRef GetFormClass() override;                   \
   }
-// The colour and the form class of an area.
-#define ZV_PROFILER_AREA_LOOK(AreaClass, FormClass, R, G, B)                                \
-  TColor AreaClass::DoGetColor() { return ZvProfilerRGB(R, G, B); }                        \
+// The form class of an area.
+#define ZV_PROFILER_AREA_FORM_CLASS(AreaClass, FormClass)                                   \
   TZvClassRef AreaClass::GetFormClass() {                                                   \
     return ZvProfilerFormClass<FormClass>(u"" #FormClass, ZvProfilerAreaFormClass());       \
   }
-#define ZV_PROFILER_PLAIN_AREA_IMPL(AreaClass, FormClass, Code, Name, R, G, B) \
-  AreaClass::AreaClass() : TZvProfilerAreaFrame(u"" Code, u"" Name) {}        \
-  ZV_PROFILER_AREA_LOOK(AreaClass, FormClass, R, G, B)
+// The area of the table's row Code, with its form class.
+#define ZV_PROFILER_PLAIN_AREA_IMPL(AreaClass, FormClass, Code) \
+  AreaClass::AreaClass() : TZvProfilerAreaFrame(u"" Code) {}   \
+  ZV_PROFILER_AREA_FORM_CLASS(AreaClass, FormClass)

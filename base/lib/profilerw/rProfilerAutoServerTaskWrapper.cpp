@@ -1,3 +1,3 @@
 #include "rProfilerAutoServerTaskWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaAutoServerTask, TZvProfilerAreaAutoServerTaskWrapperForm, "AST", "AutoServerTask", 215, 215, 215)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaAutoServerTask, TZvProfilerAreaAutoServerTaskWrapperForm, "AST")

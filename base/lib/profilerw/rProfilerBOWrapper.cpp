@@ -5,7 +5,7 @@
 #include "uRepObj.h"
 
 TZvProfilerAreaBO::TZvProfilerAreaBO()
-    : TZvProfilerAreaFrame(u"BO", u"BusinessObject"), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
+    : TZvProfilerAreaFrame(u"BO"), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
 
 TZvProfilerAreaBO::~TZvProfilerAreaBO() = default;
 
@@ -14,4 +14,4 @@ UnicodeString TZvProfilerAreaBO::DoDecodeClass(const IRef<IZvProfilerMathodCallD
   return ZvProfilerOpenDescriptor(*fDesc, cls) ? fDesc->Name : cls;
 }
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaBO, TZvProfilerBOAreaForm, 152, 255, 126)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaBO, TZvProfilerBOAreaForm)

@@ -17,7 +17,6 @@ class TZvProfilerAreaBO : public TZvProfilerAreaFrame {
 
  protected:
   UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 
  private:

@@ -1,3 +1,3 @@
 #include "rProfilerCMDWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCMD, TZvProfilerCMDAreaForm, "BND", "Backend", 255, 214, 198)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCMD, TZvProfilerCMDAreaForm, "BND")

@@ -1,3 +1,3 @@
 #include "rProfilerCPNTWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCPNT, TZvProfilerCPNTWrapperForm, "CPNT", "Component", 211, 186, 149)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCPNT, TZvProfilerCPNTWrapperForm, "CPNT")

@@ -1,3 +1,3 @@
 #include "rProfilerCRPWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCRP, TZvProfilerAreaCRPWrapperForm, "CRP", "CRPlanning", 149, 240, 255)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCRP, TZvProfilerAreaCRPWrapperForm, "CRP")

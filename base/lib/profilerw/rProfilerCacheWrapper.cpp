@@ -1,3 +1,3 @@
 #include "rProfilerCacheWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCache, TZvProfilerCacheWrapperForm, "CH", "Cache", 137, 166, 192)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaCache, TZvProfilerCacheWrapperForm, "CH")

@@ -1,3 +1,3 @@
 #include "rProfilerDataProtectionWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaDataProtection, TZvProfilerDataProtectionWrapperForm, "DP", "DataProtection", 211, 186, 149)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaDataProtection, TZvProfilerDataProtectionWrapperForm, "DP")

@@ -1,5 +1,5 @@
 #include "rProfilerDataSetWrapper.h"
 
-TZvProfilerAreaDataSet::TZvProfilerAreaDataSet() : TZvProfilerFoundClassAreaFrame(u"DT", u"DataSet") {}
+TZvProfilerAreaDataSet::TZvProfilerAreaDataSet() : TZvProfilerFoundClassAreaFrame(u"DT") {}
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaDataSet, TZvProfilerDataSetWrapperForm, 211, 186, 149)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaDataSet, TZvProfilerDataSetWrapperForm)

@@ -11,6 +11,5 @@ class TZvProfilerAreaDataSet : public TZvProfilerFoundClassAreaFrame {
   TZvProfilerAreaDataSet();
 
  protected:
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 };

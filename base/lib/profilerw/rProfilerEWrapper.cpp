@@ -1,3 +1,3 @@
 #include "rProfilerEWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaException, TZvProfilerEWrapperForm, "E", "Exception", 218, 213, 174)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaException, TZvProfilerEWrapperForm, "E")

@@ -1,3 +1,3 @@
 #include "rProfilerFRWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaFR, TZvProfilerAreaFRWrapperForm, "FR", "Frame", 121, 255, 242)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaFR, TZvProfilerAreaFRWrapperForm, "FR")

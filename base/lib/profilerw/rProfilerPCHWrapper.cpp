@@ -1,3 +1,3 @@
 #include "rProfilerPCHWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaPersistChannel, TZvProfilerPersistChannelAreaForm, "PCH", "PersistChannel", 255, 255, 193)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaPersistChannel, TZvProfilerPersistChannelAreaForm, "PCH")

@@ -106,7 +106,7 @@ void TZvProfilerPSAAreaForm::cbxWordWrapClick(TObject*) {
 }
 
 TZvProfilerAreaPSA::TZvProfilerAreaPSA()
-    : TZvProfilerAreaFrame(u"PA", u"PersistAction"),
+    : TZvProfilerAreaFrame(u"PA"),
       fDesc(std::make_unique<TZvPersistSQLClassDescriptor>(AppContext())),
       fMethodDecoder(MakeObj<TZvPSAMethodDecoder>()) {}
 
@@ -128,4 +128,4 @@ UnicodeString TZvProfilerAreaPSA::DoDecodeMethod(const IRef<IZvProfilerMathodCal
   return caption.empty() ? method : caption;
 }
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaPSA, TZvProfilerPSAAreaForm, 255, 255, 255)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaPSA, TZvProfilerPSAAreaForm)

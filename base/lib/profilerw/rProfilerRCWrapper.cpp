@@ -1,3 +1,3 @@
 #include "rProfilerRCWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaRestoreConnection, TZvProfilerAreaRestoreConnectionWrapperForm, "RC", "RestoreConnection", 255, 255, 215)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaRestoreConnection, TZvProfilerAreaRestoreConnectionWrapperForm, "RC")

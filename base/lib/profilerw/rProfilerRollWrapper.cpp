@@ -9,8 +9,8 @@ UnicodeString ZvProfilerFoundClassName(TZvClassDescriptor& ADesc, const UnicodeS
   return AClass;
 }
 
-TZvProfilerFoundClassAreaFrame::TZvProfilerFoundClassAreaFrame(const UnicodeString& ACode, const UnicodeString& AName)
-    : TZvProfilerAreaFrame(ACode, AName), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
+TZvProfilerFoundClassAreaFrame::TZvProfilerFoundClassAreaFrame(const char16_t* ACode)
+    : TZvProfilerAreaFrame(ACode), fDesc(std::make_unique<TZvClassDescriptor>(AppContext())) {}
 
 TZvProfilerFoundClassAreaFrame::~TZvProfilerFoundClassAreaFrame() = default;
 
@@ -18,6 +18,6 @@ UnicodeString TZvProfilerFoundClassAreaFrame::DoDecodeClass(const IRef<IZvProfil
   return ZvProfilerFoundClassName(*fDesc, ACallData->GetClass());
 }
 
-TZvProfilerAreaRoll::TZvProfilerAreaRoll() : TZvProfilerFoundClassAreaFrame(u"ROL", u"Rolls") {}
+TZvProfilerAreaRoll::TZvProfilerAreaRoll() : TZvProfilerFoundClassAreaFrame(u"ROL") {}
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaRoll, TZvProfilerRollAreaForm, 255, 255, 140)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaRoll, TZvProfilerRollAreaForm)

@@ -15,7 +15,8 @@ UnicodeString ZvProfilerFoundClassName(TZvClassDescriptor& ADesc, const UnicodeS
 // found class's name, else the recorded text.
 class TZvProfilerFoundClassAreaFrame : public TZvProfilerAreaFrame {
  public:
-  TZvProfilerFoundClassAreaFrame(const UnicodeString& ACode, const UnicodeString& AName);
+  // The area of the table's row ACode.
+  explicit TZvProfilerFoundClassAreaFrame(const char16_t* ACode);
   ~TZvProfilerFoundClassAreaFrame() override;
 
  protected:
@@ -32,6 +33,5 @@ class TZvProfilerAreaRoll : public TZvProfilerFoundClassAreaFrame {
   TZvProfilerAreaRoll();
 
  protected:
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 };

@@ -1,3 +1,3 @@
 #include "rProfilerSCMWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaSCM, TZvProfilerAreaSCMWrapperForm, "SCM", "SCM", 125, 221, 255)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaSCM, TZvProfilerAreaSCMWrapperForm, "SCM")

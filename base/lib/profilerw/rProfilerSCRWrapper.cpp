@@ -16,7 +16,7 @@ UnicodeString ScriptKindName(int AKind) {
 }  // namespace
 
 TZvProfilerAreaSCR::TZvProfilerAreaSCR()
-    : TZvProfilerAreaFrame(u"SCR", u"Skripting"),
+    : TZvProfilerAreaFrame(u"SCR"),
       fClassDesc(std::make_unique<TZvClassDescriptor>(AppContext())),
       fRegEx(std::make_unique<TZvRegEx>()) {
   fRegEx->SetRegEx(kMethodPattern);
@@ -47,4 +47,4 @@ UnicodeString TZvProfilerAreaSCR::DoDecodeMethod(const IRef<IZvProfilerMathodCal
   return caption;
 }
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaSCR, TZvProfilerSCRAreaForm, 216, 216, 255)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaSCR, TZvProfilerSCRAreaForm)

@@ -20,7 +20,6 @@ class TZvProfilerAreaSCR : public TZvProfilerAreaFrame {
  protected:
   UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
   UnicodeString DoDecodeMethod(const IRef<IZvProfilerMathodCallData>& ACallData) override;
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 
  private:

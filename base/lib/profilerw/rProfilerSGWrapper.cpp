@@ -1,3 +1,3 @@
 #include "rProfilerSGWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaShowGrid, TZvProfilerSGWrapperForm, "SG", "ShowGrid", 211, 186, 149)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaShowGrid, TZvProfilerSGWrapperForm, "SG")

@@ -1,3 +1,3 @@
 #include "rProfilerSHellWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaShell, TZvProfilerAreaShellWrapperForm, "SH", "Shell", 255, 150, 150)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaShell, TZvProfilerAreaShellWrapperForm, "SH")

@@ -1,3 +1,3 @@
 #include "rProfilerSITEWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaSiteForm, TZvProfilerSiteFormAreaForm, "SITE", "Site", 148, 201, 201)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaSiteForm, TZvProfilerSiteFormAreaForm, "SITE")

@@ -18,7 +18,7 @@ bool IsPersistOperation(const UnicodeString& AName) {
 }  // namespace
 
 TZvProfilerAreaAppServer::TZvProfilerAreaAppServer()
-    : TZvProfilerAreaFrame(u"SRV", u"ApplicationServer"),
+    : TZvProfilerAreaFrame(u"SRV"),
       fDesc(std::make_unique<TZvPersistSQLClassDescriptor>(AppContext())),
       fMethodDecoder(MakeObj<TZvSRVMethodDecoder>()) {}
 
@@ -83,4 +83,4 @@ void TZvProfilerAppServerAreaForm::DoUpdateData(const IRef<IZvMethodStatistics>&
   synText->SetText(text);
 }
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaAppServer, TZvProfilerAppServerAreaForm, 255, 193, 125)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaAppServer, TZvProfilerAppServerAreaForm)

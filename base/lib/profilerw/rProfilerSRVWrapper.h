@@ -38,7 +38,6 @@ class TZvProfilerAreaAppServer : public TZvProfilerAreaFrame {
  protected:
   UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
   UnicodeString DoDecodeMethod(const IRef<IZvProfilerMathodCallData>& ACallData) override;
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 
  private:

@@ -1,3 +1,3 @@
 #include "rProfilerServiceManagerWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaServiceManager, TZvProfilerServiceManagerAreaForm, "SM", "ServiceManager", 126, 255, 171)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaServiceManager, TZvProfilerServiceManagerAreaForm, "SM")

@@ -12,7 +12,7 @@
 #include "uZvStringGrid.h"
 
 TZvProfilerAreaTCP::TZvProfilerAreaTCP()
-    : TZvProfilerAreaFrame(u"TCP", u"TCP/IP"),
+    : TZvProfilerAreaFrame(u"TCP"),
       fDesc(std::make_unique<TZvClassDescriptor>(AppContext())),
       fPersistClassDesc(std::make_unique<TZvPersistSQLClassDescriptor>(AppContext())),
       fMethodDecoder(MakeObj<TZvTCPMethodDecoder>()) {}
@@ -123,4 +123,4 @@ void TZvProfilerTCPAreaForm::ShowHexData(const UnicodeString& AHex) {
   }
 }
 
-ZV_PROFILER_AREA_LOOK(TZvProfilerAreaTCP, TZvProfilerTCPAreaForm, 255, 200, 200)
+ZV_PROFILER_AREA_FORM_CLASS(TZvProfilerAreaTCP, TZvProfilerTCPAreaForm)

@@ -45,7 +45,6 @@ class TZvProfilerAreaTCP : public TZvProfilerAreaFrame {
  protected:
   UnicodeString DoDecodeClass(const IRef<IZvProfilerMathodCallData>& ACallData) override;
   UnicodeString DoDecodeMethod(const IRef<IZvProfilerMathodCallData>& ACallData) override;
-  TColor DoGetColor() override;
   TZvClassRef GetFormClass() override;
 
  private:

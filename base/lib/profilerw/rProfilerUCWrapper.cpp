@@ -1,3 +1,3 @@
 #include "rProfilerUCWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUpdateConnection, TZvProfilerAreaUpdateConnectionWrapperForm, "UC", "UpdateConnection", 197, 255, 183)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUpdateConnection, TZvProfilerAreaUpdateConnectionWrapperForm, "UC")

@@ -1,3 +1,3 @@
 #include "rProfilerUFWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUserForm, TTZvProfilerUFWrapperForm, "UF", "UserForm", 227, 220, 232)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUserForm, TTZvProfilerUFWrapperForm, "UF")

@@ -1,3 +1,3 @@
 #include "rProfilerUserInteractionWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUserInteraction, TZvProfilerAreaUserInteractionWrapperForm, "UI", "UserInteraction", 194, 176, 205)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaUserInteraction, TZvProfilerAreaUserInteractionWrapperForm, "UI")

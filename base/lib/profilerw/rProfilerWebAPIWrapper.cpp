@@ -1,3 +1,3 @@
 #include "rProfilerWebAPIWrapper.h"
 
-ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaWebAPI, TZvProfilerAreaWebAPIWrapperForm, "WA", "WebAPI", 194, 176, 205)
+ZV_PROFILER_PLAIN_AREA_IMPL(TZvProfilerAreaWebAPI, TZvProfilerAreaWebAPIWrapperForm, "WA")
