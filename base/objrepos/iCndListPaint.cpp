@@ -263,25 +263,12 @@ void TZvCustomConditionList::WriteScrollInfo(const SCROLLINFO& AInfo) {
 
 void TZvCustomConditionList::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
-  AParams.Style |= WS_CLIPCHILDREN;
-  if (fBorderStyle == TFormBorderStyle::bsSingle) {
-    if (Ctl3D()) {
-      AParams.Style &= ~WS_BORDER;
-      AParams.ExStyle |= WS_EX_CLIENTEDGE;
-    } else {
-      AParams.Style |= WS_BORDER;
-    }
-  }
+  ZvSelfPaintedListParams(AParams, fBorderStyle, Ctl3D());
 }
 
 void TZvCustomConditionList::CreateWnd() {
   TCustomControl::CreateWnd();
-  SCROLLINFO si{};
-  si.cbSize = sizeof(si);
-  si.fMask = SIF_RANGE;
-  si.nMin = 0;
-  si.nMax = 4;
-  SetScrollInfo(Handle(), SB_VERT, si, false);
+  ZvStartVertScrollRange(this);
   UpdateScrollBar();
 }
 
