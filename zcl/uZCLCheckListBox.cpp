@@ -19,15 +19,11 @@ constexpr const char16_t* kCheckListHookClass = u"TZCLCheckListBoxStyleHook";
 }  // namespace
 
 TZCLCustCheckListBox::TZCLCustCheckListBox(TComponent* AOwner)
-    : TZCLFieldControl<TCheckListBox>(
+    : TZCLProtectedFieldControl<TCheckListBox, TZCLCustCheckListBox>(
           AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}),
       fKeyItems(std::make_unique<TStringList>()) {}
 
 TZCLCustCheckListBox::~TZCLCustCheckListBox() = default;
-
-HRESULT TZCLCustCheckListBox::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
-}
 
 TField* TZCLCustCheckListBox::Field() { return fLink.Link() ? fLink.Link()->Field() : nullptr; }
 

@@ -18,12 +18,10 @@
 class TField;
 class TStringList;
 
-class TZCLCustCheckListBox : public TZCLFieldControl<TCheckListBox>,
-                             public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustCheckListBox : public TZCLProtectedFieldControl<TCheckListBox, TZCLCustCheckListBox> {
  public:
   explicit TZCLCustCheckListBox(TComponent* AOwner);
   ~TZCLCustCheckListBox() override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // The link's field (nil before the link is made).
   TField* Field();
@@ -36,8 +34,6 @@ class TZCLCustCheckListBox : public TZCLFieldControl<TCheckListBox>,
   // widest one (plain pixels).
   int FitHeight();
   int FitWidth();
-
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
@@ -59,7 +55,7 @@ class TZCLCustCheckListBox : public TZCLFieldControl<TCheckListBox>,
   bool FieldAccessible() const { return fLink.Accessible(); }
   bool fInClickCheck = false;
   std::unique_ptr<TStringList> fKeyItems;
-  bool fReadOnly = false, fBaseReadOnly = false;
+  bool fReadOnly = false;
 };
 
 class TZCLCheckListBox : public TZCLCustCheckListBox {
