@@ -6,14 +6,10 @@
 
 #include <memory>
 
+#include "BenchStyleContext.h"
 #include "DatasetJoinSupport.h"
 #include "DefPanelSupport.h"
 #include "Forms.h"
-#include "UnitInit.h"
-#include "iZRLStyle.h"
-#include "uAppContext.h"
-#include "uImageListACe.h"
-#include "uKvorStylesACe.h"
 #include "uRepChnl.h"
 #include "uMovablePanels2.h"
 #include "uObjectDataSet.h"
@@ -31,29 +27,6 @@ class TBenchChannels : public TZvApplicationContextExtension, public virtual IZv
   }
   void DropChannel(const UnicodeString&) override {}
   IRef<TZvReportChannel> ChannelByID(const UnicodeString&) override { return nullptr; }
-};
-
-// The framework's style and the registry of named image lists in the
-// style slot.
-struct TStyleContext {
-  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
-  TStyleContext() {
-    InitializeUnits();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-    auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
-    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
-    CurrentStyle() = Supports<IZvStyle>(Context);
-    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
-    TStyleManager::SetStyle(nullptr);
-  }
-  ~TStyleContext() {
-    CurrentStyle() = nullptr;
-    TStyleManager::SetStyle(nullptr);
-    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"");
-  }
 };
 
 struct TDefPanelBench {
@@ -98,7 +71,7 @@ struct TDefPanelBench {
     Host.reset();
     Supports<IZvApplicationContextInternals>(AppContext())->UnregisterExtension(IZvRepChnlACe::IID, false);
   }
-  TStyleContext Style;
+  TBenchStyleContext Style;
   IRef<TBenchChannels> Channels = MakeObj<TBenchChannels>();
   std::unique_ptr<defpanelhost::TFakeHost> Host;
   TForm Form{nullptr};

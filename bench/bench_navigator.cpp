@@ -4,12 +4,8 @@
 // every other time), and the layout alone at a width that needs no menu.
 #include <benchmark/benchmark.h>
 
+#include "BenchStyleContext.h"
 #include "Forms.h"
-#include "UnitInit.h"
-#include "iZRLStyle.h"
-#include "uAppContext.h"
-#include "uImageListACe.h"
-#include "uKvorStylesACe.h"
 #include "uZvDBNavigator.h"
 #include "uZvPopupMenu.h"
 
@@ -22,16 +18,8 @@ constexpr TZvButtonSet kEvery{zvnbFirst, zvnbPrior, zvnbNext,  zvnbLast,  zvnbUp
 // The shipped style manager in the style slot (the text buttons' link
 // colours), the registry of named image lists (the glyphs).
 struct TBenchNavigator {
-  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
+  TBenchStyleContext Style;
   TBenchNavigator() : form(nullptr) {
-    InitializeUnits();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-    auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
-    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
-    CurrentStyle() = Supports<IZvStyle>(Context);
-    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
     uZvDBNavigatorInitialization();
     form.SetBounds(0, 0, 1400, 100);
     form.Show();
@@ -42,9 +30,6 @@ struct TBenchNavigator {
   ~TBenchNavigator() {
     delete nav;
     uZvDBNavigatorFinalization();
-    CurrentStyle() = nullptr;
-    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"");
   }
   TForm form;
   TZvDBNavigator* nav;

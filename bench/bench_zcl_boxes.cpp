@@ -6,40 +6,13 @@
 
 #include <memory>
 
+#include "BenchStyleContext.h"
 #include "Forms.h"
 #include "PictureFonts.h"
-#include "UnitInit.h"
 #include "iZCLMessageBox.h"
-#include "iZRLStyle.h"
-#include "uAppContext.h"
-#include "uImageListACe.h"
-#include "uKvorStylesACe.h"
 #include "uZCLSpeedButton.h"
 
 namespace {
-
-// The framework's style and the registry of named image lists in the
-// style slot.
-struct TBoxesContext {
-  IRef<IZvApplicationContext> Context = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
-  IRef<TZvKvorStyleManagerACe> Impl = MakeObj<TZvKvorStyleManagerACe>();
-  TBoxesContext() {
-    InitializeUnits();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"" OLVAR_SOURCE_DIR "/drivers/homebank/Olvar/Styles/");
-    auto internals = Supports<IZvApplicationContextInternals>(Context);
-    internals->RegisterExtension(IZvImageListACeBase::IID, MakeObj<TZvImageListACe>());
-    internals->RegisterExtension(IZvKvorStyleManagerACe::IID, Impl);
-    CurrentStyle() = Supports<IZvStyle>(Context);
-    ZvGetExtension<IZvKvorStyleManagerACe>(Context)->SetKvorStyle();
-    TStyleManager::SetStyle(nullptr);
-  }
-  ~TBoxesContext() {
-    CurrentStyle() = nullptr;
-    TStyleManager::SetStyle(nullptr);
-    if (auto d = Supports<IZvDisposable>(Context)) d->Dispose();
-    TZvKvorStyleManagerACe::SetStylesFolder(u"");
-  }
-};
 
 void BM_ImageListRegistryStart(benchmark::State& state) {
   InitializeUnits();
@@ -55,7 +28,7 @@ void BM_MessageBoxShown(benchmark::State& state) {
   ZvResetHeadless();
   {
     TZvPictureFonts fonts;
-    TBoxesContext context;
+    TBenchStyleContext context;
     ZvSetModalHook([](TCustomForm* f) { f->SetModalResult(mrOk); });
     for (auto _ : state)
       benchmark::DoNotOptimize(ZCLMessageBox::Show(u"Zpráva", u"Operaci se nepodařilo dokončit.", mdWarning,
@@ -71,7 +44,7 @@ void BM_ThousandSpeedButtonsPainted(benchmark::State& state) {
   ZvResetHeadless();
   {
     TZvPictureFonts fonts;
-    TBoxesContext context;
+    TBenchStyleContext context;
     TStyleManager::SetSystemStyleEnabled(state.range(0) == 1);
     if (state.range(0) == 2) TStyleManager::SetStyle(context.Impl->KvorStyle());
     TForm form(nullptr);

@@ -36,16 +36,12 @@ bool CbIsInteger(TField* F) { return IsIntegerFieldType(F->DataType()); }
 }  // namespace
 
 TZCLCustCheckBox::TZCLCustCheckBox(TComponent* AOwner)
-    : TZCLFieldControl<TCustomCheckBox>(
+    : TZCLProtectedFieldControl<TCustomCheckBox, TZCLCustCheckBox>(
           AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}) {
   ControlStyle().Include(csReplicatable);
 }
 
 TZCLCustCheckBox::~TZCLCustCheckBox() = default;
-
-HRESULT TZCLCustCheckBox::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
-}
 
 TField* TZCLCustCheckBox::Field() const { return fLink.Field(); }
 

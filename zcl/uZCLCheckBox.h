@@ -19,12 +19,10 @@ class TDataSource;
 class TField;
 class TZvFieldDataLink;
 
-class TZCLCustCheckBox : public TZCLFieldControl<TCustomCheckBox>,
-                         public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustCheckBox : public TZCLProtectedFieldControl<TCustomCheckBox, TZCLCustCheckBox> {
  public:
   explicit TZCLCustCheckBox(TComponent* AOwner);
   ~TZCLCustCheckBox() override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // The bound field while the link is active, else nil.
   TField* Field() const;
@@ -53,8 +51,6 @@ class TZCLCustCheckBox : public TZCLFieldControl<TCustomCheckBox>,
   // The caption's width on the control's font + 18.
   virtual int GetOptimalWidth();
 
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
-
   void Toggle() override;
   void Click() override;
   void SetEnabled(bool AValue) override;
@@ -76,7 +72,6 @@ class TZCLCustCheckBox : public TZCLFieldControl<TCustomCheckBox>,
 
   bool fReadOnly = false;
   UnicodeString fValueCheck = u"True", fValueUncheck = u"False";
-  bool fBaseReadOnly = false;
   bool fTransparent = true;
   bool fPageHeader = false;
   TZvDataLinkEventStates fInternalState;

@@ -16,58 +16,16 @@
 namespace {
 int gCheckListUnitStarts = 0;
 constexpr const char16_t* kCheckListHookClass = u"TZCLCheckListBoxStyleHook";
-// Posted to itself: the focus comes back after the form's focus change.
-constexpr UINT kCheckListRefocus = 0x8000 + 0x2B2;
 }  // namespace
 
 TZCLCustCheckListBox::TZCLCustCheckListBox(TComponent* AOwner)
-    : TCheckListBox(AOwner), fKeyItems(std::make_unique<TStringList>()) {}
+    : TZCLProtectedFieldControl<TCheckListBox, TZCLCustCheckListBox>(
+          AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}),
+      fKeyItems(std::make_unique<TStringList>()) {}
 
-TZCLCustCheckListBox::~TZCLCustCheckListBox() {
-  if (fDataLink) fDataLink->SetDataSource(nullptr);
-}
+TZCLCustCheckListBox::~TZCLCustCheckListBox() = default;
 
-HRESULT TZCLCustCheckListBox::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
-}
-
-TZvFieldDataLink* TZCLCustCheckListBox::DataLink() {
-  if (!fDataLink) {
-    fDataLink = std::make_unique<TZvFieldDataLink>();
-    fDataLink->SetControl(this);
-    fDataLink->OnDataChange = [this](TObject* s) { DataChange(s); };
-    fDataLink->OnUpdateData = [this](TObject* s) { UpdateData(s); };
-  }
-  return fDataLink.get();
-}
-
-UnicodeString TZCLCustCheckListBox::DataField() { return DataLink()->FieldName(); }
-void TZCLCustCheckListBox::SetDataField(const UnicodeString& AValue) { DataLink()->SetFieldName(AValue); }
-TDataSource* TZCLCustCheckListBox::DataSource() { return DataLink()->DataSource(); }
-
-void TZCLCustCheckListBox::SetDataSource(TDataSource* AValue) {
-  if (TDataSource* old = DataLink()->DataSource()) old->RemoveFreeNotification(this);
-  DataLink()->SetDataSource(AValue);
-  if (AValue) AValue->FreeNotification(this);
-}
-
-TField* TZCLCustCheckListBox::Field() { return fDataLink ? fDataLink->Field() : nullptr; }
-
-void TZCLCustCheckListBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCheckListBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && fDataLink && AComponent == fDataLink->DataSource()) SetDataSource(nullptr);
-}
-
-bool TZCLCustCheckListBox::LinkActive() { return TComponentHelper::DBAwareIsActive(this, fDataLink.get()); }
-bool TZCLCustCheckListBox::FieldAccessible() {
-  return TComponentHelper::DataProtectionAccessible(this, fDataLink.get());
-}
-
-bool TZCLCustCheckListBox::IsDataLinkActive() { return LinkActive(); }
-bool TZCLCustCheckListBox::GetDataLinkEnabled() { return TComponentHelper::DBAwareGetEnabled(this, fDataLink.get()); }
-void TZCLCustCheckListBox::SetDataLinkEnabled(bool AValue) {
-  TComponentHelper::DBAwareSetEnabled(this, fDataLink.get(), AValue);
-}
+TField* TZCLCustCheckListBox::Field() { return fLink.Link() ? fLink.Link()->Field() : nullptr; }
 
 void TZCLCustCheckListBox::SetKeyItems(const TStrings& AValue) {
   fKeyItems->Assign(AValue);
@@ -79,14 +37,14 @@ void TZCLCustCheckListBox::SetKeyItems(const TStrings& AValue) {
 void TZCLCustCheckListBox::SetReadOnly(bool AValue) {
   fBaseReadOnly = AValue;
   fReadOnly = AValue || !FieldAccessible();
-  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), fReadOnly);
 }
 
-bool TZCLCustCheckListBox::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fDataLink.get(), fReadOnly); }
+bool TZCLCustCheckListBox::ReadOnly() { return TComponentHelper::DBAwareGetReadOnly(this, fLink.Link(), fReadOnly); }
 
 void TZCLCustCheckListBox::Loaded() {
   TCheckListBox::Loaded();
-  TComponentHelper::DBAwareSetReadOnly(this, fDataLink.get(), fReadOnly);
+  TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), fReadOnly);
   if (ComponentState().Contains(csDesigning)) DataChange(this);
 }
 
@@ -151,8 +109,8 @@ void TZCLCustCheckListBox::ClickCheck() {
   }
   fInClickCheck = true;
   TZvScopeExit atEnd([&] { fInClickCheck = false; });
-  fDataLink->Edit();
-  if (fDataLink->Editing()) fDataLink->Modified();
+  fLink.Link()->Edit();
+  if (fLink.Link()->Editing()) fLink.Link()->Modified();
   TCheckListBox::ClickCheck();
 }
 
@@ -167,29 +125,13 @@ void TZCLCustCheckListBox::MouseDown(TMouseButton Button, TShiftState Shift, int
 }
 
 void TZCLCustCheckListBox::Dispatch(TMessage& Message) {
+  if (fLink.Dispatch(Message)) return;
   switch (Message.Msg) {
-    case kCheckListRefocus:
-      if (CanFocus()) SetFocus();
-      return;
-    case CM_GETDATALINK:
-      Message.Result = LinkActive() ? reinterpret_cast<LRESULT>(fDataLink.get()) : 0;
-      return;
     case WM_UNDO:
-      if (LinkActive()) fDataLink->Edit();
+      if (LinkActive()) fLink.Link()->Edit();
       break;
     case CM_EXIT:
-      if (LinkActive() && fDataLink->DataSet() && !ReadOnly()) {
-        const TDataSetState state = fDataLink->DataSet()->State();
-        if (state == dsEdit || state == dsInsert || state == dsSetKey) {
-          try {
-            fDataLink->UpdateRecord();
-          } catch (const EAbort&) {
-          } catch (...) {
-            if (CanFocus() && HandleAllocated()) PostMessageW(Handle(), kCheckListRefocus, 0, 0);
-            throw;
-          }
-        }
-      }
+      fLink.Exit(ReadOnly());
       break;
     default: break;
   }
@@ -197,11 +139,11 @@ void TZCLCustCheckListBox::Dispatch(TMessage& Message) {
 }
 
 bool TZCLCustCheckListBox::ExecuteAction(TBasicAction* Action) {
-  return TCheckListBox::ExecuteAction(Action) || (LinkActive() && fDataLink->ExecuteAction(Action));
+  return TCheckListBox::ExecuteAction(Action) || (LinkActive() && fLink.Link()->ExecuteAction(Action));
 }
 
 bool TZCLCustCheckListBox::UpdateAction(TBasicAction* Action) {
-  return TCheckListBox::UpdateAction(Action) || (LinkActive() && fDataLink->UpdateAction(Action));
+  return TCheckListBox::UpdateAction(Action) || (LinkActive() && fLink.Link()->UpdateAction(Action));
 }
 
 int TZCLCustCheckListBox::FitHeight() {

@@ -13,27 +13,18 @@
 #include "Styles.h"
 #include "iDataLinkControl.h"
 #include "iZCLEdit.h"
+#include "uZCLControlFieldLink.h"
 
-class TDataSource;
 class TField;
 class TStringList;
-class TZvFieldDataLink;
 
-class TZCLCustCheckListBox : public TCheckListBox, public virtual IZvDataLinkControl,
-                             public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustCheckListBox : public TZCLProtectedFieldControl<TCheckListBox, TZCLCustCheckListBox> {
  public:
   explicit TZCLCustCheckListBox(TComponent* AOwner);
   ~TZCLCustCheckListBox() override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
-  UnicodeString DataField();
-  void SetDataField(const UnicodeString& AValue);
-  TDataSource* DataSource();
-  void SetDataSource(TDataSource* AValue);
+  // The link's field (nil before the link is made).
   TField* Field();
-  TZvFieldDataLink* DataLink();
   const TStringList& KeyItems() const { return *fKeyItems; }
   // Copies the lines and shows the names of the keys whose value is "1".
   void SetKeyItems(const TStrings& AValue);
@@ -44,18 +35,12 @@ class TZCLCustCheckListBox : public TCheckListBox, public virtual IZvDataLinkCon
   int FitHeight();
   int FitWidth();
 
-  bool IsDataLinkActive() override;
-  bool GetDataLinkEnabled() override;
-  void SetDataLinkEnabled(bool AValue) override;
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
-
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   bool ExecuteAction(TBasicAction* Action) override;
   bool UpdateAction(TBasicAction* Action) override;
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   void DrawItem(int AIndex, TRect ARect, TOwnerDrawState AState) override;
   void KeyPress(char16_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -66,12 +51,11 @@ class TZCLCustCheckListBox : public TCheckListBox, public virtual IZvDataLinkCon
   void WriteChecks();
 
  private:
-  bool LinkActive();
-  bool FieldAccessible();
-  std::unique_ptr<TZvFieldDataLink> fDataLink;
+  bool LinkActive() const { return fLink.Active(); }
+  bool FieldAccessible() const { return fLink.Accessible(); }
   bool fInClickCheck = false;
   std::unique_ptr<TStringList> fKeyItems;
-  bool fReadOnly = false, fBaseReadOnly = false;
+  bool fReadOnly = false;
 };
 
 class TZCLCheckListBox : public TZCLCustCheckListBox {

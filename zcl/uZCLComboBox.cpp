@@ -37,7 +37,7 @@ bool ComboPassingKey(char16_t AKey) {
 }  // namespace
 
 TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
-    : TZCLFieldControl<TCustomComboBox>(AOwner, {[this](TObject* s) { DataChange(s); },
+    : TZCLProtectedFieldControl<TCustomComboBox, TZCLCustComboBox>(AOwner, {[this](TObject* s) { DataChange(s); },
                                                  [this](TObject* s) { EditingChange(s); },
                                                  [this](TObject* s) { UpdateData(s); }, nullptr}),
       fValues(std::make_unique<TStringList>()) {
@@ -49,10 +49,6 @@ TZCLCustComboBox::TZCLCustComboBox(TComponent* AOwner)
 TZCLCustComboBox::~TZCLCustComboBox() {
   fValues->OnChange = nullptr;
   fLink.Release();
-}
-
-HRESULT TZCLCustComboBox::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
 bool TZCLCustComboBox::IsBound() const { return fLink.Active(); }

@@ -24,12 +24,10 @@ class TZCLImageList;
 class TBitmap;
 class TCanvas;
 
-class TZCLCustComboBox : public TZCLFieldControl<TCustomComboBox>,
-                         public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustComboBox : public TZCLProtectedFieldControl<TCustomComboBox, TZCLCustComboBox> {
  public:
   explicit TZCLCustComboBox(TComponent* AOwner);
   ~TZCLCustComboBox() override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // The bound field, nil when not bound.
   TField* GetField() const;
@@ -53,8 +51,6 @@ class TZCLCustComboBox : public TZCLFieldControl<TCustomComboBox>,
   bool IsItemIndexStored();
   bool IsTextStored();
   bool IsValuesStored() const;
-
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // The edit-operation steps, in this class's order.
   virtual void EditOperationFailed() {}
@@ -104,7 +100,6 @@ class TZCLCustComboBox : public TZCLFieldControl<TCustomComboBox>,
   void SetEditReadOnly(bool AValue);
 
   bool FReadOnly = false;
-  bool fBaseReadOnly = false;
   TComboBoxStyle fOrigComboBoxStyle = csDropDown;
   bool fDataProtectionChangingStyle = false;
   std::unique_ptr<TStringList> fValues;

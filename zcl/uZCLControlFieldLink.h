@@ -2,7 +2,8 @@
 // use: its data source watched by free notification, whether it is
 // usable and whether personal-data protection lets its field be shown,
 // the Enabled switch, and leaving the control (the record written). The
-// check box, radio group, edits, memo, combo box and syntax edit hold one.
+// check box, radio group, edits, memo, combo box, check-list box and syntax
+// edit hold one.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "Classes.h"
 #include "Messages.h"
+#include "iCorrectDataProtectionAccessible.h"
 #include "iDataLinkControl.h"
 
 class TDataSource;
@@ -101,4 +103,22 @@ class TZCLFieldControl : public TBase, public virtual IZvDataLinkControl {
   }
 
   TZCLControlFieldLink fLink;
+};
+
+// A field control whose field the protection of personal data may hide:
+// the control TSelf over TBase also answers that protection's correction,
+// which sets the read-only state the user chose once more so that the
+// protection is weighed anew (TSelf::SetReadOnly).
+template <class TBase, class TSelf>
+class TZCLProtectedFieldControl : public TZCLFieldControl<TBase>, public virtual IZvCorrectDataProtectionAccessible {
+ public:
+  using TZCLFieldControl<TBase>::TZCLFieldControl;
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
+  }
+  void CorrectDataProtectionAccessible() override { static_cast<TSelf*>(this)->SetReadOnly(fBaseReadOnly); }
+
+ protected:
+  // The read-only state the user chose; the protection may add its own.
+  bool fBaseReadOnly = false;
 };

@@ -69,7 +69,7 @@ void ZvEditDBAwareKeyPress(TCustomEdit* AEdit, TFieldDataLink* ALink, bool AVali
 }
 
 TZCLCustEdit::TZCLCustEdit(TComponent* AOwner)
-    : TZCLFieldControl<TCustomMaskEdit>(
+    : TZCLProtectedFieldControl<TCustomMaskEdit, TZCLCustEdit>(
           AOwner, {[this](TObject* Sender) {
                      BeforeDataChange(Sender);
                      if (IsBound()) DataChange();
@@ -96,10 +96,6 @@ TZCLCustEdit::~TZCLCustEdit() {
   TZCLPopupWindow* p = fPopup;
   fPopup = nullptr;
   delete p;
-}
-
-HRESULT TZCLCustEdit::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,12 +19,10 @@
 class TZCLPopupWindow;
 class TCanvas;
 
-class TZCLCustEdit : public TZCLFieldControl<TCustomMaskEdit>, public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustEdit : public TZCLProtectedFieldControl<TCustomMaskEdit, TZCLCustEdit> {
  public:
   explicit TZCLCustEdit(TComponent* AOwner);
   ~TZCLCustEdit() override;
-
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // Setting the source or the field runs its changed step.
   void SetDataSource(TDataSource* AValue);
@@ -52,9 +50,6 @@ class TZCLCustEdit : public TZCLFieldControl<TCustomMaskEdit>, public virtual IZ
   // Text goes to the form file only for an unbound edit whose text is not
   // its name.
   bool IsTextStored() const;
-
-  // IZvDataLinkControl, IZvCorrectDataProtectionAccessible.
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // Introduced operations, in their slot order.
   virtual void DataFieldChanged() {}
@@ -121,7 +116,6 @@ class TZCLCustEdit : public TZCLFieldControl<TCustomMaskEdit>, public virtual IZ
   std::unique_ptr<TCanvas> fEditCanvas;
   bool fFocused = false;
   bool fAutoSelectOnEnter = false;
-  bool fBaseReadOnly = false;
   TZCLPopupWindow* fPopup = nullptr;
   bool fDisableWhispererWindowUpdate = false;
   bool fDisableEditOnPopup = false;
@@ -129,7 +123,6 @@ class TZCLCustEdit : public TZCLFieldControl<TCustomMaskEdit>, public virtual IZ
   TAlignment fAlignment = taLeftJustify;
   int fCaretWidth = 1;
 };
-
 
 class TImageList;
 class TChangeLink;

@@ -29,17 +29,13 @@ bool MemoPassingKey(char16_t AKey) {
 }  // namespace
 
 TZCLCustMemo::TZCLCustMemo(TComponent* AOwner)
-    : TZCLFieldControl<TCustomMemo>(AOwner, {[this](TObject* s) { DataChange(s); },
+    : TZCLProtectedFieldControl<TCustomMemo, TZCLCustMemo>(AOwner, {[this](TObject* s) { DataChange(s); },
                                              [this](TObject* s) { EditingChange(s); },
                                              [this](TObject* s) { UpdateData(s); }, nullptr}) {
   fControlStyle.Include(csReplicatable);
 }
 
 TZCLCustMemo::~TZCLCustMemo() = default;
-
-HRESULT TZCLCustMemo::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
-}
 
 bool TZCLCustMemo::IsBound() const { return fLink.Active(); }
 TField* TZCLCustMemo::GetField() const { return fLink.Field(); }

@@ -18,11 +18,10 @@ class TDataSource;
 class TField;
 class TZvFieldDataLink;
 
-class TZCLCustMemo : public TZCLFieldControl<TCustomMemo>, public virtual IZvCorrectDataProtectionAccessible {
+class TZCLCustMemo : public TZCLProtectedFieldControl<TCustomMemo, TZCLCustMemo> {
  public:
   explicit TZCLCustMemo(TComponent* AOwner);
   ~TZCLCustMemo() override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   // The bound field, nil when not bound.
   TField* GetField() const;
@@ -35,8 +34,6 @@ class TZCLCustMemo : public TZCLFieldControl<TCustomMemo>, public virtual IZvCor
   bool FocusedState() const { return FFocused; }
   // Bound: the link has a data source, a field name and a data set.
   bool IsBound() const;
-
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
 
   // The edit-operation steps, in this class's order, then LoadMemo.
   virtual void EditOperationFailed() {}
@@ -74,7 +71,6 @@ class TZCLCustMemo : public TZCLFieldControl<TCustomMemo>, public virtual IZvCor
   bool FAutoDisplay = true;
   bool FFocused = false;
   bool FMemoLoaded = false;
-  bool fBaseReadOnly = false;
   bool fShowing = false;
 };
 

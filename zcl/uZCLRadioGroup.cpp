@@ -25,15 +25,11 @@ bool RgCaptionEmpty(const UnicodeString& S) { return S.find_first_not_of(u' ') =
 }  // namespace
 
 TZCLRadioGroup::TZCLRadioGroup(TComponent* AOwner)
-    : TZCLFieldControl<TCustomRadioGroup>(
+    : TZCLProtectedFieldControl<TCustomRadioGroup, TZCLRadioGroup>(
           AOwner, {[this](TObject* s) { DataChange(s); }, nullptr, [this](TObject* s) { UpdateData(s); }, nullptr}),
       fValues(std::make_unique<TStringList>()) {}
 
 TZCLRadioGroup::~TZCLRadioGroup() = default;
-
-HRESULT TZCLRadioGroup::QueryInterface(const TGUID& iid, void** obj) {
-  return ZvQueryOwnInterfaces<IZvDataLinkControl, IZvCorrectDataProtectionAccessible>(this, iid, obj);
-}
 
 TField* TZCLRadioGroup::Field() const { return fLink.Field(); }
 

@@ -19,12 +19,10 @@ class TField;
 class TStringList;
 class TZvFieldDataLink;
 
-class TZCLRadioGroup : public TZCLFieldControl<TCustomRadioGroup>,
-                       public virtual IZvCorrectDataProtectionAccessible {
+class TZCLRadioGroup : public TZCLProtectedFieldControl<TCustomRadioGroup, TZCLRadioGroup> {
  public:
   explicit TZCLRadioGroup(TComponent* AOwner);
   ~TZCLRadioGroup() override;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
   TField* Field() const;
   // Assigning the options or their values reads the field again.
@@ -47,8 +45,6 @@ class TZCLRadioGroup : public TZCLFieldControl<TCustomRadioGroup>,
   bool IsCaptionStored();
   TZvNotifyEvent OnChange;
 
-  void CorrectDataProtectionAccessible() override { SetReadOnly(fBaseReadOnly); }
-
   virtual void Change();
   bool CanModify() override;
   void Click() override;
@@ -69,7 +65,6 @@ class TZCLRadioGroup : public TZCLFieldControl<TCustomRadioGroup>,
   std::unique_ptr<TStringList> fValues;
   bool fInSetValue = false;
   bool fReadOnly = false;
-  bool fBaseReadOnly = false;
 };
 
 // The radio group under a custom style: the caption 10 pixels from the

@@ -48,7 +48,7 @@ UnicodeString ZRLToken::CompactTokenedString(StringView AString) {
   counts->SetDuplicates(dupIgnore);
   counts->SetSorted(true);
   UnicodeString rest(AString);
-  while (!::Trim(rest).empty()) {
+  while (!ZRLString::IsBlank(rest)) {
     UnicodeString token = GetToken(rest, u";,");
     int i = counts->IndexOf(token);
     if (i >= 0)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "iZRLStrings.h"
+
 static_assert(sizeof(PCRE2_UCHAR16) == sizeof(Char), "PCRE2 16-bit code units are UTF-16 characters");
 
 namespace {
@@ -246,7 +248,7 @@ void TZvRegEx::AdjustOptions(TZvRegExEngineOptions& options) {
 }
 
 void TZvRegEx::EnsureCompiled() {
-  if (::Trim(fRegEx).empty()) throw EZvRegex(SZvRegexEmptyPattern);
+  if (ZRLString::IsBlank(fRegEx)) throw EZvRegex(SZvRegexEmptyPattern);
   if (fCompiled) return;
   TZvRegExEngineOptions o = fOptions;
   AdjustOptions(o);

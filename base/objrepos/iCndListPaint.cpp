@@ -13,6 +13,7 @@
 #include "iLocalization.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLStrings.h"
 #include "rCndListFrame.h"
 #include "uCtlFunc.h"
 #include "uFunc.h"
@@ -68,10 +69,10 @@ UnicodeString CndListVideoAddress() {
   const TZvFrameworkSettings& s = ZvSettings();
   switch (CFxLocalization::Kind()) {
     case CFxLocalization::lkCzech:
-      return Trim(s.InstructionVideoHostCZ).empty() ? UnicodeString()
+      return ZRLString::IsBlank(s.InstructionVideoHostCZ) ? UnicodeString()
                                                     : u"https://" + Trim(s.InstructionVideoHostCZ) + ZvCndListVideoPathCZ;
     case CFxLocalization::lkSlovak:
-      return Trim(s.InstructionVideoHostSK).empty() ? UnicodeString()
+      return ZRLString::IsBlank(s.InstructionVideoHostSK) ? UnicodeString()
                                                     : u"https://" + Trim(s.InstructionVideoHostSK) + ZvCndListVideoPathSK;
     default: return UnicodeString();
   }
@@ -263,25 +264,12 @@ void TZvCustomConditionList::WriteScrollInfo(const SCROLLINFO& AInfo) {
 
 void TZvCustomConditionList::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
-  AParams.Style |= WS_CLIPCHILDREN;
-  if (fBorderStyle == TFormBorderStyle::bsSingle) {
-    if (Ctl3D()) {
-      AParams.Style &= ~WS_BORDER;
-      AParams.ExStyle |= WS_EX_CLIENTEDGE;
-    } else {
-      AParams.Style |= WS_BORDER;
-    }
-  }
+  ZvSelfPaintedListParams(AParams, fBorderStyle, Ctl3D());
 }
 
 void TZvCustomConditionList::CreateWnd() {
   TCustomControl::CreateWnd();
-  SCROLLINFO si{};
-  si.cbSize = sizeof(si);
-  si.fMask = SIF_RANGE;
-  si.nMin = 0;
-  si.nMax = 4;
-  SetScrollInfo(Handle(), SB_VERT, si, false);
+  ZvStartVertScrollRange(this);
   UpdateScrollBar();
 }
 
@@ -682,7 +670,7 @@ void TZvCustomConditionList::PaintItem(TCanvas& ACanvas, int AIndex) {
   ACanvas.TextRect(r, r.Left + CndS(4), r.Top + CndS(9), caption);
   if ((item->Checked() && !selected) || (selected && item->Hidden())) {
     const UnicodeString description = item->Description();
-    const UnicodeString line = Trim(description).empty() ? UnicodeString() : u"- " + description;
+    const UnicodeString line = ZRLString::IsBlank(description) ? UnicodeString() : u"- " + description;
     ACanvas.Font.SetStyle(TFontStyles{});
     TRect d = Rect(r.Left + 3 * CndS(4) + captionWidth, r.Top + CndS(9), r.Right - CndS(4),
                    r.Bottom + CndM().DescriptionBottom);
@@ -750,7 +738,7 @@ void TZvCustomConditionList::DrawSimpleLine(TCanvas& ACanvas, int& AY, const Uni
   if (ABold) style.Include(fsBold);
   if (AUnderline) style.Include(fsUnderline);
   ACanvas.Font.SetStyle(style);
-  if (Trim(AText).empty()) return;
+  if (ZRLString::IsBlank(AText)) return;
   const TSize extent = ACanvas.TextExtent(AText);
   if (AY >= fSimpleTopLine) {
     TRect r = Rect(CndS(10), AY - fSimpleTopLine, CndS(10) + extent.cx + CndS(5), AY - fSimpleTopLine + extent.cy + CndS(1));
@@ -791,8 +779,8 @@ void TZvCustomConditionList::PaintSimpleView(TCanvas& ACanvas) {
   ACanvas.Brush.SetColor(CndListCustomStyle() ? CndListStyleColor(u"acl_CndListBackGrndNonActive", clWindow) : Color());
   ACanvas.FillRect(ClientRect());
   int y = CndS(4);
-  if (!Trim(fTxtNoteHeader + fTxtNote).empty()) {
-    if (!Trim(fTxtNoteHeader).empty())
+  if (!ZRLString::IsBlank(fTxtNoteHeader + fTxtNote)) {
+    if (!ZRLString::IsBlank(fTxtNoteHeader))
       DrawSimpleLine(ACanvas, y, TrimLeft(fTxtNoteHeader), 12, CndListStyleColor(u"acl_ConditionListTitleFont", clBlack),
                      true, false);
     DrawSimpleText(ACanvas, ClientWidth(), y, fTxtNote, 8, clBlack, false, false);
@@ -828,9 +816,9 @@ void TZvCustomConditionList::PaintSimpleView(TCanvas& ACanvas) {
     DrawSimpleLine(ACanvas, y, u"     " + ordering, 8, clBlack, false, false);
   }
   DrawSimpleLine(ACanvas, y, u"Připojená definice sloupců:", 10, clBlack, true, false);
-  DrawSimpleLine(ACanvas, y, u"     " + (Trim(fColDefName).empty() ? UnicodeString(u"Žádná") : fColDefName), 8, clBlack,
+  DrawSimpleLine(ACanvas, y, u"     " + (ZRLString::IsBlank(fColDefName) ? UnicodeString(u"Žádná") : fColDefName), 8, clBlack,
                  false, false);
-  const bool button = !Trim(fButtonCaption).empty() && static_cast<bool>(OnButtonClick);
+  const bool button = !ZRLString::IsBlank(fButtonCaption) && static_cast<bool>(OnButtonClick);
   if (button) {
     if (!fButtonMiddle) {
       fButtonMiddle = new TZvButton(this);

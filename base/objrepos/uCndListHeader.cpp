@@ -5,6 +5,7 @@
 #include "iDPIScaling.h"
 #include "iZCLFunc.h"
 #include "iZCLMessages.h"
+#include "iZRLStrings.h"
 #include "uZvEdit.h"
 #include "uZvLabel.h"
 #include "uZvRadioButton.h"
@@ -118,13 +119,13 @@ void TZvConditionListHeader::SetConditionFilterToDisplayAll() { frbAll->SetCheck
 
 void TZvConditionListHeader::SetVisibleOffen(bool AValue) { frbOffen->SetVisible(AValue); }
 
-bool TZvConditionListHeader::IsActuallyFiltered() { return !Trim(fSearchBox->Text()).empty(); }
+bool TZvConditionListHeader::IsActuallyFiltered() { return !ZRLString::IsBlank(fSearchBox->Text()); }
 
 UnicodeString TZvConditionListHeader::GetSearchText() { return fSearchBox->Text(); }
 
 void TZvConditionListHeader::SetSearchText(const UnicodeString& AValue) {
   if (AValue == fSearchBox->Text()) return;
-  if (Trim(AValue).empty()) {
+  if (ZRLString::IsBlank(AValue)) {
     fSearchBox->SetText(u"");
     return;
   }
@@ -166,7 +167,7 @@ void TZvConditionListHeader::RadioButtonClick(TObject*) {
 }
 
 void TZvConditionListHeader::SearchBoxChange(TObject*) {
-  if (!Trim(fSearchBox->Text()).empty()) {
+  if (!ZRLString::IsBlank(fSearchBox->Text())) {
     // Restarted on every keystroke: announced once typing pauses.
     fTimer->SetEnabled(false);
     fTimer->SetInterval(kFilterDelay);

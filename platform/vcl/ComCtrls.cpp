@@ -3,7 +3,8 @@
 // ComCtrlsBars.cpp (the tool bar with its buttons, the status bar),
 // ComCtrlsTabs.cpp (the tab window's items, the tab and page controls),
 // ComCtrlsMonthCalendar.cpp, ComCtrlsTreeView.cpp, ComCtrlsRichEdit.cpp
-// and ComCtrlsListView.cpp.
+// and ComCtrlsListView.cpp; the scrolled view both views stand on in
+// ComCtrlsScrolledView.cpp.
 #include "ComCtrls.h"
 
 #include <algorithm>

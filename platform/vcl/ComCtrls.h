@@ -722,6 +722,44 @@ enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };
 using TCustomDrawState = TSet<TCustomDrawStateItem>;
 
+// What the owner-drawn views that scroll by rows share (the tree view and
+// the list view): the top row with the window's vertical bar over it, the
+// client rectangle inside the window's bars, the bars following the window's
+// making, every change of size and the scroll messages. A view writes its
+// bars in UpdateBars, the vertical one through SetVertBar; showing or hiding
+// a bar resizes the client, which asks for the bars again: that nested ask
+// is let pass.
+class TZvScrolledView : public TCustomControl {
+ public:
+  explicit TZvScrolledView(TComponent* AOwner) : TCustomControl(AOwner) {}
+  // The first row shown.
+  int TopIndex() const { return fTopIndex; }
+
+  void Dispatch(TMessage& Message) override;
+  TRect ClientRect() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+ protected:
+  void CreateWnd() override;
+  // The bars written again (nothing without a window, or while they are
+  // being written).
+  void UpdateScrollBars();
+  // The view's bars, with the window there.
+  virtual void UpdateBars() {}
+  // ACount rows, APage of them a page: the top row kept within them, the
+  // vertical bar shown while they do not fit.
+  void SetVertBar(int ACount, int APage);
+  // A scroll message for ABar: APos (the bar's position, ALine a line) moved
+  // as it asks, the bars and picture following; false for one that moves
+  // nothing.
+  bool ScrollMessage(TMessage& Message, int ABar, int ALine, int& APos);
+
+  int fTopIndex = 0;
+
+ private:
+  bool fUpdatingBars = false;
+};
+
 class TCustomTreeView;
 class TTreeNodes;
 
@@ -796,7 +834,7 @@ using TTVCustomDrawItemEvent =
 // by its level, the classic buttons (a boxed plus or minus) with
 // TVS_HASBUTTONS, window scroll bars, custom drawing of every item before
 // (cdPrePaint) and after (cdPostPaint) the default drawing.
-class TCustomTreeView : public TCustomControl {
+class TCustomTreeView : public TZvScrolledView {
  public:
   explicit TCustomTreeView(TComponent* AOwner);
   ~TCustomTreeView() override;
@@ -813,7 +851,6 @@ class TCustomTreeView : public TCustomControl {
   // The shown nodes in row order.
   std::vector<TTreeNode*> VisibleNodes() const;
   TTreeNode* TopItem() const;
-  int TopIndex() const { return fTopIndex; }
   // The horizontal scroll position in pixels.
   int HorzScrollPos() const { return fHorzPos; }
   TTreeNode* GetNodeAt(int X, int Y);
@@ -824,14 +861,11 @@ class TCustomTreeView : public TCustomControl {
 
   void Paint() override;
   void Dispatch(TMessage& Message) override;
-  TRect ClientRect() override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // The nodes changed: bars and picture follow.
   void NodesChanged();
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
-  void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual bool IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage);
   // The canvas's brush and text colours are the item's; false skips the
@@ -840,19 +874,17 @@ class TCustomTreeView : public TCustomControl {
                               bool& APaintImages);
   // A picture of the dragged node (the selected one), made on demand.
   virtual TImageList* GetDragImages();
-  void UpdateScrollBars();
+  void UpdateBars() override;
 
  private:
   int NodeX(const TTreeNode* ANode) const;
   void DrawButton(TZvCanvas* C, const TRect& ACell, bool AExpanded);
-  void ScrollTo(int ABar, int APos);
   std::unique_ptr<TTreeNodes> fItems;
   std::unique_ptr<TImageList> fDragImages;
   int fIndent = 19;
   bool fShowRoot = true, fShowButtons = true;
   TTreeNode* fSelected = nullptr;
-  int fTopIndex = 0, fHorzPos = 0;
-  bool fUpdatingBars = false;
+  int fHorzPos = 0;
   friend class TTreeNode;
   friend class TTreeNodes;
 };
@@ -1020,7 +1052,7 @@ using TLVCustomDrawItemEvent =
 using TLVCustomDrawSubItemEvent = TZvEvent<void(TCustomListView* Sender, TListItem* Item, int SubItem,
                                                 TCustomDrawState State, bool& DefaultDraw)>;
 
-class TCustomListView : public TCustomControl {
+class TCustomListView : public TZvScrolledView {
  public:
   explicit TCustomListView(TComponent* AOwner);
   ~TCustomListView() override;
@@ -1047,7 +1079,6 @@ class TCustomListView : public TCustomControl {
   int FocusedIndex() const { return fFocusedIndex; }
   void SetFocusedIndex(int AValue);
   void MakeVisible(int AIndex);
-  int TopIndex() const { return fTopIndex; }
   int HeaderHeight();
   int ItemHeight();
   int VisibleRowCount();
@@ -1066,14 +1097,11 @@ class TCustomListView : public TCustomControl {
 
   void Paint() override;
   void Dispatch(TMessage& Message) override;
-  TRect ClientRect() override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
-  void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void UpdateScrollBars();
+  void UpdateBars() override;
   // Fills the item of a row from OnData (owner data).
   void FillItem(TListItem* AItem);
 
@@ -1089,8 +1117,7 @@ class TCustomListView : public TCustomControl {
   TViewStyle fViewStyle = vsIcon;
   bool fOwnerData = false, fReadOnly = false, fRowSelect = false, fHideSelection = true;
   TBorderStyle fBorderStyle = TFormBorderStyle::bsSingle;
-  int fItemIndex = -1, fFocusedIndex = -1, fTopIndex = 0;
-  bool fUpdatingBars = false;
+  int fItemIndex = -1, fFocusedIndex = -1;
 };
 
 class TListView : public TCustomListView {

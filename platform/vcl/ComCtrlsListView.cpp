@@ -1,7 +1,6 @@
 // The list view in report style: its columns and items, the header over
 // the rows, selection, the scroll bars and painting.
 #include "ComCtrls.h"
-#include "ComCtrlsInternal.h"
 
 #include <algorithm>
 
@@ -100,7 +99,7 @@ void TListItems::EndUpdate() {
 }
 
 TCustomListView::TCustomListView(TComponent* AOwner)
-    : TCustomControl(AOwner),
+    : TZvScrolledView(AOwner),
       fColumns(std::make_unique<TListColumns>(this)),
       fItems(std::make_unique<TListItems>(this)) {
   SetBounds(0, 0, 250, 150);
@@ -143,24 +142,8 @@ void TCustomListView::SetBorderStyle(TBorderStyle AValue) {
 }
 
 void TCustomListView::CreateParams(TCreateParams& AParams) {
-  TCustomControl::CreateParams(AParams);
+  TZvScrolledView::CreateParams(AParams);
   if (fBorderStyle == TFormBorderStyle::bsSingle) AParams.ExStyle |= WS_EX_CLIENTEDGE;
-}
-
-void TCustomListView::CreateWnd() {
-  TCustomControl::CreateWnd();
-  UpdateScrollBars();
-}
-
-TRect TCustomListView::ClientRect() {
-  TRect r;
-  if (HandleAllocated() && GetClientRect(Handle(), r)) return r;
-  return TCustomControl::ClientRect();
-}
-
-void TCustomListView::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  UpdateScrollBars();
 }
 
 void TCustomListView::ItemsChanged() {
@@ -228,23 +211,8 @@ void TCustomListView::MakeVisible(int AIndex) {
   Invalidate();
 }
 
-void TCustomListView::UpdateScrollBars() {
-  if (!HandleAllocated() || fUpdatingBars || !fItems) return;
-  fUpdatingBars = true;
-  try {
-    const int count = fItems->Count();
-    const int page = VisibleRowCount();
-    fTopIndex = std::clamp(fTopIndex, 0, std::max(count - page, 0));
-    SCROLLINFO v;
-    v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    v.nMin = 0, v.nMax = std::max(count - 1, 0), v.nPage = static_cast<UINT>(page), v.nPos = fTopIndex;
-    if (count > page) SetScrollInfo(Handle(), SB_VERT, v, true);
-    else ShowScrollBar(Handle(), SB_VERT, false);
-  } catch (...) {
-    fUpdatingBars = false;
-    throw;
-  }
-  fUpdatingBars = false;
+void TCustomListView::UpdateBars() {
+  if (fItems) SetVertBar(fItems->Count(), VisibleRowCount());
 }
 
 void TCustomListView::PaintHeader(TZvCanvas* C, int AWidth) {
@@ -358,7 +326,7 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   // The second press of a double click leaves the focus where the double
   // click put it.
   if (!(Shift & ssDouble) && CanFocus()) SetFocus();
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+  TZvScrolledView::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft && Button != mbRight) return;
   if (fViewStyle == vsReport && Y >= 0 && Y < HeaderHeight()) {
     if (Button != mbLeft) return;
@@ -379,15 +347,6 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomListView::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_VSCROLL: {
-      int pos = fTopIndex;
-      if (!ZvScrollMessagePos(Handle(), SB_VERT, Message.WParam, 1, pos)) return;
-      fTopIndex = std::max(pos, 0);
-      UpdateScrollBars();
-      Invalidate();
-      Message.Result = 0;
-      return;
-    }
     case WM_KEYDOWN: {
       const int count = fItems->Count();
       if (count == 0) break;
@@ -407,11 +366,7 @@ void TCustomListView::Dispatch(TMessage& Message) {
       MakeVisible(row);
       break;
     }
-    case WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      UpdateScrollBars();
-      return;
     default: break;
   }
-  TCustomControl::Dispatch(Message);
+  TZvScrolledView::Dispatch(Message);
 }

@@ -1,7 +1,6 @@
 // The tree view: its nodes and their collection, expanding, selection,
 // the buttons and lines, the scroll bars and custom draw.
 #include "ComCtrls.h"
-#include "ComCtrlsInternal.h"
 
 #include <algorithm>
 
@@ -123,7 +122,7 @@ void TTreeNodes::Changed() {
 }
 
 TCustomTreeView::TCustomTreeView(TComponent* AOwner)
-    : TCustomControl(AOwner), fItems(std::make_unique<TTreeNodes>(this)) {
+    : TZvScrolledView(AOwner), fItems(std::make_unique<TTreeNodes>(this)) {
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
 }
@@ -198,26 +197,10 @@ bool TCustomTreeView::HasButtonsStyle() {
 }
 
 void TCustomTreeView::CreateParams(TCreateParams& AParams) {
-  TCustomControl::CreateParams(AParams);
+  TZvScrolledView::CreateParams(AParams);
   if (fShowButtons) AParams.Style |= TVS_HASBUTTONS;
   if (fShowRoot) AParams.Style |= TVS_LINESATROOT;
   AParams.Style |= TVS_SHOWSELALWAYS;
-}
-
-void TCustomTreeView::CreateWnd() {
-  TCustomControl::CreateWnd();
-  UpdateScrollBars();
-}
-
-TRect TCustomTreeView::ClientRect() {
-  TRect r;
-  if (HandleAllocated() && GetClientRect(Handle(), r)) return r;
-  return TCustomControl::ClientRect();
-}
-
-void TCustomTreeView::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  UpdateScrollBars();
 }
 
 void TCustomTreeView::NodesChanged() {
@@ -225,47 +208,25 @@ void TCustomTreeView::NodesChanged() {
   Invalidate();
 }
 
-void TCustomTreeView::UpdateScrollBars() {
-  if (!HandleAllocated() || fUpdatingBars) return;
-  fUpdatingBars = true;
-  try {
-    std::vector<TTreeNode*> rows = VisibleNodes();
-    const int h = ItemHeight();
-    // Twice: a bar that comes takes room from the other direction.
-    for (int pass = 0; pass < 2; ++pass) {
-      TRect client = ClientRect();
-      const int page = std::max(client.Height() / h, 1);
-      const int count = static_cast<int>(rows.size());
-      fTopIndex = std::clamp(fTopIndex, 0, std::max(count - page, 0));
-      int widest = 0;
-      for (TTreeNode* n : rows)
-        widest = std::max(widest, NodeX(n) + fHorzPos + ZvTextMetrics().TextWidth(Font(), n->Text()) +
-                                      2 * kTreeTextPad);
-      fHorzPos = std::clamp(fHorzPos, 0, std::max(widest - client.Width(), 0));
-      SCROLLINFO v;
-      v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      v.nMin = 0, v.nMax = std::max(count - 1, 0), v.nPage = static_cast<UINT>(page), v.nPos = fTopIndex;
-      if (count > page) SetScrollInfo(Handle(), SB_VERT, v, true);
-      else ShowScrollBar(Handle(), SB_VERT, false);
-      SCROLLINFO hz;
-      hz.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      hz.nMin = 0, hz.nMax = std::max(widest - 1, 0), hz.nPage = static_cast<UINT>(std::max(client.Width(), 1)),
-      hz.nPos = fHorzPos;
-      if (widest > client.Width()) SetScrollInfo(Handle(), SB_HORZ, hz, true);
-      else ShowScrollBar(Handle(), SB_HORZ, false);
-    }
-  } catch (...) {
-    fUpdatingBars = false;
-    throw;
+void TCustomTreeView::UpdateBars() {
+  std::vector<TTreeNode*> rows = VisibleNodes();
+  const int h = ItemHeight();
+  // Twice: a bar that comes takes room from the other direction.
+  for (int pass = 0; pass < 2; ++pass) {
+    TRect client = ClientRect();
+    int widest = 0;
+    for (TTreeNode* n : rows)
+      widest =
+          std::max(widest, NodeX(n) + fHorzPos + ZvTextMetrics().TextWidth(Font(), n->Text()) + 2 * kTreeTextPad);
+    fHorzPos = std::clamp(fHorzPos, 0, std::max(widest - client.Width(), 0));
+    SetVertBar(static_cast<int>(rows.size()), std::max(client.Height() / h, 1));
+    SCROLLINFO hz;
+    hz.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    hz.nMin = 0, hz.nMax = std::max(widest - 1, 0), hz.nPage = static_cast<UINT>(std::max(client.Width(), 1)),
+    hz.nPos = fHorzPos;
+    if (widest > client.Width()) SetScrollInfo(Handle(), SB_HORZ, hz, true);
+    else ShowScrollBar(Handle(), SB_HORZ, false);
   }
-  fUpdatingBars = false;
-}
-
-void TCustomTreeView::ScrollTo(int ABar, int APos) {
-  if (ABar == SB_VERT) fTopIndex = APos;
-  else fHorzPos = APos;
-  UpdateScrollBars();
-  Invalidate();
 }
 
 bool TCustomTreeView::IsCustomDrawn(TCustomDrawTarget ATarget, TCustomDrawStage AStage) {
@@ -348,7 +309,7 @@ void TCustomTreeView::Paint() {
 
 void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (CanFocus()) SetFocus();
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+  TZvScrolledView::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   TTreeNode* node = GetNodeAt(X, Y);
   if (!node) return;
@@ -362,15 +323,9 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomTreeView::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_VSCROLL:
-    case WM_HSCROLL: {
-      const int bar = Message.Msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
-      int pos = bar == SB_VERT ? fTopIndex : fHorzPos;
-      if (!ZvScrollMessagePos(Handle(), bar, Message.WParam, bar == SB_VERT ? 1 : 10, pos)) return;
-      ScrollTo(bar, std::max(pos, 0));
-      Message.Result = 0;
+    case WM_HSCROLL:
+      ScrollMessage(Message, SB_HORZ, 10, fHorzPos);
       return;
-    }
     case WM_KEYDOWN: {
       std::vector<TTreeNode*> rows = VisibleNodes();
       auto at = std::find(rows.begin(), rows.end(), fSelected);
@@ -393,11 +348,7 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
       }
       break;
     }
-    case WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      UpdateScrollBars();
-      return;
     default: break;
   }
-  TCustomControl::Dispatch(Message);
+  TZvScrolledView::Dispatch(Message);
 }

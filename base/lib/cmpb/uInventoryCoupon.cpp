@@ -6,6 +6,7 @@
 #include "iReposFunc.h"
 #include "iZelvo.h"
 #include "iZRLGuids.h"
+#include "iZRLScope.h"
 #include "uParams.h"
 
 namespace {
@@ -25,119 +26,71 @@ TGUID ClassOfDocumentType(const IRef<IZvObjectSpace>& AObjectSpace, const Unicod
 
 }  // namespace
 
-IRef<IZvCompanyCache> ZvSpaceCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace) {
-  IRef<IZvCompanyCache> company = ZvQueryInterface<IZvCompanyCache>(IRef<IInterface>(AObjectSpace));
-  return company ? company : Supports<IZvCompanyCache>(AObjectSpace);
-}
-
-std::unique_ptr<TStringList> ZvNewSortedUniqueList() {
-  auto list = std::make_unique<TStringList>();
-  list->SetSorted(true);
-  list->SetDuplicates(dupIgnore);
-  return list;
-}
-
-TZvInventoryCouponHolder::TZvInventoryCouponHolder() : fPrintList(ZvNewSortedUniqueList()), fDocumentsList(ZvNewSortedUniqueList()) {}
+TZvInventoryCouponHolder::TZvInventoryCouponHolder() : fDocumentsList(ZvNewSortedUniqueList()) {}
 
 TZvInventoryCouponHolder::~TZvInventoryCouponHolder() = default;
 
-int TZvInventoryCouponHolder::Activate() {
-  if (fActivateCounter == 0) {
-    fPrintList->Clear();
-    fDocumentsList->Clear();
-  }
-  return ++fActivateCounter;
-}
-
-int TZvInventoryCouponHolder::Deactivate() {
-  ZRL_ASSERT(fActivateCounter > 0);
-  return --fActivateCounter;
-}
-
 void TZvInventoryCouponHolder::AddDocument(const UnicodeString& AStoreDocumentID) { fDocumentsList->Add(AStoreDocumentID); }
 
-void TZvInventoryCouponHolder::Release() {
-  fObjectSpace = nullptr;
-  fPrintList->Clear();
+void TZvInventoryCouponHolder::ClearCollections() {
+  TZvBatchPrintHolder::ClearCollections();
   fDocumentsList->Clear();
+}
+
+bool TZvInventoryCouponHolder::CollectPrintList(const TGUID& ASiteClass) {
+  fPrintList->Clear();
+  IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(fObjectSpace);
+  ZRL_ASSERT(services);
+  IRef<IZvStoreDocumentCoupons> coupons =
+      Supports<IZvStoreDocumentCoupons>(services->GetClassServices(CLSID_ZvStoreDocuments)->GetCommonBusinessClass());
+  ZRL_ASSERT(coupons);
+  for (int i = 0; i < fDocumentsList->Count(); ++i) {
+    const UnicodeString id = fDocumentsList->Strings(i);
+    if (ClassOfDocumentType(fObjectSpace, coupons->GetDocumentTypeCode(id)) != ASiteClass) continue;
+    TStringList records;
+    coupons->GetCouponRecordIDs(id, &records);
+    for (int r = 0; r < records.Count(); ++r) fPrintList->Add(records.Strings(r));
+  }
+  return fPrintList->Count() > 0;
 }
 
 int TZvInventoryCouponHolder::Deactivate(const IRef<IZvObjectSpace>& AObjectSpace, TSiteForm* ASite,
                                          bool& AIsInAsyncRequest) {
-  ZRL_ASSERT(AObjectSpace && ASite);
-  AIsInAsyncRequest = false;
-  const int result = Deactivate();
-  if (result != 0) return result;
-  try {
-    IRef<IZvCompanyCache> company = ZvSpaceCompanyCache(AObjectSpace);
-    if (company && company->GetParameterValue(ZvInventoryCouponsOffParameter) == 0 && fDocumentsList->Count() > 0) {
-      fPrintList->Clear();
-      fObjectSpace = AObjectSpace;
-      IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(AObjectSpace);
-      ZRL_ASSERT(services);
-      IRef<IZvStoreDocumentCoupons> coupons =
-          Supports<IZvStoreDocumentCoupons>(services->GetClassServices(CLSID_ZvStoreDocuments)->GetCommonBusinessClass());
-      ZRL_ASSERT(coupons);
-      const TGUID siteClass = ASite->BusinessObjectCLSID();
-      for (int i = 0; i < fDocumentsList->Count(); ++i) {
-        const UnicodeString id = fDocumentsList->Strings(i);
-        if (ClassOfDocumentType(AObjectSpace, coupons->GetDocumentTypeCode(id)) != siteClass) continue;
-        TStringList records;
-        coupons->GetCouponRecordIDs(id, &records);
-        for (int r = 0; r < records.Count(); ++r) fPrintList->Add(records.Strings(r));
-      }
-      if (fPrintList->Count() > 0) {
-        TZvParameters params;
-        ZvAddDynSqlListCondition(&params, u"ID", fPrintList.get());
-        ASite->PrintReport(ZvInventoryCouponReportPoint, &params, ASite->GetSiteAppForm());
-        AIsInAsyncRequest = params.ParamAsBoolean(u"_AsyncRequest", false);
-      }
-    }
-  } catch (...) {
-    Release();
-    throw;
-  }
-  Release();
-  return result;
+  return DeactivateAndPrint(
+      AObjectSpace, ASite, AIsInAsyncRequest, ZvInventoryCouponReportPoint,
+      [&](IZvCompanyCache& ACompany) {
+        return ACompany.GetParameterValue(ZvInventoryCouponsOffParameter) == 0 && fDocumentsList->Count() > 0;
+      },
+      [&] { return CollectPrintList(ASite->BusinessObjectCLSID()); });
 }
 
 bool TZvInventoryCouponHolder::FillPrintParams(const IRef<IZvObjectSpace>& AObjectSpace, TStrings* AList,
                                                TZvParameters* APrintParams) {
   ZRL_ASSERT(AObjectSpace && AList && AList->Count() > 0 && APrintParams);
-  try {
-    fObjectSpace = AObjectSpace;
-    Activate();
-    for (int i = 0; i < AList->Count(); ++i) AddDocument(AList->Strings(i));
-    ZvAddDynSqlListCondition(APrintParams, u"Parent_ID", fDocumentsList.get());
-    Deactivate();
-  } catch (...) {
-    Release();
-    throw;
-  }
-  Release();
+  TZvScopeExit atEnd([&] { Release(); });
+  fObjectSpace = AObjectSpace;
+  Activate();
+  for (int i = 0; i < AList->Count(); ++i) AddDocument(AList->Strings(i));
+  ZvAddDynSqlListCondition(APrintParams, u"Parent_ID", fDocumentsList.get());
+  Deactivate();
   return true;
 }
 
 bool TZvInventoryCouponHolder::FillPrintParamsByRows(const IRef<IZvObjectSpace>& AObjectSpace, TStrings* AList,
                                                      TZvParameters* APrintParams) {
   ZRL_ASSERT(AObjectSpace && AList && AList->Count() > 0 && APrintParams);
-  try {
-    fObjectSpace = AObjectSpace;
-    IRef<IZvBusinessObject> row = AObjectSpace->CreateObject(CLSID_ZvStoreDocumentRow);
-    IRef<IZvStoreDocumentRowCoupon> coupon = Supports<IZvStoreDocumentRowCoupon>(row);
-    ZRL_ASSERT(coupon);
-    Activate();
-    for (int i = 0; i < AList->Count(); ++i) {
-      row->Load(AList->Strings(i), nullptr);
-      if (coupon->PrintsInventoryCoupon()) fPrintList->Add(AList->Strings(i));
-    }
-    ZvAddDynSqlListCondition(APrintParams, u"ID", fPrintList.get());
-    Deactivate();
-  } catch (...) {
-    Release();
-    throw;
+  TZvScopeExit atEnd([&] { Release(); });
+  fObjectSpace = AObjectSpace;
+  IRef<IZvBusinessObject> row = AObjectSpace->CreateObject(CLSID_ZvStoreDocumentRow);
+  IRef<IZvStoreDocumentRowCoupon> coupon = Supports<IZvStoreDocumentRowCoupon>(row);
+  ZRL_ASSERT(coupon);
+  Activate();
+  for (int i = 0; i < AList->Count(); ++i) {
+    row->Load(AList->Strings(i), nullptr);
+    if (coupon->PrintsInventoryCoupon()) fPrintList->Add(AList->Strings(i));
   }
-  Release();
+  ZvAddDynSqlListCondition(APrintParams, u"ID", fPrintList.get());
+  Deactivate();
   return true;
 }
 

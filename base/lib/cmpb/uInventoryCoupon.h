@@ -6,12 +6,7 @@
 
 #include <memory>
 
-#include "StringList.h"
-#include "iObjectSpaces.h"
-
-class TSiteForm;
-class TZvParameters;
-struct IZvCompanyCache;
+#include "uBatchPrintHolder.h"
 
 inline constexpr TGUID ZvInventoryCouponsOffParameter{0x9B4C1594, 0x1646, 0x4E4A, {0xB2, 0x27, 0xF3, 0xF3, 0xF4, 0xE7, 0x38, 0x38}};
 inline constexpr TGUID CLSID_ZvStoreDocuments{0xF2A0BCC4, 0xCCDE, 0x11D3, {0xAF, 0x49, 0x00, 0x10, 0x5A, 0x30, 0x93, 0x59}};
@@ -29,25 +24,24 @@ struct IZvStoreDocumentRowCoupon : public virtual IInterface {
   virtual bool PrintsInventoryCoupon() = 0;
 };
 
-class TZvInventoryCouponHolder : public TObject {
+class TZvInventoryCouponHolder : public TZvBatchPrintHolder {
  public:
   TZvInventoryCouponHolder();
   ~TZvInventoryCouponHolder() override;
-  int Activate();
-  int Deactivate();
+  using TZvBatchPrintHolder::Deactivate;
   void AddDocument(const UnicodeString& AStoreDocumentID);
   int Deactivate(const IRef<IZvObjectSpace>& AObjectSpace, TSiteForm* ASite, bool& AIsInAsyncRequest);
   bool FillPrintParams(const IRef<IZvObjectSpace>& AObjectSpace, TStrings* AList, TZvParameters* APrintParams);
   bool FillPrintParamsByRows(const IRef<IZvObjectSpace>& AObjectSpace, TStrings* AList, TZvParameters* APrintParams);
   const TStringList& Documents() const { return *fDocumentsList; }
-  const TStringList& PrintList() const { return *fPrintList; }
-  int ActivateCounter() const { return fActivateCounter; }
+
+ protected:
+  void ClearCollections() override;
 
  private:
-  void Release();
-  IRef<IZvObjectSpace> fObjectSpace;
-  int32_t fActivateCounter = 0;
-  std::unique_ptr<TStringList> fPrintList;
+  // The coupon records of the collected documents of the site's class
+  // ASiteClass into the print list; true when there are any.
+  bool CollectPrintList(const TGUID& ASiteClass);
   std::unique_ptr<TStringList> fDocumentsList;
 };
 
@@ -56,11 +50,3 @@ TZvInventoryCouponHolder* ZvInventoryCouponHolder();
 void uInventoryCouponInitialization();
 void uInventoryCouponFinalization();
 
-// The company cache an object space answers (by identity query, as a
-// space aggregates it, or as one of its own classes); nil without.
-IRef<IZvCompanyCache> ZvSpaceCompanyCache(const IRef<IZvObjectSpace>& AObjectSpace);
-// A sorted list that ignores duplicates (the holders' collections).
-std::unique_ptr<TStringList> ZvNewSortedUniqueList();
-// The "DYNSQLDEF" list of the print parameters (made when missing) with
-// the list condition AConditionID over AList.
-void ZvAddDynSqlListCondition(TZvParameters* AParams, const UnicodeString& AConditionID, TStrings* AList);

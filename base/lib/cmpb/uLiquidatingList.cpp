@@ -5,9 +5,8 @@
 #include "iBusinessObjects.h"
 #include "iZelvo.h"
 #include "iZRLGuids.h"
-#include "uDynamicSQLDescriptors.h"
+#include "iZRLScope.h"
 #include "uFunc.h"
-#include "uInventoryCoupon.h"
 #include "uParams.h"
 
 namespace {
@@ -16,40 +15,19 @@ std::unique_ptr<TZvLiquidatingListHolder> gLiquidatingListHolder;
 
 }  // namespace
 
-void ZvAddDynSqlListCondition(TZvParameters* AParams, const UnicodeString& AConditionID, TStrings* AList) {
-  auto* definition = dynamic_cast<TZvParameters*>(AParams->GetOrCreateParam(dtList, u"DYNSQLDEF"));
-  ZRL_ASSERT(definition);
-  CFxDynSqlConditionHelper::AddListCondition(definition, AConditionID, AList);
-}
-
 TZvLiquidatingListHolder::TZvLiquidatingListHolder()
-    : fBookEntriesList(ZvNewSortedUniqueList()), fPrintList(ZvNewSortedUniqueList()), fIncompletedAccDocumetDisplayNames(ZvNewSortedUniqueList()) {}
+    : fBookEntriesList(ZvNewSortedUniqueList()), fIncompletedAccDocumetDisplayNames(ZvNewSortedUniqueList()) {}
 
 TZvLiquidatingListHolder::~TZvLiquidatingListHolder() = default;
 
-int TZvLiquidatingListHolder::Activate() {
-  if (fActivateCounter == 0) {
-    fBookEntriesList->Clear();
-    fPrintList->Clear();
-    fIncompletedAccDocumetDisplayNames->Clear();
-  }
-  return ++fActivateCounter;
-}
-
 void TZvLiquidatingListHolder::AddItem(const UnicodeString& ABookEntryID) {
   ZRL_ASSERT(!ABookEntryID.empty() && ABookEntryID != ZRLGuid::NullPacked());
-  if (fActivateCounter > 0) fBookEntriesList->Add(ABookEntryID);
+  if (ActivateCounter() > 0) fBookEntriesList->Add(ABookEntryID);
 }
 
-int TZvLiquidatingListHolder::Deactivate() {
-  ZRL_ASSERT(fActivateCounter > 0);
-  return --fActivateCounter;
-}
-
-void TZvLiquidatingListHolder::Release() {
-  fObjectSpace = nullptr;
+void TZvLiquidatingListHolder::ClearCollections() {
+  TZvBatchPrintHolder::ClearCollections();
   fBookEntriesList->Clear();
-  fPrintList->Clear();
   fIncompletedAccDocumetDisplayNames->Clear();
 }
 
@@ -83,50 +61,29 @@ bool TZvLiquidatingListHolder::CollectPrintList(TStrings* AList) {
 
 int TZvLiquidatingListHolder::Deactivate(const IRef<IZvObjectSpace>& AObjectSpace, TSiteForm* ASite,
                                          bool& AIsInAsyncRequest, TZvLiquidatingListOption APrint) {
-  ZRL_ASSERT(AObjectSpace && ASite);
-  AIsInAsyncRequest = false;
-  const int result = Deactivate();
-  if (result != 0) return result;
-  try {
-    IRef<IZvCompanyCache> company = ZvSpaceCompanyCache(AObjectSpace);
-    if (company && company->GetParameterValue(ZvLiquidatingListPrintParameter) > static_cast<int32_t>(APrint)) {
-      fObjectSpace = AObjectSpace;
-      if (CollectPrintList(fBookEntriesList.get())) {
-        TZvParameters params;
-        ZvAddDynSqlListCondition(&params, u"ID", fPrintList.get());
-        ASite->PrintReport(ZvLiquidatingListReportPoint, &params, ASite->GetSiteAppForm());
-        AIsInAsyncRequest = params.ParamAsBoolean(u"_AsyncRequest", false);
-      }
-    }
-  } catch (...) {
-    Release();
-    throw;
-  }
-  Release();
-  return result;
+  return DeactivateAndPrint(
+      AObjectSpace, ASite, AIsInAsyncRequest, ZvLiquidatingListReportPoint,
+      [&](IZvCompanyCache& ACompany) {
+        return ACompany.GetParameterValue(ZvLiquidatingListPrintParameter) > static_cast<int32_t>(APrint);
+      },
+      [&] { return CollectPrintList(fBookEntriesList.get()); });
 }
 
 bool TZvLiquidatingListHolder::FillPrintParams(const IRef<IZvObjectSpace>& AObjectSpace, TCustomForm* AParentForm,
                                                TStrings* AList, TZvParameters* APrintParams) {
   ZRL_ASSERT(AObjectSpace && AList && AList->Count() > 0 && APrintParams);
-  bool result = false;
-  try {
-    fObjectSpace = AObjectSpace;
-    result = CollectPrintList(AList);
-    ZvAddDynSqlListCondition(APrintParams, u"ID", fPrintList.get());
-    if (fIncompletedAccDocumetDisplayNames->Count() > 0) {
-      UnicodeString names;
-      for (int i = 0; i < fIncompletedAccDocumetDisplayNames->Count(); ++i)
-        names += fIncompletedAccDocumetDisplayNames->Strings(i) + u"\r\n";
-      if (ZvMessageBox(SZvLiquidatingListsCaption, Format(SZvLiquidatingListsIncomplete, {names}), mdWarning,
-                       mdbYesNo, 2, 0, dynamic_cast<TForm*>(AParentForm)) != mrYes)
-        throw EAbort(u"");
-    }
-  } catch (...) {
-    Release();
-    throw;
+  TZvScopeExit atEnd([&] { Release(); });
+  fObjectSpace = AObjectSpace;
+  const bool result = CollectPrintList(AList);
+  ZvAddDynSqlListCondition(APrintParams, u"ID", fPrintList.get());
+  if (fIncompletedAccDocumetDisplayNames->Count() > 0) {
+    UnicodeString names;
+    for (int i = 0; i < fIncompletedAccDocumetDisplayNames->Count(); ++i)
+      names += fIncompletedAccDocumetDisplayNames->Strings(i) + u"\r\n";
+    if (ZvMessageBox(SZvLiquidatingListsCaption, Format(SZvLiquidatingListsIncomplete, {names}), mdWarning,
+                     mdbYesNo, 2, 0, dynamic_cast<TForm*>(AParentForm)) != mrYes)
+      throw EAbort(u"");
   }
-  Release();
   return result;
 }
 

@@ -6,12 +6,9 @@
 
 #include <memory>
 
-#include "StringList.h"
-#include "iObjectSpaces.h"
+#include "uBatchPrintHolder.h"
 
 class TCustomForm;
-class TSiteForm;
-class TZvParameters;
 
 // The business class whose class services answer the liquidating-list
 // question, the interface with it, and the accounting-document class.
@@ -33,31 +30,25 @@ inline constexpr const char16_t* SZvLiquidatingListsIncomplete =
 
 enum TZvLiquidatingListOption : uint8_t { lloRequest, lloAlways };
 
-class TZvLiquidatingListHolder : public TObject {
+class TZvLiquidatingListHolder : public TZvBatchPrintHolder {
  public:
   TZvLiquidatingListHolder();
   ~TZvLiquidatingListHolder() override;
-  int Activate();
   void AddItem(const UnicodeString& ABookEntryID);
-  int Deactivate();
+  using TZvBatchPrintHolder::Deactivate;
   int Deactivate(const IRef<IZvObjectSpace>& AObjectSpace, TSiteForm* ASite, bool& AIsInAsyncRequest,
                  TZvLiquidatingListOption APrint);
   bool FillPrintParams(const IRef<IZvObjectSpace>& AObjectSpace, TCustomForm* AParentForm, TStrings* AList,
                        TZvParameters* APrintParams);
   // What the holder has collected (tests).
   const TStringList& BookEntries() const { return *fBookEntriesList; }
-  const TStringList& PrintList() const { return *fPrintList; }
-  int ActivateCounter() const { return fActivateCounter; }
 
  protected:
   bool CollectPrintList(TStrings* AList);
+  void ClearCollections() override;
 
  private:
-  void Release();
-  IRef<IZvObjectSpace> fObjectSpace;
   std::unique_ptr<TStringList> fBookEntriesList;
-  int32_t fActivateCounter = 0;
-  std::unique_ptr<TStringList> fPrintList;
   std::unique_ptr<TStringList> fIncompletedAccDocumetDisplayNames;
 };
 

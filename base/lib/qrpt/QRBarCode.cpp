@@ -213,49 +213,18 @@ void TQRAsBarcode::Loaded() {
 // ---------------------------------------------------------------------------
 // Data field
 
-TQRDbBarCode::TQRDbBarCode(TComponent* AOwner, const UnicodeString& AClassName) : TQRAsBarcode(AOwner, AClassName) {}
+TQRDbBarCode::TQRDbBarCode(TComponent* AOwner, const UnicodeString& AClassName)
+    : TZvQRDataBound<TQRAsBarcode>(AOwner, AClassName) {}
 
-TQRDbBarCode::~TQRDbBarCode() { QRLinkDataSet(this, FDataSet, nullptr); }
-
-HRESULT TQRDbBarCode::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
-  return TQRAsBarcode::QueryInterface(iid, obj);
-}
-
-void TQRDbBarCode::SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
-
-// The data set's notice that it goes: no reference to it stays.
-void TQRDbBarCode::Notification(TComponent* AComponent, TOperation Operation) {
-  TQRAsBarcode::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) {
-    FDataSet = nullptr;
-    Field = nullptr;
-    FieldOK = false;
-  }
-}
-
-void TQRDbBarCode::DefineProperties(TFiler* Filer) {
-  TQRAsBarcode::DefineProperties(Filer);
-  Filer->DefineProperty(
-      u"DataSource", [this](TReader& R) { ReadDataSource(R); }, [this](TWriter& W) { WriteDataSource(W); }, false);
-}
-
-void TQRDbBarCode::ReadDataSource(TReader& Reader) { DataSourceName = Reader.ReadIdent(); }
-
-void TQRDbBarCode::Loaded() {
-  TQRAsBarcode::Loaded();
-  if (TDataSet* set = QRDataSetOfSource(Owner(), DataSourceName)) SetDataSet(set);
-}
+TQRDbBarCode::~TQRDbBarCode() = default;
 
 void TQRDbBarCode::Prepare() {
   TQRAsBarcode::Prepare();
-  Field = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
-  FieldOK = Field != nullptr;
-  if (Field) FieldNo = Field->Index();
+  Field = PrepareField();
 }
 
 TZvBarCodeValueResult TQRDbBarCode::GetBarcodeValue() {
-  Field = QRRefreshField(FDataSet, FieldOK, FieldNo, Field);
+  Field = RefreshField(Field);
   if (!Field) return TQRAsBarcode::GetBarcodeValue();
   TZvBarCodeValueResult r;
   try {
@@ -411,15 +380,10 @@ void QRRegisterBarCodes() {
                          .Default(false)
                          .Info();
   using D = TQRDbBarCode;
-  TZvClassBuilder<D>(u"TQRDbBarCode", base)
-      .Owned()
-      .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
-      .Default(u"")
-      .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
-      .Prop(u"DataField", &D::DataField, &D::SetDataField)
-      .Default(u"")
-      .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
-      .Default(u"");
+  D::AddDataProps(TZvClassBuilder<D>(u"TQRDbBarCode", base)
+                      .Owned()
+                      .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
+                      .Default(u""));
   using E = TQRExprBarCode;
   TZvClassBuilder<E>(u"TQRExprBarCode", base)
       .Owned()

@@ -112,43 +112,18 @@ class TQRAsBarcode : public TQRPrintable {
 
 // The barcode of a data set's field; a name "FIELD.PATH" binds FIELD and
 // prints what the report channel's objects give for the path.
-class TQRDbBarCode : public TQRAsBarcode {
+class TQRDbBarCode : public TZvQRDataBound<TQRAsBarcode> {
  public:
   explicit TQRDbBarCode(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDbBarCode");
   ~TQRDbBarCode() override;
-  TDataSet* DataSet() const { return FDataSet; }
-  // Stores the reference; the control hears when the data set goes.
-  void SetDataSet(TDataSet* Value);
-  const UnicodeString& DataField() const { return FDataField; }
-  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
-  const UnicodeString& GetDataSetName() const { return FDataSetName; }
-  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
-  const UnicodeString& ReportChannel() const { return fReportChannel; }
-  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
   TField* Field = nullptr;
-  int FieldNo = 0;
-  bool FieldOK = false;
-  UnicodeString DataSourceName;
 
-  // Answers IZvDataFieldPrepared through its field binding.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-
-  void ReadDataSource(TReader& Reader);
-  void WriteDataSource(TWriter&) {}
   void Prepare() override;
   void Unprepare() override;
   TZvBarCodeValueResult GetBarcodeValue() override;
 
  protected:
-  void DefineProperties(TFiler* Filer) override;
-  void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  UnicodeString fReportChannel;
-  TDataSet* FDataSet = nullptr;
-  UnicodeString FDataField, FPreparedDataField, FDataSetName;
-  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+  void ReleaseField() override { Field = nullptr; }
 };
 
 // The barcode of a report expression's value.

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "ComCtrls.h"
+#include "Filer.h"
 #include "QuickRpt.h"
+#include "TypInfo.h"
 #include "iZRLStrings.h"
 
 UnicodeString GetComponentDescription(TComponent* Control);
@@ -235,25 +237,104 @@ class TQRMultiFormatImage : public TQRCustomMultiFormatImage {
 class TDataSet;
 class TField;
 
-// The picture of a data-set blob field, or of an object path read through
-// the report channel.
-class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
+// Data-set binding of the data-aware controls: the reference set with a
+// free notification asked for, the data set of an owner's data source by
+// name, the field of a name up to its first ".", and the field at a
+// prepared index again where the data set makes its fields itself.
+void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue);
+TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
+TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
+TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
+// The field of a name (up to its first ".") for a print: AFieldOK says
+// whether there is one, AFieldNo gets its index when there is.
+// Whether the component is that data set (a data set is declared only here).
+bool QRIsDataSet(TComponent* AComponent, TDataSet* ADataSet);
+TField* QRPrepareField(TDataSet* ADataSet, const UnicodeString& AName, bool& AFieldOK, int& AFieldNo);
+
+// The data-set side of a report control over TBase bound to one field: the
+// data set (let go of when it goes away), the stored, prepared and
+// data-set names of the field with IZvDataFieldPrepared answered over
+// them, the report channel that evaluates field paths, the data source an
+// older form names ("DataSource", read, never written), and where the
+// field stood at Prepare. The control keeps the field itself and lets go
+// of it in ReleaseField.
+template <class TBase>
+class TZvQRDataBound : public TBase {
  public:
-  explicit TQRDBMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBMultiFormatImage");
-  ~TQRDBMultiFormatImage() override;
+  using TBase::TBase;
+  ~TZvQRDataBound() override { QRLinkDataSet(this, FDataSet, nullptr); }
   TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
+  // Stores the reference; the control hears when the data set goes.
+  void SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
   const UnicodeString& DataField() const { return FDataField; }
   void SetDataField(const UnicodeString& Value) { FDataField = Value; }
   const UnicodeString& GetDataSetName() const { return FDataSetName; }
   void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
   const UnicodeString& ReportChannel() const { return fReportChannel; }
   void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
-  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
-  TField* Field() const { return FField; }
   int FieldNo = 0;
   bool FieldOK = false;
   UnicodeString DataSourceName;
+
+  // Answers IZvDataFieldPrepared through its field binding.
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
+    return TBase::QueryInterface(iid, obj);
+  }
+  virtual void ReadDataSource(TReader& Reader) { DataSourceName = Reader.ReadIdent(); }
+  virtual void WriteDataSource(TWriter&) {}
+
+  // The class's "DataSet", "DataField" and "DataSetName" properties, in
+  // that stream order.
+  template <class TControl>
+  static TZvClassBuilder<TControl>& AddDataProps(TZvClassBuilder<TControl>& AClass) {
+    return AClass.template ObjectProp<TDataSet>(u"DataSet", &TZvQRDataBound::DataSet, &TZvQRDataBound::SetDataSet)
+        .Prop(u"DataField", &TZvQRDataBound::DataField, &TZvQRDataBound::SetDataField)
+        .Default(u"")
+        .Prop(u"DataSetName", &TZvQRDataBound::GetDataSetName, &TZvQRDataBound::SetDataSetName)
+        .Default(u"");
+  }
+
+ protected:
+  void DefineProperties(TFiler* Filer) override {
+    TBase::DefineProperties(Filer);
+    Filer->DefineProperty(
+        u"DataSource", [this](TReader& R) { ReadDataSource(R); }, [this](TWriter& W) { WriteDataSource(W); }, false);
+  }
+  void Loaded() override {
+    TBase::Loaded();
+    if (TDataSet* set = QRDataSetOfSource(this->Owner(), DataSourceName)) SetDataSet(set);
+  }
+  // The data set's notice that it goes: no reference to it stays.
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TBase::Notification(AComponent, Operation);
+    if (Operation == opRemove && QRIsDataSet(AComponent, FDataSet)) {
+      FDataSet = nullptr;
+      ReleaseField();
+      FieldOK = false;
+    }
+  }
+  // The control's field is no longer valid.
+  virtual void ReleaseField() {}
+  // The field of the prepared name in the data set, its place kept for
+  // RefreshField; nil when there is none.
+  TField* PrepareField() { return QRPrepareField(FDataSet, FFieldPrepared.GetFieldName(), FieldOK, FieldNo); }
+  // The field again for a print (the data set may have made its fields anew).
+  TField* RefreshField(TField* ACurrent) { return QRRefreshField(FDataSet, FieldOK, FieldNo, ACurrent); }
+
+  TDataSet* FDataSet = nullptr;
+  UnicodeString FDataField, FPreparedDataField, FDataSetName, fReportChannel;
+  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+};
+
+// The picture of a data-set blob field, or of an object path read through
+// the report channel.
+class TQRDBMultiFormatImage : public TZvQRDataBound<TQRCustomMultiFormatImage> {
+ public:
+  explicit TQRDBMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBMultiFormatImage");
+  ~TQRDBMultiFormatImage() override;
+  UnicodeString FieldName() { return FFieldPrepared.GetFieldName(); }
+  TField* Field() const { return FField; }
   bool PictureLoaded() const { return FPictureLoaded; }
   // The bytes of the current record.
   TMemoryStream& PictureData() { return fPictureData; }
@@ -268,24 +349,14 @@ class TQRDBMultiFormatImage : public TQRCustomMultiFormatImage {
   void Unprepare() override;
   void GetExpandedHeight(double& newheight) override;
   void GetFieldString(UnicodeString&) override {}
-  void ReadDataSource(TReader& Reader);
-  void WriteDataSource(TWriter&) {}
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
 
  protected:
-  void DefineProperties(TFiler* Filer) override;
-  void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ReleaseField() override { FField = nullptr; }
 
  private:
-  UnicodeString fReportChannel;
   TField* FField = nullptr;
-  TDataSet* FDataSet = nullptr;
-  UnicodeString FDataField, FPreparedDataField;
   bool FPictureLoaded = false;
-  UnicodeString FDataSetName;
   TMemoryStream fPictureData;
-  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
   // The picture GetExpandedHeight read for the coming print, with its bytes.
   std::unique_ptr<TGraphic> fMeasured;
   TBytes fMeasuredBytes;
@@ -523,14 +594,6 @@ struct IZvNamedMasks : virtual IInterface {
 };
 constexpr TGUID CLSID_ZvNamedMasks{0x8B51D7E4, 0x20A6, 0x4F3B, {0xB7, 0x1C, 0xD5, 0x93, 0x04, 0x6E, 0xA2, 0x38}};
 
-// Data-set binding of the data-aware controls: the reference set with a
-// free notification asked for, the data set of an owner's data source by
-// name, the field of a name up to its first ".", and the field at a
-// prepared index again where the data set makes its fields itself.
-void QRLinkDataSet(TComponent* AClient, TDataSet*& ARef, TDataSet* AValue);
-TDataSet* QRDataSetOfSource(TComponent* AOwner, const UnicodeString& AName);
-TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName);
-TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent);
 
 // The text of a data set's field, formatted by its masks; a field path
 // "FIELD.REST" is evaluated through the report channel's objects.

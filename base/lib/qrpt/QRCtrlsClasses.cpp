@@ -151,13 +151,7 @@ void QRRegisterTextClasses() {
         .Prop(u"ReportChannel", &TQRMultiFormatImage::ReportChannel, &TQRMultiFormatImage::SetReportChannel)
         .Default(u"");
     using D = TQRDBMultiFormatImage;
-    TZvClassBuilder<D>(u"TQRDBMultiFormatImage", multi)
-        .Owned()
-        .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
-        .Prop(u"DataField", &D::DataField, &D::SetDataField)
-        .Default(u"")
-        .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
-        .Default(u"")
+    D::AddDataProps(TZvClassBuilder<D>(u"TQRDBMultiFormatImage", multi).Owned())
         .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
         .Default(u"");
   }

@@ -41,6 +41,15 @@ TField* QRFindFieldOfPath(TDataSet* ADataSet, const UnicodeString& AName) {
   return ADataSet->FindField(dot == UnicodeString::npos ? AName : AName.substr(0, dot));
 }
 
+bool QRIsDataSet(TComponent* AComponent, TDataSet* ADataSet) { return ADataSet && AComponent == ADataSet; }
+
+TField* QRPrepareField(TDataSet* ADataSet, const UnicodeString& AName, bool& AFieldOK, int& AFieldNo) {
+  TField* field = QRFindFieldOfPath(ADataSet, AName);
+  AFieldOK = field != nullptr;
+  if (field) AFieldNo = field->Index();
+  return field;
+}
+
 TField* QRRefreshField(TDataSet* ADataSet, bool AFieldOK, int AFieldNo, TField* ACurrent) {
   if (!AFieldOK || !ADataSet) return nullptr;
   if (ADataSet->DefaultFields() && AFieldNo < ADataSet->FieldCount()) return ADataSet->Fields()[AFieldNo];

@@ -378,38 +378,9 @@ void TQRMultiFormatImage::PrintPicture(const TRect& ARect) {
 // From data
 
 TQRDBMultiFormatImage::TQRDBMultiFormatImage(TComponent* AOwner, const UnicodeString& AClassName)
-    : TQRCustomMultiFormatImage(AOwner, AClassName) {}
+    : TZvQRDataBound<TQRCustomMultiFormatImage>(AOwner, AClassName) {}
 
-TQRDBMultiFormatImage::~TQRDBMultiFormatImage() { QRLinkDataSet(this, FDataSet, nullptr); }
-
-void TQRDBMultiFormatImage::SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
-
-HRESULT TQRDBMultiFormatImage::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
-  return TQRCustomMultiFormatImage::QueryInterface(iid, obj);
-}
-
-void TQRDBMultiFormatImage::Notification(TComponent* AComponent, TOperation Operation) {
-  TQRCustomMultiFormatImage::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) {
-    FDataSet = nullptr;
-    FField = nullptr;
-    FieldOK = false;
-  }
-}
-
-void TQRDBMultiFormatImage::DefineProperties(TFiler* Filer) {
-  TQRCustomMultiFormatImage::DefineProperties(Filer);
-  Filer->DefineProperty(
-      u"DataSource", [this](TReader& R) { ReadDataSource(R); }, [this](TWriter& W) { WriteDataSource(W); }, false);
-}
-
-void TQRDBMultiFormatImage::ReadDataSource(TReader& Reader) { DataSourceName = Reader.ReadIdent(); }
-
-void TQRDBMultiFormatImage::Loaded() {
-  TQRCustomMultiFormatImage::Loaded();
-  if (TDataSet* set = QRDataSetOfSource(Owner(), DataSourceName)) SetDataSet(set);
-}
+TQRDBMultiFormatImage::~TQRDBMultiFormatImage() = default;
 
 void TQRDBMultiFormatImage::PictureChanged(TObject* Sender) {
   FPictureLoaded = true;
@@ -418,9 +389,7 @@ void TQRDBMultiFormatImage::PictureChanged(TObject* Sender) {
 
 void TQRDBMultiFormatImage::Prepare() {
   TQRCustomMultiFormatImage::Prepare();
-  FField = QRFindFieldOfPath(FDataSet, FieldName());
-  FieldOK = FField != nullptr;
-  if (FField) FieldNo = FField->Index();
+  FField = PrepareField();
 }
 
 void TQRDBMultiFormatImage::Unprepare() {
@@ -430,7 +399,7 @@ void TQRDBMultiFormatImage::Unprepare() {
 
 void TQRDBMultiFormatImage::Print(int OfsX, int OfsY) {
   if (!IsEnabledForPrint()) return;
-  FField = QRRefreshField(FDataSet, FieldOK, FieldNo, FField);
+  FField = RefreshField(FField);
   if (FField) {
     IRef<IZvRepChnlACe> channels = ZvQueryExtension<IZvRepChnlACe>(AppContext());
     IRef<TZvReportChannel> channel = channels ? channels->ChannelByID(fReportChannel) : nullptr;
@@ -500,7 +469,7 @@ void TQRDBMultiFormatImage::LoadPicture() {
 
 void TQRDBMultiFormatImage::GetExpandedHeight(double& newheight) {
   newheight = Height();
-  TField* field = QRRefreshField(FDataSet, FieldOK, FieldNo, FField);
+  TField* field = RefreshField(FField);
   auto* blob = dynamic_cast<TBlobField*>(field);
   if (!blob) return;
   TMemoryStream data;

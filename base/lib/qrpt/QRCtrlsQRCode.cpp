@@ -207,44 +207,13 @@ UnicodeString TQRQRCode::GetCodeText() { return EmptyToCode(GetPictureExpression
 // Data field
 
 TQRDBQrCode::TQRDBQrCode(TComponent* AOwner, const UnicodeString& AClassName)
-    : TQRCustomQRCode(AOwner, AClassName) {}
+    : TZvQRDataBound<TQRCustomQRCode>(AOwner, AClassName) {}
 
-TQRDBQrCode::~TQRDBQrCode() { QRLinkDataSet(this, FDataSet, nullptr); }
-
-HRESULT TQRDBQrCode::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
-  return TQRCustomQRCode::QueryInterface(iid, obj);
-}
-
-void TQRDBQrCode::SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
-
-void TQRDBQrCode::Notification(TComponent* AComponent, TOperation Operation) {
-  TQRCustomQRCode::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) {
-    FDataSet = nullptr;
-    FField = nullptr;
-    FieldOK = false;
-  }
-}
-
-void TQRDBQrCode::DefineProperties(TFiler* Filer) {
-  TQRCustomQRCode::DefineProperties(Filer);
-  Filer->DefineProperty(
-      u"DataSource", [this](TReader& R) { ReadDataSource(R); }, [this](TWriter& W) { WriteDataSource(W); }, false);
-}
-
-void TQRDBQrCode::ReadDataSource(TReader& Reader) { DataSourceName = Reader.ReadIdent(); }
-
-void TQRDBQrCode::Loaded() {
-  TQRCustomQRCode::Loaded();
-  if (TDataSet* set = QRDataSetOfSource(Owner(), DataSourceName)) SetDataSet(set);
-}
+TQRDBQrCode::~TQRDBQrCode() = default;
 
 void TQRDBQrCode::Prepare() {
   TQRCustomQRCode::Prepare();
-  FField = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
-  FieldOK = FField != nullptr;
-  if (FField) FieldNo = FField->Index();
+  FField = PrepareField();
 }
 
 void TQRDBQrCode::Unprepare() {
@@ -256,7 +225,7 @@ UnicodeString TQRDBQrCode::GetCodeText() {
   UnicodeString text;
   fDataProtectionError.clear();
   if (IsEnabledForPrint()) {
-    FField = QRRefreshField(FDataSet, FieldOK, FieldNo, FField);
+    FField = RefreshField(FField);
     if (FField) {
       try {
         IRef<TZvReportChannel> channel = QRReportChannel(fReportChannel);
@@ -293,13 +262,7 @@ void QRRegisterQRCodes() {
       .Prop(u"ReportChannel", &Q::ReportChannel, &Q::SetReportChannel)
       .Default(u"");
   using D = TQRDBQrCode;
-  TZvClassBuilder<D>(u"TQRDBQrCode", custom)
-      .Owned()
-      .ObjectProp<TDataSet>(u"DataSet", &D::DataSet, &D::SetDataSet)
-      .Prop(u"DataField", &D::DataField, &D::SetDataField)
-      .Default(u"")
-      .Prop(u"DataSetName", &D::GetDataSetName, &D::SetDataSetName)
-      .Default(u"")
+  D::AddDataProps(TZvClassBuilder<D>(u"TQRDBQrCode", custom).Owned())
       .Prop(u"ReportChannel", &D::ReportChannel, &D::SetReportChannel)
       .Default(u"");
   for (TZvClassRef c : {ZvClassInfo<TQRQRCode>(), ZvClassInfo<TQRDBQrCode>()}) RegisterClass(c);

@@ -79,28 +79,12 @@ class TQRQRCode : public TQRCustomQRCode {
 
 // The symbol of a data set's text field, or of what the report channel's
 // objects give for a field path "FIELD.PATH".
-class TQRDBQrCode : public TQRCustomQRCode {
+class TQRDBQrCode : public TZvQRDataBound<TQRCustomQRCode> {
  public:
   explicit TQRDBQrCode(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBQrCode");
   ~TQRDBQrCode() override;
   TField* Field() const { return FField; }
-  int FieldNo = 0;
-  bool FieldOK = false;
-  UnicodeString DataSourceName;
-  TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
-  const UnicodeString& DataField() const { return FDataField; }
-  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
-  const UnicodeString& GetDataSetName() const { return FDataSetName; }
-  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
-  const UnicodeString& ReportChannel() const { return fReportChannel; }
-  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
 
-  // Answers IZvDataFieldPrepared through its field binding.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-
-  virtual void ReadDataSource(TReader& Reader);
-  virtual void WriteDataSource(TWriter&) {}
   UnicodeString GetCodeText() override;
   void Reset() override {}
   UnicodeString GetDataProtectionError() override { return fDataProtectionError; }
@@ -108,15 +92,10 @@ class TQRDBQrCode : public TQRCustomQRCode {
   void Unprepare() override;
 
  protected:
-  void DefineProperties(TFiler* Filer) override;
-  void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ReleaseField() override { FField = nullptr; }
 
  private:
   TField* FField = nullptr;
-  TDataSet* FDataSet = nullptr;
-  UnicodeString FDataField, FPreparedDataField, FDataSetName, fReportChannel;
-  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
   UnicodeString fDataProtectionError;
 };
 

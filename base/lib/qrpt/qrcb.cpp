@@ -110,54 +110,23 @@ void TQRCheckBox::SetChecked(bool Value) {
 // Data check box
 
 TQRDBCheckBox::TQRDBCheckBox(TComponent* AOwner, const UnicodeString& AClassName)
-    : TQRCustomCheckBox(AOwner, AClassName) {}
+    : TZvQRDataBound<TQRCustomCheckBox>(AOwner, AClassName) {}
 
-TQRDBCheckBox::~TQRDBCheckBox() { QRLinkDataSet(this, FDataSet, nullptr); }
-
-HRESULT TQRDBCheckBox::QueryInterface(const TGUID& iid, void** obj) {
-  if (iid == IZvDataFieldPrepared::IID) return FFieldPrepared.QueryInterface(iid, obj);
-  return TQRCustomCheckBox::QueryInterface(iid, obj);
-}
-
-void TQRDBCheckBox::SetDataSet(TDataSet* Value) { QRLinkDataSet(this, FDataSet, Value); }
-
-// The data set's notice that it goes: no reference to it stays.
-void TQRDBCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TQRCustomCheckBox::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FDataSet) {
-    FDataSet = nullptr;
-    Field = nullptr;
-    FieldOK = false;
-  }
-}
+TQRDBCheckBox::~TQRDBCheckBox() = default;
 
 void TQRDBCheckBox::DefineProperties(TFiler* Filer) {
-  TQRCustomCheckBox::DefineProperties(Filer);
-  Filer->DefineProperty(
-      u"DataSource", [this](TReader& R) { ReadDataSource(R); }, [this](TWriter& W) { WriteDataSource(W); }, false);
+  TZvQRDataBound<TQRCustomCheckBox>::DefineProperties(Filer);
   Filer->DefineProperty(
       u"Visible", [this](TReader& R) { ReadVisible(R); }, [this](TWriter& W) { WriteVisible(W); }, false);
 }
 
-void TQRDBCheckBox::ReadDataSource(TReader& Reader) { DataSourceName = Reader.ReadIdent(); }
-
-void TQRDBCheckBox::Loaded() {
-  TQRCustomCheckBox::Loaded();
-  if (TDataSet* set = QRDataSetOfSource(Owner(), DataSourceName)) SetDataSet(set);
-}
-
 void TQRDBCheckBox::Prepare() {
   TQRCustomCheckBox::Prepare();
-  Field = nullptr;
-  FieldOK = false;
-  Field = QRFindFieldOfPath(FDataSet, FFieldPrepared.GetFieldName());
-  if (!Field) return;
-  FieldNo = Field->Index();
-  FieldOK = true;
+  Field = PrepareField();
 }
 
 void TQRDBCheckBox::Print(int OfsX, int OfsY) {
-  Field = QRRefreshField(FDataSet, FieldOK, FieldNo, Field);
+  Field = RefreshField(Field);
   FChecked = false;
   FDataProtection = false;
   if (Field) {
@@ -219,13 +188,7 @@ void QRRegisterCheckBoxes() {
       .Prop(u"Checked", &TQRCheckBox::Checked, &TQRCheckBox::SetChecked)
       .Default(false);
   using T = TQRDBCheckBox;
-  TZvClassBuilder<T>(u"TQRDBCheckBox", custom)
-      .Owned()
-      .ObjectProp<TDataSet>(u"DataSet", &T::DataSet, &T::SetDataSet)
-      .Prop(u"DataField", &T::DataField, &T::SetDataField)
-      .Default(u"")
-      .Prop(u"DataSetName", &T::GetDataSetName, &T::SetDataSetName)
-      .Default(u"")
+  T::AddDataProps(TZvClassBuilder<T>(u"TQRDBCheckBox", custom).Owned())
       .Prop(u"ReportChannel", &T::ReportChannel, &T::SetReportChannel)
       .Default(u"");
   for (TZvClassRef c : {ZvClassInfo<TQRCheckBox>(), ZvClassInfo<TQRDBCheckBox>()}) RegisterClass(c);

@@ -36,42 +36,20 @@ class TQRCheckBox : public TQRCustomCheckBox {
   void SetChecked(bool Value);
 };
 
-class TQRDBCheckBox : public TQRCustomCheckBox {
+class TQRDBCheckBox : public TZvQRDataBound<TQRCustomCheckBox> {
  public:
   explicit TQRDBCheckBox(TComponent* AOwner, const UnicodeString& AClassName = u"TQRDBCheckBox");
   ~TQRDBCheckBox() override;
-  TDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TDataSet* Value);
-  const UnicodeString& DataField() const { return FDataField; }
-  void SetDataField(const UnicodeString& Value) { FDataField = Value; }
-  const UnicodeString& GetDataSetName() const { return FDataSetName; }
-  void SetDataSetName(const UnicodeString& Value) { FDataSetName = Value; }
-  const UnicodeString& ReportChannel() const { return fReportChannel; }
-  void SetReportChannel(const UnicodeString& Value) { fReportChannel = Value; }
   TField* Field = nullptr;
-  int FieldNo = 0;
-  bool FieldOK = false;
-  UnicodeString DataSourceName;
 
-  // Answers IZvDataFieldPrepared through its field binding.
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-
-  void ReadDataSource(TReader& Reader);
-  void WriteDataSource(TWriter&) {}
   void Prepare() override;
   void Print(int OfsX, int OfsY) override;
   void Unprepare() override;
 
  protected:
+  // The stored "Visible" too.
   void DefineProperties(TFiler* Filer) override;
-  void Loaded() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  UnicodeString fReportChannel;
-  TDataSet* FDataSet = nullptr;
-  UnicodeString FDataField, FPreparedDataField, FDataSetName;
-  TZvQRFieldPrepared FFieldPrepared{&FDataField, &FPreparedDataField, &FDataSetName};
+  void ReleaseField() override { Field = nullptr; }
 };
 
 // The check boxes' class registrations (run once).

@@ -253,7 +253,7 @@ void TFrmKvorHelpdesk::ApplyConsoleOutput() {
   if (fConsoleOutput->TryGetValue(u"RequestorSettings", value)) {
     IRef<IZvJSONSuperObject> json = DecodeJSON(value);
     const UnicodeString reqID = json->GetS(u"reqID");
-    if (Trim(reqID).empty()) return;
+    if (ZRLString::IsBlank(reqID)) return;
     UnicodeString requesterID;
     if (IRef<IZvHelpdeskRequesterFinder> finder =
             Supports<IZvHelpdeskRequesterFinder>(space->CreateClassObject(CLSID_ZvHelpdeskRequesterFinder)))

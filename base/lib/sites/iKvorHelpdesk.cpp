@@ -80,7 +80,7 @@ TZvHelpdeskParams GetKvorHelpdeskParamList(const IRef<IZvContext>& AContext, boo
   const UnicodeString digest = Field(user, u"PortalSecPassword");
   const UnicodeString reqID = Field(requester, u"ReqID");
   UnicodeString firstName = Field(requester, u"FirstName"), lastName = Field(requester, u"LastName");
-  if (Trim(firstName).empty() && Trim(lastName).empty()) {
+  if (ZRLString::IsBlank(firstName) && ZRLString::IsBlank(lastName)) {
     TStringList parts;
     ZRLString::Split(name, u" ", &parts);
     if (parts.Count() == 2) {
@@ -90,7 +90,7 @@ TZvHelpdeskParams GetKvorHelpdeskParamList(const IRef<IZvContext>& AContext, boo
   }
   UnicodeString os = ZRLSystem::GetWindowsVersionStr();
   const UnicodeString servicePack = ZRLSystem::OperationSystemVersion();
-  if (!Trim(servicePack).empty()) os = Format(u"%s (%s)", {os, servicePack});
+  if (!ZRLString::IsBlank(servicePack)) os = Format(u"%s (%s)", {os, servicePack});
   auto or_ = [](const UnicodeString& A, const UnicodeString& B) { return A.empty() ? B : A; };
   bool canCreate = false;
   try {

@@ -546,6 +546,26 @@ void uCtlFuncInitialization() {
 
 void uCtlFuncFinalization() { ZvSetReadOnlyControlsService(nullptr); }
 
+void ZvSelfPaintedListParams(TCreateParams& AParams, TFormBorderStyle ABorderStyle, bool ACtl3D) {
+  AParams.Style |= WS_CLIPCHILDREN;
+  if (ABorderStyle != TFormBorderStyle::bsSingle) return;
+  if (ACtl3D) {
+    AParams.Style &= ~WS_BORDER;
+    AParams.ExStyle |= WS_EX_CLIENTEDGE;
+  } else {
+    AParams.Style |= WS_BORDER;
+  }
+}
+
+void ZvStartVertScrollRange(TWinControl* AControl) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE;
+  si.nMin = 0;
+  si.nMax = 4;
+  SetScrollInfo(AControl->Handle(), SB_VERT, si, false);
+}
+
 TZvScrollBox* ZvSubstituteScrollBox(TComponent* AOwner, TWinControl* AContainer) {
   auto* box = new TZvScrollBox(AOwner);
   box->SetAlign(alClient);

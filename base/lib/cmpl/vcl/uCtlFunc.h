@@ -25,6 +25,8 @@ class TComponent;
 class TCustomLabel;
 class TZvPanel;
 class TImage;
+struct TCreateParams;
+enum class TFormBorderStyle;
 
 enum TZvAverageSize { dtMin, dtAverage, dtMax };
 
@@ -122,6 +124,14 @@ bool ZvControlIsClass(const TObject* AObject, StringView AClassName);
 // Registers the read-only service of the object data sets over these rules.
 void uCtlFuncInitialization();
 void uCtlFuncFinalization();
+
+// The window of a framework list that paints itself and its scroll bar
+// (the multi-grid, the condition list): children clipped, and a single
+// border sunken (ACtl3D) or flat.
+void ZvSelfPaintedListParams(TCreateParams& AParams, TFormBorderStyle ABorderStyle, bool ACtl3D);
+// The vertical bar's range (0..4) a new window of such a list starts with,
+// written without a repaint, before the list's first update of its bar.
+void ZvStartVertScrollRange(TWinControl* AControl);
 
 class TZvScrollBox;
 // A new scroll box owned by AOwner fills AContainer and takes over its

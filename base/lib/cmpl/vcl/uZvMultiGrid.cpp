@@ -186,25 +186,12 @@ void TZvMultiGrid::SetParent(TWinControl* AParent) {
 
 void TZvMultiGrid::CreateParams(TCreateParams& AParams) {
   TCustomControl::CreateParams(AParams);
-  AParams.Style |= WS_CLIPCHILDREN;
-  if (FBorderStyle == TFormBorderStyle::bsSingle) {
-    if (fCtl3D) {
-      AParams.Style &= ~WS_BORDER;
-      AParams.ExStyle |= WS_EX_CLIENTEDGE;
-    } else {
-      AParams.Style |= WS_BORDER;
-    }
-  }
+  ZvSelfPaintedListParams(AParams, FBorderStyle, fCtl3D);
 }
 
 void TZvMultiGrid::CreateWnd() {
   TCustomControl::CreateWnd();
-  SCROLLINFO si{};
-  si.cbSize = sizeof(si);
-  si.fMask = SIF_RANGE;
-  si.nMin = 0;
-  si.nMax = 4;
-  SetScrollInfo(Handle(), SB_VERT, si, false);
+  ZvStartVertScrollRange(this);
   UpdateScrollBar();
   // The bar takes its width from the rows.
   CalcColumnPositions();
