@@ -121,7 +121,7 @@ class TBenchWorld : public BusObjFixture {
     ZvTestDefineFirmTable(SQL(store));
     SQL(store).Exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < " + IntToStr(ARows) +
                     u") insert into FIRMA select printf('%010d', 100000 + i), 1, 'Firma ' || i, 'C', 45000,"
-                    u" '0000000000' from n;");
+                    u" '0000000000', 0, '' from n;");
   }
   static UnicodeString RowID(int AIndex) { return u"0000" + IntToStr(100001 + AIndex); }
   IRef<TTestFirm> StoreFirm() {

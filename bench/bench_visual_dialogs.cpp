@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchStyleContext.h"
 #include "Canvas.h"
 #include "PictureCompare.h"
 #include "FileSupport.h"
@@ -28,6 +29,8 @@ UnicodeString SizeText(const UnicodeString&, const TZCLFileInfo& AInfo) { return
 
 void BM_PickAFileOf10000(benchmark::State& state) {
   Units();
+  // The dialog's controls take their colours from the framework's style.
+  TBenchStyleContext style;
   TTempFolder folder("olvar-bench-pick");
   for (int i = 0; i < 10000; ++i) std::ofstream(folder.Path() + "vypis_" + std::to_string(i) + ".sta") << "x";
   int rows = 0;
@@ -46,6 +49,8 @@ BENCHMARK(BM_PickAFileOf10000)->Unit(benchmark::kMillisecond);
 
 void BM_PaintTheSettingsDialog(benchmark::State& state) {
   Units();
+  // The dialog's controls take their colours from the framework's style.
+  TBenchStyleContext style;
   std::unique_ptr<TZvMultiCashPropertiesDialog> d(
       TZvCustomModalDialog::Create<TZvMultiCashPropertiesDialog>(nullptr));
   THBDParamsPtr p = HBDNewParams();
