@@ -36,6 +36,13 @@ endif()
 # The test programs keep theirs: they find their reference pictures beside
 # their own __FILE__ (olvar_test_dirs takes the maps off again).
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+# Outside the debug build every function gets a section of its own, so the
+# module's link can gather the functions its load runs into a few pages
+# (drivers/homebank/Olvar/LoadOrder.ld): spread over the whole code, the
+# few hundred unit initializations made the load read in most of it.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-ffunction-sections)
+endif()
 
 # The link: lld links the fifty-odd test programs against the static layers in
 # a fraction of the time of the default linker.

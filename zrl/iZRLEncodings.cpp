@@ -1,8 +1,7 @@
 #include "iZRLEncodings.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,21 +89,19 @@ namespace {
 // Canonical decomposition splits a letter into its base and its marks; the
 // marks are dropped.
 UnicodeString DecomposedWithoutMarks(StringView s) {
-  UErrorCode err = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
-  icu::UnicodeString folded;
-  if (U_SUCCESS(err)) {
-    icu::UnicodeString in(false, s.data(), static_cast<int32_t>(s.size()));
-    folded = nfd->normalize(in, err);
-  }
-  if (U_FAILURE(err)) throw EOSError(AsciiToString(u_errorName(err)));
+  int32_t err = 0;
+  const UnicodeString folded = TEncodingHelper::Normalize(s, false, err);
+  if (err > 0) throw EOSError(AsciiToString(u_errorName(static_cast<UErrorCode>(err))));
   UnicodeString out;
-  out.reserve(static_cast<size_t>(folded.length()));
-  for (int32_t i = 0; i < folded.length();) {
-    UChar32 c = folded.char32At(i);
-    int32_t n = U16_LENGTH(c);
-    if (u_charType(c) != U_NON_SPACING_MARK) out.append(folded.getBuffer() + i, static_cast<size_t>(n));
-    i += n;
+  out.reserve(folded.size());
+  const auto* text = reinterpret_cast<const UChar*>(folded.data());
+  const auto length = static_cast<int32_t>(folded.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(text, i, length, c);
+    if (u_charType(c) != U_NON_SPACING_MARK)
+      out.append(folded, static_cast<size_t>(start), static_cast<size_t>(i - start));
   }
   return out;
 }

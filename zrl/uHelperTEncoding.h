@@ -10,4 +10,7 @@ struct TEncodingHelper {
   static bool HasUnsupportedChars(const TEncoding& encoding, StringView text);
   // Unicode normalization form C.
   static UnicodeString NormalizeC(StringView text);
+  // The text in normalization form C (composed) or D (decomposed); error is
+  // the ICU error code, a failure when above zero (then the text is empty).
+  static UnicodeString Normalize(StringView text, bool composed, int32_t& error);
 };

@@ -600,11 +600,64 @@ int CollCompare(UCollator* c, StringView a, StringView b, bool ci) {
 }
 }  // namespace
 
+namespace {
+// The printable ASCII characters in the order the Czech collation gives
+// them when case is ignored: the space, punctuation and symbols, digits,
+// then the letters, each capital equal to its small letter; the digraph
+// "ch" (in any case) sorts as one letter between h and i. Keys, names and
+// identifiers are compared so without ICU's collator, which the module's
+// start then need not load. test_Format checks the order against ICU's.
+constexpr char kAsciiCollationOrder[] = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+
+struct TAsciiCollation {
+  uint8_t Rank[128] = {};
+  uint8_t ChRank = 0;
+  constexpr TAsciiCollation() {
+    uint8_t r = 0;
+    for (const char* p = kAsciiCollationOrder; *p; ++p) {
+      r += 2;
+      Rank[static_cast<unsigned char>(*p)] = r;
+      if (*p >= 'a' && *p <= 'z') Rank[static_cast<unsigned char>(*p - 32)] = r;
+      if (*p == 'h') ChRank = r + 1;
+    }
+  }
+};
+constexpr TAsciiCollation kAsciiCollation;
+
+bool PrintableAscii(StringView s) {
+  for (Char c : s)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+int NextAsciiRank(StringView s, size_t& i) {
+  const Char c = s[i++];
+  if ((c == u'c' || c == u'C') && i < s.size() && (s[i] == u'h' || s[i] == u'H')) {
+    ++i;
+    return kAsciiCollation.ChRank;
+  }
+  return kAsciiCollation.Rank[c];
+}
+
+int AsciiCompareText(StringView a, StringView b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const int x = NextAsciiRank(a, i), y = NextAsciiRank(b, j);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i < a.size()) return 1;
+  return j < b.size() ? -1 : 0;
+}
+}  // namespace
+
 int AnsiCompareStr(StringView a, StringView b) {
   int r = CollCompare(Coll().cs, a, b, false);
   return r != 0 ? r : CompareStr(a, b);
 }
-int AnsiCompareText(StringView a, StringView b) { return CollCompare(Coll().ci, a, b, true); }
+int AnsiCompareText(StringView a, StringView b) {
+  if (PrintableAscii(a) && PrintableAscii(b)) return AsciiCompareText(a, b);
+  return CollCompare(Coll().ci, a, b, true);
+}
 bool AnsiSameText(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -156,7 +156,7 @@ TEST(HBDHostTool, InfoSendReceive) {
 
 #ifdef OLVAR_LAZY_BIND
 // The libraries of painting, text layout, pictures, the network, zip files,
-// SQLite, barcodes and cryptography are bound at their first call: loading
+// SQLite, barcodes, cryptography and ICU are bound at their first call: loading
 // the module and a driver's send and receive map none of them (the dynamic loader lists
 // every object it maps). The settings dialog, which paints, is driven
 // through the late bindings in ExportsThroughDlopen.
@@ -171,6 +171,10 @@ TEST(HBDHostTool, DriverCallsMapNoHeavyLibrary) {
   ASSERT_EQ(rc, 0) << out;
   std::string trace = RunShell(traced + "info 2>&1", rc);
   ASSERT_NE(trace.find("file=" OLVAR_BINARY_DIR "/Olvar.hbd"), std::string::npos) << trace;
+  // ICU (collation, case mapping, normalization) waits for a call that
+  // compares or converts texts: the load and the driver's name need none.
+  for (const char* lib : {"libicuuc.so", "libicui18n.so", "libicudata.so"})
+    EXPECT_EQ(trace.find(std::string("file=") + lib), std::string::npos) << lib;
   trace += RunShell(traced + settings + "send " OLVAR_SOURCE_DIR "/examples/order.xml 2>&1", rc);
   EXPECT_EQ(rc, 0) << trace;
   trace += RunShell(traced + settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta receive " +

@@ -1,3 +1,8 @@
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <random>
+
 #include "Classes.h"
 #include "Interfaces.h"
 #include "TestSupport.h"
@@ -82,4 +87,44 @@ TEST(Strings, Utf8RoundTripAndCaseMapping) {
   EXPECT_TRUE(AnsiSameText(u"č", u"Č"));
   EXPECT_LT(AnsiCompareText(u"cena", u"čas"), 0);  // Czech collation: c < č
   EXPECT_LT(AnsiCompareText(u"hrad", u"chata"), 0); // ch sorts after h
+}
+
+// Texts of printable ASCII are compared without ICU's collator, in ICU's
+// order: every text of up to two characters and random longer ones (rich in
+// c, h and their capitals, for the digraph), sorted by ICU's Czech collator
+// ignoring case, are in the same order, and equal where ICU finds them equal.
+// The comparison is lexicographic over the characters' ranks, so neighbours
+// agreeing means every pair does.
+TEST(Strings, AsciiTextsCollateAsICUDoes) {
+  UErrorCode st = U_ZERO_ERROR;
+  UCollator* ci = ucol_open("cs_CZ", &st);
+  ASSERT_TRUE(U_SUCCESS(st));
+  ucol_setStrength(ci, UCOL_SECONDARY);
+  auto icu = [&](const UnicodeString& a, const UnicodeString& b) {
+    const UCollationResult r =
+        ucol_strcoll(ci, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                     reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+  };
+  std::vector<UnicodeString> texts{u""};
+  for (Char x = 0x20; x < 0x7F; ++x) {
+    texts.emplace_back(1, x);
+    for (Char y = 0x20; y < 0x7F; ++y) texts.push_back(UnicodeString{x, y});
+  }
+  std::mt19937 rng(123);
+  const UnicodeString digraphs = u"cChH -_a9z";
+  for (int i = 0; i < 20000; ++i) {
+    UnicodeString t;
+    const bool rich = i % 3 != 0;
+    for (size_t n = 1 + rng() % 8; n > 0; --n)
+      t.push_back(rich ? digraphs[rng() % digraphs.size()] : static_cast<Char>(0x20 + rng() % 95));
+    texts.push_back(t);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [&](const auto& a, const auto& b) { return icu(a, b) < 0; });
+  for (size_t i = 1; i < texts.size(); ++i) {
+    const UnicodeString &a = texts[i - 1], &b = texts[i];
+    ASSERT_EQ(AnsiCompareText(a, b), icu(a, b)) << S8(a) << " | " << S8(b);
+    ASSERT_EQ(AnsiCompareText(b, a), icu(b, a)) << S8(b) << " | " << S8(a);
+  }
+  ucol_close(ci);
 }

@@ -12,6 +12,40 @@ TGUID G(const char16_t* AText) { return ZRLGuid::ToGuid(AText); }
 const TGUID kA{0x7E570001, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
 const TGUID kB{0x7E570002, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
 
+// The built-in rows are entered at the registry's first use, not when its
+// unit starts: a registry made anew holds at its first look-up what the
+// start's held, and a relation registered before any look-up comes after
+// the built-in rows, as it did when they were entered at the start.
+TEST(Relations, TheBuiltInRowsComeAtFirstUseAndFirst) {
+  auto records = [] {
+    std::vector<TZvRelationRecord> r;
+    for (int32_t i = 0; i < ZvRelationCount(); ++i) r.push_back(ZvRelationRecord(i));
+    return r;
+  };
+  uRelRegFinalization();
+  uRelRegInitialization();
+  const std::vector<TZvRelationRecord> builtIn = records();
+  ASSERT_FALSE(builtIn.empty());
+  uRelRegFinalization();
+  uRelRegInitialization();
+  ZvRegisterRelation(987654, 99, kA, kB);
+  const std::vector<TZvRelationRecord> now = records();
+  ASSERT_EQ(now.size(), builtIn.size() + 1);
+  for (size_t i = 0; i < builtIn.size(); ++i) {
+    EXPECT_EQ(now[i].RelationType, builtIn[i].RelationType) << i;
+    EXPECT_EQ(now[i].RelationGroup, builtIn[i].RelationGroup) << i;
+    EXPECT_EQ(now[i].LeftClass, builtIn[i].LeftClass) << i;
+    EXPECT_EQ(now[i].RightClass, builtIn[i].RightClass) << i;
+  }
+  EXPECT_EQ(now.back().RelationType, 987654);
+  int32_t type = -1;
+  EXPECT_TRUE(ZvFindRelationType(99, kA, kB, type));
+  EXPECT_EQ(type, 987654);
+  // The other tests find the registry as the start left it.
+  uRelRegFinalization();
+  uRelRegInitialization();
+}
+
 TEST(Relations, TheKeyOfASoftLinkMapsBackToItsType) {
   const UnicodeString key = GetRelationTypeKey(10, G(u"{E0E24001-C0D4-11D3-991A-00E0ED0111A9}"),
                                                G(u"{E0E2400A-C0D4-11D3-991A-00E0ED0111A9}"));

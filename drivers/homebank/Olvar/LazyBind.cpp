@@ -1,5 +1,6 @@
 // The late binding of the module's heavy libraries (painting, text layout,
-// pictures, the network, zip files, SQLite). A driver call of the host needs
+// pictures, the network, zip files, SQLite; ICU, which only a call that
+// compares or converts texts needs). A driver call of the host needs few or
 // none of them, and mapping and relocating them was most of the module's
 // load; the module calls each through a hidden function of the same name
 // (written by cmake/lazy-bind.py), whose first call lands here: the library

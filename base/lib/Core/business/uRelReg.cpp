@@ -1,6 +1,8 @@
 #include "uRelReg.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string_view>
 
 #include "iGenericsCollectionsFactory.h"
@@ -15,13 +17,46 @@ struct TRegistry {
   IRef<IZvDictionary<int32_t, int32_t>> ByType;
   IRef<IZvDictionary<UnicodeString, int32_t>> ByKey;
   IRef<IZvDictionary<int32_t, std::vector<int32_t>>> ByGroup;
+  // The compiled-in catalogue is entered at the registry's first use, not
+  // at the module's load (a driver's call asks nothing of it); its rows
+  // still come first, before any a caller registers.
+  std::atomic<bool> CatalogueLoaded{false};
+  std::mutex CatalogueLock;
 };
 
 TRegistry* gRegistry = nullptr;
 
+void LoadCatalogue(TRegistry& ARegistry);
+
 TRegistry& Registry() {
   ZRL_ASSERT(gRegistry);
-  return *gRegistry;
+  TRegistry& r = *gRegistry;
+  if (!r.CatalogueLoaded.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> g(r.CatalogueLock);
+    if (!r.CatalogueLoaded.load(std::memory_order_relaxed)) {
+      LoadCatalogue(r);
+      r.CatalogueLoaded.store(true, std::memory_order_release);
+    }
+  }
+  return r;
+}
+
+void Register(TRegistry& r, int32_t ARelationType, int32_t ARelationGroup, const TGUID& ALeftClass,
+              const TGUID& ARightClass) {
+  const UnicodeString key = GetRelationTypeKey(ARelationGroup, ALeftClass, ARightClass);
+  const int32_t index = static_cast<int32_t>(r.Table.size());
+  // Both unique indexes refuse before anything is stored, so a refused
+  // registration leaves no half of itself behind.
+  if (!r.ByKey->ContainsKey(key)) r.ByType->Add(ARelationType, index);
+  r.ByKey->Add(key, ARelationType);
+  r.Table.push_back({ARelationType, ARelationGroup, ALeftClass, ARightClass});
+  std::vector<int32_t> group;
+  if (r.ByGroup->TryGetValue(ARelationGroup, group)) {
+    group.push_back(index);
+    r.ByGroup->SetItem(ARelationGroup, group);
+  } else {
+    r.ByGroup->Add(ARelationGroup, {index});
+  }
 }
 
 TGUID ParseClass(const std::string& AText, int ALine) {
@@ -33,7 +68,7 @@ TGUID ParseClass(const std::string& AText, int ALine) {
 
 // The compiled-in rows: "type,group,left,right" after a heading line;
 // "#" starts a comment line.
-void LoadCatalogue() {
+void LoadCatalogue(TRegistry& ARegistry) {
   const std::string_view text = ZvRelationCatalogueText();
   size_t from = 0;
   int line = 0;
@@ -56,8 +91,8 @@ void LoadCatalogue() {
       cells.push_back(row.substr(at, comma - at));
     cells.push_back(row.substr(at));
     if (cells.size() != 4) throw Exception(Format(u"Katalog vazeb: řádek %d nemá čtyři sloupce", {line}));
-    ZvRegisterRelation(std::stoi(cells[0]), std::stoi(cells[1]), ParseClass(cells[2], line),
-                       ParseClass(cells[3], line));
+    Register(ARegistry, std::stoi(cells[0]), std::stoi(cells[1]), ParseClass(cells[2], line),
+             ParseClass(cells[3], line));
   }
 }
 
@@ -70,21 +105,7 @@ UnicodeString GetRelationTypeKey(int32_t ARelationGroup, const TGUID& ALeftClass
 
 void ZvRegisterRelation(int32_t ARelationType, int32_t ARelationGroup, const TGUID& ALeftClass,
                         const TGUID& ARightClass) {
-  TRegistry& r = Registry();
-  const UnicodeString key = GetRelationTypeKey(ARelationGroup, ALeftClass, ARightClass);
-  const int32_t index = static_cast<int32_t>(r.Table.size());
-  // Both unique indexes refuse before anything is stored, so a refused
-  // registration leaves no half of itself behind.
-  if (!r.ByKey->ContainsKey(key)) r.ByType->Add(ARelationType, index);
-  r.ByKey->Add(key, ARelationType);
-  r.Table.push_back({ARelationType, ARelationGroup, ALeftClass, ARightClass});
-  std::vector<int32_t> group;
-  if (r.ByGroup->TryGetValue(ARelationGroup, group)) {
-    group.push_back(index);
-    r.ByGroup->SetItem(ARelationGroup, group);
-  } else {
-    r.ByGroup->Add(ARelationGroup, {index});
-  }
+  Register(Registry(), ARelationType, ARelationGroup, ALeftClass, ARightClass);
 }
 
 void ZvRegisterAccountingRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass) {
@@ -138,7 +159,6 @@ void uRelRegInitialization() {
   gRegistry->ByType = CFxDictionaryFactory<int32_t, int32_t>::New(nullptr, 0);
   gRegistry->ByKey = CFxDictionaryFactory<UnicodeString, int32_t>::New(nullptr, 0);
   gRegistry->ByGroup = CFxDictionaryFactory<int32_t, std::vector<int32_t>>::New(nullptr, 0);
-  LoadCatalogue();
 }
 
 void uRelRegFinalization() {
