@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
@@ -380,6 +381,182 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     if (r->NodeType() != ntText) reader.Read(r, AddRow());
 }
 
+namespace {
+// Where the rows of an order stand in its bytes: the start of each element
+// child of the document element's first Rows, and where that Rows' end tag
+// starts.
+struct TRowSpans {
+  std::vector<size_t> Starts;
+  size_t RowsEnd = 0;
+};
+
+bool IsBlankByte(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
+  if (n != lower.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i]) != static_cast<uint8_t>(lower[i])) return false;
+  return true;
+}
+
+// Finds the rows of an order of the plain form a host writes: UTF-8 (no
+// other encoding declared), no document type, comment, CDATA section or
+// processing instruction after the declaration, no namespace prefix or
+// declaration, nothing but blanks between the rows. Only in such bytes is
+// each '<' the start of a tag, so that the rows are told by their tags
+// alone, and a part of them read in a document of its own reads as it
+// reads in the whole. False for any other bytes (also for malformed ones:
+// the whole load then meets the fault and names it).
+bool FindRowSpans(const uint8_t* p, size_t n, TRowSpans& AOut) {
+  size_t i = 0;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
+  if (n - i < 2 || p[i] != '<' || p[i + 1] == 0) return false;
+  if (n - i >= 6 && std::memcmp(p + i, "<?xml", 5) == 0 && IsBlankByte(p[i + 5])) {
+    const uint8_t* e = static_cast<const uint8_t*>(memmem(p + i, n - i, "?>", 2));
+    if (!e) return false;
+    const std::string_view decl(reinterpret_cast<const char*>(p + i), static_cast<size_t>(e - (p + i)));
+    if (const size_t at = decl.find("encoding"); at != std::string_view::npos) {
+      const size_t q = decl.find_first_of("\"'", at);
+      if (q == std::string_view::npos) return false;
+      const size_t end = decl.find(decl[q], q + 1);
+      if (end == std::string_view::npos ||
+          !AsciiSameBytes(reinterpret_cast<const uint8_t*>(decl.data()) + q + 1, end - q - 1, "utf-8"))
+        return false;
+    }
+    i = static_cast<size_t>(e - p) + 2;
+  }
+  size_t depth = 0;
+  bool inRows = false;
+  while (i < n) {
+    const auto* lt = static_cast<const uint8_t*>(std::memchr(p + i, '<', n - i));
+    if (!lt) break;
+    const size_t t = static_cast<size_t>(lt - p);
+    if (inRows && depth == 2)
+      for (size_t k = i; k < t; ++k)
+        if (!IsBlankByte(p[k])) return false;
+    if (t + 1 >= n) return false;
+    const uint8_t c = p[t + 1];
+    if (c == '!' || c == '?') return false;
+    if (c == '/') {
+      const auto* gt = static_cast<const uint8_t*>(std::memchr(p + t, '>', n - t));
+      if (!gt || depth == 0) return false;
+      if (--depth == 1 && inRows) {
+        AOut.RowsEnd = t;
+        return !AOut.Starts.empty();
+      }
+      i = static_cast<size_t>(gt - p) + 1;
+      continue;
+    }
+    size_t k = t + 1;
+    while (k < n && !IsBlankByte(p[k]) && p[k] != '/' && p[k] != '>') {
+      if (p[k] == ':' || p[k] == '<' || (depth == 1 && p[k] >= 0x80)) return false;
+      ++k;
+    }
+    const size_t nameEnd = k;
+    uint8_t quote = 0;
+    for (; k < n; ++k) {
+      const uint8_t b = p[k];
+      if (quote) {
+        if (b == quote) quote = 0;
+      } else if (b == '"' || b == '\'') {
+        quote = b;
+      } else if (b == '>') {
+        break;
+      } else if (b == '<') {
+        return false;
+      }
+    }
+    if (k >= n) return false;
+    if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
+    const bool empty = p[k - 1] == '/';
+    if (inRows && depth == 2) AOut.Starts.push_back(t);
+    if (depth == 1 && AOut.Starts.empty() && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
+      if (empty) return false;
+      inRows = true;
+    }
+    if (!empty) ++depth;
+    i = k + 1;
+  }
+  return false;
+}
+
+// A document's bytes as pieces that follow each other.
+TZRLXmlPieces PiecesOf(std::vector<std::span<const uint8_t>> AParts) {
+  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
+    AData = parts[at].data();
+    ASize = parts[at].size();
+    return ++at == parts.size();
+  };
+}
+
+std::span<const uint8_t> BytesOf(std::string_view AText) {
+  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
+}
+}  // namespace
+
+namespace {
+std::atomic<size_t> gPartRows{0};
+}  // namespace
+
+void TZvHBDPaymentOrder::SetPartRows(size_t ARows) { gPartRows = ARows; }
+
+bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
+  // Below a few parts' worth of rows the threads would cost more than they
+  // save.
+  const size_t set = gPartRows.load(std::memory_order_relaxed), kPartRows = set ? set : 512;
+  const size_t workers = WorkerThreads(8);
+  if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
+  TRowSpans spans;
+  if (!FindRowSpans(ABytes, ACount, spans) || spans.Starts.size() < 2 * kPartRows) return false;
+  const size_t rows = spans.Starts.size(), parts = (rows + kPartRows - 1) / kPartRows;
+  auto doc = MakeObj<TZvXMLDOMDocument>();
+  try {
+    // The document without its rows: what comes before the first and
+    // after the last.
+    doc->LoadFromPieces(PiecesOf({{ABytes, spans.Starts[0]}, {ABytes + spans.RowsEnd, ACount - spans.RowsEnd}}), true);
+    fRows.reserve(rows);
+    for (size_t r = 0; r < rows; ++r) AddRow();
+  } catch (...) {
+    ClearRows();
+    return false;
+  }
+  // A part is read as the rows of an order of its own, at the depth they
+  // have in the whole: its document element and Rows stand in for the
+  // order's.
+  std::atomic<bool> clean{true};
+  ForEachBlock(parts, std::min(parts, workers), [&](size_t APart) {
+    if (!clean.load(std::memory_order_relaxed)) return;
+    const size_t first = APart * kPartRows, last = std::min(rows, first + kPartRows);
+    const size_t from = spans.Starts[first], to = last < rows ? spans.Starts[last] : spans.RowsEnd;
+    size_t next = first;
+    try {
+      auto part = MakeObj<TZvXMLDOMDocument>();
+      TRowReader reader;
+      part->LoadFromPieces(
+          PiecesOf({BytesOf("<O><Rows>"), {ABytes + from, to - from}, BytesOf("</Rows></O>")}), true,
+          [](TZRLXmlNode* AElement) {
+            const TZRLXmlNode* parent = AElement->ParentNode();
+            const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
+            return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+          },
+          [&](const IRef<IZvXMLDOMDocument>& ARow) {
+            if (next >= last) throw std::length_error("more rows than counted");
+            reader.Read(ZvXMLCurrentNode(ARow), *fRows[next++]);
+            return true;
+          });
+      if (next != last) clean = false;
+    } catch (...) {
+      clean = false;
+    }
+  });
+  if (!clean) {
+    ClearRows();
+    return false;
+  }
+  fXML = doc;
+  return true;
+}
+
 void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
   ClearRows();
   auto doc = MakeObj<TZvXMLDOMDocument>();
@@ -388,6 +565,7 @@ void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bo
     doc->LoadFromBuffer(ABytes, ACount, true);
     return;
   }
+  if (LoadRowsInParts(ABytes, ACount)) return;
   // The rows are the element children of the document element's first
   // child named Rows: the elements that end below an element of that name
   // under the document element are read as they end, until one fails to
