@@ -265,14 +265,14 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
       head + rows(9) + "</Rows>",
   };
   for (const std::string& xml : cases) {
-    const std::string one = load(xml, size_t(1) << 30);
+    const std::string one = load(xml, SIZE_MAX);
     for (size_t part : {size_t(1), size_t(2), size_t(5)}) EXPECT_EQ(load(xml, part), one) << part << " " << xml;
   }
   // Without a setting, so many rows that the default parts are cut.
   std::string large = head;
   for (int k = 0; k < 200; ++k) large += rows(8);
   large += "</Rows></O>";
-  EXPECT_EQ(load(large, 0), load(large, size_t(1) << 30));
+  EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
 }
 
 #include "StringList.h"

@@ -6,15 +6,20 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <span>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sched.h>
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -298,6 +303,17 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
 void TZvHBDPaymentOrder::ClearRows() {
+  // A large order's rows are let go a block of them a thread: each holds
+  // a dozen texts.
+  const size_t blocks = fRowBlocks.size();
+  if (blocks >= 16 && WorkerThreads(4) > 1) {
+    const size_t n = fRows.size();
+    ForEachBlock(blocks, WorkerThreads(4), [&](size_t b) {
+      for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
+        fRows[i]->~TZvHBDPaymentOrderRow();
+    });
+    fRows.clear();
+  }
   while (!fRows.empty()) DropLastRow();
   fRowBlocks.clear();
 }
@@ -382,15 +398,16 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 namespace {
-// Where the rows of an order stand in its bytes: the start of each element
-// child of the document element's first Rows, and where that Rows' end tag
-// starts.
-struct TRowSpans {
-  std::vector<size_t> Starts;
-  size_t RowsEnd = 0;
-};
-
 bool IsBlankByte(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What a byte is to a tag's name.
+enum TNameByte : uint8_t { nbName, nbEnd, nbRefuse };
+constexpr std::array<uint8_t, 256> kNameByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (const char c : {' ', '\t', '\r', '\n', '/', '>'}) t[static_cast<uint8_t>(c)] = nbEnd;
+  for (const char c : {':', '<', '"', '\'', '='}) t[static_cast<uint8_t>(c)] = nbRefuse;
+  return t;
+}();
 
 bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
   if (n != lower.size()) return false;
@@ -406,8 +423,12 @@ bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
 // each '<' the start of a tag, so that the rows are told by their tags
 // alone, and a part of them read in a document of its own reads as it
 // reads in the whole. False for any other bytes (also for malformed ones:
-// the whole load then meets the fault and names it).
-bool FindRowSpans(const uint8_t* p, size_t n, TRowSpans& AOut) {
+// the whole load then meets the fault and names it). AOnRow(start) is
+// called for each element child of the document element's first Rows, in
+// order, as it is found; ARowsEnd is where that Rows' end tag starts.
+template <class F>
+bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
+  size_t rows = 0;
   size_t i = 0;
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
   if (n - i < 2 || p[i] != '<' || p[i + 1] == 0) return false;
@@ -438,20 +459,26 @@ bool FindRowSpans(const uint8_t* p, size_t n, TRowSpans& AOut) {
     const uint8_t c = p[t + 1];
     if (c == '!' || c == '?') return false;
     if (c == '/') {
-      const auto* gt = static_cast<const uint8_t*>(std::memchr(p + t, '>', n - t));
-      if (!gt || depth == 0) return false;
+      // End tags are short: a plain look beats a call.
+      size_t e = t + 2;
+      while (e < n && p[e] != '>') ++e;
+      if (e >= n || depth == 0) return false;
       if (--depth == 1 && inRows) {
-        AOut.RowsEnd = t;
-        return !AOut.Starts.empty();
+        ARowsEnd = t;
+        return rows > 0;
       }
-      i = static_cast<size_t>(gt - p) + 1;
+      i = e + 1;
       continue;
     }
+    // The name: one look at a table a byte (a name ends at a blank, '/' or
+    // '>'; a prefix or a '<' in it refuses the bytes).
     size_t k = t + 1;
-    while (k < n && !IsBlankByte(p[k]) && p[k] != '/' && p[k] != '>') {
-      if (p[k] == ':' || p[k] == '<' || (depth == 1 && p[k] >= 0x80)) return false;
-      ++k;
-    }
+    uint8_t kind = nbEnd;
+    while (k < n && (kind = kNameByte[p[k]]) == nbName) ++k;
+    if (k >= n || kind == nbRefuse) return false;
+    if (depth == 1)
+      for (size_t j = t + 1; j < k; ++j)
+        if (p[j] >= 0x80) return false;
     const size_t nameEnd = k;
     uint8_t quote = 0;
     for (; k < n; ++k) {
@@ -469,8 +496,11 @@ bool FindRowSpans(const uint8_t* p, size_t n, TRowSpans& AOut) {
     if (k >= n) return false;
     if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
     const bool empty = p[k - 1] == '/';
-    if (inRows && depth == 2) AOut.Starts.push_back(t);
-    if (depth == 1 && AOut.Starts.empty() && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
+    if (inRows && depth == 2) {
+      AOnRow(t);
+      ++rows;
+    }
+    if (depth == 1 && !inRows && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
       if (empty) return false;
       inRows = true;
     }
@@ -501,54 +531,118 @@ std::atomic<size_t> gPartRows{0};
 void TZvHBDPaymentOrder::SetPartRows(size_t ARows) { gPartRows = ARows; }
 
 bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
-  // Below a few parts' worth of rows the threads would cost more than they
-  // save.
-  const size_t set = gPartRows.load(std::memory_order_relaxed), kPartRows = set ? set : 512;
-  const size_t workers = WorkerThreads(8);
+  const size_t set = gPartRows.load(std::memory_order_relaxed);
+  if (set == SIZE_MAX) return false;
+  // A small order is read in one pass: the threads would cost more than
+  // they save.
+  const size_t partRows = set ? set : 512;
+  // Threads only where the process may run on more than one processor.
+  size_t workers = WorkerThreads(8);
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) workers = std::min<size_t>(workers, CPU_COUNT(&cpus));
   if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
-  TRowSpans spans;
-  if (!FindRowSpans(ABytes, ACount, spans) || spans.Starts.size() < 2 * kPartRows) return false;
-  const size_t rows = spans.Starts.size(), parts = (rows + kPartRows - 1) / kPartRows;
-  auto doc = MakeObj<TZvXMLDOMDocument>();
-  try {
-    // The document without its rows: what comes before the first and
-    // after the last.
-    doc->LoadFromPieces(PiecesOf({{ABytes, spans.Starts[0]}, {ABytes + spans.RowsEnd, ACount - spans.RowsEnd}}), true);
-    fRows.reserve(rows);
-    for (size_t r = 0; r < rows; ++r) AddRow();
-  } catch (...) {
-    ClearRows();
-    return false;
-  }
-  // A part is read as the rows of an order of its own, at the depth they
-  // have in the whole: its document element and Rows stand in for the
-  // order's.
+
+  // The parts, each published as soon as the look through the bytes finds
+  // where it ends, so that the threads read the first parts while the
+  // rest is looked through. A part is read as the rows of an order of its
+  // own, at the depth they have in the whole: its document element and
+  // Rows stand in for the order's.
+  struct TPart {
+    size_t From, To;
+    std::vector<TZvHBDPaymentOrderRow*> Rows;
+  };
+  std::deque<TPart> parts;  // stays in place as it grows
+  std::mutex lock;
+  std::condition_variable published;
+  size_t count = 0, taken = 0;
+  bool ended = false;
   std::atomic<bool> clean{true};
-  ForEachBlock(parts, std::min(parts, workers), [&](size_t APart) {
-    if (!clean.load(std::memory_order_relaxed)) return;
-    const size_t first = APart * kPartRows, last = std::min(rows, first + kPartRows);
-    const size_t from = spans.Starts[first], to = last < rows ? spans.Starts[last] : spans.RowsEnd;
-    size_t next = first;
+  auto read = [&](const TPart& APart) {
+    size_t next = 0;
     try {
       auto part = MakeObj<TZvXMLDOMDocument>();
       TRowReader reader;
       part->LoadFromPieces(
-          PiecesOf({BytesOf("<O><Rows>"), {ABytes + from, to - from}, BytesOf("</Rows></O>")}), true,
+          PiecesOf({BytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From}, BytesOf("</Rows></O>")}),
+          true,
           [](TZRLXmlNode* AElement) {
             const TZRLXmlNode* parent = AElement->ParentNode();
             const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
             return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
           },
           [&](const IRef<IZvXMLDOMDocument>& ARow) {
-            if (next >= last) throw std::length_error("more rows than counted");
-            reader.Read(ZvXMLCurrentNode(ARow), *fRows[next++]);
+            if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
+            reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
             return true;
           });
-      if (next != last) clean = false;
     } catch (...) {
       clean = false;
     }
-  });
+    if (next != APart.Rows.size()) clean = false;
+  };
+  auto work = [&] {
+    for (;;) {
+      std::unique_lock<std::mutex> hold(lock);
+      published.wait(hold, [&] { return taken < count || ended; });
+      if (taken == count) return;
+      const TPart& part = parts[taken++];
+      hold.unlock();
+      if (clean.load(std::memory_order_relaxed)) read(part);
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    threads.reserve(workers - 1);
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  } catch (...) {
+    // Fewer threads, or none but this one.
+  }
+  IRef<IZvXMLDOMDocument> doc;
+  try {
+    auto publish = [&](TPart APart) {
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        parts.push_back(std::move(APart));
+        ++count;
+      }
+      published.notify_one();
+    };
+    TPart pending{0, 0, {}};
+    size_t firstRow = 0, rowsEnd = 0;
+    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) {
+      if (parts.empty() && pending.Rows.empty()) firstRow = AStart;
+      if (pending.Rows.size() == partRows) {
+        pending.To = AStart;
+        publish(std::move(pending));
+        pending = TPart{0, 0, {}};
+      }
+      if (pending.Rows.empty()) {
+        pending.From = AStart;
+        pending.Rows.reserve(std::min<size_t>(partRows, 4096));
+      }
+      pending.Rows.push_back(&AddRow());
+    });
+    if (found) {
+      pending.To = rowsEnd;
+      publish(std::move(pending));
+      // The document without its rows: what comes before the first and
+      // after the last.
+      auto skeleton = MakeObj<TZvXMLDOMDocument>();
+      skeleton->LoadFromPieces(PiecesOf({{ABytes, firstRow}, {ABytes + rowsEnd, ACount - rowsEnd}}), true);
+      doc = skeleton;
+    } else {
+      clean = false;
+    }
+  } catch (...) {
+    clean = false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    ended = true;
+  }
+  published.notify_all();
+  work();
+  for (std::thread& t : threads) t.join();
   if (!clean) {
     ClearRows();
     return false;

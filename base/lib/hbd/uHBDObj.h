@@ -105,7 +105,8 @@ class TZvHBDPaymentOrder {
   TZvParameters& UserFields() { return *fUserFields; }
   const IRef<IZvXMLDOMDocument>& XML() const { return fXML; }
   // Rows a thread reads at a time from the bytes of a large order (0: the
-  // default, and then only an order of some hundred kilobytes is cut).
+  // default, and then only an order of some hundred kilobytes is cut;
+  // SIZE_MAX: every order in one pass).
   static void SetPartRows(size_t ARows);
 
   int32_t OrdNumber = 0;

@@ -722,7 +722,9 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     w.Out.DropFileAhead();
     return false;
   }
-  for (auto& p : AParts) std::vector<TRow>().swap(p);
+  // Let go on several threads too: ten thousand rows of a dozen texts each
+  // are a good part of the send's time on one.
+  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) { std::vector<TRow>().swap(AParts[b]); });
   for (TBytes& b : bytes) w.Out.AddPiece(std::move(b));
   return true;
 }
