@@ -306,9 +306,9 @@ void TZvHBDPaymentOrder::ClearRows() {
   // A large order's rows are let go a block of them a thread: each holds
   // a dozen texts.
   const size_t blocks = fRowBlocks.size();
-  if (blocks >= 16 && WorkerThreads(4) > 1) {
+  if (const size_t threads = HBDOrderThreads(8); blocks >= 16 && threads > 1) {
     const size_t n = fRows.size();
-    ForEachBlock(blocks, WorkerThreads(4), [&](size_t b) {
+    ForEachBlock(blocks, std::min(blocks, threads), [&](size_t b) {
       for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
         fRows[i]->~TZvHBDPaymentOrderRow();
     });
@@ -530,16 +530,22 @@ std::atomic<size_t> gPartRows{0};
 
 void TZvHBDPaymentOrder::SetPartRows(size_t ARows) { gPartRows = ARows; }
 
+size_t HBDOrderThreads(size_t ALimit) {
+  size_t n = WorkerThreads(ALimit);
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) n = std::min<size_t>(n, std::max(CPU_COUNT(&cpus), 1));
+  return n;
+}
+
 bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   const size_t set = gPartRows.load(std::memory_order_relaxed);
   if (set == SIZE_MAX) return false;
   // A small order is read in one pass: the threads would cost more than
   // they save.
   const size_t partRows = set ? set : 512;
-  // Threads only where the process may run on more than one processor.
-  size_t workers = WorkerThreads(8);
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) workers = std::min<size_t>(workers, CPU_COUNT(&cpus));
+  // Parts of a size set are cut also where the process is bound to one
+  // processor: the reading they give is the same.
+  const size_t workers = set ? WorkerThreads(8) : HBDOrderThreads(8);
   if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
 
   // The parts, each published as soon as the look through the bytes finds

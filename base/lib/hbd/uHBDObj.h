@@ -40,6 +40,11 @@ enum TZvHBDTransactionType : uint8_t {
 
 class TZvHBDPaymentOrder;
 
+// Threads for the work of a large order: WorkerThreads(ALimit), at most as
+// many as the processors the process may run on (one where it is bound to
+// one: the work is then done in one pass).
+size_t HBDOrderThreads(size_t ALimit);
+
 class TZvHBDPaymentOrderRow {
  public:
   // A row exists only inside its order.
