@@ -268,6 +268,24 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
     const std::string one = load(xml, SIZE_MAX);
     for (size_t part : {size_t(1), size_t(2), size_t(5)}) EXPECT_EQ(load(xml, part), one) << part << " " << xml;
   }
+  // Orders damaged at random (a markup byte put in, or one taken out) read
+  // as the one pass reads them, whatever the look through the bytes makes
+  // of them.
+  {
+    const std::string base = head + rows(12) + "</Rows><CompanyName>F</CompanyName></O>";
+    const char marks[] = {'<', '>', '/', '"', '\'', '!', '?', '=', ' ', ':'};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int k = 0; k < 80; ++k) {
+      std::string xml = base;
+      const size_t at = next() % xml.size();
+      if (k % 2)
+        xml.erase(at, 1);
+      else
+        xml.insert(at, 1, marks[next() % sizeof marks]);
+      EXPECT_EQ(load(xml, 2), load(xml, SIZE_MAX)) << xml;
+    }
+  }
   // Without a setting, so many rows that the default parts are cut.
   std::string large = head;
   for (int k = 0; k < 200; ++k) large += rows(8);
