@@ -471,7 +471,8 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       continue;
     }
     // The name: one look at a table a byte (a name ends at a blank, '/' or
-    // '>'; a prefix or a '<' in it refuses the bytes).
+    // '>'; a prefix, a '<', a quote or a '=' in it refuses the bytes, which
+    // the one pass then reads and names the fault of).
     size_t k = t + 1;
     uint8_t kind = nbEnd;
     while (k < n && (kind = kNameByte[p[k]]) == nbName) ++k;
