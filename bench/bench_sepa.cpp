@@ -1,7 +1,8 @@
 // An order of 10,000 rows through the driver's send path: once all SEPA
 // rows into one pain.001.001.03 file, once all local rows into the domestic
 // order file. The peak resident size of the process is reported beside the
-// rate.
+// rate. Apart, the reading of the SEPA order's bytes into its rows alone:
+// in one pass, and in parts on several threads.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include "UnitInit.h"
 #include "uHBDExports.h"
+#include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMultiCashDriver.h"
@@ -82,9 +84,28 @@ void Send(benchmark::State& state, bool ASEPA) {
   TZvMultiCashDriver::SetSEPAWriter(nullptr);
 }
 
+void BM_ReadOrder(benchmark::State& state) {
+  static bool initialized = (InitializeUnits(), true);
+  (void)initialized;
+  const std::string xml = Order(true);
+  TZvHBDPaymentOrder::SetPartRows(state.range(0) ? 0 : SIZE_MAX);
+  for (auto _ : state) {
+    TZvHBDPaymentOrder order;
+    order.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    order.LoadFromXML(order.XML());
+    if (order.RowCount() != kRows) state.SkipWithError("rows lost");
+    benchmark::DoNotOptimize(order.RowCount());
+  }
+  TZvHBDPaymentOrder::SetPartRows(0);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetBytesProcessed(state.iterations() * int64_t(xml.size()));
+}
+
 void BM_SendPain001(benchmark::State& state) { Send(state, true); }
 void BM_SendDomestic(benchmark::State& state) { Send(state, false); }
 }  // namespace
 
 BENCHMARK(BM_SendPain001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SendDomestic)->Unit(benchmark::kMillisecond);
+// 0: in one pass; 1: in parts on several threads.
+BENCHMARK(BM_ReadOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

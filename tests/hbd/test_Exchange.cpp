@@ -190,6 +190,109 @@ TEST(HBDExchange, OrderRowsReadWhileLoadingAsFromTheTree) {
   EXPECT_EQ(S8(o.XML()->ReadAsString(u"CompanyName", u"")), "F");
 }
 
+// A large order's rows are read on several threads, each from a part of
+// the bytes in a document of its own: the order and its document are those
+// of one pass, in every form of bytes, and bytes the parts cannot be cut
+// from (or that fail) are read in one pass, which names the fault as it
+// always has.
+TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
+  struct TRestore {
+    ~TRestore() { TZvHBDPaymentOrder::SetPartRows(0); }
+  } restore;
+  auto load = [](const std::string& xml, size_t APartRows) {
+    TZvHBDPaymentOrder::SetPartRows(APartRows);
+    std::string r;
+    try {
+      TZvHBDPaymentOrder o;
+      o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+      TBytes header;
+      o.XML()->SaveToBytes(header, 65001);
+      o.LoadFromXML(o.XML());
+      r = std::string(header.begin(), header.end()) + "\n" + S8(o.CompanyName) + ":";
+      for (int i = 0; i < o.RowCount(); ++i) {
+        TZvHBDPaymentOrderRow& w = o.Rows(i);
+        r += " [" + std::to_string(w.Position) + "/" + std::to_string(w.Amount) + "/" +
+             std::to_string(int(w.AmountFault)) + "/" + S8(w.UnreadableAmount) + "/" + S8(w.Description) + "/" +
+             S8(w.VarSymbol) + "/" + S8(w.DueDateText) + "/" + S8(w.TargetBankAccount.IBANCode) + "/" +
+             S8(w.TargetCompanyName) + "/" + S8(HBDParamStr(w.UserFields(), u"U", u"")) + "]";
+      }
+    } catch (const std::exception& e) {
+      r = "raised: " + S8(ExceptionMessage(e));
+    }
+    return r;
+  };
+  auto rows = [](int n, const std::string& AAt5 = "") {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+      if (i == 5 && !AAt5.empty()) {
+        s += AAt5;
+        continue;
+      }
+      s += "<Row a=\"x>/y\"><Position>" + std::to_string(i) + "</Position><Amount>" + std::to_string(i) +
+           ".25</Amount><Description>Faktura &amp; &#x17E; " + std::to_string(i) +
+           "</Description><VarSymbol> 00" + std::to_string(i) +
+           " </VarSymbol><DueDate>20240603</DueDate><TargetBankAccount>DE89370400440532013000</TargetBankAccount>"
+           "<TargetCompany><Name>M\xC3\xBCller</Name></TargetCompany><UserFields><U>u" +
+           std::to_string(i) + "</U></UserFields></Row>\r\n ";
+      if (i % 4 == 0) s += "<Row/>";
+    }
+    return s;
+  };
+  const std::string head = "<O><CompanyName>F</CompanyName><Rows>";
+  const std::string cases[] = {
+      head + rows(9) + "</Rows><BankAccount><BankAccount>19-123/0800</BankAccount></BankAccount></O>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<O>\n <rows>\n" + rows(8) + "</rows>\n</O>\n",
+      "<?xml version=\"1.0\"?><O><Rows>" + rows(7) + "</Rows><Rows>" + rows(3) + "</Rows></O>",
+      head + rows(9, "<Row><Rows><Row><Position>77</Position></Row></Rows><Amount>x</Amount></Row>") + "</Rows></O>",
+      head + rows(6, "<Row><Amount>0.001</Amount></Row>") + "</Rows></O>",
+      // cut in one pass: another encoding, a comment, a CDATA section, a
+      // processing instruction, text between rows, namespaces, a document type
+      "<?xml version=\"1.0\" encoding=\"windows-1250\"?><O><Rows>" + rows(4) +
+          "<Row><Description>\x9E</Description></Row></Rows></O>",
+      head + rows(9, "<!-- a row -->") + "</Rows></O>",
+      head + rows(9, "<Row><Description><![CDATA[<&>]]></Description></Row>") + "</Rows></O>",
+      head + rows(9, "<?pi x?>") + "</Rows></O>",
+      head + rows(9, "text") + "</Rows></O>",
+      "<O xmlns=\"urn:x\"><Rows>" + rows(9) + "</Rows></O>",
+      "<x:O xmlns:x=\"urn:x\"><Rows>" + rows(9) + "</Rows></x:O>",
+      "<!DOCTYPE O [<!ATTLIST Row a CDATA \"d\">]><O><Rows>" + rows(9) + "</Rows></O>",
+      "<O><Rows/><Rows>" + rows(9) + "</Rows></O>",
+      "<O>" + rows(9) + "</O>",
+      // faults in a later part
+      head + rows(9, "<Row><Position>5</Posit></Row>") + "</Rows></O>",
+      head + rows(9, "<Row><Description>\xC3</Description></Row>") + "</Rows></O>",
+      head + rows(9) + "</Rows></O><O/>",
+      head + rows(9) + "</Rows>",
+  };
+  for (const std::string& xml : cases) {
+    const std::string one = load(xml, SIZE_MAX);
+    for (size_t part : {size_t(1), size_t(2), size_t(5)}) EXPECT_EQ(load(xml, part), one) << part << " " << xml;
+  }
+  // Orders damaged at random (a markup byte put in, or one taken out) read
+  // as the one pass reads them, whatever the look through the bytes makes
+  // of them.
+  {
+    const std::string base = head + rows(12) + "</Rows><CompanyName>F</CompanyName></O>";
+    const char marks[] = {'<', '>', '/', '"', '\'', '!', '?', '=', ' ', ':'};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int k = 0; k < 80; ++k) {
+      std::string xml = base;
+      const size_t at = next() % xml.size();
+      if (k % 2)
+        xml.erase(at, 1);
+      else
+        xml.insert(at, 1, marks[next() % sizeof marks]);
+      EXPECT_EQ(load(xml, 2), load(xml, SIZE_MAX)) << xml;
+    }
+  }
+  // Without a setting, so many rows that the default parts are cut.
+  std::string large = head;
+  for (int k = 0; k < 200; ++k) large += rows(8);
+  large += "</Rows></O>";
+  EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
+}
+
 #include "StringList.h"
 #include "uHBDUserFields.h"
 

@@ -6,14 +6,20 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <span>
+#include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sched.h>
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -297,6 +303,17 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
 void TZvHBDPaymentOrder::ClearRows() {
+  // A large order's rows are let go a block of them a thread: each holds
+  // a dozen texts.
+  const size_t blocks = fRowBlocks.size();
+  if (const size_t threads = HBDOrderThreads(8); blocks >= 16 && threads > 1) {
+    const size_t n = fRows.size();
+    ForEachBlock(blocks, std::min(blocks, threads), [&](size_t b) {
+      for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
+        fRows[i]->~TZvHBDPaymentOrderRow();
+    });
+    fRows.clear();
+  }
   while (!fRows.empty()) DropLastRow();
   fRowBlocks.clear();
 }
@@ -380,6 +397,267 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     if (r->NodeType() != ntText) reader.Read(r, AddRow());
 }
 
+namespace {
+bool IsBlankByte(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What a byte is to a tag's name.
+enum TNameByte : uint8_t { nbName, nbEnd, nbRefuse };
+constexpr std::array<uint8_t, 256> kNameByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (const char c : {' ', '\t', '\r', '\n', '/', '>'}) t[static_cast<uint8_t>(c)] = nbEnd;
+  for (const char c : {':', '<', '"', '\'', '='}) t[static_cast<uint8_t>(c)] = nbRefuse;
+  return t;
+}();
+
+bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
+  if (n != lower.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i]) != static_cast<uint8_t>(lower[i])) return false;
+  return true;
+}
+
+// Finds the rows of an order of the plain form a host writes: UTF-8 (no
+// other encoding declared), no document type, comment, CDATA section or
+// processing instruction after the declaration, no namespace prefix or
+// declaration, nothing but blanks between the rows. Only in such bytes is
+// each '<' the start of a tag, so that the rows are told by their tags
+// alone, and a part of them read in a document of its own reads as it
+// reads in the whole. False for any other bytes (also for malformed ones:
+// the whole load then meets the fault and names it). AOnRow(start) is
+// called for each element child of the document element's first Rows, in
+// order, as it is found; ARowsEnd is where that Rows' end tag starts.
+template <class F>
+bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
+  size_t rows = 0;
+  size_t i = 0;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
+  if (n - i < 2 || p[i] != '<' || p[i + 1] == 0) return false;
+  if (n - i >= 6 && std::memcmp(p + i, "<?xml", 5) == 0 && IsBlankByte(p[i + 5])) {
+    const uint8_t* e = static_cast<const uint8_t*>(memmem(p + i, n - i, "?>", 2));
+    if (!e) return false;
+    const std::string_view decl(reinterpret_cast<const char*>(p + i), static_cast<size_t>(e - (p + i)));
+    if (const size_t at = decl.find("encoding"); at != std::string_view::npos) {
+      const size_t q = decl.find_first_of("\"'", at);
+      if (q == std::string_view::npos) return false;
+      const size_t end = decl.find(decl[q], q + 1);
+      if (end == std::string_view::npos ||
+          !AsciiSameBytes(reinterpret_cast<const uint8_t*>(decl.data()) + q + 1, end - q - 1, "utf-8"))
+        return false;
+    }
+    i = static_cast<size_t>(e - p) + 2;
+  }
+  size_t depth = 0;
+  bool inRows = false;
+  while (i < n) {
+    const auto* lt = static_cast<const uint8_t*>(std::memchr(p + i, '<', n - i));
+    if (!lt) break;
+    const size_t t = static_cast<size_t>(lt - p);
+    if (inRows && depth == 2)
+      for (size_t k = i; k < t; ++k)
+        if (!IsBlankByte(p[k])) return false;
+    if (t + 1 >= n) return false;
+    const uint8_t c = p[t + 1];
+    if (c == '!' || c == '?') return false;
+    if (c == '/') {
+      // End tags are short: a plain look beats a call.
+      size_t e = t + 2;
+      while (e < n && p[e] != '>') ++e;
+      if (e >= n || depth == 0) return false;
+      if (--depth == 1 && inRows) {
+        ARowsEnd = t;
+        return rows > 0;
+      }
+      i = e + 1;
+      continue;
+    }
+    // The name: one look at a table a byte (a name ends at a blank, '/' or
+    // '>'; a prefix, a '<', a quote or a '=' in it refuses the bytes, which
+    // the one pass then reads and names the fault of).
+    size_t k = t + 1;
+    uint8_t kind = nbEnd;
+    while (k < n && (kind = kNameByte[p[k]]) == nbName) ++k;
+    if (k >= n || kind == nbRefuse) return false;
+    if (depth == 1)
+      for (size_t j = t + 1; j < k; ++j)
+        if (p[j] >= 0x80) return false;
+    const size_t nameEnd = k;
+    uint8_t quote = 0;
+    for (; k < n; ++k) {
+      const uint8_t b = p[k];
+      if (quote) {
+        if (b == quote) quote = 0;
+      } else if (b == '"' || b == '\'') {
+        quote = b;
+      } else if (b == '>') {
+        break;
+      } else if (b == '<') {
+        return false;
+      }
+    }
+    if (k >= n) return false;
+    if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
+    const bool empty = p[k - 1] == '/';
+    if (inRows && depth == 2) {
+      AOnRow(t);
+      ++rows;
+    }
+    if (depth == 1 && !inRows && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
+      if (empty) return false;
+      inRows = true;
+    }
+    if (!empty) ++depth;
+    i = k + 1;
+  }
+  return false;
+}
+
+// A document's bytes as pieces that follow each other.
+TZRLXmlPieces PiecesOf(std::vector<std::span<const uint8_t>> AParts) {
+  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
+    AData = parts[at].data();
+    ASize = parts[at].size();
+    return ++at == parts.size();
+  };
+}
+
+std::span<const uint8_t> BytesOf(std::string_view AText) {
+  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
+}
+}  // namespace
+
+namespace {
+std::atomic<size_t> gPartRows{0};
+}  // namespace
+
+void TZvHBDPaymentOrder::SetPartRows(size_t ARows) { gPartRows = ARows; }
+
+size_t HBDOrderThreads(size_t ALimit) {
+  size_t n = WorkerThreads(ALimit);
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) n = std::min<size_t>(n, std::max(CPU_COUNT(&cpus), 1));
+  return n;
+}
+
+bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
+  const size_t set = gPartRows.load(std::memory_order_relaxed);
+  if (set == SIZE_MAX) return false;
+  // A small order is read in one pass: the threads would cost more than
+  // they save.
+  const size_t partRows = set ? set : 512;
+  // Parts of a size set are cut also where the process is bound to one
+  // processor: the reading they give is the same.
+  const size_t workers = set ? WorkerThreads(8) : HBDOrderThreads(8);
+  if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
+
+  // The parts, each published as soon as the look through the bytes finds
+  // where it ends, so that the threads read the first parts while the
+  // rest is looked through. A part is read as the rows of an order of its
+  // own, at the depth they have in the whole: its document element and
+  // Rows stand in for the order's.
+  struct TPart {
+    size_t From, To;
+    std::vector<TZvHBDPaymentOrderRow*> Rows;
+  };
+  std::deque<TPart> parts;  // stays in place as it grows
+  std::mutex lock;
+  std::condition_variable published;
+  size_t count = 0, taken = 0;
+  bool ended = false;
+  std::atomic<bool> clean{true};
+  auto read = [&](const TPart& APart) {
+    size_t next = 0;
+    try {
+      auto part = MakeObj<TZvXMLDOMDocument>();
+      TRowReader reader;
+      part->LoadFromPieces(
+          PiecesOf({BytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From}, BytesOf("</Rows></O>")}),
+          true,
+          [](TZRLXmlNode* AElement) {
+            const TZRLXmlNode* parent = AElement->ParentNode();
+            const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
+            return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+          },
+          [&](const IRef<IZvXMLDOMDocument>& ARow) {
+            if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
+            reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
+            return true;
+          });
+    } catch (...) {
+      clean = false;
+    }
+    if (next != APart.Rows.size()) clean = false;
+  };
+  auto work = [&] {
+    for (;;) {
+      std::unique_lock<std::mutex> hold(lock);
+      published.wait(hold, [&] { return taken < count || ended; });
+      if (taken == count) return;
+      const TPart& part = parts[taken++];
+      hold.unlock();
+      if (clean.load(std::memory_order_relaxed)) read(part);
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    threads.reserve(workers - 1);
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  } catch (...) {
+    // Fewer threads, or none but this one.
+  }
+  IRef<IZvXMLDOMDocument> doc;
+  try {
+    auto publish = [&](TPart APart) {
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        parts.push_back(std::move(APart));
+        ++count;
+      }
+      published.notify_one();
+    };
+    TPart pending{0, 0, {}};
+    size_t firstRow = 0, rowsEnd = 0;
+    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) {
+      if (parts.empty() && pending.Rows.empty()) firstRow = AStart;
+      if (pending.Rows.size() == partRows) {
+        pending.To = AStart;
+        publish(std::move(pending));
+        pending = TPart{0, 0, {}};
+      }
+      if (pending.Rows.empty()) {
+        pending.From = AStart;
+        pending.Rows.reserve(std::min<size_t>(partRows, 4096));
+      }
+      pending.Rows.push_back(&AddRow());
+    });
+    if (found) {
+      pending.To = rowsEnd;
+      publish(std::move(pending));
+      // The document without its rows: what comes before the first and
+      // after the last.
+      auto skeleton = MakeObj<TZvXMLDOMDocument>();
+      skeleton->LoadFromPieces(PiecesOf({{ABytes, firstRow}, {ABytes + rowsEnd, ACount - rowsEnd}}), true);
+      doc = skeleton;
+    } else {
+      clean = false;
+    }
+  } catch (...) {
+    clean = false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    ended = true;
+  }
+  published.notify_all();
+  work();
+  for (std::thread& t : threads) t.join();
+  if (!clean) {
+    ClearRows();
+    return false;
+  }
+  fXML = doc;
+  return true;
+}
+
 void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows) {
   ClearRows();
   auto doc = MakeObj<TZvXMLDOMDocument>();
@@ -388,6 +666,7 @@ void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bo
     doc->LoadFromBuffer(ABytes, ACount, true);
     return;
   }
+  if (LoadRowsInParts(ABytes, ACount)) return;
   // The rows are the element children of the document element's first
   // child named Rows: the elements that end below an element of that name
   // under the document element are read as they end, until one fails to

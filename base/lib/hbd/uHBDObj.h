@@ -40,6 +40,11 @@ enum TZvHBDTransactionType : uint8_t {
 
 class TZvHBDPaymentOrder;
 
+// Threads for the work of a large order: WorkerThreads(ALimit), at most as
+// many as the processors the process may run on (one where it is bound to
+// one: the work is then done in one pass).
+size_t HBDOrderThreads(size_t ALimit);
+
 class TZvHBDPaymentOrderRow {
  public:
   // A row exists only inside its order.
@@ -104,6 +109,10 @@ class TZvHBDPaymentOrder {
   double TotalAmount() const;
   TZvParameters& UserFields() { return *fUserFields; }
   const IRef<IZvXMLDOMDocument>& XML() const { return fXML; }
+  // Rows a thread reads at a time from the bytes of a large order (0: the
+  // default, and then only an order of some hundred kilobytes is cut;
+  // SIZE_MAX: every order in one pass).
+  static void SetPartRows(size_t ARows);
 
   int32_t OrdNumber = 0;
   UnicodeString LocalCountryCode, LocalCurrencyBankCode, CompanyName, LocalCurrencyCode;
@@ -114,6 +123,10 @@ class TZvHBDPaymentOrder {
  private:
   void ClearRows();
   void DropLastRow();
+  // LoadFromBuffer with rows dropped, the rows read on several threads from
+  // parts of the bytes; false, with nothing read, where the order is small
+  // or its bytes are not of the plain form the parts are cut from.
+  bool LoadRowsInParts(const uint8_t* ABytes, size_t ACount);
 
   // Rows live in blocks, made as the order grows with their pages present
   // at once and released together: ten thousand rows of a kilobyte each

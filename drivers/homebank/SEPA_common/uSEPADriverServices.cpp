@@ -616,7 +616,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
 size_t BlocksFor(size_t ARows) {
   const size_t block = CFxSEPADriverServices::RowBlock();
   const size_t blocks = (ARows + block - 1) / block;
-  return blocks >= 2 && WorkerThreads(2) > 1 ? blocks : 0;
+  return blocks >= 2 && HBDOrderThreads(2) > 1 ? blocks : 0;
 }
 
 // The rows that go into the file, in parts that follow each other.
@@ -632,7 +632,7 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, T
   if (blocks == 0) return false;
   AParts.assign(blocks, {});
   std::atomic<bool> clean{true};
-  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
+  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
       AParts[b].reserve(std::min(n, (b + 1) * block) - b * block);
@@ -692,7 +692,7 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
   std::vector<char> done(blocks, 0);
   size_t written = 0;
   bool writing = false;
-  ForEachBlock(blocks, std::min(blocks, WorkerThreads(4)), [&](size_t b) {
+  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (clean.load(std::memory_order_relaxed)) {
       try {
         texts[b]->Reserve(AParts[b].size() * 1536);
@@ -722,7 +722,9 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     w.Out.DropFileAhead();
     return false;
   }
-  for (auto& p : AParts) std::vector<TRow>().swap(p);
+  // Let go on several threads too: ten thousand rows of a dozen texts each
+  // are a good part of the send's time on one.
+  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) { std::vector<TRow>().swap(AParts[b]); });
   for (TBytes& b : bytes) w.Out.AddPiece(std::move(b));
   return true;
 }

@@ -246,6 +246,13 @@ void TZvXMLDOMDocument::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, boo
                       &AAccepts, AOnElementEnd);
 }
 
+void TZvXMLDOMDocument::LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace,
+                                       const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd) {
+  LoadHandingElements([&](TZRLXmlDocument& ADom) { ADom.LoadFromPieces(APieces); }, ASkipWhiteSpace, u"", &AAccepts,
+                      AOnElementEnd);
+}
+
 bool TZvXMLDOMDocument::LoadFromPiecesHandingOff(
     const TZRLXmlPieces& APieces, bool ASkipWhiteSpace, StringView AElementName,
     const TZRLXmlDocument::THandOffAccepts& AAccepts,

@@ -197,6 +197,9 @@ class TZvXMLDOMDocument : public TZvInterfacedObject, public IZvXMLDOMDocument {
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ASkipWhiteSpace,
                       const std::function<bool(TZRLXmlNode*)>& AAccepts,
                       const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
+  void LoadFromPieces(const TZRLXmlPieces& APieces, bool ASkipWhiteSpace,
+                      const std::function<bool(TZRLXmlNode*)>& AAccepts,
+                      const std::function<bool(const IRef<IZvXMLDOMDocument>&)>& AOnElementEnd);
 
   // The DOM behind the cursor, for the layers that need the tree itself.
   const IRef<IZRLXMLDocument>& XMLDocument() const { return fXMLDocument; }
