@@ -113,7 +113,7 @@ void FixedParts(const TDecimal& d, std::string& intPart, std::string& frac) {
     frac.assign(static_cast<size_t>(-d.Exponent), '0');
     frac += d.Digits;
   }
-  if (intPart.empty()) intPart = "0";
+  if (intPart.empty()) intPart.push_back('0');
 }
 
 UnicodeString Group(const std::string& intPart, Char thousand) {
