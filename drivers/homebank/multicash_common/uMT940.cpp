@@ -516,33 +516,25 @@ void TZvCustomMT940Parser::ClearDetails() {
 }
 
 UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
-  if (ZvIsIBAN(AAccount)) {
-    const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
-    if (cc != u"CZ" && cc != u"SK") return AAccount;
-  }
-  // The parts keep their room from row to row: each row formats an account
-  // (one look-up of the thread's parts, not one for each use).
-  struct TParts {
-    UnicodeString Prefix, Number, Bank;
-  };
-  thread_local TParts tParts;
-  TParts& parts = tParts;
-  ZvSplitBankAccount(AAccount, parts.Prefix, parts.Number, parts.Bank);
   // "prefix-number/bank" without its leading zeros and then hyphens, made
   // on the stack and copied once into the answer's text.
-  const size_t length = parts.Prefix.size() + parts.Number.size() + parts.Bank.size() + 2;
-  Char stack[64];
-  UnicodeString heap;
-  Char* const r = length <= std::size(stack) ? stack : (heap.resize(length), heap.data());
-  Char* p = r;
-  for (const UnicodeString* part : {&parts.Prefix, &parts.Number, &parts.Bank}) {
-    if (part != &parts.Prefix) *p++ = part == &parts.Number ? u'-' : u'/';
-    p = std::copy(part->begin(), part->end(), p);
+  auto trimmed = [](const Char* ABegin, size_t ALength) {
+    size_t k = 0;
+    while (k < ALength && ABegin[k] == u'0') ++k;
+    while (k < ALength && ABegin[k] == u'-') ++k;
+    return UnicodeString(ABegin + k, ALength - k);
+  };
+  if (!ZvIsIBAN(AAccount)) {
+    // Each row formats an account: its parts are written in place.
+    Char joined[22];
+    return trimmed(joined, ZvJoinNationalAccountParts(AAccount, joined));
   }
-  size_t k = 0;
-  while (k < length && r[k] == u'0') ++k;
-  while (k < length && r[k] == u'-') ++k;
-  return UnicodeString(r + k, length - k);
+  const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
+  if (cc != u"CZ" && cc != u"SK") return AAccount;
+  UnicodeString prefix, number, bank;
+  ZvSplitBankAccount(AAccount, prefix, number, bank);
+  const UnicodeString joined = prefix + u"-" + number + u"/" + bank;
+  return trimmed(joined.data(), joined.size());
 }
 
 UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
@@ -834,30 +826,22 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
   if (FindChar(AText, u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {
-  // Items are assigned over the list's present strings, so a list reused
-  // for every row keeps their room.
+void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   const Char d = GetSubFieldDelimiter();
-  size_t start = 0, n = 0;
-  auto put = [&](size_t AFrom, size_t ACount) {
-    if (n < AList.size())
-      AList[n].assign(AText, AFrom, ACount);
-    else
-      AList.emplace_back(AText, AFrom, ACount);
-    ++n;
-  };
-  while (start < AText.size()) {
+  const StringView text(AText);
+  AList.clear();
+  size_t start = 0;
+  while (start < text.size()) {
     // Sub-fields are short: a plain look at each character beats a block test.
-    const Char* const at = std::find(AText.data() + start, AText.data() + AText.size(), d);
-    const size_t e = at == AText.data() + AText.size() ? UnicodeString::npos : static_cast<size_t>(at - AText.data());
-    if (e == UnicodeString::npos) {
-      put(start, UnicodeString::npos);
+    const Char* const at = std::find(text.data() + start, text.data() + text.size(), d);
+    if (at == text.data() + text.size()) {
+      AList.push_back(text.substr(start));
       break;
     }
-    put(start, e - start);
+    const size_t e = static_cast<size_t>(at - text.data());
+    AList.push_back(text.substr(start, e - start));
     start = e + 1;
   }
-  AList.resize(n);
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -865,13 +849,13 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
   if (!fSubFields.empty()) ParseSubFields(fSubFields);
 }
 
-void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) {
-  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
+void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
+  const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
   for (size_t i = 1; i < AList.size(); ++i) {
-    const UnicodeString& item = AList[i];
+    const StringView item = AList[i];
     const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
     // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? StringView(item).substr(2) : StringView();
+    StringView t = item.size() > 2 ? item.substr(2) : StringView();
     if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
     fSubFieldText.assign(t);
     ParseSubField(code, fSubFieldText, type);

@@ -197,12 +197,15 @@ class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
  protected:
   void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
-  virtual void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList);
+  // The items are views into AText (or into texts that outlive the
+  // parsing of the row's items): a sub-field is copied once, where it is
+  // kept.
+  virtual void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList);
   virtual Char GetSubFieldDelimiter() = 0;
-  virtual void ParseSubFields(const std::vector<UnicodeString>& AList) = 0;
+  virtual void ParseSubFields(const std::vector<StringView>& AList) = 0;
 
  private:
-  std::vector<UnicodeString> fSubFields;  // reused for every row
+  std::vector<StringView> fSubFields;  // reused for every row
 };
 
 // Items of a two-digit code and a text, the first item a transaction code.
@@ -211,7 +214,7 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   using TZvCustomDelimitedMT940Parser::TZvCustomDelimitedMT940Parser;
 
  protected:
-  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
   virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
