@@ -213,6 +213,11 @@ void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
 }
 
 TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
+  // The rows of a statement mostly share their dates: the text decoded last
+  // is known.
+  if (AText.size() == std::size(fLastDateText) && fLastDateKnown &&
+      std::equal(AText.begin(), AText.end(), std::begin(fLastDateText)))
+    return fLastDate;
   int y = 0, m = 0, d = 0;
   if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
     // A piece leaves what the date encoding would refuse (29 February too,
@@ -220,7 +225,11 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const Uni
     if (tReadingPiece && (m < 1 || m > 12 || d < 1 || d > DaysInAMonth(2001, static_cast<Word>(m))))
       throw TPieceAbandoned{};
     try {
-      return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+      const TDateTime date = ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+      std::copy(AText.begin(), AText.end(), std::begin(fLastDateText));
+      fLastDate = date;
+      fLastDateKnown = true;
+      return date;
     } catch (const EConvertError&) {
       // 30 February, month 22: reported below as the text the file holds
     }
@@ -857,21 +866,30 @@ void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>
     // One buffer for every sub-field's text: its room is reused row by row.
     StringView t = item.size() > 2 ? item.substr(2) : StringView();
     if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
-    fSubFieldText.assign(t);
-    ParseSubField(code, fSubFieldText, type);
+    ParseSubFieldText(code, t, type);
   }
   SubFieldsParsed(type);
 }
 
-void TZvCustomSubFieldsMT940Parser::AddDescription(const UnicodeString& AText, const UnicodeString& AUnless) {
+void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
+  fSubFieldText.assign(AText);
+  ParseSubField(ACode, fSubFieldText, ATransType);
+}
+
+void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView AUnless) {
   if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
   if (fDescription.empty()) {
-    fDescription = AText;
-  } else if (&AText != &fDescription) {
-    fDescription.append(u", ").append(AText);
-  } else {
-    fDescription = fDescription + u", " + AText;
+    fDescription.assign(AText);
+    return;
   }
+  // A part of the description itself is copied before the description grows.
+  const auto at = reinterpret_cast<uintptr_t>(AText.data()), own = reinterpret_cast<uintptr_t>(fDescription.data());
+  if (at >= own && at < own + fDescription.size() * sizeof(Char)) {
+    const UnicodeString copy(AText);
+    fDescription.append(u", ").append(copy);
+    return;
+  }
+  fDescription.append(u", ").append(AText);
 }
 
 StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {

@@ -187,6 +187,10 @@ class TZvCustomMT940Parser : public TObject {
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
   bool fReferenceRead = false;     // a field 61 named its reference
+  // The date text DecodeDate decoded last, and its date.
+  Char fLastDateText[6] = {};
+  TDateTime fLastDate = 0;
+  bool fLastDateKnown = false;
 };
 
 // Field 86 split into items at one delimiter character.
@@ -217,13 +221,18 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
+  // A sub-field's text (trimmed where the layout trims it) as a view into
+  // the details text. A layout that reads it so overrides this and keeps
+  // each value with one copy; by default it goes to ParseSubField in a
+  // buffer reused for every sub-field.
+  virtual void ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType);
   virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
   virtual bool TrimSubFields() { return true; }
   virtual bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) { return true; }
 
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
-  void AddDescription(const UnicodeString& AText, const UnicodeString& AUnless = u".");
+  void AddDescription(StringView AText, StringView AUnless = u".");
   static StringView WithoutPrefix(StringView AText, StringView APrefix);
 
  private:
