@@ -479,9 +479,9 @@ const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
 namespace {
 constexpr size_t kFirstRowBlock = 128;
 constexpr size_t kLargePage = size_t(2) << 20;
-// A block of this size takes two large pages: larger ones would only leave
-// more room unused in the last block of each statement read apart.
-constexpr size_t kMaxRowBlock = 2 * kLargePage / sizeof(TZvHBDBankStatementRow);
+// The largest block holds one whole large page: larger ones would only
+// leave more room unused in the last block of each statement read apart.
+constexpr size_t kMaxRowBlock = (kLargePage + sizeof(TZvHBDBankStatementRow) - 1) / sizeof(TZvHBDBankStatementRow);
 }  // namespace
 
 TZvHBDBankStatement::TRowBlock::TRowBlock(size_t ACapacity)
