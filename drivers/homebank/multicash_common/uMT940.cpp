@@ -212,7 +212,7 @@ void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
   throw Exception(UnicodeString(SStructureError) + kMT940CRLF + AReason);
 }
 
-TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
+TDateTime TZvCustomMT940Parser::DecodeDate(StringView AText, StringView AShown) {
   // The rows of a statement mostly share their dates: the text decoded last
   // is known.
   if (AText.size() == std::size(fLastDateText) && fLastDateKnown &&
@@ -234,7 +234,7 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const Uni
       // 30 February, month 22: reported below as the text the file holds
     }
   }
-  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AShown.empty() ? AText : AShown),
+  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(UnicodeString(AShown.empty() ? AText : AShown)),
                                             Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
 }
 
@@ -415,13 +415,17 @@ void TZvCustomMT940Parser::ReadField61() {
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
   fCurrencyCode = fHeaderCurrencyCode;
-  const UnicodeString valueDate = i < line.size() ? UnicodeString(line.substr(i, 6)) : UnicodeString();
+  const StringView valueDate = i < line.size() ? line.substr(i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
-    const UnicodeString entryDate(line.substr(i, 4));
-    fBookDate = DecodeDate(valueDate.substr(0, 2) + entryDate, entryDate);
+    const StringView entryDate = line.substr(i, 4);
+    Char bookDate[6];
+    const size_t year = std::min<size_t>(valueDate.size(), 2);
+    std::copy_n(valueDate.begin(), year, bookDate);
+    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;

@@ -131,7 +131,7 @@ class TZvCustomMT940Parser : public TObject {
   // YYMMDD as a date; a text that is no date ends the read with a reason
   // naming the text (AShown when the file wrote less) and the field of the
   // current line.
-  TDateTime DecodeDate(const UnicodeString& AText, const UnicodeString& AShown = UnicodeString());
+  TDateTime DecodeDate(StringView AText, StringView AShown = {});
   double StrToAmount(const UnicodeString& AText);
   // An amount text of the statement: false when it holds no amount (blank,
   // no digit, unreadable), so that nothing read never becomes 0.
