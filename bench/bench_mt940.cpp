@@ -88,4 +88,14 @@ void BM_MT940Receive(benchmark::State& state) {
   state.counters["xml_MiB"] = double(out.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_MT940Receive)->Arg(100000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The counter-account of a row in its national form, as every row of a
+// Czech statement forms it: 0 a short national account, 1 one with a
+// prefix, 2 a Czech IBAN.
+void BM_MT940FormatBankAccount(benchmark::State& state) {
+  static const UnicodeString kAccounts[] = {u"414003/0300", u"19-2000145399/0800", u"CZ6508000000192000145399"};
+  const UnicodeString& account = kAccounts[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(TZvCustomMT940Parser::FormatBankAccount(account));
+}
+BENCHMARK(BM_MT940FormatBankAccount)->DenseRange(0, 2);
 }  // namespace

@@ -59,3 +59,11 @@ size_t WorkerThreads(size_t ALimit);
 // one call rather than one fault a page (a hint only: the call fails
 // harmlessly where the system does not offer it).
 void PrefaultPages(uint8_t* ABuffer, size_t ASize);
+
+// Asks for the large pages of the system (2 MiB) where a buffer of many
+// megabytes, not yet touched, is about to be written whole: one fault and
+// one page cleared in place of five hundred, which is most of the cost of
+// fresh memory on a machine whose faults are dear. Only the whole large
+// pages inside the buffer are asked for, and only while the system holds
+// enough of them free; a hint as PrefaultPages is.
+void AdviseLargePages(uint8_t* ABuffer, size_t ASize);

@@ -71,6 +71,34 @@ TEST(HBDExchange, StatementXMLLayout) {
       << row2;
 }
 
+// Rows keep their places while a statement grows block by block (past the
+// large blocks too) and when statements read apart are joined; rows added
+// after a join follow the joined ones, and all are released with the
+// statement.
+TEST(HBDExchange, StatementRowsAcrossBlocksAndJoins) {
+  TZvHBDBankStatement first, second;
+  std::vector<const TZvHBDBankStatementRow*> places;
+  for (int i = 0; i < 20000; ++i) {
+    TZvHBDBankStatementRow& r = first.AddRow();
+    r.Amount = i;
+    r.Description = u"row text longer than the string's own room " + IntToStr(i);
+    places.push_back(&r);
+  }
+  for (int i = 0; i < 300; ++i) second.AddRow().Amount = 20000 + i;
+  const TZvHBDBankStatementRow* joined = &second.Rows(0);
+  first.AppendRows(std::move(second));
+  EXPECT_EQ(second.RowCount(), 0);
+  for (int i = 0; i < 200; ++i) first.AddRow().Amount = 20300 + i;
+  ASSERT_EQ(first.RowCount(), 20500);
+  for (int i = 0; i < first.RowCount(); ++i) ASSERT_EQ(first.Rows(i).Amount, i) << i;
+  for (size_t i = 0; i < places.size(); ++i) ASSERT_EQ(&first.Rows(static_cast<int>(i)), places[i]) << i;
+  EXPECT_EQ(&first.Rows(20000), joined);
+  EXPECT_EQ(first.Rows(19999).Description, u"row text longer than the string's own room 19999");
+  // The joined statement takes rows again.
+  second.AddRow().Amount = 1;
+  EXPECT_EQ(second.RowCount(), 1);
+}
+
 TEST(HBDExchange, VarSymbolTrimming) {
   TZvHBDBankStatementRow r;
   r.SetVarSymbol(u"  000123 ");

@@ -15,6 +15,7 @@
 #include "uHBDObj.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
+#include "uMixFunc.h"
 #include "uMultiCashDriver.h"
 #include "uParams.h"
 #include "uXML.h"
@@ -185,6 +186,33 @@ TEST(MT940, FormatBankAccount) {
   EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(u"123/0100"), u"0000000123/0100");
   EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(u"DE89370400440532013000"), u"DE89370400440532013000");
   EXPECT_EQ(TZvCustomMT940Parser::SlashAccountToDash(u"0123/456789/0300"), u"0123-456789/0300");
+  // The form is the account's parts joined, without the zeros and then the
+  // hyphens in front: blanks, a hyphen inside the number, no bank code, a
+  // number longer than ten digits, a blank text and Czech IBANs.
+  const struct {
+    const char16_t* Account;
+    const char16_t* Form;
+  } cases[] = {
+      {u"414003/0300", u"0000414003/0300"},
+      {u"19 - 2000145399 / 0800", u"19-2000145399/0800"},
+      {u"123-456/0800", u"0000123456/0800"},
+      {u"000019-0000000123/0100", u"19-0000000123/0100"},
+      {u"2000145399", u"2000145399/0000"},
+      {u"1234567890123/0300", u"123-4567890123/0300"},
+      {u"", u"/"},
+      {u"   ", u"/"},
+      {u"CZ6508000000192000145399", u"19-2000145399/0800"},
+      {u"SK3112000000198742637541", u"19-8742637541/1200"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(c.Account), c.Form) << StringToUTF8(c.Account);
+    UnicodeString prefix, number, bank;
+    ZvSplitBankAccount(c.Account, prefix, number, bank);
+    UnicodeString joined = prefix + u"-" + number + u"/" + bank;
+    joined.erase(0, std::min(joined.find_first_not_of(u'0'), joined.size()));
+    joined.erase(0, std::min(joined.find_first_not_of(u'-'), joined.size()));
+    EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(c.Account), joined) << StringToUTF8(c.Account);
+  }
 }
 
 TEST(MT940, CSOBSubFieldsAndSeveralLines) {

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -753,12 +755,52 @@ const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
-TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
-  if (fBlocks.empty() || fLastBlockUsed == kRowBlock) {
-    fBlocks.push_back(std::make_unique<TZvHBDBankStatementRow[]>(kRowBlock));
-    fLastBlockUsed = 0;
+namespace {
+constexpr size_t kFirstRowBlock = 128;
+constexpr size_t kLargePage = size_t(2) << 20;
+// The largest block holds one whole large page: larger ones would only
+// leave more room unused in the last block of each statement read apart.
+constexpr size_t kMaxRowBlock = (kLargePage + sizeof(TZvHBDBankStatementRow) - 1) / sizeof(TZvHBDBankStatementRow);
+}  // namespace
+
+TZvHBDBankStatement::TRowBlock::TRowBlock(size_t ACapacity)
+    : fCapacity(ACapacity), fLarge(ACapacity * sizeof(TZvHBDBankStatementRow) >= kLargePage) {
+  const size_t bytes = fCapacity * sizeof(TZvHBDBankStatementRow);
+  if (fLarge) {
+    fRows = static_cast<TZvHBDBankStatementRow*>(::operator new(bytes, std::align_val_t(kLargePage)));
+    AdviseLargePages(reinterpret_cast<uint8_t*>(fRows), bytes);
+  } else {
+    fRows = static_cast<TZvHBDBankStatementRow*>(::operator new(bytes));
   }
-  TZvHBDBankStatementRow* row = &fBlocks.back()[fLastBlockUsed++];
+}
+
+TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
+    : fRows(std::exchange(AOther.fRows, nullptr)),
+      fCapacity(std::exchange(AOther.fCapacity, 0)),
+      fUsed(std::exchange(AOther.fUsed, 0)),
+      fLarge(AOther.fLarge) {}
+
+TZvHBDBankStatement::TRowBlock::~TRowBlock() {
+  if (!fRows) return;
+  std::destroy_n(fRows, fUsed);
+  if (fLarge)
+    ::operator delete(fRows, std::align_val_t(kLargePage));
+  else
+    ::operator delete(fRows);
+}
+
+TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
+  TZvHBDBankStatementRow* row = new (fRows + fUsed) TZvHBDBankStatementRow();
+  ++fUsed;
+  return *row;
+}
+
+TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
+  // Room first, so that nothing fails once the row is made.
+  if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kFirstRowBlock, 2 * fRows.capacity()));
+  if (fBlocks.empty() || fBlocks.back().Full())
+    fBlocks.emplace_back(std::clamp(fRows.size(), kFirstRowBlock, kMaxRowBlock));
+  TZvHBDBankStatementRow* row = &fBlocks.back().Add();
   fRows.push_back(row);
   return *row;
 }
@@ -768,11 +810,10 @@ void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
   fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
   // What the last block of this statement still holds stays unused: rows
   // added later go after AOther's.
+  fBlocks.reserve(fBlocks.size() + AOther.fBlocks.size());
   for (auto& b : AOther.fBlocks) fBlocks.push_back(std::move(b));
-  fLastBlockUsed = AOther.fLastBlockUsed;
   AOther.fBlocks.clear();
   AOther.fRows.clear();
-  AOther.fLastBlockUsed = 0;
 }
 
 using namespace std::string_view_literals;
@@ -1062,9 +1103,11 @@ void WriteBlock(TRowText<kCount>& w, const TZvHBDBankStatement& AStatement, size
 // writing is bound by memory, which more would not make faster).
 size_t AnswerWorkers(size_t ABlocks) { return std::min(WorkerThreads(4), ABlocks); }
 
-// Only a large buffer gains from the call.
+// Only a large buffer gains from the calls.
 void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
-  if (ASize >= (size_t(1) << 22)) PrefaultPages(ABuffer, ASize);
+  if (ASize < (size_t(1) << 22)) return;
+  AdviseLargePages(ABuffer, ASize);
+  PrefaultPages(ABuffer, ASize);
 }
 
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
@@ -1114,6 +1157,7 @@ void TZvHBDStatementAnswer::WriteInParallel(uint8_t* ABuffer) const {
   const size_t blocks = fBlockStarts.size() - 1;
   WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
     Char* const rows = w.Reserve(fBlockStarts.back());
+    AdviseLargePages(reinterpret_cast<uint8_t*>(rows), fBlockStarts.back() * sizeof(Char));
     // Each block into its own place, its pages made present by its thread.
     ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
       Char* const at = rows + fBlockStarts[b];

@@ -178,13 +178,28 @@ class TZvHBDBankStatement {
 
  private:
   // Rows live in blocks, made as the statement grows and released together:
-  // a hundred thousand rows take a few hundred allocations, not one each.
-  // Rows are found through their addresses, so blocks of statements read
-  // apart join without a row moved.
-  static constexpr size_t kRowBlock = 128;
-  std::vector<std::unique_ptr<TZvHBDBankStatementRow[]>> fBlocks;
+  // a hundred thousand rows take a few dozen allocations, not one each.
+  // Each block holds as many rows as the statement had before it (128 at
+  // least, a few megabytes at most), and a row is made in its block when it
+  // is added, so a page is first touched by the rows it holds and a large
+  // block takes the system's large pages. Rows are found through their
+  // addresses, so blocks of statements read apart join without a row moved.
+  class TRowBlock {
+   public:
+    explicit TRowBlock(size_t ACapacity);
+    TRowBlock(TRowBlock&& AOther) noexcept;
+    TRowBlock& operator=(TRowBlock&&) = delete;
+    ~TRowBlock();
+    bool Full() const { return fUsed == fCapacity; }
+    TZvHBDBankStatementRow& Add();
+
+   private:
+    TZvHBDBankStatementRow* fRows;
+    size_t fCapacity, fUsed = 0;
+    bool fLarge;  // aligned to the system's large page
+  };
+  std::vector<TRowBlock> fBlocks;
   std::vector<TZvHBDBankStatementRow*> fRows;
-  size_t fLastBlockUsed = 0;  // rows taken from the last block
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the

@@ -212,7 +212,12 @@ void TZvCustomMT940Parser::RaiseStructureError(const UnicodeString& AReason) {
   throw Exception(UnicodeString(SStructureError) + kMT940CRLF + AReason);
 }
 
-TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const UnicodeString& AShown) {
+TDateTime TZvCustomMT940Parser::DecodeDate(StringView AText, StringView AShown) {
+  // The rows of a statement mostly share their dates: the text decoded last
+  // is known.
+  if (AText.size() == std::size(fLastDateText) && fLastDateKnown &&
+      std::equal(AText.begin(), AText.end(), std::begin(fLastDateText)))
+    return fLastDate;
   int y = 0, m = 0, d = 0;
   if (AText.size() == 6 && TwoDigitsAt(AText, 0, y) && TwoDigitsAt(AText, 2, m) && TwoDigitsAt(AText, 4, d)) {
     // A piece leaves what the date encoding would refuse (29 February too,
@@ -220,12 +225,16 @@ TDateTime TZvCustomMT940Parser::DecodeDate(const UnicodeString& AText, const Uni
     if (tReadingPiece && (m < 1 || m > 12 || d < 1 || d > DaysInAMonth(2001, static_cast<Word>(m))))
       throw TPieceAbandoned{};
     try {
-      return ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+      const TDateTime date = ZvEncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d));
+      std::copy(AText.begin(), AText.end(), std::begin(fLastDateText));
+      fLastDate = date;
+      fLastDateKnown = true;
+      return date;
     } catch (const EConvertError&) {
       // 30 February, month 22: reported below as the text the file holds
     }
   }
-  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(AShown.empty() ? AText : AShown),
+  RaiseStructureError(Format(SInvalidDate, {HBDQuotedInput(UnicodeString(AShown.empty() ? AText : AShown)),
                                             Eof() ? UnicodeString() : FieldOf(CurrentLine())}));
 }
 
@@ -406,13 +415,17 @@ void TZvCustomMT940Parser::ReadField61() {
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
   fCurrencyCode = fHeaderCurrencyCode;
-  const UnicodeString valueDate = i < line.size() ? UnicodeString(line.substr(i, 6)) : UnicodeString();
+  const StringView valueDate = i < line.size() ? line.substr(i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
-    const UnicodeString entryDate(line.substr(i, 4));
-    fBookDate = DecodeDate(valueDate.substr(0, 2) + entryDate, entryDate);
+    const StringView entryDate = line.substr(i, 4);
+    Char bookDate[6];
+    const size_t year = std::min<size_t>(valueDate.size(), 2);
+    std::copy_n(valueDate.begin(), year, bookDate);
+    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;
@@ -516,33 +529,25 @@ void TZvCustomMT940Parser::ClearDetails() {
 }
 
 UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
-  if (ZvIsIBAN(AAccount)) {
-    const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
-    if (cc != u"CZ" && cc != u"SK") return AAccount;
-  }
-  // The parts keep their room from row to row: each row formats an account
-  // (one look-up of the thread's parts, not one for each use).
-  struct TParts {
-    UnicodeString Prefix, Number, Bank;
-  };
-  thread_local TParts tParts;
-  TParts& parts = tParts;
-  ZvSplitBankAccount(AAccount, parts.Prefix, parts.Number, parts.Bank);
   // "prefix-number/bank" without its leading zeros and then hyphens, made
   // on the stack and copied once into the answer's text.
-  const size_t length = parts.Prefix.size() + parts.Number.size() + parts.Bank.size() + 2;
-  Char stack[64];
-  UnicodeString heap;
-  Char* const r = length <= std::size(stack) ? stack : (heap.resize(length), heap.data());
-  Char* p = r;
-  for (const UnicodeString* part : {&parts.Prefix, &parts.Number, &parts.Bank}) {
-    if (part != &parts.Prefix) *p++ = part == &parts.Number ? u'-' : u'/';
-    p = std::copy(part->begin(), part->end(), p);
+  auto trimmed = [](const Char* ABegin, size_t ALength) {
+    size_t k = 0;
+    while (k < ALength && ABegin[k] == u'0') ++k;
+    while (k < ALength && ABegin[k] == u'-') ++k;
+    return UnicodeString(ABegin + k, ALength - k);
+  };
+  if (!ZvIsIBAN(AAccount)) {
+    // Each row formats an account: its parts are written in place.
+    Char joined[22];
+    return trimmed(joined, ZvJoinNationalAccountParts(AAccount, joined));
   }
-  size_t k = 0;
-  while (k < length && r[k] == u'0') ++k;
-  while (k < length && r[k] == u'-') ++k;
-  return UnicodeString(r + k, length - k);
+  const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
+  if (cc != u"CZ" && cc != u"SK") return AAccount;
+  UnicodeString prefix, number, bank;
+  ZvSplitBankAccount(AAccount, prefix, number, bank);
+  const UnicodeString joined = prefix + u"-" + number + u"/" + bank;
+  return trimmed(joined.data(), joined.size());
 }
 
 UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& AText) {
@@ -834,30 +839,22 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
   if (FindChar(AText, u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) {
-  // Items are assigned over the list's present strings, so a list reused
-  // for every row keeps their room.
+void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   const Char d = GetSubFieldDelimiter();
-  size_t start = 0, n = 0;
-  auto put = [&](size_t AFrom, size_t ACount) {
-    if (n < AList.size())
-      AList[n].assign(AText, AFrom, ACount);
-    else
-      AList.emplace_back(AText, AFrom, ACount);
-    ++n;
-  };
-  while (start < AText.size()) {
+  const StringView text(AText);
+  AList.clear();
+  size_t start = 0;
+  while (start < text.size()) {
     // Sub-fields are short: a plain look at each character beats a block test.
-    const Char* const at = std::find(AText.data() + start, AText.data() + AText.size(), d);
-    const size_t e = at == AText.data() + AText.size() ? UnicodeString::npos : static_cast<size_t>(at - AText.data());
-    if (e == UnicodeString::npos) {
-      put(start, UnicodeString::npos);
+    const Char* const at = std::find(text.data() + start, text.data() + text.size(), d);
+    if (at == text.data() + text.size()) {
+      AList.push_back(text.substr(start));
       break;
     }
-    put(start, e - start);
+    const size_t e = static_cast<size_t>(at - text.data());
+    AList.push_back(text.substr(start, e - start));
     start = e + 1;
   }
-  AList.resize(n);
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -865,29 +862,38 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
   if (!fSubFields.empty()) ParseSubFields(fSubFields);
 }
 
-void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) {
-  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
+void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
+  const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
   for (size_t i = 1; i < AList.size(); ++i) {
-    const UnicodeString& item = AList[i];
+    const StringView item = AList[i];
     const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
     // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? StringView(item).substr(2) : StringView();
+    StringView t = item.size() > 2 ? item.substr(2) : StringView();
     if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
-    fSubFieldText.assign(t);
-    ParseSubField(code, fSubFieldText, type);
+    ParseSubFieldText(code, t, type);
   }
   SubFieldsParsed(type);
 }
 
-void TZvCustomSubFieldsMT940Parser::AddDescription(const UnicodeString& AText, const UnicodeString& AUnless) {
+void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
+  fSubFieldText.assign(AText);
+  ParseSubField(ACode, fSubFieldText, ATransType);
+}
+
+void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView AUnless) {
   if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
   if (fDescription.empty()) {
-    fDescription = AText;
-  } else if (&AText != &fDescription) {
-    fDescription.append(u", ").append(AText);
-  } else {
-    fDescription = fDescription + u", " + AText;
+    fDescription.assign(AText);
+    return;
   }
+  // A part of the description itself is copied before the description grows.
+  const auto at = reinterpret_cast<uintptr_t>(AText.data()), own = reinterpret_cast<uintptr_t>(fDescription.data());
+  if (at >= own && at < own + fDescription.size() * sizeof(Char)) {
+    const UnicodeString copy(AText);
+    fDescription.append(u", ").append(copy);
+    return;
+  }
+  fDescription.append(u", ").append(AText);
 }
 
 StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {

@@ -131,7 +131,7 @@ class TZvCustomMT940Parser : public TObject {
   // YYMMDD as a date; a text that is no date ends the read with a reason
   // naming the text (AShown when the file wrote less) and the field of the
   // current line.
-  TDateTime DecodeDate(const UnicodeString& AText, const UnicodeString& AShown = UnicodeString());
+  TDateTime DecodeDate(StringView AText, StringView AShown = {});
   double StrToAmount(const UnicodeString& AText);
   // An amount text of the statement: false when it holds no amount (blank,
   // no digit, unreadable), so that nothing read never becomes 0.
@@ -187,6 +187,10 @@ class TZvCustomMT940Parser : public TObject {
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
   bool fReferenceRead = false;     // a field 61 named its reference
+  // The date text DecodeDate decoded last, and its date.
+  Char fLastDateText[6] = {};
+  TDateTime fLastDate = 0;
+  bool fLastDateKnown = false;
 };
 
 // Field 86 split into items at one delimiter character.
@@ -197,12 +201,15 @@ class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
  protected:
   void PrepareDetailsText(UnicodeString& AText) override;
   void ParseDetailsText(const UnicodeString& AText) override;
-  virtual void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList);
+  // The items are views into AText (or into texts that outlive the
+  // parsing of the row's items): a sub-field is copied once, where it is
+  // kept.
+  virtual void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList);
   virtual Char GetSubFieldDelimiter() = 0;
-  virtual void ParseSubFields(const std::vector<UnicodeString>& AList) = 0;
+  virtual void ParseSubFields(const std::vector<StringView>& AList) = 0;
 
  private:
-  std::vector<UnicodeString> fSubFields;  // reused for every row
+  std::vector<StringView> fSubFields;  // reused for every row
 };
 
 // Items of a two-digit code and a text, the first item a transaction code.
@@ -211,16 +218,21 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   using TZvCustomDelimitedMT940Parser::TZvCustomDelimitedMT940Parser;
 
  protected:
-  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
+  // A sub-field's text (trimmed where the layout trims it) as a view into
+  // the details text. A layout that reads it so overrides this and keeps
+  // each value with one copy; by default it goes to ParseSubField in a
+  // buffer reused for every sub-field.
+  virtual void ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType);
   virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
   virtual bool TrimSubFields() { return true; }
   virtual bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) { return true; }
 
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
-  void AddDescription(const UnicodeString& AText, const UnicodeString& AUnless = u".");
+  void AddDescription(StringView AText, StringView AUnless = u".");
   static StringView WithoutPrefix(StringView AText, StringView APrefix);
 
  private:

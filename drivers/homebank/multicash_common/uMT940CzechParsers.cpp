@@ -337,24 +337,24 @@ void TZvExpobankMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
 // --- UniCredit, structured statement ------------------------------------------
 
 void TZvUniCreditMT940StructuredParser::SplitDetailsText(const UnicodeString& AText,
-                                                         std::vector<UnicodeString>& AList) {
+                                                         std::vector<StringView>& AList) {
   if (AText.compare(0, 3, u"999") != 0) {
     TZvBankSubFieldsMT940Parser::SplitDetailsText(AText, AList);
     return;
   }
   // Free text that is not split into sub-fields.
   AList.clear();
-  AList.push_back(u"999");
-  AList.push_back(AText.substr(3));
+  AList.push_back(StringView(AText).substr(0, 3));
+  AList.push_back(StringView(AText).substr(3));
 }
 
-void TZvUniCreditMT940StructuredParser::ParseSubFields(const std::vector<UnicodeString>& AList) {
-  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
+void TZvUniCreditMT940StructuredParser::ParseSubFields(const std::vector<StringView>& AList) {
+  const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
   if (type != httOtherNotStructured) {
     TZvBankSubFieldsMT940Parser::ParseSubFields(AList);
     return;
   }
-  if (AList.size() > 1) ParseSubField(0, AList[1], type);
+  if (AList.size() > 1) ParseSubField(0, UnicodeString(AList[1]), type);
   SubFieldsParsed(type);
 }
 

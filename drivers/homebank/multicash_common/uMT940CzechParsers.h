@@ -130,8 +130,8 @@ class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
-  void SplitDetailsText(const UnicodeString& AText, std::vector<UnicodeString>& AList) override;
-  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) override;
+  void ParseSubFields(const std::vector<StringView>& AList) override;
   void ClearDetails() override;
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;

@@ -76,15 +76,15 @@ UnicodeString ZvBankCodeOfBIC(const UnicodeString& ABIC) {
 
 // --- ING ------------------------------------------------------------------------
 
-void TZvINGMT940Parser::ParseSubFields(const std::vector<UnicodeString>& AList) {
-  if (AnsiUpperCase(AList[0]) != u"110") return;
+void TZvINGMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
+  if (AnsiUpperCase(UnicodeString(AList[0])) != u"110") return;
   UnicodeString collected;
   bool closed = false;
   const UnicodeString kind = fBankReference.substr(0, 2);
   bool amountLine = false;
   UnicodeString amountCurrency;
   for (size_t i = 1; i < AList.size(); ++i) {
-    const UnicodeString& item = AList[i];
+    const UnicodeString item(AList[i]);
     const int code = item.size() >= 2 ? StrToIntDef(item.substr(0, 2), -1) : -1;
     const UnicodeString text = TrimRight(Mid(item, 2));
     switch (code) {

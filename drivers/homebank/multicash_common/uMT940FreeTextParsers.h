@@ -29,7 +29,7 @@ class TZvINGMT940Parser : public TZvCustomDelimitedMT940Parser {
 
  protected:
   Char GetSubFieldDelimiter() override { return u'~'; }
-  void ParseSubFields(const std::vector<UnicodeString>& AList) override;
+  void ParseSubFields(const std::vector<StringView>& AList) override;
 };
 
 class TZvUniCreditMT940Parser : public TZvCustomMT940Parser {

@@ -38,7 +38,7 @@ void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
   ReadOriginalAmount(ALine, fCurrencyCode, fAmount);
 }
 
-void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) {
+void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
   switch (ATransType) {
     case httDomestic:
       if (ACode == 20) fBankAccount = AText;
@@ -72,7 +72,7 @@ void TZvCSOBMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZ
         size_t start = 0;
         while (start <= AText.size()) {
           size_t e = AText.find(u'/', start);
-          const UnicodeString part = AText.substr(start, e == UnicodeString::npos ? UnicodeString::npos : e - start);
+          const UnicodeString part(AText.substr(start, e == UnicodeString::npos ? UnicodeString::npos : e - start));
           if (part.find(u"VS") != UnicodeString::npos) fVarSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
           else if (part.find(u"SS") != UnicodeString::npos) fSpecSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
           else if (part.find(u"KS") != UnicodeString::npos) fConstSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();

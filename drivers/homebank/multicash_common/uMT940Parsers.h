@@ -14,7 +14,10 @@ class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
   Char GetSubFieldDelimiter() override { return u'?'; }
   TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
   void ReadField61Supplement(StringView ALine) override;
-  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+  void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override {
+    ParseSubFieldText(ACode, AText, ATransType);
+  }
+  void ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) override;
   virtual bool IsSlovak() const { return false; }
 };
 

@@ -147,6 +147,7 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
   // then written once by the decoding.
   AText = TZvStatementText::ForOverwrite(ASize);
   Char* const text = AText.Data();
+  AdviseLargePages(reinterpret_cast<uint8_t*>(text), ASize * sizeof(Char));
   const size_t share = (ASize + workers - 1) / workers;
   ForEachBlock(workers, workers, [&](size_t w) {
     const size_t from = std::min(ASize, w * share);

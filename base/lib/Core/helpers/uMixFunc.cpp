@@ -214,39 +214,55 @@ struct TNationalAccount {
   void AssignPart(UnicodeString& AOut, uint8_t APart) const {
     AOut.clear();
     if (IsBlank(S)) return;
-    const int len = static_cast<int>(S.size());
     switch (APart) {
-      case bapPrefix: {
-        StringView r;
-        if (D > 0)
-          r = Sub(1, D - 1);
-        else if (P > 11)
-          r = Sub(1, P - 11);
-        else if (P == 0 && len > 10)
-          r = Sub(1, len - 10);
-        Padded(AOut, r, 6);
+      case bapPrefix:
+      case bapNumber:
+      case bapBankCode: {
+        const size_t length = PaddedLength(APart);
+        Char part[16];
+        WritePadded(part, APart);
+        AOut.append(part, length);
         return;
       }
-      case bapNumber: {
-        StringView r;
-        if (D > 0)
-          r = P > 0 ? Sub(D + 1, P - D - 1) : Sub(D + 1, len);
-        else if (P > 0)
-          r = Sub(std::max(P - 10, 1), std::min(P - 1, 10));
-        else
-          r = len > 10 ? S.substr(static_cast<size_t>(len - 10)) : S;
-        Padded(AOut, r, 10);
-        return;
-      }
-      case bapBankCode:
-        Padded(AOut, P > 0 ? Sub(P + 1, 4) : StringView(), 4);
-        return;
       case bapPrefixAndNumber:
         AOut.assign(P > 0 ? Sub(1, P - 1) : S);
         return;
       default:
         return;
     }
+  }
+  bool Blank() const { return IsBlank(S); }
+  // The prefix (6), the number (10) or the bank code (4) as its part gives
+  // them: PadL's rule, zeros in front up to the length, a longer text cut
+  // to it. AOut takes PaddedLength(APart) characters.
+  static size_t PaddedLength(uint8_t APart) { return APart == bapPrefix ? 6 : APart == bapNumber ? 10 : 4; }
+  void WritePadded(Char* AOut, uint8_t APart) const {
+    const int len = static_cast<int>(S.size());
+    StringView r;
+    switch (APart) {
+      case bapPrefix:
+        if (D > 0)
+          r = Sub(1, D - 1);
+        else if (P > 11)
+          r = Sub(1, P - 11);
+        else if (P == 0 && len > 10)
+          r = Sub(1, len - 10);
+        break;
+      case bapNumber:
+        if (D > 0)
+          r = P > 0 ? Sub(D + 1, P - D - 1) : Sub(D + 1, len);
+        else if (P > 0)
+          r = Sub(std::max(P - 10, 1), std::min(P - 1, 10));
+        else
+          r = len > 10 ? S.substr(static_cast<size_t>(len - 10)) : S;
+        break;
+      default:
+        if (P > 0) r = Sub(P + 1, 4);
+        break;
+    }
+    const size_t length = PaddedLength(APart), n = std::min(r.size(), length);
+    std::fill(AOut, AOut + (length - n), u'0');
+    std::copy(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(n), AOut + (length - n));
   }
 
  private:
@@ -259,20 +275,6 @@ struct TNationalAccount {
     if (AIndex < 1) AIndex = 1;
     if (ACount <= 0 || static_cast<size_t>(AIndex) > S.size()) return StringView();
     return S.substr(static_cast<size_t>(AIndex - 1), static_cast<size_t>(ACount));
-  }
-  // PadL's rule: zeros in front up to ALength, a longer text cut to it.
-  // The parts are short: each is made on the stack and appended at once.
-  static void Padded(UnicodeString& AOut, StringView AText, size_t ALength) {
-    const size_t n = std::min(AText.size(), ALength);
-    Char part[16];
-    if (ALength > std::size(part)) {
-      AOut.append(ALength - n, u'0');
-      AOut.append(AText.substr(0, n));
-      return;
-    }
-    std::fill(part, part + (ALength - n), u'0');
-    std::copy(AText.begin(), AText.begin() + static_cast<std::ptrdiff_t>(n), part + (ALength - n));
-    AOut.append(part, ALength);
   }
 };
 
@@ -321,6 +323,21 @@ void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, U
   a.AssignPart(APrefix, bapPrefix);
   a.AssignPart(ANumber, bapNumber);
   a.AssignPart(ABankCode, bapBankCode);
+}
+
+size_t ZvJoinNationalAccountParts(const UnicodeString& AAccount, Char (&AOut)[22]) {
+  const TNationalAccount a(AAccount);
+  if (a.Blank()) {
+    AOut[0] = u'-';
+    AOut[1] = u'/';
+    return 2;
+  }
+  a.WritePadded(AOut, bapPrefix);
+  AOut[6] = u'-';
+  a.WritePadded(AOut + 7, bapNumber);
+  AOut[17] = u'/';
+  a.WritePadded(AOut + 18, bapBankCode);
+  return 22;
 }
 
 UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountryCode) {

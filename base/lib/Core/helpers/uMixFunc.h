@@ -40,6 +40,11 @@ UnicodeString ZvGetBankAccountPart(const UnicodeString& AAccount, uint8_t APart)
 // Parts 0, 1 and 2 of ZvGetBankAccountPart at once.
 void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, UnicodeString& ANumber,
                         UnicodeString& ABankCode);
+// The parts of a national account (no IBAN) as ZvSplitBankAccount gives
+// them, written "prefix-number/bank" into AOut without a string made for
+// each: every statement row forms one. Answers the characters written
+// (22, or 2 for a blank account, whose parts are empty).
+size_t ZvJoinNationalAccountParts(const UnicodeString& AAccount, Char (&AOut)[22]);
 UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart);
 // The IBAN of a national account in the prefix-number/bank form; an IBAN
 // comes back as it is.
