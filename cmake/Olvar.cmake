@@ -102,6 +102,12 @@ if(OLVAR_SHARED_FRAMEWORK)
                               COMPILE_DEFINITIONS OLVAR_SHARED_FRAMEWORK)
 endif()
 
+# Clang checks what the locks guard (platform/rtl/ThreadSafety.h): a member
+# marked as guarded and touched without its lock fails the build under
+# OLVAR_WERROR, as every other warning does. The sanitizer tree is clang's.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wthread-safety)
+endif()
 if(OLVAR_SANITIZE)
   # No optimisation: the checks are the same, and -O1 more than doubled the
   # compile time of every test file, which is most of CI's time.
