@@ -402,8 +402,9 @@ const std::pair<TThemedComboBox, const char16_t*> kEditButtonSamples[] = {
 // a list's colour that refers to one still waiting ("@acl_EditButtonNormal")
 // waits with it and is then that drawn colour.
 void TZvKvorStyleManagerACe::AddSampledEditButtonColors() {
+  TCustomStyleServices* style = StyleServices();
   TZvLock guard(fColorsLock);
-  fSampleStyle = StyleServices();
+  fSampleStyle = style;
 }
 
 bool TZvKvorStyleManagerACe::WaitingSample(const UnicodeString& ALowerName) const {

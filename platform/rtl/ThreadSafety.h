@@ -1,5 +1,5 @@
 // What a lock guards, said where the compiler can check it: clang's thread
-// safety analysis (-Wthread-safety, on in the clang sanitizer tree) warns
+// safety analysis (-Wthread-safety, on in every clang build) warns
 // when a member marked ZV_GUARDED_BY(lock) is touched without the lock, when
 // a function marked ZV_REQUIRES(lock) is called without it, and when a lock
 // taken is not given back. Under other compilers every macro is empty.
