@@ -109,6 +109,34 @@ if(OLVAR_SHARED_FRAMEWORK)
                               COMPILE_DEFINITIONS OLVAR_SHARED_FRAMEWORK)
 endif()
 
+# Clang checks what the locks guard (platform/rtl/ThreadSafety.h): a member
+# marked as guarded and touched without its lock fails the build under
+# OLVAR_WERROR, as every other warning does. The sanitizer tree is clang's.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wthread-safety)
+  # The check is only as good as the annotations: a guarded member touched
+  # without its lock must fail, and with the lock held must pass (asked at
+  # every configure, so a broken macro cannot hide behind a cached answer).
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-std=c++20 -Werror=thread-safety")
+  set(CMAKE_REQUIRED_INCLUDES ${CMAKE_SOURCE_DIR}/platform/rtl)
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(olvar_tsa_probe "#include \"ThreadSafety.h\"
+    struct TProbe { TZvMutex m; int v ZV_GUARDED_BY(m) = 0; void Set() { @LOCK@ v = 1; } };
+    int main() { TProbe p; p.Set(); return 0; }")
+  string(REPLACE "@LOCK@" "" olvar_tsa_unlocked "${olvar_tsa_probe}")
+  string(REPLACE "@LOCK@" "TZvLock g(m);" olvar_tsa_locked "${olvar_tsa_probe}")
+  unset(OLVAR_TSA_UNLOCKED_COMPILES CACHE)
+  unset(OLVAR_TSA_LOCKED_COMPILES CACHE)
+  check_cxx_source_compiles("${olvar_tsa_unlocked}" OLVAR_TSA_UNLOCKED_COMPILES)
+  check_cxx_source_compiles("${olvar_tsa_locked}" OLVAR_TSA_LOCKED_COMPILES)
+  if(OLVAR_TSA_UNLOCKED_COMPILES OR NOT OLVAR_TSA_LOCKED_COMPILES)
+    message(FATAL_ERROR "platform/rtl/ThreadSafety.h: clang's thread-safety analysis does not see the annotations")
+  endif()
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_INCLUDES)
+  unset(CMAKE_REQUIRED_QUIET)
+endif()
 if(OLVAR_SANITIZE)
   # No optimisation: the checks are the same, and -O1 more than doubled the
   # compile time of every test file, which is most of CI's time.

@@ -205,7 +205,7 @@ class TZvProfilerDataStore::TZvHashList : public TInterfacedObject,
                                           public virtual TZvProfilerDataStore::IZvHashList {
  public:
   uint32_t GetMethodID(StringView AArea, StringView AClass, StringView AMethod, uint32_t AThreadID) override {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     auto it = fHashList.find(TProfilerScopeView{AThreadID, AArea, AClass, AMethod});
     if (it != fHashList.end()) return it->second;
     uint32_t id = TZvProfilerMathodCallData::KeyHash(AThreadID, AArea, AClass, AMethod);
@@ -219,32 +219,34 @@ class TZvProfilerDataStore::TZvHashList : public TInterfacedObject,
     return id;
   }
   void Clear() override {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     fHashList.clear();
     fReverseHashList.clear();
     fData.clear();
   }
   IRef<IZvProfilerMathodCallData> FindMethod(uint32_t AMethodID) override {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     auto it = fReverseHashList.find(AMethodID);
     if (it == fReverseHashList.end()) throw EProfiler(u"Cannot find method!");
     return fData[it->second];
   }
   int32_t GetCount() override {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     return static_cast<int32_t>(fData.size());
   }
   IRef<IZvProfilerMathodCallData> GetItem(int32_t Index) override {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     return fData.at(static_cast<size_t>(Index));
   }
 
  private:
-  std::unordered_map<TProfilerScopeKey, uint32_t, TProfilerScopeHash, TProfilerScopeEqual> fHashList;
-  std::vector<IRef<IZvProfilerMathodCallData>> fData;
-  std::mutex fCriticalSection;
+  // Guards the three maps: every profiled thread looks its scope up while an export reads and a clear empties them.
+  TZvMutex fCriticalSection;
+  std::unordered_map<TProfilerScopeKey, uint32_t, TProfilerScopeHash, TProfilerScopeEqual> fHashList
+      ZV_GUARDED_BY(fCriticalSection);
+  std::vector<IRef<IZvProfilerMathodCallData>> fData ZV_GUARDED_BY(fCriticalSection);
   // Method ID to its index in fData.
-  std::unordered_map<uint32_t, size_t> fReverseHashList;
+  std::unordered_map<uint32_t, size_t> fReverseHashList ZV_GUARDED_BY(fCriticalSection);
 };
 
 // ---------------------------------------------------------------------------
@@ -313,8 +315,18 @@ void TZvProfilerDataStore::Init() {
   fMethodsList = MakeObj<TZvHashList>();
 }
 
+UnicodeString TZvProfilerDataStore::GetTempFileName() const {
+  TZvLock g(fCriticalSection);
+  return fTempFileName;
+}
+
+bool TZvProfilerDataStore::HasStream() const {
+  TZvLock g(fCriticalSection);
+  return fStream != nullptr;
+}
+
 void TZvProfilerDataStore::PrepareStream() {
-  std::lock_guard<std::mutex> g(fCriticalSection);
+  TZvLock g(fCriticalSection);
   if (!fStream) fStream = CreateStream();
 }
 
@@ -368,7 +380,7 @@ void TZvProfilerDataStore::Append(uint8_t ATag, uint32_t AMethodID, int64_t APer
   uint64_t c = static_cast<uint64_t>(APerfCntr);
   for (int i = 0; i < 8; ++i) head[5 + i] = static_cast<uint8_t>(c >> (8 * i));
   head[13] = kProfilerTagNoData;
-  std::lock_guard<std::mutex> g(fCriticalSection);
+  TZvLock g(fCriticalSection);
   if (!fStream || fWriteFailed) return;
   try {
     if (AMD) {
@@ -406,7 +418,7 @@ void TZvProfilerDataStore::ClearLocked() {
 }
 
 void TZvProfilerDataStore::Clear() {
-  std::lock_guard<std::mutex> g(fCriticalSection);
+  TZvLock g(fCriticalSection);
   ClearLocked();
 }
 
@@ -414,10 +426,12 @@ void TZvProfilerDataStore::ExportStatistics(const IRef<IZvProfilerOutput>& ADest
   ZRL_ASSERT_MSG(ADestination, u"ADestination instance is required.");
   // Held for the whole replay: reports arriving meanwhile wait and go into
   // the emptied recording.
-  std::lock_guard<std::mutex> g(fCriticalSection);
+  TZvLock g(fCriticalSection);
   struct TClearAtEnd {
     TZvProfilerDataStore* Store;
-    ~TClearAtEnd() { Store->ClearLocked(); }
+    // Runs as the export leaves, still inside its lock; the analysis does
+    // not follow a local class's destructor into its enclosing scope.
+    ~TClearAtEnd() ZV_NO_THREAD_SAFETY_ANALYSIS { Store->ClearLocked(); }
   } clearAtEnd{this};
   IRef<IZvProfilerOutputExport> out = Supports<IZvProfilerOutputExport>(ADestination);
   if (!out) throw EIntfCastError(u"Interface not supported");
@@ -465,7 +479,7 @@ void TZvProfilerDataStore::Replay(TStream& ARecording, IZvProfilerOutputExport& 
 
 void TZvProfilerDataStore::Dispose() {
   {
-    std::lock_guard<std::mutex> g(fCriticalSection);
+    TZvLock g(fCriticalSection);
     TStream* s = fStream;
     fStream = nullptr;
     try {

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "iDisposable.h"
 #include "iProfilerACe.h"
 #include "iProfilerOutput.h"
+#include "ThreadSafety.h"
 
 class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternals, public virtual IZvProfiler {
  public:
@@ -94,29 +94,32 @@ class TZvProfilerDataStore : public TInterfacedObject,
   void Dispose() override;
 
   // The temporary recording file; empty when none was made.
-  UnicodeString GetTempFileName() const { return fTempFileName; }
-  bool HasStream() const { return fStream != nullptr; }
+  UnicodeString GetTempFileName() const ZV_EXCLUDES(fCriticalSection);
+  bool HasStream() const ZV_EXCLUDES(fCriticalSection);
 
  protected:
   // The recording stream: a temporary file behind a 10240-byte write
-  // buffer, or memory when the temporary folder cannot take one.
-  virtual TStream* CreateStream();
+  // buffer, or memory when the temporary folder cannot take one. Called
+  // with the recording's lock held.
+  virtual TStream* CreateStream() ZV_REQUIRES(fCriticalSection);
 
  private:
-  void Append(uint8_t ATag, uint32_t AMethodID, int64_t APerfCntr, const IRef<IZvMethodData>& AMD);
-  void ClearLocked();
+  void Append(uint8_t ATag, uint32_t AMethodID, int64_t APerfCntr, const IRef<IZvMethodData>& AMD)
+      ZV_EXCLUDES(fCriticalSection);
+  void ClearLocked() ZV_REQUIRES(fCriticalSection);
   void Replay(TStream& ARecording, IZvProfilerOutputExport& AOutput);
 
+  // Set once by Init, before any thread reports; it has its own lock.
   IRef<IZvHashList> fMethodsList;
-  TStream* fStream = nullptr;
-  // Guards the recording: fStream, fWriteFailed and fWriteFailure, taken by every thread that reports an enter or
-  // exit, by clearing and for a whole export (reports arriving meanwhile wait). The method list has its own lock.
-  std::mutex fCriticalSection;
-  IRef<IZvProfilerOutputExport> fProfilerOutput;
-  UnicodeString fTempFileName;
+  // Guards the recording: fStream, its temporary file, the output and the write failure, taken by every thread
+  // that reports an enter or exit, by clearing and for a whole export (reports arriving meanwhile wait).
+  mutable TZvMutex fCriticalSection;
+  TStream* fStream ZV_GUARDED_BY(fCriticalSection) = nullptr;
+  IRef<IZvProfilerOutputExport> fProfilerOutput ZV_GUARDED_BY(fCriticalSection);
+  UnicodeString fTempFileName ZV_GUARDED_BY(fCriticalSection);
   // Set when a write of the recording failed: the recording is cut.
-  bool fWriteFailed = false;
-  UnicodeString fWriteFailure;
+  bool fWriteFailed ZV_GUARDED_BY(fCriticalSection) = false;
+  UnicodeString fWriteFailure ZV_GUARDED_BY(fCriticalSection);
 };
 
 // Named values recorded with an enter or exit, kept as pairs in insertion order.

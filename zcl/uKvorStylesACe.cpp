@@ -401,7 +401,11 @@ const std::pair<TThemedComboBox, const char16_t*> kEditButtonSamples[] = {
 // colour list naming them wins, as it did when they were drawn first, and
 // a list's colour that refers to one still waiting ("@acl_EditButtonNormal")
 // waits with it and is then that drawn colour.
-void TZvKvorStyleManagerACe::AddSampledEditButtonColors() { fSampleStyle = StyleServices(); }
+void TZvKvorStyleManagerACe::AddSampledEditButtonColors() {
+  TCustomStyleServices* style = StyleServices();
+  TZvLock guard(fColorsLock);
+  fSampleStyle = style;
+}
 
 bool TZvKvorStyleManagerACe::WaitingSample(const UnicodeString& ALowerName) const {
   if (!fSampleStyle || fColorNames.count(ALowerName)) return false;
@@ -421,6 +425,7 @@ TColor TZvKvorStyleManagerACe::DrawSample(const UnicodeString& ALowerName) {
 }
 
 void TZvKvorStyleManagerACe::ClearColors() {
+  TZvLock guard(fColorsLock);
   fColorNames.clear();
   fSampleRefs.clear();
   fSampleStyle = nullptr;
@@ -472,6 +477,8 @@ void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32
   lines.LoadFromFile(AFileName);
   const UnicodeString selector = IntToStr(fColorForACL) + u"|";
   bool inColors = false;
+  // The tables change under the lock: lookups on other threads wait for the whole list.
+  TZvLock guard(fColorsLock);
   for (int i = 0; i < lines.Count(); ++i) {
     UnicodeString line = lines[i];
     if (size_t c = line.find(u"//"); c != UnicodeString::npos) line.erase(c);
@@ -507,7 +514,7 @@ void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32
 
 TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
   const UnicodeString name = AnsiLowerCase(AColorName);
-  std::lock_guard<std::recursive_mutex> guard(fColorsLock);
+  TZvLock guard(fColorsLock);
   auto it = fColorNames.find(name);
   if (it != fColorNames.end()) return it->second;
   if (auto ref = fSampleRefs.find(name); ref != fSampleRefs.end()) {

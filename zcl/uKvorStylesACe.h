@@ -14,9 +14,8 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
-
 #include "iKVORStylesACe.h"
+#include "ThreadSafety.h"
 #include "uAppContextExt.h"
 #include "uVclStyles.h"
 
@@ -118,11 +117,11 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   void BroadcastStyleChanged();
   void ActivateStyle();
   void AddDefaultColors(int32_t AFlag);
-  void AddSampledEditButtonColors();
+  void AddSampledEditButtonColors() ZV_EXCLUDES(fColorsLock);
   // Whether the edit button's colour of that name waits to be drawn.
-  bool WaitingSample(const UnicodeString& ALowerName) const;
-  TColor DrawSample(const UnicodeString& ALowerName);
-  void ClearColors();
+  bool WaitingSample(const UnicodeString& ALowerName) const ZV_REQUIRES(fColorsLock);
+  TColor DrawSample(const UnicodeString& ALowerName) ZV_REQUIRES(fColorsLock);
+  void ClearColors() ZV_EXCLUDES(fColorsLock);
   // The colour name of a reference ("@name", up to a blank).
   static UnicodeString ReferredName(const UnicodeString& AValue);
   void LoadColorList(const UnicodeString& AFileName, int32_t AFlag);
@@ -133,15 +132,16 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   void ReloadImages();
 
   std::unique_ptr<TZvKvorStyle> fKvorStyle;
-  std::map<UnicodeString, TColor> fColorNames;  // lower-case names
+  // Guards the colour tables: looking a colour up may add a sample, and any thread looks colours up while the
+  // main thread loads a style.
+  mutable TZvRecursiveMutex fColorsLock;
+  std::map<UnicodeString, TColor> fColorNames ZV_GUARDED_BY(fColorsLock);  // lower-case names
   // The style the edit buttons' colours are drawn with at their first use
   // (null while no colours are loaded).
-  TCustomStyleServices* fSampleStyle = nullptr;
+  TCustomStyleServices* fSampleStyle ZV_GUARDED_BY(fColorsLock) = nullptr;
   // Colours of the lists that refer to an edit button's colour still
   // waiting (lower-case names: the referred name).
-  std::map<UnicodeString, UnicodeString> fSampleRefs;
-  // Looking a colour up may add a sample: readers on other threads wait.
-  std::recursive_mutex fColorsLock;
+  std::map<UnicodeString, UnicodeString> fSampleRefs ZV_GUARDED_BY(fColorsLock);
   TSelectedStyle fSelectedStyle = ssKvor;
   bool fStyleLoaded = false;
   IRef<IZvStyleManager> fStyleManager;

@@ -30,7 +30,7 @@ bool TObjectCache::Insert(void* instance, const std::type_info& classType) {
   if (!instance || classType != FClassType) return false;
   // The block list is guarded by a small lock: a lock-free pop would read
   // the link of a block that another thread may have taken and freed.
-  std::lock_guard<std::mutex> l(FLock);
+  TZvLock l(FLock);
   if (FCount.load() >= MaxCount) return false;
   std::memcpy(instance, &FRoot, sizeof(void*));
   FRoot = instance;
@@ -39,7 +39,7 @@ bool TObjectCache::Insert(void* instance, const std::type_info& classType) {
 }
 
 void* TObjectCache::Remove() {
-  std::lock_guard<std::mutex> l(FLock);
+  TZvLock l(FLock);
   void* top = FRoot;
   if (!top) return nullptr;
   std::memcpy(&FRoot, top, sizeof(void*));
@@ -304,16 +304,6 @@ void TThreadPool::TCore::Queue(const TItem& item, bool useLocalQueue) {
 
 namespace {
 
-struct TRelease {
-  TMonitorLock& L;
-  bool Held = true;
-  void Exit() {
-    if (Held) L.Exit();
-    Held = false;
-  }
-  ~TRelease() { Exit(); }
-};
-
 uint32_t ThreadMaxAgeMs() {
   struct TInFlight {
     TInFlight() { ++gMaxAgeCalls; }
@@ -402,8 +392,7 @@ void TQueueWorkerThread::Execute() {
       for (;;) {
         bool nothingToDo = false;
         {
-          TRelease lock{p.FQueueLock};
-          p.FQueueLock.Enter();
+          TMonitorGuard lock(p.FQueueLock);
           if (!p.FShutdown.load() || p.FQueuedRequestCount.load() > 0) {
             if (!p.FQueue.empty()) {
               item = std::move(p.FQueue.front());
@@ -454,19 +443,15 @@ void TQueueWorkerThread::Execute() {
         }
         // c. Steal.
         bool stolen = false;
-        p.FQueues.Lock();
-        try {
+        {
+          TMonitorGuard queues(p.FQueues.Monitor());
           for (TLocalQueue* q : p.FQueues.Current()) {
             if (q && q != &FWorkQueue && !q->IsEmpty() && q->TrySteal(item, 0)) {
               stolen = true;
               break;
             }
           }
-        } catch (...) {
-          p.FQueues.Unlock();
-          throw;
         }
-        p.FQueues.Unlock();
         if (stolen) break;
         stealTried = true;
       }
@@ -989,7 +974,7 @@ void TTask::ExecuteWork() {
 }
 
 bool TTask::HasExceptions() {
-  std::lock_guard<std::mutex> l(FExceptionLock);
+  TZvLock l(FExceptionLock);
   return !FExceptions.empty();
 }
 
@@ -1017,12 +1002,12 @@ void TTask::Finalize() {
 }
 
 void TTask::SetExceptionObject(std::exception_ptr e) {
-  std::lock_guard<std::mutex> l(FExceptionLock);
+  TZvLock l(FExceptionLock);
   FExceptions.push_back(std::move(e));
 }
 
 std::unique_ptr<EAggregateException> TTask::TakeExceptions() {
-  std::lock_guard<std::mutex> l(FExceptionLock);
+  TZvLock l(FExceptionLock);
   if (FExceptions.empty()) return nullptr;
   std::vector<std::exception_ptr> taken = std::move(FExceptions);
   FExceptions.clear();
@@ -1039,7 +1024,7 @@ std::unique_ptr<EAggregateException> TTask::TakeExceptions() {
 
 uint64_t TTask::AddCompleteEvent(TTaskCompleteProc proc) {
   if (!IsDone()) {
-    std::unique_lock<std::mutex> l(FCompleteLock);
+    TZvLock l(FCompleteLock);
     if (!FCompleteProcessed && !IsDone()) {
       const uint64_t handle = ++FNextCompleteHandle;
       FCompleteEvents.emplace_back(handle, std::move(proc));
@@ -1052,8 +1037,9 @@ uint64_t TTask::AddCompleteEvent(TTaskCompleteProc proc) {
 
 void TTask::RemoveCompleteEvent(uint64_t handle) {
   if (handle == 0) return;
-  std::unique_lock<std::mutex> l(FCompleteLock, std::try_to_lock);
-  if (!l.owns_lock() || FCompleteProcessed) return;
+  if (!FCompleteLock.try_lock()) return;
+  TZvLock l(FCompleteLock, std::adopt_lock);
+  if (FCompleteProcessed) return;
   for (auto& e : FCompleteEvents) {
     if (e.first == handle) {
       e.first = 0;
@@ -1070,7 +1056,7 @@ void TTask::RemoveCompleteEvent(uint64_t handle) {
 void TTask::ProcessCompleteEvents() {
   std::vector<std::pair<uint64_t, TTaskCompleteProc>> events;
   {
-    std::lock_guard<std::mutex> l(FCompleteLock);
+    TZvLock l(FCompleteLock);
     FCompleteProcessed = true;
     events.swap(FCompleteEvents);
   }

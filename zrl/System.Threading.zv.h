@@ -83,10 +83,7 @@ class TWorkStealingQueue {
 
   bool TrySteal(T& item, uint32_t timeoutMs = 0) {
     if (!FLock.TryEnter(timeoutMs)) return false;
-    struct TExit {
-      TMonitorLock& L;
-      ~TExit() { L.Exit(); }
-    } exit{FLock};
+    TMonitorGuard exit(FLock, std::adopt_lock);
     for (;;) {
       const int32_t h = FHeadIndex.exchange(FHeadIndex.load() + 1);
       if (h >= FTailIndex.load()) {
@@ -147,14 +144,16 @@ class TWorkStealingQueue {
     TMonitorGuard g(FLock);
     return FArray;
   }
-  TMonitorLock& Lock() { return FLock; }
+  TMonitorLock& Lock() ZV_RETURN_CAPABILITY(FLock) { return FLock; }
 
  private:
-  std::vector<T> FArray;
-  int32_t FMask = 31;
+  // Guards the slots and their mask: the owner's thread pushes and pops while thieves steal; the indexes are
+  // atomic so that IsEmpty and Count answer without it.
+  TMonitorLock FLock;
+  std::vector<T> FArray ZV_GUARDED_BY(FLock);
+  int32_t FMask ZV_GUARDED_BY(FLock) = 31;
   std::atomic<int32_t> FHeadIndex{0};
   std::atomic<int32_t> FTailIndex{0};
-  TMonitorLock FLock;
 };
 
 // ---------------------------------------------------------------------------
@@ -189,12 +188,15 @@ class TSparseArray {
       }
     }
   }
-  void Lock() { FLock.Enter(); }
-  void Unlock() { FLock.Exit(); }
+  void Lock() ZV_ACQUIRE(FLock) { FLock.Enter(); }
+  void Unlock() ZV_RELEASE(FLock) { FLock.Exit(); }
+  // The lock Lock takes, for a scope object.
+  TMonitorLock& Monitor() ZV_RETURN_CAPABILITY(FLock) { return FLock; }
   // Read between Lock and Unlock.
   const std::vector<T>& Current() const { return FArray; }
 
  private:
+  // Guards the slots: workers add and remove themselves while a thief sweeps them between Lock and Unlock.
   TMonitorLock FLock;
   std::vector<T> FArray;
 };
@@ -220,8 +222,9 @@ class TObjectCache {
   const std::type_info& ClassType() const { return FClassType; }
 
  private:
-  std::mutex FLock;
-  void* FRoot = nullptr;  // the top entry; each entry's first word links the next
+  // Guards the block list: any thread frees an instance into it or takes one out.
+  TZvMutex FLock;
+  void* FRoot ZV_GUARDED_BY(FLock) = nullptr;  // the top entry; each entry's first word links the next
   std::atomic<int32_t> FCount{0};
   const std::type_info& FClassType;
 };
@@ -482,13 +485,15 @@ class TTask : public TThreadPool::TAbstractWorkerData, public virtual IInternalT
   std::atomic<int32_t> FTaskCountdown{1};
   TLightweightEvent FDoneEvent;
   std::atomic<bool> FFinalized{false};
-  // Completion procedures; Processed once they have run.
-  std::mutex FCompleteLock;
-  std::vector<std::pair<uint64_t, TTaskCompleteProc>> FCompleteEvents;
-  bool FCompleteProcessed = false;
-  uint64_t FNextCompleteHandle = 0;
-  std::mutex FExceptionLock;
-  std::vector<std::exception_ptr> FExceptions;
+  // Completion procedures; Processed once they have run. Guarded: any thread adds or removes one while the thread
+  // that completes the task takes them.
+  TZvMutex FCompleteLock;
+  std::vector<std::pair<uint64_t, TTaskCompleteProc>> FCompleteEvents ZV_GUARDED_BY(FCompleteLock);
+  bool FCompleteProcessed ZV_GUARDED_BY(FCompleteLock) = false;
+  uint64_t FNextCompleteHandle ZV_GUARDED_BY(FCompleteLock) = 0;
+  // Guards the failures the task's code and its children raised, added on the pool's threads, read by a waiter.
+  TZvMutex FExceptionLock;
+  std::vector<std::exception_ptr> FExceptions ZV_GUARDED_BY(FExceptionLock);
   std::atomic<int32_t> FId{0};
   TThreadPool* FPool;
   TObject* FSender;

@@ -1,6 +1,5 @@
 #include "uGenericsCollections.h"
 
-#include "iZRLScope.h"
 #include "uZRLStringList.h"
 
 // The hash set refuses changes while one of its enumerators is alive: the
@@ -246,7 +245,7 @@ void TZvThreadCollection::BeforeDestruction() {
   // covers a caller that bypassed the reference rules.
   if (!FLock.TryEnter()) FLock.Enter();
   {
-    TZvScopeExit atEnd([&] { FLock.Leave(); });
+    TCriticalSectionGuard atEnd(FLock, std::adopt_lock);
     DropInner();
   }
   TInterfacedObject::BeforeDestruction();

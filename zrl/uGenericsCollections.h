@@ -649,8 +649,8 @@ class TZvThreadCollection : public TInterfacedObject {
   void BeforeDestruction() override;
 
  protected:
-  void LockAndHold();
-  void UnlockAndRelease();
+  void LockAndHold() ZV_ACQUIRE(FLock);
+  void UnlockAndRelease() ZV_RELEASE(FLock);
   // Drops the inner collection (under the lock, at destruction).
   virtual void DropInner() = 0;
   [[noreturn]] void DuplicateError(const UnicodeString& ATypeName);
@@ -669,11 +669,13 @@ class TZvThreadCollectionOf : public TZvThreadCollection, public virtual TIntf {
     TCriticalSectionGuard g(FLock);
     fInnerList->Clear();
   }
-  IRef<TInner> LockList() override {
+  // Returns holding the lock, which UnlockList gives back: a pair the
+  // analysis cannot follow through the collection's interface.
+  IRef<TInner> LockList() override ZV_NO_THREAD_SAFETY_ANALYSIS {
     LockAndHold();
     return fInnerList;
   }
-  void UnlockList() override { UnlockAndRelease(); }
+  void UnlockList() override ZV_NO_THREAD_SAFETY_ANALYSIS { UnlockAndRelease(); }
 
  protected:
   TZvThreadCollectionOf(const char16_t* ABaseName, IRef<TInner> AInner)
@@ -682,7 +684,7 @@ class TZvThreadCollectionOf : public TZvThreadCollection, public virtual TIntf {
   // Under the lock: adds unless the policy refuses an item that IndexOf
   // finds; a skipped item answers the existing position.
   template <class F>
-  int AddAsAllowed(TDuplicates ADuplicates, int AFound, UnicodeString (*ATypeName)(), F AAdd) {
+  int AddAsAllowed(TDuplicates ADuplicates, int AFound, UnicodeString (*ATypeName)(), F AAdd) ZV_REQUIRES(FLock) {
     if (ADuplicates != dupAccept && AFound >= 0) {
       if (ADuplicates == dupError) DuplicateError(ATypeName());
       return AFound;
@@ -690,6 +692,9 @@ class TZvThreadCollectionOf : public TZvThreadCollection, public virtual TIntf {
     return AAdd();
   }
 
+  // Set at construction and dropped at destruction; what it points to is
+  // touched only under the lock (the analysis here cannot mark a smart
+  // pointer's target: the functions that touch it require the lock).
   IRef<TInner> fInnerList;
 };
 
@@ -703,7 +708,7 @@ class TZvThreadList : public TZvThreadCollectionOf<IZvList<T>, IZvThreadList<T>>
   int Add(const T& Value) override {
     TCriticalSectionGuard g(this->FLock);
     int found = fDuplicates == dupAccept ? -1 : this->fInnerList->IndexOf(Value);
-    return this->AddAsAllowed(fDuplicates, found, &TZvTypeName<T>::Get, [&] { return this->fInnerList->Add(Value); });
+    return this->AddAsAllowed(fDuplicates, found, &TZvTypeName<T>::Get, [&]() ZV_REQUIRES(this->FLock) { return this->fInnerList->Add(Value); });
   }
   int Remove(const T& Value) override {
     TCriticalSectionGuard g(this->FLock);
@@ -727,7 +732,7 @@ class TZvThreadStrings : public TZvThreadCollectionOf<IZvStrings<T>, IZvThreadSt
     TCriticalSectionGuard g(this->FLock);
     int found = fDuplicates == dupAccept ? -1 : this->fInnerList->IndexOf(S);
     return this->AddAsAllowed(fDuplicates, found, &TZvTypeName<T>::Get,
-                              [&] { return this->fInnerList->AddData(S, Value); });
+                              [&]() ZV_REQUIRES(this->FLock) { return this->fInnerList->AddData(S, Value); });
   }
   int Remove(const UnicodeString& S) override {
     TCriticalSectionGuard g(this->FLock);
@@ -735,8 +740,9 @@ class TZvThreadStrings : public TZvThreadCollectionOf<IZvStrings<T>, IZvThreadSt
     this->fInnerList->Delete(i);
     return i;
   }
-  // Reading the flag does not wait for the lock.
-  bool GetSorted() override { return this->fInnerList->GetSorted(); }
+  // Reading the flag does not wait for the lock (a holder of LockList may
+  // keep it long), so it is not checked.
+  bool GetSorted() override ZV_NO_THREAD_SAFETY_ANALYSIS { return this->fInnerList->GetSorted(); }
   // Switching sorting on reorders the inner list, so it waits for the lock.
   void SetSorted(bool Value) override {
     TCriticalSectionGuard g(this->FLock);

@@ -22,18 +22,18 @@ UnicodeString TZvMonitor::Summary() const {
 TZvMonitor& TZvMonitorList::Get() {
   uint64_t id = ZRLSystem::GetCurrentThreadId();
   {
-    std::shared_lock<std::shared_mutex> g(fSynchro);
+    TZvSharedLock g(fSynchro);
     for (auto& m : fList)
       if (m->ThreadID() == id) return *m;
   }
-  std::unique_lock<std::shared_mutex> g(fSynchro);
+  TZvLock g(fSynchro);
   fList.push_back(std::make_unique<TZvMonitor>(fMaxLogCount));
   fList.back()->SetThreadID(id);
   return *fList.back();
 }
 
 UnicodeString TZvMonitorList::Summary(uint64_t threadID) const {
-  std::shared_lock<std::shared_mutex> g(fSynchro);
+  TZvSharedLock g(fSynchro);
   for (auto& m : fList)
     if (m->ThreadID() == threadID) return m->Summary();
   return UnicodeString(3, SZvMonitorSeparator);
@@ -41,7 +41,7 @@ UnicodeString TZvMonitorList::Summary(uint64_t threadID) const {
 
 void TZvMonitorList::Remove() {
   uint64_t id = ZRLSystem::GetCurrentThreadId();
-  std::unique_lock<std::shared_mutex> g(fSynchro);
+  TZvLock g(fSynchro);
   for (auto it = fList.begin(); it != fList.end(); ++it)
     if ((*it)->ThreadID() == id) {
       fList.erase(it);
@@ -50,12 +50,12 @@ void TZvMonitorList::Remove() {
 }
 
 int TZvMonitorList::GetMaxLogCount() const {
-  std::shared_lock<std::shared_mutex> g(fSynchro);
+  TZvSharedLock g(fSynchro);
   return fMaxLogCount;
 }
 
 void TZvMonitorList::SetMaxLogCount(int value) {
-  std::unique_lock<std::shared_mutex> g(fSynchro);
+  TZvLock g(fSynchro);
   fMaxLogCount = value;
   for (auto& m : fList) m->SetMaxLogCount(value);
 }

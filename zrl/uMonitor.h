@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <shared_mutex>
 #include <vector>
 
 #include "SysUtils.h"
+#include "ThreadSafety.h"
 
 inline constexpr char16_t SZvMonitorSeparator = u'\u0007';
 
@@ -38,10 +38,10 @@ class TZvMonitorList {
   void SetMaxLogCount(int value);
 
  private:
-  std::vector<std::unique_ptr<TZvMonitor>> fList;
-  int fMaxLogCount;
   // Guards fList and fMaxLogCount: any thread may log through a monitor (shared) while one adds or removes (unique).
-  mutable std::shared_mutex fSynchro;
+  mutable TZvSharedMutex fSynchro;
+  std::vector<std::unique_ptr<TZvMonitor>> fList ZV_GUARDED_BY(fSynchro);
+  int fMaxLogCount ZV_GUARDED_BY(fSynchro);
 };
 
 TZvMonitorList& ZvMonitorList();

@@ -12,11 +12,11 @@ TZvTimer::~TZvTimer() {
 void TZvTimer::StartTimer(TNotify proc) {
   if (!proc || fStarted) throw EAssertionFailed(u"Timer " + fName + u": invalid start");
   {
-    std::lock_guard<std::mutex> g(fDisposeLock);
+    TZvLock g(fDisposeLock);
     fOnTimer = std::move(proc);
   }
   {
-    std::lock_guard<std::mutex> g(fTimerLock);
+    TZvLock g(fTimerLock);
     fTerminated = false;
   }
   if (fThread.joinable()) fThread.join();  // a thread stopped from its handler
@@ -27,7 +27,7 @@ void TZvTimer::StartTimer(TNotify proc) {
 void TZvTimer::StopTimer(bool fromOnTimer) {
   if (!fStarted) return;
   {
-    std::lock_guard<std::mutex> g(fTimerLock);
+    TZvLock g(fTimerLock);
     fTerminated = true;
   }
   fWake.notify_all();
@@ -37,28 +37,28 @@ void TZvTimer::StopTimer(bool fromOnTimer) {
 }
 
 void TZvTimer::Dispose() {
-  std::lock_guard<std::mutex> g(fDisposeLock);
+  TZvLock g(fDisposeLock);
   fOnTimer = nullptr;
 }
 
 uint32_t TZvTimer::Interval() const {
-  std::lock_guard<std::mutex> g(fTimerLock);
+  TZvLock g(fTimerLock);
   return fInterval;
 }
 
 void TZvTimer::SetInterval(uint32_t value) {
-  std::lock_guard<std::mutex> g(fTimerLock);
+  TZvLock g(fTimerLock);
   fInterval = value;
 }
 
 void TZvTimer::Run() {
   for (;;) {
     {
-      std::unique_lock<std::mutex> g(fTimerLock);
-      fWake.wait_for(g, std::chrono::milliseconds(fInterval), [this] { return fTerminated; });
+      TZvUniqueLock g(fTimerLock);
+      g.WaitFor(fWake, std::chrono::milliseconds(fInterval), [this]() ZV_REQUIRES(fTimerLock) { return fTerminated; });
       if (fTerminated) break;
     }
-    std::lock_guard<std::mutex> g(fDisposeLock);
+    TZvLock g(fDisposeLock);
     try {
       if (fOnTimer) fOnTimer(*this);
     } catch (...) {

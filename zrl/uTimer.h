@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "SysUtils.h"
+#include "ThreadSafety.h"
 
 class TZvTimer {
  public:
@@ -22,22 +22,27 @@ class TZvTimer {
   uint32_t Interval() const;
   void SetInterval(uint32_t value);
   bool Started() const { return fStarted; }
-  bool Terminated() const { return fTerminated; }
+  // Asked by the handler on the timer's thread while the owner may stop it.
+  bool Terminated() const {
+    TZvLock g(fTimerLock);
+    return fTerminated;
+  }
   const UnicodeString& Name() const { return fName; }
 
  private:
   void Run();
   UnicodeString fName;
-  bool fTerminated = false;
-  bool fStarted = false;
-  uint32_t fInterval = 1000;
-  TNotify fOnTimer;
   // Guards fTerminated and fInterval between the owner's thread (start, stop, interval) and the timer's thread, which
   // waits on fWake under it.
-  mutable std::mutex fTimerLock;
+  mutable TZvMutex fTimerLock;
+  bool fTerminated ZV_GUARDED_BY(fTimerLock) = false;
+  // The owner's thread's own.
+  bool fStarted = false;
+  uint32_t fInterval ZV_GUARDED_BY(fTimerLock) = 1000;
   std::condition_variable fWake;
   // Guards fOnTimer: held by the timer's thread for the whole tick, so Dispose on the owner's thread returns only
   // once no tick runs the handler any more.
-  std::mutex fDisposeLock;
+  TZvMutex fDisposeLock;
+  TNotify fOnTimer ZV_GUARDED_BY(fDisposeLock);
   std::thread fThread;
 };

@@ -109,39 +109,39 @@ void TInterfaceList::CheckIndex(int Index) const {
 }
 
 int TInterfaceList::Count() const {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   return static_cast<int>(FItems.size());
 }
 
 IRef<IInterface> TInterfaceList::Get(int Index) const {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   CheckIndex(Index);
   return FItems[Index];
 }
 
 void TInterfaceList::Put(int Index, const IRef<IInterface>& Item) {
   IRef<IInterface> old;  // released after the lock
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   CheckIndex(Index);
   old = std::move(FItems[Index]);
   FItems[Index] = Item;
 }
 
 int TInterfaceList::Add(const IRef<IInterface>& Item) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   FItems.push_back(Item);
   return static_cast<int>(FItems.size()) - 1;
 }
 
 void TInterfaceList::Insert(int Index, const IRef<IInterface>& Item) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   if (Index < 0 || Index > static_cast<int>(FItems.size())) ListIndexError(Index);
   FItems.insert(FItems.begin() + Index, Item);
 }
 
 void TInterfaceList::Delete(int Index) {
   IRef<IInterface> old;
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   CheckIndex(Index);
   old = std::move(FItems[Index]);
   FItems.erase(FItems.begin() + Index);
@@ -149,7 +149,7 @@ void TInterfaceList::Delete(int Index) {
 
 int TInterfaceList::Remove(const IRef<IInterface>& Item) {
   IRef<IInterface> old;
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   if (it == FItems.end()) return -1;
   int i = static_cast<int>(it - FItems.begin());
@@ -159,13 +159,13 @@ int TInterfaceList::Remove(const IRef<IInterface>& Item) {
 }
 
 int TInterfaceList::IndexOf(const IRef<IInterface>& Item) const {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
 void TInterfaceList::Exchange(int Index1, int Index2) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   CheckIndex(Index1);
   CheckIndex(Index2);
   std::swap(FItems[Index1], FItems[Index2]);
@@ -173,6 +173,6 @@ void TInterfaceList::Exchange(int Index1, int Index2) {
 
 void TInterfaceList::Clear() {
   std::vector<IRef<IInterface>> old;
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   old.swap(FItems);
 }

@@ -5,11 +5,11 @@
 // index out of bounds (%d)".
 #pragma once
 
-#include <mutex>
 #include <vector>
 
 #include "Classes.h"
 #include "Interfaces.h"
+#include "ThreadSafety.h"
 
 class TList : public TObject {
  public:
@@ -81,7 +81,8 @@ class TInterfaceList : public TObject {
   void Clear();
 
  private:
-  void CheckIndex(int Index) const;
-  mutable std::mutex FLock;
-  std::vector<IRef<IInterface>> FItems;
+  void CheckIndex(int Index) const ZV_REQUIRES(FLock);
+  // Guards FItems: a list is shared by threads that add, remove and read.
+  mutable TZvMutex FLock;
+  std::vector<IRef<IInterface>> FItems ZV_GUARDED_BY(FLock);
 };

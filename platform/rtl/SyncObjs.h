@@ -4,20 +4,25 @@
 
 #include <cstdint>
 
-class TCriticalSection {
+#include "ThreadSafety.h"
+
+class ZV_CAPABILITY("critical section") TCriticalSection {
  public:
   TCriticalSection();
   ~TCriticalSection();
   TCriticalSection(const TCriticalSection&) = delete;
   TCriticalSection& operator=(const TCriticalSection&) = delete;
 
-  void Enter();
-  void Leave();
+  void Enter() ZV_ACQUIRE();
+  void Leave() ZV_RELEASE();
   // Takes the lock without waiting; true also when this thread already
   // holds it (every successful call is paired with one Leave).
-  bool TryEnter();
-  void Acquire() { Enter(); }
-  void Release() { Leave(); }
+  bool TryEnter() ZV_TRY_ACQUIRE(true);
+  void Acquire() ZV_ACQUIRE() { Enter(); }
+  void Release() ZV_RELEASE() { Leave(); }
+  // The names a scope object calls.
+  void lock() ZV_ACQUIRE() { Enter(); }
+  void unlock() ZV_RELEASE() { Leave(); }
   // Whether the calling thread holds the lock.
   bool HeldByCurrentThread() const;
 
@@ -26,35 +31,30 @@ class TCriticalSection {
   TImpl* FImpl;
 };
 
-// Holds a critical section for one scope.
-class TCriticalSectionGuard {
- public:
-  explicit TCriticalSectionGuard(TCriticalSection& cs) : FCS(cs) { FCS.Enter(); }
-  ~TCriticalSectionGuard() { FCS.Leave(); }
-  TCriticalSectionGuard(const TCriticalSectionGuard&) = delete;
-  TCriticalSectionGuard& operator=(const TCriticalSectionGuard&) = delete;
-
- private:
-  TCriticalSection& FCS;
-};
+// Holds a critical section for one scope (TZvLock of ThreadSafety.h; with
+// std::adopt_lock it takes over one the caller holds).
+using TCriticalSectionGuard = TZvLock<TCriticalSection>;
 
 // The platform's monitor: a re-entrant lock with wait, pulse and pulse-all.
 // Wait gives up every level the calling thread holds and takes them all
 // back before it returns; a pulse with nobody waiting is lost.
-class TMonitorLock {
+class ZV_CAPABILITY("monitor") TMonitorLock {
  public:
   TMonitorLock();
   ~TMonitorLock();
   TMonitorLock(const TMonitorLock&) = delete;
   TMonitorLock& operator=(const TMonitorLock&) = delete;
 
-  void Enter();
+  void Enter() ZV_ACQUIRE();
   // Waits at most timeoutMs (0: only tries; INFINITE_WAIT: without limit).
-  bool TryEnter(uint32_t timeoutMs = 0);
-  void Exit();
+  bool TryEnter(uint32_t timeoutMs = 0) ZV_TRY_ACQUIRE(true);
+  void Exit() ZV_RELEASE();
+  // The names a scope object calls.
+  void lock() ZV_ACQUIRE() { Enter(); }
+  void unlock() ZV_RELEASE() { Exit(); }
   // The caller must hold the lock. True when a pulse woke it, false on
   // time-out.
-  bool Wait(uint32_t timeoutMs);
+  bool Wait(uint32_t timeoutMs) ZV_REQUIRES(this);
   void Pulse();
   void PulseAll();
   bool HeldByCurrentThread() const;
@@ -66,16 +66,8 @@ class TMonitorLock {
   TImpl* FImpl;
 };
 
-class TMonitorGuard {
- public:
-  explicit TMonitorGuard(TMonitorLock& m) : FM(m) { FM.Enter(); }
-  ~TMonitorGuard() { FM.Exit(); }
-  TMonitorGuard(const TMonitorGuard&) = delete;
-  TMonitorGuard& operator=(const TMonitorGuard&) = delete;
-
- private:
-  TMonitorLock& FM;
-};
+// Holds a monitor for one scope, as TCriticalSectionGuard does.
+using TMonitorGuard = TZvLock<TMonitorLock>;
 
 enum class TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 

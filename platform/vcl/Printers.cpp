@@ -43,12 +43,12 @@ TZvPrinterDestination ZvPrinterDestination(const UnicodeString& ADevice, const U
 // The virtual backend
 
 std::vector<TZvPrinterDestination> TZvVirtualPrinterBackend::Destinations() {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   return Printers;
 }
 
 UnicodeString TZvVirtualPrinterBackend::DefaultPrinter(bool& AListed, DWORD& AError) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   AListed = DefaultListed;
   AError = DefaultError;
   if (!DefaultName.empty()) return DefaultName;
@@ -58,7 +58,7 @@ UnicodeString TZvVirtualPrinterBackend::DefaultPrinter(bool& AListed, DWORD& AEr
 }
 
 bool TZvVirtualPrinterBackend::ReadDriver(const UnicodeString& ADevice, UnicodeString& ADriverPath, DWORD& AError) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   for (auto& p : Printers) {
     if (!SameText(p.Device, ADevice)) continue;
     if (p.DriverFailures > 0) {
@@ -75,7 +75,7 @@ bool TZvVirtualPrinterBackend::ReadDriver(const UnicodeString& ADevice, UnicodeS
 
 void TZvVirtualPrinterBackend::Selected(const UnicodeString& ADevice, const UnicodeString& ADriver,
                                         const UnicodeString& APort, HGLOBAL ADeviceMode) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fLog.push_back("SetPrinter \"" + U8(ADevice) + "\" \"" + U8(ADriver) + "\" \"" + U8(APort) + "\" " +
                  std::to_string(ADeviceMode));
 }
@@ -117,12 +117,12 @@ int PositiveOr(const std::string& AValue, int ADefault) {
 void TZvVirtualPrinterBackend::Submit(TZvPrintJob AJob) {
   UnicodeString folder;
   {
-    std::lock_guard<std::mutex> g(fLock);
+    TZvLock g(fLock);
     for (const auto& p : Printers)
       if (SameText(p.Device, AJob.Device)) folder = p.Folder;
   }
   if (!folder.empty()) WriteJobFile(folder, AJob);
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fJobs.push_back(std::move(AJob));
 }
 
@@ -167,24 +167,25 @@ bool ZvReadVirtualPrinters(const UnicodeString& AFileName, std::vector<TZvPrinte
 }
 
 std::vector<std::string> TZvVirtualPrinterBackend::Log() const {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   return fLog;
 }
 
 std::vector<TZvPrintJob> TZvVirtualPrinterBackend::Jobs() const {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   return fJobs;
 }
 
 void TZvVirtualPrinterBackend::ClearLog() {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fLog.clear();
 }
 
 namespace {
 
-std::mutex gBackendLock;
-TZvPrinterBackend* gBackend = nullptr;
+// Guards the process's backend; the built-in one is made once.
+TZvMutex gBackendLock;
+TZvPrinterBackend* gBackend ZV_GUARDED_BY(gBackendLock) = nullptr;
 
 TZvVirtualPrinterBackend& BuiltInBackend() {
   static TZvVirtualPrinterBackend* b = [] {
@@ -203,12 +204,12 @@ TZvVirtualPrinterBackend& BuiltInBackend() {
 }  // namespace
 
 TZvPrinterBackend* ZvPrinterBackend() {
-  std::lock_guard<std::mutex> g(gBackendLock);
+  TZvLock g(gBackendLock);
   return gBackend ? gBackend : &BuiltInBackend();
 }
 
 TZvPrinterBackend* ZvSetPrinterBackend(TZvPrinterBackend* ABackend) {
-  std::lock_guard<std::mutex> g(gBackendLock);
+  TZvLock g(gBackendLock);
   TZvPrinterBackend* old = gBackend ? gBackend : &BuiltInBackend();
   gBackend = ABackend;
   return old;
@@ -511,13 +512,14 @@ void TPrinter::Abort() {
 }
 
 namespace {
-std::mutex gPrinterLock;
-TPrinter* gPrinter = nullptr;
-std::unique_ptr<TPrinter> gOwnPrinter;
+// Guards the process's printer and the one made when none was set.
+TZvMutex gPrinterLock;
+TPrinter* gPrinter ZV_GUARDED_BY(gPrinterLock) = nullptr;
+std::unique_ptr<TPrinter> gOwnPrinter ZV_GUARDED_BY(gPrinterLock);
 }  // namespace
 
 TPrinter* Printer() {
-  std::lock_guard<std::mutex> g(gPrinterLock);
+  TZvLock g(gPrinterLock);
   if (!gPrinter) {
     if (!gOwnPrinter) gOwnPrinter = std::make_unique<TPrinter>();
     gPrinter = gOwnPrinter.get();
@@ -526,7 +528,7 @@ TPrinter* Printer() {
 }
 
 TPrinter* SetPrinter(TPrinter* APrinter) {
-  std::lock_guard<std::mutex> g(gPrinterLock);
+  TZvLock g(gPrinterLock);
   TPrinter* old = gPrinter;
   gPrinter = APrinter;
   return old;

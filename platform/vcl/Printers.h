@@ -10,10 +10,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "ThreadSafety.h"
 #include "VclGraphics.h"
 #include "WinSpool.h"
 
@@ -104,9 +104,10 @@ class TZvVirtualPrinterBackend : public TZvPrinterBackend {
 
  private:
   // Guards fLog and fJobs: a report printed on a worker thread submits its job while the main thread reads them.
-  mutable std::mutex fLock;
-  std::vector<std::string> fLog;
-  std::vector<TZvPrintJob> fJobs;
+  // The public settings above are set before printers read them; the reads hold it too.
+  mutable TZvMutex fLock;
+  std::vector<std::string> fLog ZV_GUARDED_BY(fLock);
+  std::vector<TZvPrintJob> fJobs ZV_GUARDED_BY(fLock);
 };
 
 // The virtual printers a file describes, as the host tool writes it: a

@@ -241,22 +241,22 @@ class TZvRecordingObject : public TInterfacedObject, public virtual IZvAutomatio
 }  // namespace
 
 std::vector<UnicodeString> TZvAutomationRecording::Log() const {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   return fLog;
 }
 
 void TZvAutomationRecording::ClearLog() {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fLog.clear();
 }
 
 void TZvAutomationRecording::Answer(const UnicodeString& APathEnd, const Variant& AValue) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fAnswers[APathEnd] = AValue;
 }
 
 void TZvAutomationRecording::Fail(const UnicodeString& APathEnd, const UnicodeString& AMessage) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fFailures[APathEnd] = AMessage;
 }
 
@@ -265,7 +265,7 @@ IRef<IZvAutomationObject> TZvAutomationRecording::NewRoot() {
 }
 
 void TZvAutomationRecording::Write(const UnicodeString& ALine) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fLog.push_back(ALine);
 }
 
@@ -287,7 +287,7 @@ typename M::const_iterator LongestSuffix(const M& AMap, const UnicodeString& APa
 bool TZvAutomationRecording::Scripted(const UnicodeString& APath, Variant& AValue) {
   UnicodeString failure;
   {
-    std::lock_guard<std::mutex> g(fLock);
+    TZvLock g(fLock);
     auto f = LongestSuffix(fFailures, APath);
     if (f != fFailures.end()) {
       failure = f->second;

@@ -13,10 +13,10 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "Interfaces.h"
+#include "ThreadSafety.h"
 #include "Variants.h"
 
 using TZvAutoArgs = std::vector<Variant>;
@@ -95,10 +95,10 @@ class TZvAutomationRecording : public TInterfacedObject {
  private:
   // Guards fLog, fAnswers and fFailures: recording objects write from whichever thread drives them while a test
   // reads the log and scripts answers from its own.
-  mutable std::mutex fLock;
-  std::vector<UnicodeString> fLog;
-  std::map<UnicodeString, Variant> fAnswers;
-  std::map<UnicodeString, UnicodeString> fFailures;
+  mutable TZvMutex fLock;
+  std::vector<UnicodeString> fLog ZV_GUARDED_BY(fLock);
+  std::map<UnicodeString, Variant> fAnswers ZV_GUARDED_BY(fLock);
+  std::map<UnicodeString, UnicodeString> fFailures ZV_GUARDED_BY(fLock);
 };
 
 // Registers the program ID with objects of the recording; answers it.

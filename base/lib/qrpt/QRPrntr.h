@@ -12,12 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "Classes.h"
 #include "Metafile.h"
 #include "Printers.h"
+#include "SyncObjs.h"
+#include "ThreadSafety.h"
 #include "uZCLScrollBox.h"
 
 class TThreadPrinter;
@@ -217,7 +218,6 @@ void ResetDriver(TThreadPrinter* APrinter);
 // filter base and the page outline. Rules: docs/contracts/printing.md,
 // "The report printer" and "The saved-report file".
 
-class TCriticalSection;
 class TFont;
 class TMetafile;
 class TMetafileCanvas;
@@ -291,19 +291,19 @@ class TQRStream : public TStream {
   void UnlockStream();
   // The whole content from position 0, in chunks of 10,240 bytes.
   void SaveToStream(TStream& AStream);
-  bool InMemory() const { return FInMemory; }
+  bool InMemory() const;
   // The temporary file once the content moved there.
-  const UnicodeString& Filename() const { return FFilename; }
+  UnicodeString Filename() const;
 
  private:
   TQRStream() = default;
   // Guards the position and content of both streams and the move to the temporary file: the printing thread writes
   // pages while a preview reads them; LockStream holds it across a caller's seek-and-read.
   TCriticalSection* FLock = nullptr;
-  TStream* MemoryStream = nullptr;
-  UnicodeString FFilename;
-  TStream* FileStream = nullptr;
-  bool FInMemory = true;
+  TStream* MemoryStream ZV_GUARDED_BY(FLock) = nullptr;
+  UnicodeString FFilename ZV_GUARDED_BY(FLock);
+  TStream* FileStream ZV_GUARDED_BY(FLock) = nullptr;
+  bool FInMemory ZV_GUARDED_BY(FLock) = true;
   int FMemoryLimit = 0;
 };
 
@@ -474,8 +474,10 @@ class TQRPageList : public TObject {
   void SavePostInfo(int64_t ARecordStart, int64_t ANextAt);
   // Reads and checks one record, the stream left at the next one.
   TMetafile* ReadPage(int PageNumber);
-  // Guards the page records and the outline: pages are added by the printing thread and read by a preview on the
-  // main thread; LockList holds it across a caller's several steps.
+  // Guards the page records: pages are added by the printing thread while a preview on the main thread reads them;
+  // LockList holds it across a caller's several steps. The stream is set and its header written before and after
+  // the printing thread runs, and it has a lock of its own. The outline is not under it: the printing
+  // thread adds its nodes straight into the preview's tree, which no lock here can make safe.
   TCriticalSection* FLock;
   TQRCompress* aCompressor = nullptr;
   bool FCompression = false;
@@ -688,8 +690,8 @@ class TQRPrinter : public TPersistent {
   int FLeftWaste = 0;
   std::unique_ptr<std::vector<std::unique_ptr<THyperlink>>> FHyperlinks;
   // Read by a preview while the job may still run on another thread.
-  mutable std::mutex FPageLinksLock;
-  std::map<int, std::vector<std::pair<TRect, UnicodeString>>> FPageLinks;
+  mutable TZvMutex FPageLinksLock;
+  std::map<int, std::vector<std::pair<TRect, UnicodeString>>> FPageLinks ZV_GUARDED_BY(FPageLinksLock);
   TZvComponentHolder* FClientHolder = nullptr;
   TWinControl* FMaster = nullptr;
   TMetafile* FMetafile = nullptr;

@@ -105,6 +105,7 @@ TQRStream* TQRStream::CreateFromFile(const UnicodeString& AFilename) {
   auto* file = new TFileStream(AFilename, fmOpenRead | fmShareDenyNone);
   auto* s = new TQRStream();
   s->FLock = new TCriticalSection;
+  TCriticalSectionGuard g(*s->FLock);  // not shared yet; taken as every other write of the streams is
   s->FileStream = file;
   s->FInMemory = false;
   return s;
@@ -119,8 +120,19 @@ TQRStream::~TQRStream() {
   delete FLock;
 }
 
-void TQRStream::LockStream() { FLock->Enter(); }
-void TQRStream::UnlockStream() { FLock->Leave(); }
+// A pair by design: the caller holds the stream across its own steps.
+void TQRStream::LockStream() ZV_NO_THREAD_SAFETY_ANALYSIS { FLock->Enter(); }
+void TQRStream::UnlockStream() ZV_NO_THREAD_SAFETY_ANALYSIS { FLock->Leave(); }
+
+bool TQRStream::InMemory() const {
+  TCriticalSectionGuard g(*FLock);
+  return FInMemory;
+}
+
+UnicodeString TQRStream::Filename() const {
+  TCriticalSectionGuard g(*FLock);
+  return FFilename;
+}
 
 int32_t TQRStream::Read(void* buffer, int32_t count) {
   TCriticalSectionGuard g(*FLock);
@@ -413,8 +425,9 @@ TQRPageList::~TQRPageList() {
   delete FQROutline;
 }
 
-void TQRPageList::LockList() { FLock->Enter(); }
-void TQRPageList::UnlockList() { FLock->Leave(); }
+// A pair by design: the caller holds the list across its own steps.
+void TQRPageList::LockList() ZV_NO_THREAD_SAFETY_ANALYSIS { FLock->Enter(); }
+void TQRPageList::UnlockList() ZV_NO_THREAD_SAFETY_ANALYSIS { FLock->Leave(); }
 
 void TQRPageList::AddOutline(int Level, const UnicodeString& Caption, const TRect& Target, int PageNumber) {
   FQROutline->AddNode(Caption, Level, Target, PageNumber);

@@ -252,7 +252,7 @@ void TQRPrinter::FinishMetafilePage(bool AKeep) {
   if (AKeep && FMetafile && FHyperlinks && !FHyperlinks->empty()) {
     std::vector<std::pair<TRect, UnicodeString>> links;
     for (const auto& h : *FHyperlinks) links.emplace_back(h->Area, h->Link);
-    std::lock_guard<std::mutex> g(FPageLinksLock);
+    TZvLock g(FPageLinksLock);
     FPageLinks[FPageCount] = std::move(links);
   }
   if (AKeep && FMetafile) FPageList->AddPage(FMetafile);
@@ -261,14 +261,14 @@ void TQRPrinter::FinishMetafilePage(bool AKeep) {
 }
 
 std::vector<std::pair<TRect, UnicodeString>> TQRPrinter::PageHyperlinks(int APage) const {
-  std::lock_guard<std::mutex> g(FPageLinksLock);
+  TZvLock g(FPageLinksLock);
   auto it = FPageLinks.find(APage);
   return it == FPageLinks.end() ? std::vector<std::pair<TRect, UnicodeString>>() : it->second;
 }
 
 void TQRPrinter::BeginDoc() {
   {
-    std::lock_guard<std::mutex> g(FPageLinksLock);
+    TZvLock g(FPageLinksLock);
     FPageLinks.clear();
   }
   FAvailablePages = 0;

@@ -38,8 +38,10 @@ struct TLocked {
 
 }  // namespace
 
-void CFxNonNativeClient::Lock() { gLock->Enter(); }
-void CFxNonNativeClient::Unlock() { gLock->Leave(); }
+// The class's lock as a pair of calls (TLocked and the callers' own
+// brackets): each takes or gives back what the other one pairs with.
+void CFxNonNativeClient::Lock() ZV_NO_THREAD_SAFETY_ANALYSIS { gLock->Enter(); }
+void CFxNonNativeClient::Unlock() ZV_NO_THREAD_SAFETY_ANALYSIS { gLock->Leave(); }
 
 TStringList* CFxNonNativeClient::List() {
   if (TStringList* l = gList.load()) return l;

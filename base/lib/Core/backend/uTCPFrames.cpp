@@ -313,12 +313,12 @@ Variant TZvFrameReader::ReadVariant(int ADepth) {
 // Memory transport
 
 void TZvMemoryWire::Push(TBytes AFrame) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   fFrames.push_back(std::move(AFrame));
 }
 
 bool TZvMemoryWire::Pop(TBytes& AFrame) {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   if (fFrames.empty()) return false;
   AFrame = std::move(fFrames.front());
   fFrames.pop_front();
@@ -326,12 +326,12 @@ bool TZvMemoryWire::Pop(TBytes& AFrame) {
 }
 
 bool TZvMemoryWire::Empty() {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   return fFrames.empty();
 }
 
 TBytes TZvMemoryWire::Bytes() {
-  std::lock_guard<std::mutex> g(fLock);
+  TZvLock g(fLock);
   TBytes all;
   for (auto& f : fFrames) all.insert(all.end(), f.begin(), f.end());
   return all;

@@ -15,9 +15,9 @@
 #pragma once
 
 #include <deque>
-#include <mutex>
 
 #include "iTCPComm.h"
+#include "ThreadSafety.h"
 
 // Writer of frames; the transport is the descendant's Transmit.
 class TZvFrameWriter : public TInterfacedObject, public virtual IZvTCPWriter {
@@ -112,8 +112,8 @@ class TZvMemoryWire : public TInterfacedObject {
 
  private:
   // Guards fFrames: the writer's thread pushes while the reader's thread pops.
-  std::mutex fLock;
-  std::deque<TBytes> fFrames;
+  TZvMutex fLock;
+  std::deque<TBytes> fFrames ZV_GUARDED_BY(fLock);
 };
 
 class TZvMemoryTCPWriter : public TZvFrameWriter {

@@ -437,7 +437,7 @@ IRef<IInterface> TZvCustStructureManager::GetStructure(const TGUID& AClassID, TZ
 
 IRef<IInterface> TZvCustStructureManager::GetStructureByClsid(const UnicodeString& AClsid, TZvStructureQuery AQuery) {
   if (IRef<IInterface> found = FindStructureByClsid(AClsid, AQuery)) return found;
-  std::unique_lock<std::shared_mutex> lock(fMREW);
+  TZvLock lock(fMREW);
   IRef<IZvStructure> s = Find(AClsid);
   if (!s) {
     s = CreateStructure(AClsid);
@@ -455,7 +455,7 @@ IRef<IInterface> TZvCustStructureManager::FindStructure(const TGUID& AClassID, T
 }
 
 IRef<IInterface> TZvCustStructureManager::FindStructureByClsid(const UnicodeString& AClsid, TZvStructureQuery AQuery) {
-  std::shared_lock<std::shared_mutex> lock(fMREW);
+  TZvSharedLock lock(fMREW);
   IRef<IZvStructure> s = Find(AClsid);
   return s ? AQuery(s) : IRef<IInterface>();
 }
@@ -467,7 +467,7 @@ IRef<IInterface> TZvCustStructureManager::CreateNewStructure(TZvStructureQuery A
 }
 
 IRef<IInterface> TZvCustStructureManager::GetNullStructure(TZvStructureQuery AQuery) {
-  std::unique_lock<std::shared_mutex> lock(fMREW);
+  TZvLock lock(fMREW);
   if (!fNullStructure) fNullStructure = CreateStructure(ZRLGuid::NullPacked());
   IRef<IInterface> r = AQuery(fNullStructure);
   ZRL_ASSERT(r);
@@ -477,7 +477,7 @@ IRef<IInterface> TZvCustStructureManager::GetNullStructure(TZvStructureQuery AQu
 void TZvCustStructureManager::RemoveStructure(const TGUID& AClassID) {
   const UnicodeString clsid = ZRLGuid::Pack(AClassID);
   IRef<IZvStructure> removed;  // released after the lock
-  std::unique_lock<std::shared_mutex> lock(fMREW);
+  TZvLock lock(fMREW);
   removed = Find(clsid);
   if (!removed) return;
   Reset(IRef<IInterface>(removed));
@@ -487,7 +487,7 @@ void TZvCustStructureManager::RemoveStructure(const TGUID& AClassID) {
 
 void TZvCustStructureManager::ResetStructure(const TGUID& AClassID) {
   const UnicodeString clsid = ZRLGuid::Pack(AClassID);
-  std::unique_lock<std::shared_mutex> lock(fMREW);
+  TZvLock lock(fMREW);
   if (IRef<IZvStructure> s = Find(clsid)) Reset(IRef<IInterface>(s));
 }
 

@@ -11,12 +11,12 @@
 
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "iBusinessStructure.h"
 #include "iGenericsCollections.h"
+#include "ThreadSafety.h"
 #include "uClasses.h"
 #include "uZvObjects.h"
 
@@ -223,16 +223,16 @@ class TZvCustStructureManager : public TZvInterfacedObject,
 
  private:
   static void Reset(const IRef<IInterface>& AStructure);
-  IRef<IZvStructure> Find(const UnicodeString& AClsid) const;
+  IRef<IZvStructure> Find(const UnicodeString& AClsid) const ZV_REQUIRES_SHARED(fMREW);
 
-  std::unique_ptr<TZvSortedInterfaceList> fStructureList;
+  // Guards fStructureList, fIndex and fNullStructure: the object space's threads look structures up (shared) while
+  // one that misses creates and inserts the structure (unique).
+  mutable TZvSharedMutex fMREW;
+  std::unique_ptr<TZvSortedInterfaceList> fStructureList ZV_GUARDED_BY(fMREW);
   // The list's structures by exact key: lookups skip the list's locale-aware
   // binary search. Kept beside the list, which holds the references.
-  std::unordered_map<UnicodeString, IZvStructure*> fIndex;
-  IRef<IZvStructure> fNullStructure;
-  // Guards fStructureList and fIndex: the object space's threads look structures up (shared) while one that misses
-  // creates and inserts the structure (unique).
-  mutable std::shared_mutex fMREW;
+  std::unordered_map<UnicodeString, IZvStructure*> fIndex ZV_GUARDED_BY(fMREW);
+  IRef<IZvStructure> fNullStructure ZV_GUARDED_BY(fMREW);
 };
 
 class TZvStructureManager : public TZvCustStructureManager {

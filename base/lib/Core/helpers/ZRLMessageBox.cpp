@@ -9,10 +9,11 @@
 
 namespace {
 
-std::mutex gServiceLock;
-IRef<IZvDialogService> gService;
+// Guards the process's dialog service and application title.
+TZvMutex gServiceLock;
+IRef<IZvDialogService> gService ZV_GUARDED_BY(gServiceLock);
 std::atomic<TZvSystemMessageBoxProc> gSystemBox{nullptr};
-UnicodeString gTitle = u"Olvar";
+UnicodeString gTitle ZV_GUARDED_BY(gServiceLock) = u"Olvar";
 
 // A process that cannot reach the service's functions (the host tool drives
 // the module through its exports only) scripts it through the environment:
@@ -86,7 +87,7 @@ int TZvHeadlessDialogService::ShowMessageBox(const TZvMessageBoxInfo& AInfo) {
 }
 
 int TZvHeadlessDialogService::AnswerBox(const TZvMessageBoxInfo& AInfo, int AUnanswered) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   int result = AUnanswered;
   int scripted;
   if (NextAnswer(scripted)) {
@@ -102,7 +103,7 @@ int TZvHeadlessDialogService::AnswerBox(const TZvMessageBoxInfo& AInfo, int AUna
 
 int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
   CheckCanShowWindow(u"(headless)");
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   int result = FDefaultModal;
   NextAnswer(result);
   FModals.push_back({AForm, AParentForm, result});
@@ -111,18 +112,18 @@ int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
 }
 
 void TZvHeadlessDialogService::PushAnswer(int AModalResult) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   FScript.push_back(AModalResult);
 }
 
 void TZvHeadlessDialogService::SetAnswers(std::vector<int> AModalResults) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   FScript = std::move(AModalResults);
   FNext = 0;
 }
 
 void TZvHeadlessDialogService::SetDefaultModalResult(int AModalResult) {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   FDefaultModal = AModalResult;
 }
 
@@ -134,17 +135,17 @@ void TZvHeadlessDialogService::CheckCanShowWindow(const UnicodeString& AWindowIn
 }
 
 std::vector<TZvHeadlessDialogService::TBoxRecord> TZvHeadlessDialogService::Boxes() const {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   return FBoxes;
 }
 
 std::vector<TZvHeadlessDialogService::TModalRecord> TZvHeadlessDialogService::Modals() const {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   return FModals;
 }
 
 void TZvHeadlessDialogService::Reset() {
-  std::lock_guard<std::mutex> g(FLock);
+  TZvLock g(FLock);
   FBoxes.clear();
   FModals.clear();
   FScript.clear();
@@ -153,25 +154,25 @@ void TZvHeadlessDialogService::Reset() {
 }
 
 IRef<IZvDialogService> ZvDialogService() {
-  std::lock_guard<std::mutex> g(gServiceLock);
+  TZvLock g(gServiceLock);
   if (gService) return gService;
   return IRef<IZvDialogService>(Headless().get());
 }
 
 void ZvSetDialogService(IRef<IZvDialogService> AService) {
-  std::lock_guard<std::mutex> g(gServiceLock);
+  TZvLock g(gServiceLock);
   gService = std::move(AService);
 }
 
 TZvHeadlessDialogService& ZvHeadlessDialogs() { return *Headless(); }
 
 UnicodeString ZvApplicationTitle() {
-  std::lock_guard<std::mutex> g(gServiceLock);
+  TZvLock g(gServiceLock);
   return gTitle;
 }
 
 void ZvSetApplicationTitle(const UnicodeString& ATitle) {
-  std::lock_guard<std::mutex> g(gServiceLock);
+  TZvLock g(gServiceLock);
   gTitle = ATitle;
 }
 

@@ -16,10 +16,10 @@
 // per box: "box", type, buttons, caption, text, result; or "modal", result).
 #pragma once
 
-#include <mutex>
 #include <vector>
 
 #include "Interfaces.h"
+#include "ThreadSafety.h"
 #include "UITypes.h"
 
 class TForm;     // the visual layer's form
@@ -110,14 +110,14 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
  private:
   // Guards every member below it: boxes may be asked for on a task's thread while a test scripts answers and reads
   // the records on the main thread.
-  mutable std::mutex FLock;
-  std::vector<TBoxRecord> FBoxes;
-  std::vector<TModalRecord> FModals;
-  std::vector<int> FScript;
-  size_t FNext = 0;
-  int FDefaultModal = mrCancel;
+  mutable TZvMutex FLock;
+  std::vector<TBoxRecord> FBoxes ZV_GUARDED_BY(FLock);
+  std::vector<TModalRecord> FModals ZV_GUARDED_BY(FLock);
+  std::vector<int> FScript ZV_GUARDED_BY(FLock);
+  size_t FNext ZV_GUARDED_BY(FLock) = 0;
+  int FDefaultModal ZV_GUARDED_BY(FLock) = mrCancel;
 
-  bool NextAnswer(int& AResult);
+  bool NextAnswer(int& AResult) ZV_REQUIRES(FLock);
   // Asks the process context's interactive extension before every box and
   // dialog: a run without a user raises ECannotShowWindow.
   static void CheckCanShowWindow(const UnicodeString& AWindowInfo);

@@ -49,7 +49,7 @@ HRESULT TZvApplicationContext::QueryExtension(const TGUID& IID, void** Obj) {
   HRESULT result = E_NOINTERFACE;
   if (Obj) *Obj = nullptr;
   {
-    std::lock_guard<std::recursive_mutex> g(fLock);
+    TZvLock g(fLock);
     auto it = fIIDs.find(IID);
     if (it != fIIDs.end()) {
       IRef<IZvApplicationContextExtension> ext = fExtensions[static_cast<size_t>(it->second)];
@@ -81,7 +81,7 @@ void TZvApplicationContext::GetExtension(const TGUID& IID, void** Obj) {
 void TZvApplicationContext::RegisterExtension(const TGUID& IID, const IRef<IZvApplicationContextExtension>& AExtension) {
   if (fDisposed) throw EApplicationContext(SZvAppCtxDisposed);
   if (fParentInternals) fParentInternals->CheckNotRegistered(IID);
-  std::lock_guard<std::recursive_mutex> g(fLock);
+  TZvLock g(fLock);
   if (fIIDs.count(IID)) throw EApplicationContext(Format(SZvAppCtxAlreadyRegistered, {GuidText(IID)}));
   fExtensions.push_back(AExtension);
   fIIDs[IID] = static_cast<int>(fExtensions.size()) - 1;
@@ -89,7 +89,7 @@ void TZvApplicationContext::RegisterExtension(const TGUID& IID, const IRef<IZvAp
 
 void TZvApplicationContext::CheckNotRegistered(const TGUID& IID) {
   if (fParentInternals) fParentInternals->CheckNotRegistered(IID);
-  std::lock_guard<std::recursive_mutex> g(fLock);
+  TZvLock g(fLock);
   if (fIIDs.count(IID)) throw EApplicationContext(Format(SZvAppCtxInParent, {GuidText(IID)}));
 }
 
@@ -97,7 +97,7 @@ void TZvApplicationContext::UnregisterExtension(const TGUID& IID, bool ADispose)
   if (fDisposed) throw EApplicationContext(SZvAppCtxDisposed);
   IRef<IZvApplicationContextExtension> ext;
   {
-    std::lock_guard<std::recursive_mutex> g(fLock);
+    TZvLock g(fLock);
     auto it = fIIDs.find(IID);
     if (it == fIIDs.end()) return;
     size_t idx = static_cast<size_t>(it->second);
@@ -134,7 +134,7 @@ void TZvApplicationContext::Dispose() {
   std::vector<IRef<IZvApplicationContextExtensionInternals>> initOrder;
   std::vector<IRef<IZvApplicationContextExtension>> extensions;
   {
-    std::lock_guard<std::recursive_mutex> g(fLock);
+    TZvLock g(fLock);
     for (auto it = fInitOrder.rbegin(); it != fInitOrder.rend(); ++it) DisposeEntry(IRef<IInterface>(it->get()));
     fIIDs.clear();
     initOrder.swap(fInitOrder);

@@ -6,6 +6,7 @@
 // Expose<IService>() in its constructor so that lookups answer it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "iAppContext.h"
 #include "iZRLStyle.h"
+#include "ThreadSafety.h"
 
 class TStrings;
 
@@ -43,15 +45,17 @@ class TZvApplicationContext : public TInterfacedObject,
 
  private:
   static void DisposeEntry(const IRef<IInterface>& AEntry);
-  std::vector<IRef<IZvApplicationContextExtension>> fExtensions;
-  std::map<TGUID, int> fIIDs;
+  // Guards fExtensions, fIIDs and fInitOrder, and every extension's initialization: any thread may look an extension
+  // up (and so initialize it) while another registers or disposes. Recursive: an extension's initialization looks
+  // up other extensions.
+  TZvRecursiveMutex fLock;
+  std::vector<IRef<IZvApplicationContextExtension>> fExtensions ZV_GUARDED_BY(fLock);
+  std::map<TGUID, int> fIIDs ZV_GUARDED_BY(fLock);
   IRef<IZvApplicationContext> fParent;
   IRef<IZvApplicationContextInternals> fParentInternals;
-  // Guards fExtensions, fIIDs, fInitOrder and fDisposed: any thread may look an extension up (and so initialize it)
-  // while another registers or disposes. Recursive: an extension's initialization looks up other extensions.
-  std::recursive_mutex fLock;
-  std::vector<IRef<IZvApplicationContextExtensionInternals>> fInitOrder;
-  bool fDisposed = false;
+  std::vector<IRef<IZvApplicationContextExtensionInternals>> fInitOrder ZV_GUARDED_BY(fLock);
+  // Read by registrations on any thread without the lock, set once by Dispose.
+  std::atomic<bool> fDisposed{false};
 };
 
 class TZvApplicationContextExtension : public TInterfacedObject,
@@ -92,11 +96,13 @@ class TZvApplicationContextExtension : public TInterfacedObject,
     TGUID IID;
     std::function<void*()> Get;
   };
+  // Set by Init, which the context calls under its own lock: the first look-up on any thread initializes the
+  // extension once.
   bool fIntialized = false;
   bool fInitializing = false;
   IRef<IZvApplicationContext> fAppContext;
-  // Guards fIntialized and fInitializing: the first look-up on any thread initializes the extension once; recursive,
-  // as that initialization may look the extension up again.
+  // The extension's own lock for its state, taken through Lock and Unlock (the subclasses' scope objects);
+  // recursive, as a locked extension may look itself up again.
   std::recursive_mutex fLock;
   std::vector<TExposed> fExposed;
 };

@@ -44,7 +44,8 @@ TZvThreadPoolACe::~TZvThreadPoolACe() {
   }
 }
 
-void TZvThreadPoolACe::DoInit() {
+// Not checked: it sets the guarded map without the monitor, by design.
+void TZvThreadPoolACe::DoInit() ZV_NO_THREAD_SAFETY_ANALYSIS {
   TZvACeWithLogSupport::DoInit();
   // Runs under the context's lock before anyone holds the extension; the
   // monitor is not taken here, since the operations take the context's lock
@@ -74,13 +75,13 @@ int32_t TZvThreadPoolACe::ConfiguredCount(TZvThreadPoolType AType) {
 }
 
 TThreadPool* TZvThreadPoolACe::GetThreadPool(const UnicodeString& AContextIdentification, TZvThreadPoolType AType) {
-  auto find = [&]() -> TThreadPool** {
+  auto find = [&]() ZV_REQUIRES(fMonitor) -> TThreadPool** {
     TZvThreadData& data = Ensure(AContextIdentification);
     auto it = data.ThreadPool.find(AType);
     return it == data.ThreadPool.end() ? nullptr : &it->second;
   };
   {
-    std::lock_guard<std::recursive_mutex> l(fMonitor);
+    TZvLock l(fMonitor);
     if (!fThreadData) return nullptr;
     if (TThreadPool** p = find()) return *p;
   }
@@ -95,7 +96,7 @@ TThreadPool* TZvThreadPoolACe::GetThreadPool(const UnicodeString& AContextIdenti
   } catch (...) {
     failure = std::current_exception();
   }
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return nullptr;
   if (TThreadPool** p = find()) return *p;
   auto* pool = new TThreadPool;
@@ -109,7 +110,7 @@ TThreadPool* TZvThreadPoolACe::GetThreadPool(const UnicodeString& AContextIdenti
 
 void TZvThreadPoolACe::AddAndStart(const IRef<ITask>& ATask) {
   const UnicodeString context = AsFrameworkTask(ATask)->GetIdentification();
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return;
   Ensure(context).Tasks.push_back(ATask);
   ATask->Start();
@@ -117,7 +118,7 @@ void TZvThreadPoolACe::AddAndStart(const IRef<ITask>& ATask) {
 
 void TZvThreadPoolACe::Remove(const IRef<ITask>& ATask) {
   const UnicodeString context = AsFrameworkTask(ATask)->GetIdentification();
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return;
   auto it = fThreadData->find(context);
   if (it == fThreadData->end()) return;
@@ -133,7 +134,7 @@ void TZvThreadPoolACe::Remove(const IRef<ITask>& ATask) {
 int32_t TZvThreadPoolACe::GetNotCanceledTasksCount(const UnicodeString& AContextIdentification,
                                                    const UnicodeString& ATaskIdentification,
                                                    TZvThreadPoolTypes ATypes) {
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return 0;
   auto it = fThreadData->find(AContextIdentification);
   if (it == fThreadData->end()) return 0;
@@ -149,7 +150,7 @@ int32_t TZvThreadPoolACe::GetNotCanceledTasksCount(const UnicodeString& AContext
 }
 
 int32_t TZvThreadPoolACe::GetTasksCount(const UnicodeString& AContextIdentification) {
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return 0;
   auto it = fThreadData->find(AContextIdentification);
   return it == fThreadData->end() ? 0 : static_cast<int32_t>(it->second.Tasks.size());
@@ -169,7 +170,7 @@ void TZvThreadPoolACe::ClearContext(TZvThreadData& AData, const UnicodeString& A
 
 void TZvThreadPoolACe::ClearTasks(const UnicodeString& AContextIdentification,
                                   const UnicodeString& ATaskdentification, TZvThreadPoolTypes ATypes) {
-  std::lock_guard<std::recursive_mutex> l(fMonitor);
+  TZvLock l(fMonitor);
   if (!fThreadData) return;
   if (ZRLString::IsBlank(AContextIdentification)) {
     std::vector<UnicodeString> contexts;
@@ -187,7 +188,7 @@ void TZvThreadPoolACe::ClearTasks(const UnicodeString& AContextIdentification,
 void TZvThreadPoolACe::ShutDown() {
   std::vector<TThreadPool*> pools;
   {
-    std::lock_guard<std::recursive_mutex> l(fMonitor);
+    TZvLock l(fMonitor);
     if (!fThreadData) return;
     ClearTasks(UnicodeString(), UnicodeString(), 0);
     for (auto& entry : *fThreadData) {

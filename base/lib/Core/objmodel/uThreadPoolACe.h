@@ -10,9 +10,9 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "iThreadPoolACe.h"
+#include "ThreadSafety.h"
 #include "uAppContextExt.h"
 #include "iProfiler.h"
 
@@ -45,14 +45,15 @@ class TZvThreadPoolACe : public TZvACeWithLogSupport, public virtual IZvThreadPo
   void DoDispose() override;
 
  private:
-  TZvThreadData& Ensure(const UnicodeString& AContextIdentification);
-  void ClearContext(TZvThreadData& AData, const UnicodeString& ATaskIdentification, TZvThreadPoolTypes ATypes);
+  TZvThreadData& Ensure(const UnicodeString& AContextIdentification) ZV_REQUIRES(fMonitor);
+  void ClearContext(TZvThreadData& AData, const UnicodeString& ATaskIdentification, TZvThreadPoolTypes ATypes)
+      ZV_REQUIRES(fMonitor);
   int32_t ConfiguredCount(TZvThreadPoolType AType);
 
   // Guards fThreadData: tasks are listed and ended from the pool's threads while the main thread adds, counts and
   // clears them. Recursive: a task's end may clear its context under the same lock.
-  std::recursive_mutex fMonitor;
-  std::unique_ptr<std::map<UnicodeString, TZvThreadData>> fThreadData;
+  TZvRecursiveMutex fMonitor;
+  std::unique_ptr<std::map<UnicodeString, TZvThreadData>> fThreadData ZV_GUARDED_BY(fMonitor);
 };
 
 class TZvThreadPoolACe::TZvTask : public TTask,

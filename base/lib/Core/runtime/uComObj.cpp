@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "GuidUtils.h"
-#include "iZRLScope.h"
 #include "uError.h"
 
 namespace {
@@ -393,8 +392,7 @@ TComObjectFactory* TComClassManager::GetFactoryFromClassID(const TGUID& ClassID)
 
 void TComClassManager::ForEachFactory(TComServerObject* ComServer,
                                       const std::function<void(TComObjectFactory*)>& FactoryProc) {
-  FLock.BeginWrite();
-  TZvScopeExit atEnd([&] { FLock.EndWrite(); });
+  TZvLock atEnd(FLock);
   for (TComObjectFactory* f = FFactoryList; f;) {
     TComObjectFactory* next = f->FNext;
     if (f->ComServer() == ComServer) FactoryProc(f);

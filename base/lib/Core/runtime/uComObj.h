@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "Interfaces.h"
+#include "ThreadSafety.h"
 
 // ---------------------------------------------------------------------------
 // Codes and identifiers
@@ -350,12 +351,15 @@ class TComClassManager {
   void ForEachFactory(TComServerObject* ComServer, const std::function<void(TComObjectFactory*)>& FactoryProc);
 
  private:
-  class TLock {
+  class ZV_CAPABILITY("multi-read exclusive-write lock") TLock {
    public:
-    void BeginRead();
-    void EndRead();
-    void BeginWrite();
-    void EndWrite();
+    void BeginRead() ZV_ACQUIRE_SHARED();
+    void EndRead() ZV_RELEASE_SHARED();
+    void BeginWrite() ZV_ACQUIRE();
+    void EndWrite() ZV_RELEASE();
+    // The write lock for a scope object (TZvLock).
+    void lock() ZV_ACQUIRE() { BeginWrite(); }
+    void unlock() ZV_RELEASE() { EndWrite(); }
 
    private:
     bool Writing() const { return FWriter.load() == std::this_thread::get_id(); }
@@ -363,10 +367,10 @@ class TComClassManager {
     std::atomic<std::thread::id> FWriter{};
     int FWriteDepth = 0;
   };
-  TComObjectFactory* FFactoryList = nullptr;
   // Guards FFactoryList: any thread may look a class up (read) while factories are added or removed (write); a
   // writer may read again on its own thread.
   TLock FLock;
+  TComObjectFactory* FFactoryList ZV_GUARDED_BY(FLock) = nullptr;
 };
 
 // Created on first use, freed when the unit ends.

@@ -20,6 +20,7 @@
 
 #include "ExtCtrls.h"
 #include "System.Threading.zv.h"
+#include "ThreadSafety.h"
 #include "iCmplZelvo.h"
 #include "iSiteServices.h"
 #include "uEvalObjResultTypes.h"
@@ -324,6 +325,9 @@ class TZvDBShowGrid : public TZVclCustomGrid {
   IRef<IZvProfiler> fProfiler;
   bool fProfilerFetched = false;
   bool fAutoRecalculate = true;
+  // Guards the cells and states of fActualData: they are stored and resized under it, and painting only tries it
+  // (a cell held elsewhere is painted later). It is taken on condition (SetCellValue's ALock, painting's try),
+  // which the thread-safety analysis cannot follow, so it stays a plain mutex the analysis does not see.
   std::recursive_timed_mutex fDataLock;
   TRect fDifferenceSizeAfterSet{};
   TTimer* fBlentTimer = nullptr;
@@ -338,11 +342,11 @@ class TZvDBShowGrid : public TZVclCustomGrid {
 struct TZvShowGridAggregateState {
   // Guards every member below: the pool's tasks store their results and read the handles to notify while the
   // window's thread reads the values and adds or drops grids.
-  std::recursive_mutex Lock;
-  bool IsAggregateFieldComputed = false;
-  bool WaitingForDynSQL = false;
-  std::vector<std::pair<UnicodeString, UnicodeString>> Values;
-  std::vector<HWND> GridHandles;
+  TZvRecursiveMutex Lock;
+  bool IsAggregateFieldComputed ZV_GUARDED_BY(Lock) = false;
+  bool WaitingForDynSQL ZV_GUARDED_BY(Lock) = false;
+  std::vector<std::pair<UnicodeString, UnicodeString>> Values ZV_GUARDED_BY(Lock);
+  std::vector<HWND> GridHandles ZV_GUARDED_BY(Lock);
 };
 
 // Computes, a quiet second after the selection changed, every aggregate the

@@ -132,7 +132,7 @@ class TZvShowGridAggregateManager::TZvAggregateTask : public TZvThreadPoolACe::T
       for (int i = 0; i < main->Fields().Count() && i < int(fFieldList.size()); ++i)
         values.emplace_back(fFieldList[i], main->Fields().Fields(i)->AsString());
       main->Close();
-      std::lock_guard lock(fState->Lock);
+      TZvLock lock(fState->Lock);
       fState->Values = std::move(values);
     } catch (const Exception& e) {
       ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {TaskId(), e.Message()});
@@ -181,7 +181,7 @@ TZvShowGridAggregateManager::~TZvShowGridAggregateManager() {
   }
   Clear();
   // A completion still running on the pool finds no grid to tell.
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   fState->GridHandles.clear();
 }
 
@@ -239,7 +239,7 @@ void TZvShowGridAggregateManager::GridHandlesChanged() {
   std::vector<HWND> handles;
   for (TZvDBShowGrid* g : fShowGridList)
     if (g->HandleAllocated() && !g->ComponentState().Contains(csDestroying)) handles.push_back(g->Handle());
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   fState->GridHandles = std::move(handles);
 }
 
@@ -250,24 +250,24 @@ bool TZvShowGridAggregateManager::AnyVisibleGridWithAggregates() {
 }
 
 bool TZvShowGridAggregateManager::WaitingForDynSQL() {
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   return fState->WaitingForDynSQL;
 }
 
 bool TZvShowGridAggregateManager::IsAggregateFieldComputed() {
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   return fState->IsAggregateFieldComputed;
 }
 
 UnicodeString TZvShowGridAggregateManager::AggregateValue(const UnicodeString& AName) {
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   for (const auto& [name, value] : fState->Values)
     if (name == AName) return value;
   return u"";
 }
 
 std::vector<UnicodeString> TZvShowGridAggregateManager::AggregateValues() {
-  std::lock_guard lock(fState->Lock);
+  TZvLock lock(fState->Lock);
   std::vector<UnicodeString> r;
   for (const auto& [name, value] : fState->Values) r.push_back(name + u"=" + value);
   return r;
@@ -277,12 +277,12 @@ void TZvShowGridAggregateManager::SelectedRecordsChanged(TStrings* AList) {
   if (!AnyVisibleGridWithAggregates()) return;
   fAggregateTimer->SetEnabled(false);
   {
-    std::lock_guard lock(fState->Lock);
+    TZvLock lock(fState->Lock);
     fState->IsAggregateFieldComputed = false;
   }
   if (AList && AList->Count() == 0) {
     {
-      std::lock_guard lock(fState->Lock);
+      TZvLock lock(fState->Lock);
       fState->WaitingForDynSQL = false;
     }
     if (!fAggregateConditions.empty()) NotifyShowGrids(adkClearAggregate);
@@ -297,7 +297,7 @@ void TZvShowGridAggregateManager::SelectedRecordsChanged(TStrings* AList) {
   }
   fAggregateTimer->SetEnabled(true);
   {
-    std::lock_guard lock(fState->Lock);
+    TZvLock lock(fState->Lock);
     fState->WaitingForDynSQL = true;
   }
   NotifyShowGrids(adkClearAggregate);
@@ -337,7 +337,7 @@ void TZvShowGridAggregateManager::Completed(const std::shared_ptr<TZvShowGridAgg
                                             bool AComputed) {
   std::vector<HWND> handles;
   {
-    std::lock_guard lock(AState->Lock);
+    TZvLock lock(AState->Lock);
     AState->IsAggregateFieldComputed = AComputed;
     AState->WaitingForDynSQL = !AComputed;
     handles = AState->GridHandles;
