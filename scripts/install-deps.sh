@@ -18,7 +18,7 @@ PKGS=(
   firebird3.0-server-core libfbclient2 firebird-dev
   # the desktop backend of the window layer, and the virtual display with
   # its input tool for the tests of it
-  libsdl2-dev xvfb xdotool
+  libsdl2-dev libx11-dev xvfb xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

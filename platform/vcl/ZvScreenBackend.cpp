@@ -22,6 +22,7 @@
 #include "Forms.h"
 #include "HintWindow.h"
 #include "ZvSdl.h"
+#include "ZvXErrors.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ bool TScreen::Start(const std::string& ADriver, std::string* AWhy) {
     return false;
   }
   fS = s;
+  ZvGuardXErrors();
   fThread = GetCurrentThreadId();
   fWakeEvent = s->SDL_RegisterEvents(1);
   fMod = static_cast<uint16_t>(s->SDL_GetModState());

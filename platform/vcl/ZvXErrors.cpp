@@ -1,0 +1,36 @@
+#include "ZvXErrors.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
+
+namespace {
+
+// The handler before ours: every error but the one below still goes there.
+XErrorHandler gPreviousXErrorHandler = nullptr;
+
+// Another thread's wake is an event the desktop library sends to one of its
+// windows on a connection of its own. The display may take the destruction
+// of that window, asked on the main connection, before it takes the wake,
+// although the wake was sent first; it then answers the wake with an error,
+// which the display library's default handler turns into the end of the
+// host's process. A wake that finds its window gone has nothing left to wake.
+int ZvXError(Display* ADisplay, XErrorEvent* AError) {
+  if (AError->error_code == BadWindow && AError->request_code == X_SendEvent) return 0;
+  return gPreviousXErrorHandler ? gPreviousXErrorHandler(ADisplay, AError) : 0;
+}
+
+}  // namespace
+
+void ZvGuardXErrors() {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+  if (set) {
+    // The library may have been loaded anew since the last start, with its
+    // own default handler again: take whatever stands now.
+    XErrorHandler previous = set(&ZvXError);
+    if (previous != &ZvXError) gPreviousXErrorHandler = previous;
+  }
+  dlclose(x11);
+}
