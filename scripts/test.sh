@@ -85,6 +85,8 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
     # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
     labels="^($(IFS='|'; echo "${tsan[*]}"))\$"
-    timed "tsan tests" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/scripts/tsan.supp" ctest --test-dir build-tsan --output-on-failure -L "$labels"
+    # Two programs at a time, as in the tree above: one alone leaves a core idle
+    # while it waits on its own threads.
+    timed "tsan tests" env TSAN_OPTIONS="halt_on_error=1 suppressions=$root/scripts/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L "$labels"
   fi
 fi

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr UINT kScrollInvalidate = 2;
+constexpr UINT kDBScrollInvalidate = 2;
 
 bool KoreanLocale() { return ZvGridPrimaryLanguage() == 18; }
 
@@ -408,7 +408,7 @@ void TZVclCustomDBGrid::UpdateData() {
 }
 
 void TZVclCustomDBGrid::ScrollDataBand(int DY, const TRect& ABand) {
-  ScrollWindowEx(Handle(), 0, DY, &ABand, kScrollInvalidate);
+  ScrollWindowEx(Handle(), 0, DY, &ABand, kDBScrollInvalidate);
 }
 
 void TZVclCustomDBGrid::Scroll(int Distance) {

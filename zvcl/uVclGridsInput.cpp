@@ -12,7 +12,7 @@ namespace {
 
 inline constexpr uintptr_t kGridTimer = 1;
 inline constexpr UINT kGridTimerInterval = 60;
-inline constexpr TShiftState kShift = 1, kAlt = 2, kCtrl = 4;
+inline constexpr TShiftState kGridShift = 1, kGridAlt = 2, kGridCtrl = 4;
 inline constexpr UINT kUpdateUIState = 0x0128;  // WM_UPDATEUISTATE
 
 TGridRect NormalGridRect(TGridCoord A, TGridCoord B) {
@@ -127,7 +127,7 @@ void TZVclCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   const int pageHeight = std::max(info.Vert.LastFullVisibleCell - TopRow(), 1);
   const bool rowSelect = FOptions.Contains(goRowSelect);
   bool invalidateAll = false;
-  if (Shift & kCtrl) {
+  if (Shift & kGridCtrl) {
     switch (Key) {
       case VK_UP: --newTopLeft.Y; break;
       case VK_DOWN: ++newTopLeft.Y; break;
@@ -171,10 +171,10 @@ void TZVclCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
         else newCurrent.X = FColCount - 1;
         break;
       case VK_TAB:
-        if (!(Shift & kAlt)) {
+        if (!(Shift & kGridAlt)) {
           // Backwards with Shift all the way; Shift then no longer keeps
           // the anchor.
-          const bool back = Shift & kShift;
+          const bool back = Shift & kGridShift;
           do {
             if (back) {
               --newCurrent.X;
@@ -183,7 +183,7 @@ void TZVclCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
                 --newCurrent.Y;
                 if (newCurrent.Y < FFixedRows) newCurrent.Y = FRowCount - 1;
               }
-              Shift &= ~kShift;
+              Shift &= ~kGridShift;
             } else {
               ++newCurrent.X;
               if (newCurrent.X >= FColCount) {
@@ -206,7 +206,7 @@ void TZVclCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (!(newTopLeft == FTopLeft)) MoveTopLeftTo(newTopLeft.X, newTopLeft.Y);
   newCurrent.X = std::clamp(newCurrent.X, FFixedCols, FColCount - 1);
   newCurrent.Y = std::clamp(newCurrent.Y, FFixedRows, FRowCount - 1);
-  if (!(newCurrent == FCurrent)) FocusCellAt(newCurrent.X, newCurrent.Y, !(Shift & kShift));
+  if (!(newCurrent == FCurrent)) FocusCellAt(newCurrent.X, newCurrent.Y, !(Shift & kGridShift));
   if (invalidateAll) Invalidate();
 }
 
@@ -256,7 +256,7 @@ void TZVclCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       } else {
         FGridState = gsSelecting;
         SetTimer(Handle(), kGridTimer, kGridTimerInterval);
-        if (Shift & kShift) MoveAnchorTo(cell);
+        if (Shift & kGridShift) MoveAnchorTo(cell);
         else MoveCurrentCell(cell.X, cell.Y, true, true);
       }
     } else {

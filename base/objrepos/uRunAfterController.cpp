@@ -26,7 +26,7 @@ namespace {
 std::mutex gFolderLock;
 UnicodeString gFolder;
 
-constexpr const char16_t* kNullOID = u"0000000000";
+constexpr const char16_t* kRunAfterNullOID = u"0000000000";
 
 bool FileExistsAt(const UnicodeString& AFileName) {
   struct stat st {};
@@ -132,7 +132,7 @@ void TZvRunAfterPoints::AddPointFromSection(const TZvMemIniFile& AIni, const Uni
                                             : atoNothing);
   if (inner->Target() != atoNothing) {
     UnicodeString definition = Trim(AIni.ReadString(ASection, u"Definition", u""));
-    if (definition.empty()) definition = kNullOID;
+    if (definition.empty()) definition = kRunAfterNullOID;
     inner->SetUseRollID(definition);
     inner->SetShowRoll(ZvIsEmptyOID(definition));
     point->SetCondition(AIni.ReadString(ASection, u"Condition", u""));

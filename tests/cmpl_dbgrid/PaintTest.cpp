@@ -61,7 +61,7 @@ class THeightsGrid : public TZvDBGrid {
   uint8_t GridRowHeightDisplay() override { return Option; }
 };
 
-std::vector<uint8_t> ReadFile(const std::string& APath) {
+std::vector<uint8_t> ReadPictureBytes(const std::string& APath) {
   std::ifstream f(std::string(OLVAR_SOURCE_DIR) + "/" + APath, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
@@ -212,8 +212,8 @@ TEST_F(ZvDBGridTest, TheSortArrowStripGivesNineImagesInTheSystemColours) {
 
   // Strips registered over ours: one of 150 pixels (the partial square
   // goes), one of 24 bits (no colour table: its colours stay), none.
-  const std::vector<uint8_t> wide = ReadFile("tests/cmpl_dbgrid/data/arrows150.png"),
-                             deep = ReadFile("tests/cmpl_dbgrid/data/arrows24bit.png");
+  const std::vector<uint8_t> wide = ReadPictureBytes("tests/cmpl_dbgrid/data/arrows150.png"),
+                             deep = ReadPictureBytes("tests/cmpl_dbgrid/data/arrows24bit.png");
   ASSERT_FALSE(wide.empty());
   ASSERT_FALSE(deep.empty());
   const uint8_t nothing[1] = {0};

@@ -343,6 +343,9 @@ TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
 }
 
 TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
+  // The board is the process's: the one found is put back at the end, for
+  // the tests after this one (the board exchange's among them).
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
   auto board = MakeObj<TRecordingWaitBoard>();
   ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
   TTestMultiGrid* g = Build(250);
@@ -365,7 +368,7 @@ TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
   EXPECT_TRUE(ZvWaitWinManager().HidePending() || !ZvWaitWinManager().Shown());
   EXPECT_FALSE(fItems->ControlsDisabled());
   fItems->BeforeScroll = nullptr;
-  ZvWaitWinSetBoard(ZvNullWaitWinBoard());
+  ZvWaitWinSetBoard(before);
 }
 
 }  // namespace
