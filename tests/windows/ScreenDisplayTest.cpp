@@ -6,9 +6,11 @@
 // drop-down opens below it and closes on Escape; the focus going to
 // another program deactivates the form and tells the application, the
 // focus moving between our windows does not; an idle modal dialog sleeps
-// until another thread ends it.
+// until another thread ends it; an event sent to a window already gone
+// ends nothing.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -319,4 +321,47 @@ TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
   // A busy loop would spend all of them; an idle dialog wakes a few times.
   EXPECT_LE(after - before, sysconf(_SC_CLK_TCK) / 50) << "clock ticks spent waiting";
   EXPECT_FALSE(ZvScreenRunning());
+}
+
+// Another thread's wake is an event sent to one of the desktop library's
+// windows on a connection of its own; the display may take that window's
+// destruction first and answer the event with an error. The display
+// library's default handler would end the process there.
+TEST_F(ScreenDisplayTest, AnEventSentToAWindowAlreadyGoneEndsNothing) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 200, 100);
+  Form->SetCaption(u"Probuzení");
+  ShowForm();
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(x11, nullptr) << "the desktop library talks to the display through the display library";
+  using TWindow = unsigned long;
+  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto root = reinterpret_cast<TWindow (*)(void*)>(dlsym(x11, "XDefaultRootWindow"));
+  auto create = reinterpret_cast<TWindow (*)(void*, TWindow, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                             unsigned long)>(dlsym(x11, "XCreateSimpleWindow"));
+  auto destroy = reinterpret_cast<int (*)(void*, TWindow)>(dlsym(x11, "XDestroyWindow"));
+  auto send = reinterpret_cast<int (*)(void*, TWindow, int, long, void*)>(dlsym(x11, "XSendEvent"));
+  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+  ASSERT_TRUE(open && root && create && destroy && send && sync && close);
+  void* d = open(Display->Name().c_str());
+  ASSERT_NE(d, nullptr);
+  TWindow gone = create(d, root(d), 0, 0, 1, 1, 0, 0, 0);
+  destroy(d, gone);
+  // A client message (the display's event 33) of 32-bit data, as the
+  // library's wake is: the type at the start of the event, the format
+  // after the serial, the send flag, the display, the window and the type
+  // of the message.
+  long event[24] = {};
+  event[0] = 33;
+  event[6] = 32;
+  send(d, gone, 0, 0, event);
+  sync(d, 0);
+  close(d);
+  dlclose(x11);
+  // The process and its desktop go on.
+  Settle();
+  EXPECT_TRUE(ZvScreenRunning());
+  EXPECT_NE(ZvScreenWindowId(Form->Handle()), 0u);
+  EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Probuzení")}), 0);
 }
