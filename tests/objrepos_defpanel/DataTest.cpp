@@ -1,8 +1,7 @@
 // The panel's data: the change hook on its main data source and giving it
 // back, the own data set over the main data set's business class, focusing,
 // the source names of the items and the warnings for developers.
-#include "DatasetJoinSupport.h"
-#include "DefPanelFixture.h"
+#include "DefPanelFirmsFixture.h"
 #include "FakeEnvACe.h"
 #include "uObjectDataSet.h"
 #include "uZvDBGrid.h"
@@ -146,36 +145,7 @@ TEST_F(Data, WarningsForDevelopers) {
 }
 
 // The own data set over the firms of a main object data set.
-class OwnData : public Data {
- protected:
-  void SetUp() override {
-    Data::SetUp();
-    ZvTestRegisterJoinFirms(JoinSpace, JoinMonikers);
-    Firms.push_back(ZvTestJoinFirm(JoinSpace, u"Alfa", u"OID-Alfa"));
-    Main = ZvTestJoinDataSet(u"dsData", JoinSpace);
-    Main->OnOpen = [this](TZvCustomDataSet*) {
-      for (const IRef<TJoinFirm>& f : Firms)
-        Main->AddMoniker(IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, TJoinSpace::Obj(f))));
-    };
-    Main->Open();
-    Source = new TDataSource(Form.get());
-    Source->SetName(u"dsData");
-    Source->SetDataSet(Main.get());
-    Panel->SetDataSource(Source);
-    Host->Space->Other = IRef<IZvObjectSpace>(JoinSpace);
-  }
-  void TearDown() override {
-    Form.reset();
-    Main.reset();
-    TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
-    Data::TearDown();
-  }
-  IRef<TJoinSpace> JoinSpace = MakeObj<TJoinSpace>();
-  IRef<TJoinMonikers> JoinMonikers = MakeObj<TJoinMonikers>();
-  std::vector<IRef<TJoinFirm>> Firms;
-  std::unique_ptr<TZvObjectDataSet> Main;
-  TDataSource* Source = nullptr;
-};
+using OwnData = TWithPanelFirms<Data>;
 
 TEST_F(OwnData, TheOwnDataSetFollowsTheMainOne) {
   Developer();

@@ -6,8 +6,7 @@
 
 #include <map>
 
-#include "../objrepos_defpanel/DefPanelFixture.h"
-#include "DatasetJoinSupport.h"
+#include "../objrepos_defpanel/DefPanelFirmsFixture.h"
 #include "iDefinablePanelFieldsDialogs.h"
 #include "uBusObj.h"
 #include "uMovablePanels.h"
@@ -69,34 +68,15 @@ class TNewFieldsDialog : public TInterfacedObject, public virtual IZvNewFieldsDi
   std::string Prepared, Given;
 };
 
-class UserFieldsTest : public DefPanelTest {
+class UserFieldsTest : public TWithPanelFirms<DefPanelTest> {
  protected:
   void SetUp() override {
-    DefPanelTest::SetUp();
-    ZvTestRegisterJoinFirms(JoinSpace, JoinMonikers);
-    Firms.push_back(ZvTestJoinFirm(JoinSpace, u"Alfa", u"OID-Alfa"));
-    Main = ZvTestJoinDataSet(u"dsData", JoinSpace);
-    Main->OnOpen = [this](TZvCustomDataSet*) {
-      for (const IRef<TJoinFirm>& f : Firms)
-        Main->AddMoniker(IRef<IZvBusinessMoniker>(MakeObj<TBoundMoniker>(kTestFirmClass, TJoinSpace::Obj(f))));
-    };
-    Main->Open();
-    Source = new TDataSource(Form.get());
-    Source->SetName(u"dsData");
-    Source->SetDataSet(Main.get());
-    Panel->SetDataSource(Source);
-    Host->Space->Other = IRef<IZvObjectSpace>(JoinSpace);
+    TWithPanelFirms::SetUp();
     Host->Factory->Makers[DefPanelText(ZRLGuid::ToString(CLSID_ZvNewFieldsDialog))] = [this] {
       return IRef<IInterface>(static_cast<IZvNewFieldsDialog*>(Dialog.get()));
     };
     Panel->SetContext(Host->Ctx());
     Panel->CreateOwnDataSet();
-  }
-  void TearDown() override {
-    Form.reset();
-    Main.reset();
-    TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
-    DefPanelTest::TearDown();
   }
   // A user field of the firms with its definition, kept in the class's own
   // structure (the user-field codes and "U_" names go to the object space's
@@ -128,11 +108,6 @@ class UserFieldsTest : public DefPanelTest {
     return dynamic_cast<T*>(Panel->FindComponent(AName));
   }
 
-  IRef<TJoinSpace> JoinSpace = MakeObj<TJoinSpace>();
-  IRef<TJoinMonikers> JoinMonikers = MakeObj<TJoinMonikers>();
-  std::vector<IRef<TJoinFirm>> Firms;
-  std::unique_ptr<TZvObjectDataSet> Main;
-  TDataSource* Source = nullptr;
   std::vector<IRef<TPanelUserField>> Defs;
   IRef<TNewFieldsDialog> Dialog = MakeObj<TNewFieldsDialog>();
 };
