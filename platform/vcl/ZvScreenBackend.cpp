@@ -175,12 +175,12 @@ bool TScreen::Start(const std::string& ADriver, std::string* AWhy) {
   // through an OpenGL renderer (a software one would take cores to copy).
   s->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   s->SDL_SetHint(SDL_HINT_VIDEODRIVER, ADriver.empty() ? nullptr : ADriver.c_str());
+  ZvGuardXErrors();
   if (s->SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (AWhy) *AWhy = std::string("the display cannot be opened: ") + s->SDL_GetError();
     return false;
   }
   fS = s;
-  ZvGuardXErrors();
   fThread = GetCurrentThreadId();
   fWakeEvent = s->SDL_RegisterEvents(1);
   fMod = static_cast<uint16_t>(s->SDL_GetModState());

@@ -23,14 +23,19 @@ int ZvXError(Display* ADisplay, XErrorEvent* AError) {
 }  // namespace
 
 void ZvGuardXErrors() {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  // Loaded once and kept: the desktop library unloads the display library
+  // when it stops, which would take our handler and the one behind it along.
+  static void* const x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!x11) return;
-  auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
-  if (set) {
-    // The library may have been loaded anew since the last start, with its
-    // own default handler again: take whatever stands now.
-    XErrorHandler previous = set(&ZvXError);
-    if (previous != &ZvXError) gPreviousXErrorHandler = previous;
-  }
-  dlclose(x11);
+  static const auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+  if (!set) return;
+  // The desktop library keeps the handler it finds as it starts behind its
+  // own, and puts it back as it stops, before it closes its connections: an
+  // answer read then goes to that handler, so ours must be the one found.
+  // Ours is set once; a later start finds it still there.
+  static const bool guarded = [] {
+    gPreviousXErrorHandler = set(&ZvXError);
+    return true;
+  }();
+  (void)guarded;
 }

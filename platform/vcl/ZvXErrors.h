@@ -1,8 +1,8 @@
 // The X display's errors that the desktop backend answers itself.
 #pragma once
 
-// Puts the backend's error handler in front of the one the desktop library
-// set, where that library talks to an X display (the display library is then
-// in the process; it is never loaded for this). Called after each start of
-// the desktop library, which may have loaded the display library anew.
+// Puts the backend's error handler in front of the display library's own,
+// once for the run (the display library is loaded for it and kept). Called
+// before each start of the desktop library, which keeps the handler it finds
+// behind its own and puts it back as it stops.
 void ZvGuardXErrors();

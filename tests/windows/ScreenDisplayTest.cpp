@@ -365,3 +365,45 @@ TEST_F(ScreenDisplayTest, AnEventSentToAWindowAlreadyGoneEndsNothing) {
   EXPECT_NE(ZvScreenWindowId(Form->Handle()), 0u);
   EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Probuzení")}), 0);
 }
+
+// The same answer may come only while the desktop library stops: it closes
+// its connections after putting back the handler it found when it started,
+// and the answer to a wake still on its way is read as the connection
+// closes. The backend's handler must be the one found then.
+TEST_F(ScreenDisplayTest, AnEventAnsweredWhileTheDesktopStopsEndsNothing) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 200, 100);
+  Form->SetCaption(u"Konec");
+  ShowForm();
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(x11, nullptr);
+  using TWindow = unsigned long;
+  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto root = reinterpret_cast<TWindow (*)(void*)>(dlsym(x11, "XDefaultRootWindow"));
+  auto create = reinterpret_cast<TWindow (*)(void*, TWindow, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                             unsigned long)>(dlsym(x11, "XCreateSimpleWindow"));
+  auto destroy = reinterpret_cast<int (*)(void*, TWindow)>(dlsym(x11, "XDestroyWindow"));
+  auto send = reinterpret_cast<int (*)(void*, TWindow, int, long, void*)>(dlsym(x11, "XSendEvent"));
+  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+  ASSERT_TRUE(open && root && create && destroy && send && sync && close);
+  void* d = open(Display->Name().c_str());
+  ASSERT_NE(d, nullptr);
+  TWindow gone = create(d, root(d), 0, 0, 1, 1, 0, 0, 0);
+  destroy(d, gone);
+  long event[24] = {};
+  event[0] = 33;
+  event[6] = 32;
+  send(d, gone, 0, 0, event);
+  // The desktop stops with the wake unanswered; its answer is read after.
+  ZvStopScreen();
+  EXPECT_FALSE(ZvScreenRunning());
+  sync(d, 0);
+  close(d);
+  dlclose(x11);
+  // The process goes on, its form with it, and the desktop starts again.
+  EXPECT_TRUE(Form->Visible());
+  std::string why;
+  EXPECT_TRUE(ZvStartScreen("x11", &why)) << why;
+  EXPECT_TRUE(ZvScreenRunning());
+}
