@@ -537,6 +537,21 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     while (k < ALength && ABegin[k] == u'-') ++k;
     return UnicodeString(ABegin + k, ALength - k);
   };
+  // The usual counter-account, one to ten digits, "/" and a bank code of
+  // four digits: its form is the number padded to ten digits with the
+  // bank code (an empty prefix and the hyphen after it go).
+  if (const size_t n = AAccount.size(); n >= 6 && n <= 15 && AAccount[n - 5] == u'/') {
+    auto digits = [&](size_t AFrom, size_t ATo) {
+      for (size_t k = AFrom; k < ATo; ++k)
+        if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
+      return true;
+    };
+    if (digits(0, n - 5) && digits(n - 4, n)) {
+      UnicodeString form(10 - (n - 5), u'0');
+      form.append(AAccount);
+      return form;
+    }
+  }
   if (!ZvIsIBAN(AAccount)) {
     // Each row formats an account: its parts are written in place.
     Char joined[22];
