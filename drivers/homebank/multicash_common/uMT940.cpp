@@ -324,6 +324,7 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
         ReadField21();
         return tkField21;
       case 25:
+        ++fOwnBankAccountReads;
         ReadField25();
         return tkField25;
       case 28:
@@ -583,8 +584,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   // once for each account the text names, not once a row.
   UnicodeString ownRead, ownForm;
   bool ownKnown = false;
+  size_t ownReads = 0;
   auto ownAccount = [&]() -> const UnicodeString& {
     if (!AOwnAccount) return fOwnBankAccount;
+    // The account is compared only after field 25 was read again.
+    if (ownKnown && ownReads == fOwnBankAccountReads) return ownForm;
+    ownReads = fOwnBankAccountReads;
     if (!ownKnown || fOwnBankAccount != ownRead) {
       ownRead = fOwnBankAccount;
       ownForm = AOwnAccount(fOwnBankAccount);
