@@ -135,9 +135,14 @@ bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
   AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
   return true;
 }
-int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
+[[gnu::noinline]] int TwoCharsDef(StringView s, size_t APos, int ADefault) {
+  return StrToIntDef(UnicodeString(s.substr(APos, 2)), ADefault);
+}
+// Every tag and sub-field code is read so: the two digits inline, any
+// other text apart.
+inline int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
   int v;
-  return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(UnicodeString(s.substr(APos, 2)), ADefault);
+  return TwoDigitsAt(s, APos, v) ? v : TwoCharsDef(s, APos, ADefault);
 }
 
 const char16_t* const SStructureError = u"Chybná struktura souboru:";
@@ -917,7 +922,7 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
 }
 
 StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {
-  return AText.compare(0, APrefix.size(), APrefix) == 0 ? AText.substr(APrefix.size()) : AText;
+  return AText.starts_with(APrefix) ? AText.substr(APrefix.size()) : AText;
 }
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
