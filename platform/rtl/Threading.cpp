@@ -1,10 +1,12 @@
 #include "Threading.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +58,34 @@ size_t FreeLargePages() {
   }
   return pages;
 }
+
+// Whether the system runs under a hypervisor that takes back the memory
+// it leaves free: a virtio balloon offering free page reporting (feature
+// bit 5 of the device's "features" line of 0s and 1s). Such a guest hands
+// its free blocks of 2 MiB and more to the host after a few seconds, and
+// the first touch of each small page of one given out again is a fault of
+// the host's: a large page then costs more than its five hundred small
+// ones, which come from the blocks below that size the host still backs.
+bool HostReclaimsFreeLargePages() {
+  const char* const kDevices = "/sys/bus/virtio/drivers/virtio_balloon";
+  DIR* dir = ::opendir(kDevices);
+  if (!dir) return false;
+  bool reporting = false;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, "virtio", 6) != 0) continue;
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/%s/features", kDevices, e->d_name);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char bits[8] = {};
+    const ssize_t got = ::read(fd, bits, sizeof bits);
+    ::close(fd);
+    constexpr int kFreePageReporting = 5;  // VIRTIO_BALLOON_F_REPORTING
+    if (got > kFreePageReporting && bits[kFreePageReporting] == '1') reporting = true;
+  }
+  ::closedir(dir);
+  return reporting;
+}
 }  // namespace
 
 void AdviseLargePages(uint8_t* ABuffer, size_t ASize) {
@@ -63,6 +93,8 @@ void AdviseLargePages(uint8_t* ABuffer, size_t ASize) {
   const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer) + kLarge - 1) & ~(kLarge - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer) + ASize) & ~(kLarge - 1);
   if (to <= from) return;
+  static const bool reclaimed = HostReclaimsFreeLargePages();
+  if (reclaimed) return;
   // Where the free memory is in small pieces a large page would wait for
   // the system to compact it, which costs more than the small pages'
   // faults: the buffer asks for them only while enough lie free, with room

@@ -64,6 +64,8 @@ void PrefaultPages(uint8_t* ABuffer, size_t ASize);
 // megabytes, not yet touched, is about to be written whole: one fault and
 // one page cleared in place of five hundred, which is most of the cost of
 // fresh memory on a machine whose faults are dear. Only the whole large
-// pages inside the buffer are asked for, and only while the system holds
-// enough of them free; a hint as PrefaultPages is.
+// pages inside the buffer are asked for, only while the system holds
+// enough of them free, and never under a hypervisor that takes back the
+// guest's free large blocks (there a large page given out again is the
+// dearest memory of all); a hint as PrefaultPages is.
 void AdviseLargePages(uint8_t* ABuffer, size_t ASize);

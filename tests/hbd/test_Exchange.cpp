@@ -435,6 +435,20 @@ TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
   EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 1001, buf.begin()));
 }
 
+namespace {
+// The statement's answer counted and written in blocks of ABlockRows rows
+// is the very text of the serial writer.
+void ExpectAnswerInBlocksAsSerial(std::unique_ptr<TZvHBDBankStatement> AStatement, size_t ABlockRows) {
+  TBytes expected;
+  HBDWriteStatementAnswer(AStatement.get(), expected);
+  const TZvHBDStatementAnswer answer(std::move(AStatement), TZvHBDAnswerBlocking{ABlockRows, 0});
+  ASSERT_EQ(answer.Size(), expected.size());
+  std::vector<uint8_t> buf(expected.size());
+  ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), buf.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+}
+}  // namespace
+
 // The row writer of a large answer copies a text as it stands only where
 // it holds nothing to escape or drop, testing the text several characters
 // at once: each such character, at each place of a text of seventeen, must
@@ -453,13 +467,24 @@ TEST(HBDExchange, StatementAnswerLooksAtEveryPlaceOfAText) {
         r.Description[at] = c;
         r.FirmName = r.Description.substr(0, at + 1);
       }
-  TBytes expected;
-  HBDWriteStatementAnswer(st.get(), expected);
-  const TZvHBDStatementAnswer answer(std::move(st), TZvHBDAnswerBlocking{16, 0});
-  ASSERT_EQ(answer.Size(), expected.size());
-  std::vector<uint8_t> buf(expected.size());
-  ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), buf.size());
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+  ExpectAnswerInBlocksAsSerial(std::move(st), 16);
+}
+
+// The count of a large answer takes an amount's length without writing
+// it: every form of amount must count as many characters as it writes.
+TEST(HBDExchange, StatementAnswerCountsEveryFormOfAmount) {
+  const double amounts[] = {0,     0.004,  -0.004, 0.005, 0.01,     0.1,    0.07,          0.5,
+                            1,     -1,     9.99,   10,    10.1,     99.5,   100,           123456.78,
+                            -0.01, -10.05, 1e6,    1e9,   4294967295.99, 4294967296.01, 9999999999999.99,
+                            -9999999999999.99};
+  auto st = std::make_unique<TZvHBDBankStatement>();
+  for (double a : amounts) {
+    TZvHBDBankStatementRow& r = st->AddRow();
+    r.Amount = a;
+    r.TAmount = -a;
+    r.LocalAmount = a / 3;
+  }
+  ExpectAnswerInBlocksAsSerial(std::move(st), 5);
 }
 
 // A large answer is counted and written in blocks of rows on several

@@ -271,6 +271,20 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   return StringView(p, static_cast<size_t>(end - p));
 }
 
+// How many characters AmountToChars writes for AValue (it raises as that
+// does): the count of an answer needs no digit of it.
+size_t AmountChars(double AValue) {
+  if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
+  const long long h = Hundredths(AValue);
+  if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
+  if (h == 0) return 0;
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  const unsigned frac = static_cast<unsigned>(a % 100);
+  size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
+  for (unsigned long long whole = a / 100; whole > 0; whole /= 10) ++n;
+  return n + (h < 0 ? 1 : 0);
+}
+
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
   Char* const end = ABuffer + std::size(ABuffer);
   const uint32_t a = AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
@@ -836,6 +850,14 @@ void WriteStatementHead(W& w, const TZvHBDBankStatement& s) {
 template <class W>
 void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t ATo) {
   Char date[8], amount[24], number[12];
+  // A writer that only counts takes an amount's length: a view of that many
+  // characters whose digits are never written nor read.
+  auto amountText = [&amount](double AValue) {
+    if constexpr (requires { requires W::kLengthsOnly; })
+      return StringView(amount, AmountChars(AValue));
+    else
+      return AmountToChars(amount, AValue);
+  };
   // Rows mostly share their date: its text is made again only when it changes.
   TDateTime rowDate = 0;
   StringView rowDateText;
@@ -850,10 +872,10 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
     }
     w.PlainLeaf(u"DocDate"sv, rowDateText);
     w.PlainLeaf(u"Credit"sv, r.Credit ? u"A"sv : u"N"sv);
-    w.PlainLeaf(u"Amount"sv, AmountToChars(amount, r.Amount));
+    w.PlainLeaf(u"Amount"sv, amountText(r.Amount));
     // An amount of 0.00 is left out: its text is the empty one.
-    if (const StringView t = AmountToChars(amount, r.TAmount); !t.empty()) w.PlainLeaf(u"TAmount"sv, t);
-    if (const StringView t = AmountToChars(amount, r.LocalAmount); !t.empty()) w.PlainLeaf(u"LocalAmount"sv, t);
+    if (const StringView t = amountText(r.TAmount); !t.empty()) w.PlainLeaf(u"TAmount"sv, t);
+    if (const StringView t = amountText(r.LocalAmount); !t.empty()) w.PlainLeaf(u"LocalAmount"sv, t);
     w.CleanLeaf(u"CurrencyCode"sv, r.CurrencyCode);
     w.CleanLeaf(u"CurrencyBankCode"sv, r.CurrencyBankCode);
     w.CleanLeaf(u"VarSymbol"sv, r.VarSymbol());
@@ -957,6 +979,8 @@ bool IsPlainText(StringView AText) {
 template <bool kCount>
 class TRowText {
  public:
+  // Counting looks at no plain text's characters, only at its length.
+  static constexpr bool kLengthsOnly = kCount;
   // Counting: marks each row plain or not in AMarks.
   explicit TRowText(uint8_t* AMarks) requires kCount : fMarks(AMarks) {}
   // Writing at AOut: the rows AMarks marks plain are copied unlooked-at.

@@ -135,9 +135,14 @@ bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
   AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
   return true;
 }
-int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
+[[gnu::noinline]] int TwoCharsDef(StringView s, size_t APos, int ADefault) {
+  return StrToIntDef(UnicodeString(s.substr(APos, 2)), ADefault);
+}
+// Every tag and sub-field code is read so: the two digits inline, any
+// other text apart.
+inline int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
   int v;
-  return TwoDigitsAt(s, APos, v) ? v : StrToIntDef(UnicodeString(s.substr(APos, 2)), ADefault);
+  return TwoDigitsAt(s, APos, v) ? v : TwoCharsDef(s, APos, ADefault);
 }
 
 const char16_t* const SStructureError = u"Chybná struktura souboru:";
@@ -324,6 +329,7 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
         ReadField21();
         return tkField21;
       case 25:
+        ++fOwnBankAccountReads;
         ReadField25();
         return tkField25;
       case 28:
@@ -537,6 +543,21 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     while (k < ALength && ABegin[k] == u'-') ++k;
     return UnicodeString(ABegin + k, ALength - k);
   };
+  // The usual counter-account, one to ten digits, "/" and a bank code of
+  // four digits: its form is the number padded to ten digits with the
+  // bank code (an empty prefix and the hyphen after it go).
+  if (const size_t n = AAccount.size(); n >= 6 && n <= 15 && AAccount[n - 5] == u'/') {
+    auto digits = [&](size_t AFrom, size_t ATo) {
+      for (size_t k = AFrom; k < ATo; ++k)
+        if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
+      return true;
+    };
+    if (digits(0, n - 5) && digits(n - 4, n)) {
+      UnicodeString form(10 - (n - 5), u'0');
+      form.append(AAccount);
+      return form;
+    }
+  }
   if (!ZvIsIBAN(AAccount)) {
     // Each row formats an account: its parts are written in place.
     Char joined[22];
@@ -568,8 +589,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   // once for each account the text names, not once a row.
   UnicodeString ownRead, ownForm;
   bool ownKnown = false;
+  size_t ownReads = 0;
   auto ownAccount = [&]() -> const UnicodeString& {
     if (!AOwnAccount) return fOwnBankAccount;
+    // The account is compared only after field 25 was read again.
+    if (ownKnown && ownReads == fOwnBankAccountReads) return ownForm;
+    ownReads = fOwnBankAccountReads;
     if (!ownKnown || fOwnBankAccount != ownRead) {
       ownRead = fOwnBankAccount;
       ownForm = AOwnAccount(fOwnBankAccount);
@@ -897,7 +922,7 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
 }
 
 StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {
-  return AText.compare(0, APrefix.size(), APrefix) == 0 ? AText.substr(APrefix.size()) : AText;
+  return AText.starts_with(APrefix) ? AText.substr(APrefix.size()) : AText;
 }
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {

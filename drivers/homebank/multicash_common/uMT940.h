@@ -175,6 +175,9 @@ class TZvCustomMT940Parser : public TObject {
   THBDParamsPtr fParams;
   THBDParamsPtr fExtraParameters;
   UnicodeString fOwnBankAccount;
+  // How many times field 25 was read: the rows between two readings share
+  // their own account.
+  size_t fOwnBankAccountReads = 0;
   int32_t fExternalNumber = 0;
   TDateTime fDocDate = 0;
   UnicodeString fCurrencyCode, fHeaderCurrencyCode;

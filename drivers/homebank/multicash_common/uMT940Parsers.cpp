@@ -10,8 +10,12 @@
 #include "uMultiCashDriver.h"
 
 TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString& AText) {
-  // The codes are digits: upper case changes nothing about them.
-  const UnicodeString code = Trim(AText);
+  // The codes are digits: upper case changes nothing about them. Trimmed
+  // as Trim does, without a text of its own.
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  const StringView code = StringView(AText).substr(b, e - b);
   if (code == u"111") return httDomestic;
   if (code == u"030") return httForeign;
   if (code == u"040") return httOther;
