@@ -982,26 +982,42 @@ TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, const UnicodeString& AFullName
 // A failure in choosing the encoding or in encoding waits for Finish: the
 // save reports it once the user has agreed to write the file, and the
 // writers go on without it.
-TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams)
-    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {
-  FWriter.Declaration(u"1.0", TXMLStandAlone::Unspecified);
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams) {
+  Prepare(AParams);
+  if (FUtf8)
+    FUtf8->Declaration(u"1.0", u"UTF-8", TXMLStandAlone::Unspecified);
+  else
+    FWriter->Declaration(u"1.0", TXMLStandAlone::Unspecified);
 }
 
-TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams, TFragment)
-    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {}
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams, TFragment) { Prepare(AParams); }
 
 TZvSEPAOrderText::~TZvSEPAOrderText() = default;
 
-UnicodeString TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
+void TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
+  UnicodeString name;
   try {
-    const UnicodeString name = CFxSEPADriverServices::EncodingNameFor(AParams);
+    name = CFxSEPADriverServices::EncodingNameFor(AParams);
     const TZvHBDEncoding e = CFxHBDEncoding::PaymentOrderEncoding(SEPAEncodingSettings(AParams));
     if (e != hbdUTF_16) FEncoder = ZRLEncoding::NewEncoding(HBDEncodingCodePages[CFxHBDEncoding::FromOrdinal(e)]);
-    return name;
   } catch (...) {
     FFailure = std::current_exception();
-    return u"UTF-16LE";
+    name = u"UTF-16LE";
   }
+  // The name the declaration gives must be the one the direct writer
+  // writes; any other spelling keeps the encoded road.
+  if (!FFailure && FEncoder && FEncoder->GetCodePage() == 65001 && name == u"UTF-8") {
+    FUtf8 = std::make_unique<TZRLXmlUtf8Writer>(true);
+    return;
+  }
+  FWriter = std::make_unique<TZRLXmlStreamWriter>([this](StringView s) { Put(s); }, name);
+}
+
+void TZvSEPAOrderText::Reserve(size_t ABytes) {
+  if (FUtf8)
+    FUtf8->Reserve(ABytes);
+  else
+    FBytes.reserve(ABytes);
 }
 
 // A piece ends between two nodes, never inside a surrogate pair, so the
@@ -1032,28 +1048,43 @@ void TZvSEPAOrderText::Encode(StringView AText) {
 }
 
 void TZvSEPAOrderText::Open(StringView AName) {
-  FWriter.StartElement(AName);
+  if (FUtf8)
+    FUtf8->StartElement(AName);
+  else
+    FWriter->StartElement(AName);
   ++FDepth;
 }
 
 // Attribute values are stored as a document's attributes are: the special
 // characters as references first, references already in the text kept.
 void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
-  FWriter.Attribute(AName, CFxXML::EscapeDelimiters(AValue));
+  const UnicodeString value = CFxXML::EscapeDelimiters(AValue);
+  if (FUtf8)
+    FUtf8->Attribute(AName, value);
+  else
+    FWriter->Attribute(AName, value);
 }
 
 void TZvSEPAOrderText::Close() {
   ZRL_ASSERT(FDepth > 0);
-  FWriter.EndElement();
+  if (FUtf8)
+    FUtf8->EndElement();
+  else
+    FWriter->EndElement();
   --FDepth;
 }
 
 void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
-  if (AMax > 0 && AText.size() > static_cast<size_t>(AMax))
-    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(UnicodeString(AText), AMax));
+  UnicodeString cut;
+  if (AMax > 0 && AText.size() > static_cast<size_t>(AMax)) {
+    cut = CFxSEPADriverServices::CutText(UnicodeString(AText), AMax);
+    AText = cut;
+  }
+  if (FUtf8)
+    FUtf8->ElementWithText(AName, AText);
   else
-    FWriter.ElementWithText(AName, AText);
+    FWriter->ElementWithText(AName, AText);
 }
 
 void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
@@ -1068,13 +1099,21 @@ void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute
                                          StringView AText) {
   Open(AName);
   Attribute(AAttribute, AValue);
-  FWriter.Text(AText);
+  if (FUtf8)
+    FUtf8->Text(AText);
+  else
+    FWriter->Text(AText);
   Close();
 }
 
 void TZvSEPAOrderText::Finish() {
   while (FDepth > 0) Close();
-  FWriter.Finish();
+  if (FUtf8) {
+    FUtf8->Finish();
+    FBytes = FUtf8->Take();
+  } else {
+    FWriter->Finish();
+  }
   if (FFailure) std::rethrow_exception(FFailure);
   FPieces.push_back(std::move(FBytes));
   FBytes = TBytes();
@@ -1082,15 +1121,22 @@ void TZvSEPAOrderText::Finish() {
 
 bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   ZRL_ASSERT(FDepth == 0);
-  FEnd = FWriter.Size();
-  FWriter.Finish();
+  if (FUtf8) {
+    ABytes = FUtf8->Take();
+    return true;
+  }
+  FEnd = FWriter->Size();
+  FWriter->Finish();
   if (FFailure) return false;
   ABytes = std::move(FBytes);
   return true;
 }
 
 void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {
-  FWriter.Flush();
+  if (FUtf8)
+    FBytes = FUtf8->Take();
+  else
+    FWriter->Flush();
   FPieces.push_back(std::move(FBytes));
   FBytes = TBytes();
   // A text that failed is never written.

@@ -109,7 +109,7 @@ class TZvSEPAOrderText {
   TZvSEPAOrderText(TZvParameters& AParams, TFragment);
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
-  void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
+  void Reserve(size_t ABytes);
   void Open(StringView AName);
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
@@ -142,7 +142,7 @@ class TZvSEPAOrderText {
   void AddPiece(TBytes AFragment) { FPieces.push_back(std::move(AFragment)); }
 
  private:
-  UnicodeString Prepare(TZvParameters& AParams);
+  void Prepare(TZvParameters& AParams);
   void Put(StringView AText);
   void Encode(StringView AText);
 
@@ -155,7 +155,11 @@ class TZvSEPAOrderText {
   size_t FHanded = 0, FEnd = SIZE_MAX;
   std::unique_ptr<TEncoding> FEncoder;  // none for UTF-16
   std::exception_ptr FFailure;
-  TZRLXmlStreamWriter FWriter;
+  // A UTF-8 file is written straight into its bytes (FUtf8); any other
+  // encoding goes through the UTF-16 text of FWriter, encoded piece by
+  // piece.
+  std::unique_ptr<TZRLXmlUtf8Writer> FUtf8;
+  std::unique_ptr<TZRLXmlStreamWriter> FWriter;
   int FDepth = 0;
 };
 
