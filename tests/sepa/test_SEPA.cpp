@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <map>
 #include <sstream>
 
@@ -12,6 +15,7 @@
 #include "TestSupport.h"
 #include "iLocalization.h"
 #include "iZRLEncodings.h"
+#include "uCoreFunc.h"
 #include "uHBDEncoding.h"
 #include "uHBDExports.h"
 #include "uHBDFiles.h"
@@ -580,4 +584,22 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
         EXPECT_EQ(send(3, taken, folder), single);
       }
   }
+}
+
+// An amount of the file is written as the general conversion writes it:
+// whole hundredths of every size it takes, and the values that are no whole
+// number of hundredths, none or out of range, which take that conversion.
+TEST(SEPAAmounts, WrittenAsTheGeneralConversionWrites) {
+  std::vector<double> values = {0.01, 0.1, 0.5, 1, 10, 100.25, 100.5, 0.3, 1.005, 0.1 + 0.2, 1.0 / 3, 12.345,
+                                9999999999999.99, 1e13, 1e13 - 0.01, 123456789012.34, 5e-324, 0, -0.0, -1.25,
+                                1e15, 1e20, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(42);
+  for (long long top = 10; top <= 1000000000000000LL; top *= 10)
+    for (int i = 0; i < 200; ++i) {
+      const long long h = static_cast<long long>(random() % static_cast<unsigned long long>(top));
+      values.push_back(static_cast<double>(h) / 100.0);
+      values.push_back(std::nextafter(static_cast<double>(h) / 100.0, 1e300));
+    }
+  for (double v : values) EXPECT_EQ(S8(CFxSEPADriverServices::AmountText(v)), S8(ZvFloatToIBStr(v))) << v;
 }

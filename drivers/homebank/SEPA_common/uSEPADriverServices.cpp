@@ -101,14 +101,22 @@ bool IsISODate(const UnicodeString& AYYYYMMDD) {
   if (AYYYYMMDD.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i)
     if (AYYYYMMDD[i] < u'0' || AYYYYMMDD[i] > u'9') return false;
-  auto num = [&](size_t from, size_t n) { return Word(StrToInt(AYYYYMMDD.substr(from, n))); };
+  // The digits are checked: their value is that of StrToInt.
+  auto num = [&](size_t from, size_t n) {
+    unsigned v = 0;
+    for (size_t i = from; i < from + n; ++i) v = v * 10 + static_cast<unsigned>(AYYYYMMDD[i] - u'0');
+    return static_cast<Word>(v);
+  };
   TDateTime d;
-  return ZRLString::IsBlank(AYYYYMMDD.substr(8)) && num(0, 4) >= 1 && TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
+  return ZRLString::IsBlank(StringView(AYYYYMMDD).substr(8)) && num(0, 4) >= 1 &&
+         TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
 }
 
 // IBAN2007Identifier: country, check digits, up to 30 letters or digits.
 bool IsIBANPattern(const UnicodeString& s) {
-  if (s.size() < 5 || s.size() > 34 || !IsCode(s.substr(0, 2), 2)) return false;
+  if (s.size() < 5 || s.size() > 34) return false;
+  for (size_t i = 0; i < 2; ++i)
+    if (s[i] < u'A' || s[i] > u'Z') return false;
   for (size_t i = 2; i < s.size(); ++i) {
     const Char c = s[i];
     const bool digit = c >= u'0' && c <= u'9';
@@ -147,19 +155,21 @@ struct TRowFacts {
 };
 
 UnicodeString RowFault(const TRowFacts& ARow) {
-  const UnicodeString row = IntToStr(ARow.Position);
-  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row});
+  // The row's number only where a fault is told.
+  const auto row = [&ARow] { return IntToStr(ARow.Position); };
+  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
   // The amount as every other order file holds it: 15 digits, never less
   // than zero (InstdAmt has a minimum of 0).
   if (!std::isfinite(ARow.Amount) || ARow.Amount < 0 || ARow.Amount >= 1e13 ||
       std::nearbyint(ARow.Amount * 100.0) > 999999999999999.0)
-    return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row});
-  if (!IsCode(UpperCase(ARow.Currency), 3)) return Format(u"Na řádku %s není platný kód měny %s.", {row, ARow.Currency});
-  if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
+    return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row()});
+  if (!IsCode(ARow.Currency, 3) && !IsCode(UpperCase(ARow.Currency), 3))
+    return Format(u"Na řádku %s není platný kód měny %s.", {row(), ARow.Currency});
+  if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row()});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
-    return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row, *ARow.IBAN});
+    return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row(), *ARow.IBAN});
   if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
-    return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row, Trim(*ARow.BIC)});
+    return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row(), Trim(*ARow.BIC)});
   return UnicodeString();
 }
 
@@ -411,8 +421,11 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
-UnicodeString VSK(const UnicodeString& p, const TRow& row) {
-  return p + u"VS" + row.VS + u"/SS" + row.SS + u"/KS" + row.KS;
+UnicodeString VSK(StringView p, const TRow& row) {
+  UnicodeString s;
+  s.reserve(p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size());
+  s.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+  return s;
 }
 
 // ASum: the block's control sum as written.
@@ -524,8 +537,9 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
-    w.Text(u"EndToEndId", VSK(p2Empty ? u"" : u"/", row), sepaMaxId);
+    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
+    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
+    w.Text(u"EndToEndId", id, sepaMaxId);
   }
   w.Close();
 
@@ -651,7 +665,7 @@ void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
                size_t AFirst) {
   for (size_t i = 0; i < ARows.size(); ++i) {
     // A block of one row has the row's amount for its control sum.
-    const UnicodeString amount = ZvFloatToIBStr(ARows[i].Amount);
+    const UnicodeString amount = CFxSEPADriverServices::AmountText(ARows[i].Amount);
     if (AOwnBlocks) {
       w.Open(u"PmtInf");
       PaymentInfoHeader(w, ARows[i], 1, amount,
@@ -883,6 +897,30 @@ UnicodeString CFxSEPADriverServices::CutText(const UnicodeString& AText, int AMa
   return TrimRight(AText.substr(0, n));
 }
 
+// The double nearest to h/100 (h below 10^15) rounds to h/100 at the
+// fifteen significant digits the general conversion keeps, and in this range
+// it writes no exponent: the integer part, and the hundredths without a
+// trailing zero.
+UnicodeString CFxSEPADriverServices::AmountText(double AValue) {
+  if (!(AValue > 0 && AValue < 1e13)) return ZvFloatToIBStr(AValue);
+  const long long h = static_cast<long long>(std::nearbyint(AValue * 100.0));
+  if (static_cast<double>(h) / 100.0 != AValue) return ZvFloatToIBStr(AValue);
+  Char buf[24];
+  Char* const end = buf + std::size(buf);
+  Char* p = end;
+  if (const int cents = static_cast<int>(h % 100); cents != 0) {
+    if (cents % 10) *--p = static_cast<Char>(u'0' + cents % 10);
+    *--p = static_cast<Char>(u'0' + cents / 10);
+    *--p = u'.';
+  }
+  long long whole = h / 100;
+  do {
+    *--p = static_cast<Char>(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  return UnicodeString(p, static_cast<size_t>(end - p));
+}
+
 UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams, TZvParameters* AExtra) {
   const UnicodeString general = HBDParamStr(AParams, HBDKey::ExportPath, u"");
   UnicodeString folder = Trim(HBDParamStr(AParams, HBDKey::SEPAExportPath, general));
@@ -1058,11 +1096,17 @@ void TZvSEPAOrderText::Open(StringView AName) {
 // Attribute values are stored as a document's attributes are: the special
 // characters as references first, references already in the text kept.
 void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
-  const UnicodeString value = CFxXML::EscapeDelimiters(AValue);
+  // Most values (a currency code) have nothing to escape.
+  UnicodeString escaped;
+  if (std::any_of(AValue.begin(), AValue.end(),
+                  [](Char c) { return c == u'"' || c == u'\'' || c == u'&' || c == u'<' || c == u'>'; })) {
+    escaped = CFxXML::EscapeDelimiters(AValue);
+    AValue = escaped;
+  }
   if (FUtf8)
-    FUtf8->Attribute(AName, value);
+    FUtf8->Attribute(AName, AValue);
   else
-    FWriter->Attribute(AName, value);
+    FWriter->Attribute(AName, AValue);
 }
 
 void TZvSEPAOrderText::Close() {
@@ -1695,7 +1739,7 @@ void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(TOut& AOut, c
 
 void CFxSEPADriverPaymentOrder::WriteAmountElement(TOut& AOut, const TRowInfo& ARow) {
   Open(AOut, u"Amt");
-  AOut.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(ARow.PaymentCurr), ZvFloatToIBStr(ARow.Amount));
+  AOut.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(ARow.PaymentCurr), CFxSEPADriverServices::AmountText(ARow.Amount));
   Close(AOut);
 }
 

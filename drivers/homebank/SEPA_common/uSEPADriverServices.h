@@ -76,6 +76,9 @@ class CFxSEPADriverServices {
   static bool IsPaymentTitle(const UnicodeString& ACode);
   // At most AMax characters (never splitting a surrogate pair).
   static UnicodeString CutText(const UnicodeString& AText, int AMax);
+  // An amount as ZvFloatToIBStr writes it, made without the general
+  // conversion where the value is a whole number of hundredths.
+  static UnicodeString AmountText(double AValue);
 
   // Folder (SEPAExportPath, else ExportPath; with AExtra, when both are
   // blank, the run-time ExportPath, else the folder of ExportFile) and name "YYMMDD" + three-

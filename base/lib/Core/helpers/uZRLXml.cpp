@@ -1159,6 +1159,23 @@ void TZRLXmlUtf8Writer::Declaration(StringView version, StringView encodingName,
 
 void TZRLXmlUtf8Writer::Attribute(StringView name, StringView value) {
   ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
+  // A name and value of plain ASCII go out as they are.
+  auto plain = [](StringView s, bool value) {
+    return std::all_of(s.begin(), s.end(), [value](Char c) {
+      return c < 0x80 && !(value && (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\n'));
+    });
+  };
+  if (plain(name, false) && plain(value, true)) {
+    uint8_t* p = Room(name.size() + value.size() + 4);
+    *p++ = ' ';
+    for (Char c : name) *p++ = static_cast<uint8_t>(c);
+    *p++ = '=';
+    *p++ = '"';
+    for (Char c : value) *p++ = static_cast<uint8_t>(c);
+    *p++ = '"';
+    FLen += name.size() + value.size() + 4;
+    return;
+  }
   const UnicodeString t = AttributeText(name, value);
   uint8_t* const p0 = Room(3 * t.size());
   FLen += static_cast<size_t>(Put(p0, t, false) - p0);
