@@ -603,3 +603,36 @@ TEST(SEPAAmounts, WrittenAsTheGeneralConversionWrites) {
     }
   for (double v : values) EXPECT_EQ(S8(CFxSEPADriverServices::AmountText(v)), S8(ZvFloatToIBStr(v))) << v;
 }
+
+// Rows to the same creditor and to others, by turns, and to one whose
+// address differs in its post code only: each row's address is its own,
+// split into street and house number as KB takes it.
+TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, u"N"}});
+  auto row = [](int position, const std::string& street, const std::string& city, const std::string& post) {
+    RowSpec r;
+    r.position = position;
+    std::string s = Row(r);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"Hauptstraße 5", street}, {"Berlin", city},
+                            {"10115", post}})
+      s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  ASSERT_EQ(Send(Order(row(1, "Lange Gasse 12", "Wien", "1010") + row(2, "Lange Gasse 12", "Wien", "1010") +
+                       row(3, "Hauptstraße 5", "Berlin", "10115") + row(4, "Lange Gasse 12", "Wien", "1020") +
+                       row(5, "Lange Gasse 12", "Wien", "1030"))),
+            1)
+      << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadMasked(XmlFile());
+  std::vector<std::string> addresses;
+  for (size_t at = f.find("<Cdtr>"); at != std::string::npos; at = f.find("<Cdtr>", at + 1))
+    addresses.push_back(f.substr(f.find("<PstlAdr>", at), f.find("</PstlAdr>", at) - f.find("<PstlAdr>", at)));
+  const std::string wien = "<PstlAdr><StrtNm>Lange Gasse</StrtNm><BldgNb>12</BldgNb><PstCd>";
+  ASSERT_EQ(addresses.size(), 5u) << f;
+  EXPECT_EQ(addresses[0], wien + "1010</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[1], addresses[0]);
+  EXPECT_EQ(addresses[2], "<PstlAdr><StrtNm>Hauptstrasse</StrtNm><BldgNb>5</BldgNb><PstCd>10115</PstCd>"
+                          "<TwnNm>Berlin</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[3], wien + "1020</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[4], wien + "1030</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -227,6 +228,11 @@ struct TOrderWriter : TOrderFacts {
   // The same order's facts, written into another text.
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
+  // The last creditor's address given to RowAddress (its inputs) and
+  // written.
+  std::optional<TAddress> FLastKey;
+  TAddress FLast;
+
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
   // --- output helpers: the element last opened is the one being filled
@@ -297,6 +303,18 @@ struct TOrderWriter : TOrderFacts {
     }
     a.Post = post;
     return a;
+  }
+  // The same of a row's creditor; the last one is kept for the next row,
+  // as an order pays one creditor on many rows (the street's parts are
+  // dear to find).
+  const TAddress& RowAddress(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
+                             const UnicodeString& post) {
+    if (!FLastKey || FLastKey->Ctry != country || FLastKey->Street != street || FLastKey->City != city ||
+        FLastKey->Post != post) {
+      FLast = AddressOf(country, street, city, post);
+      FLastKey = TAddress{country, street, city, post, {}};
+    }
+    return FLast;
   }
   void Address(const TAddress& a) {
     Open(u"PstlAdr");
@@ -572,7 +590,7 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Open(u"Cdtr");
   w.OptText(u"Nm", row.Name, sepaMaxName);
   if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(w.AddressOf(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
+    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
                           row.Street, row.City, row.PostCode));
   w.Close();
 
