@@ -626,6 +626,16 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Close();
 }
 
+// Room for so many rows: fresh memory filled row by row at once, so its
+// pages are asked for in one call (large ones where a part is large).
+void ReserveRows(std::vector<TRow>& ARows, size_t ACount) {
+  ARows.reserve(ACount);
+  const size_t bytes = ARows.capacity() * sizeof(TRow);
+  if (bytes < (size_t(256) << 10)) return;
+  AdviseLargePages(reinterpret_cast<uint8_t*>(ARows.data()), bytes);
+  PrefaultPages(reinterpret_cast<uint8_t*>(ARows.data()), bytes);
+}
+
 // The rows [AFrom, ATo) of the order that go into the file, appended to
 // ARows; the text of the first row refused stops the reading.
 UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, size_t AFrom, size_t ATo,
@@ -667,7 +677,7 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, T
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
-      AParts[b].reserve(std::min(n, (b + 1) * block) - b * block);
+      ReserveRows(AParts[b], std::min(n, (b + 1) * block) - b * block);
       if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
     } catch (...) {
       clean = false;
@@ -1258,7 +1268,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   TRowParts parts;
   if (!ReadRowsInBlocks(AOrder, w, parts)) {
     parts.assign(1, {});
-    parts[0].reserve(static_cast<size_t>(AOrder.RowCount()));
+    ReserveRows(parts[0], static_cast<size_t>(AOrder.RowCount()));
     const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "Threading.h"
 #include "iZRLCharCopy.h"
 
 namespace {
@@ -1066,7 +1067,15 @@ size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 // ---------------------------------------------------------------------------
 // The same text in UTF-8
 
-void TZRLXmlUtf8Writer::Reserve(size_t ABytes) { FBuf.reserve(ABytes); }
+// A large text (a whole order's file) is fresh memory written once: its
+// pages come in large ones where the system has them, and in one call.
+void TZRLXmlUtf8Writer::Reserve(size_t ABytes) {
+  if (ABytes <= FBuf.capacity()) return;
+  FBuf.reserve(ABytes);
+  if (ABytes < (size_t(256) << 10)) return;
+  AdviseLargePages(FBuf.data(), FBuf.capacity());
+  PrefaultPages(FBuf.data(), FBuf.capacity());
+}
 
 // The room grows a step at a time inside what was reserved: the bytes are
 // cleared once where they are made, just before they are written.
