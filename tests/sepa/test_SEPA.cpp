@@ -636,3 +636,38 @@ TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
   EXPECT_EQ(addresses[3], wien + "1020</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
   EXPECT_EQ(addresses[4], wien + "1030</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
 }
+
+// A UTF-8 file is written straight into its bytes, the debtor's part of
+// every payment block copied from the first; the UTF-16 file goes the
+// encoded way. Their texts are the same for banks whose debtor parts
+// differ, rows of several blocks, and texts with references, wide
+// characters and characters beyond the first plane.
+TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
+  std::string rows;
+  for (int i = 1; i <= 4; ++i) {
+    RowSpec r;
+    r.position = i;
+    r.vs = std::to_string(100 + i);
+    r.name = i % 2 ? "Müller &amp; Söhne &lt;GmbH&gt; \xF0\x9F\x98\x80" : "Jan \"Novák\" &apos;ml.&apos;";
+    r.description = "Zpráva č. " + std::to_string(i) + " \xE2\x82\xAC &#xD;&#xA; \xF0\x90\x8D\x88 konec";
+    rows += Row(r);
+  }
+  const std::string order = Order(rows);
+  for (TZvHBDBank bank : {hbbKB_CZ, hbbHSBC_CZ, hbbTatra_SK, hbbCS_CZ, hbbUniCredit_CZ}) {
+    SCOPED_TRACE(::testing::Message() << "bank " << int(bank));
+    std::map<int, std::string> text;
+    for (int e : {hbdUTF_8, hbdUTF_16}) {
+      Settings({{HBDKey::Bank, IntToStr(bank)}, {HBDKey::SEPAOrderEncoding, IntToStr(e)},
+                {HBDKey::RemoveDiacritics, u"N"}});
+      ASSERT_EQ(Send(order), 1) << e << " " << Setting(HBDKey::ErrorMessage_NV);
+      const std::string file = XmlFile();
+      const std::string f = ReadFile(file);
+      unlink(file.c_str());
+      const TBytes bytes(f.begin(), f.end());
+      const std::string decoded = S8(ZRLEncoding::NewEncoding(HBDEncodingCodePages[e])->GetString(bytes));
+      text[e] = MaskGenerated(decoded.substr(decoded.find("?>")));
+    }
+    EXPECT_EQ(text[hbdUTF_8], text[hbdUTF_16]);
+    EXPECT_NE(text[hbdUTF_8].find("\xF0\x9F\x98\x80"), std::string::npos) << text[hbdUTF_8];
+  }
+}

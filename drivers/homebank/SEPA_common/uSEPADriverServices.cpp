@@ -228,6 +228,8 @@ struct TOrderWriter : TOrderFacts {
   // The same order's facts, written into another text.
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
+  // The debtor's part of a payment block as written, once written.
+  std::optional<TBytes> Debtor;
   // The last creditor's address given to RowAddress (its inputs) and
   // written.
   std::optional<TAddress> FLastKey;
@@ -477,50 +479,59 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   const UnicodeString& d = row.DueDate;
   w.Text(u"ReqdExctnDt", d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2));
 
-  w.Open(u"Dbtr");
-  w.OptText(u"Nm", w.CompanyName, sepaMaxName);
-  if (w.HasOwnAddress) w.Address(w.OwnAddress);
-  if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
+  // The debtor, its account and its agent are the order's own, the same in
+  // every payment block: written once, then copied.
+  if (w.Debtor) {
+    w.Out.PutBytes(*w.Debtor);
+  } else {
+    const size_t mark = w.Out.Mark();
+    w.Open(u"Dbtr");
+    w.OptText(u"Nm", w.CompanyName, sepaMaxName);
+    if (w.HasOwnAddress) w.Address(w.OwnAddress);
+    if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
+      w.Open(u"Id");
+      w.Open(u"OrgId");
+      w.Open(w.V2 ? u"PrtryId" : u"Othr");
+      w.Text(u"Id", u"Other");
+      if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
+      w.Close();
+      w.Close();
+      w.Close();
+    }
+    w.Close();
+
+    w.Open(u"DbtrAcct");
     w.Open(u"Id");
-    w.Open(u"OrgId");
-    w.Open(w.V2 ? u"PrtryId" : u"Othr");
-    w.Text(u"Id", u"Other");
-    if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
+    if (B == hbbHSBC_CZ) {
+      // Version 3 keeps a national account under Othr.
+      w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+      w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
+      w.Close();
+    } else {
+      w.Text(u"IBAN", w.OwnIBAN);
+    }
     w.Close();
+    if (IsCode(w.OwnCurrency, 3)) w.Text(u"Ccy", w.OwnCurrency);
     w.Close();
-    w.Close();
-  }
-  w.Close();
 
-  w.Open(u"DbtrAcct");
-  w.Open(u"Id");
-  if (B == hbbHSBC_CZ) {
-    // Version 3 keeps a national account under Othr.
-    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
-    w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
+    w.Open(u"DbtrAgt");
+    w.Open(u"FinInstnId");
+    if (!ZRLString::IsBlank(w.OwnSwift)) {
+      w.Text(u"BIC", w.OwnSwift);
+    } else if (w.V2) {
+      w.Open(u"PrtryId");
+      w.Text(u"Id", u"Other");
+      w.Close();
+    } else {
+      w.Open(u"Othr");
+      w.Text(u"Id", BankIn(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
+      w.Close();
+    }
     w.Close();
-  } else {
-    w.Text(u"IBAN", w.OwnIBAN);
+    w.Close();
+    TBytes debtor;
+    if (w.Out.BytesSince(mark, debtor)) w.Debtor = std::move(debtor);
   }
-  w.Close();
-  if (IsCode(w.OwnCurrency, 3)) w.Text(u"Ccy", w.OwnCurrency);
-  w.Close();
-
-  w.Open(u"DbtrAgt");
-  w.Open(u"FinInstnId");
-  if (!ZRLString::IsBlank(w.OwnSwift)) {
-    w.Text(u"BIC", w.OwnSwift);
-  } else if (w.V2) {
-    w.Open(u"PrtryId");
-    w.Text(u"Id", u"Other");
-    w.Close();
-  } else {
-    w.Open(u"Othr");
-    w.Text(u"Id", BankIn(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
-    w.Close();
-  }
-  w.Close();
-  w.Close();
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
@@ -1077,6 +1088,19 @@ void TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
     return;
   }
   FWriter = std::make_unique<TZRLXmlStreamWriter>([this](StringView s) { Put(s); }, name);
+}
+
+size_t TZvSEPAOrderText::Mark() const { return FUtf8 ? FUtf8->Size() : 0; }
+
+bool TZvSEPAOrderText::BytesSince(size_t AMark, TBytes& ABytes) const {
+  if (!FUtf8 || AMark > FUtf8->Size()) return false;
+  ABytes.assign(FUtf8->Data() + AMark, FUtf8->Data() + FUtf8->Size());
+  return true;
+}
+
+void TZvSEPAOrderText::PutBytes(const TBytes& ABytes) {
+  ZRL_ASSERT(FUtf8 != nullptr);
+  FUtf8->Bytes(ABytes.data(), ABytes.size());
 }
 
 void TZvSEPAOrderText::Reserve(size_t ABytes) {

@@ -124,6 +124,13 @@ class TZvSEPAOrderText {
   void OptText(StringView AName, StringView AText, int AMax);
   // An element with one attribute and a text.
   void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
+  // A part written again as it was: Mark is where the text has reached,
+  // BytesSince the bytes written from such a place on (false where the text
+  // keeps none: any encoding but UTF-8, whose bytes go out as written), and
+  // PutBytes writes them again, between two elements with the same ones open.
+  size_t Mark() const;
+  bool BytesSince(size_t AMark, TBytes& ABytes) const;
+  void PutBytes(const TBytes& ABytes);
   // Closes every element; nothing is written after it. Raises what failed
   // in choosing the encoding or in encoding the text.
   void Finish();

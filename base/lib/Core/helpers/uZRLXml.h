@@ -562,8 +562,17 @@ class TZRLXmlUtf8Writer {
     FOpen.pop_back();
     if (FOpen.empty()) FHadDocumentElement = true;
   }
+  // Bytes of such text written as they are (a part written before, again),
+  // where no tag is left open.
+  void Bytes(const uint8_t* p, size_t n) {
+    CloseTag();
+    std::memcpy(Room(n), p, n);
+    FLen += n;
+  }
   // Ends the document element's line; every element must have been closed.
   void Finish();
+  // The bytes written since the last Take.
+  const uint8_t* Data() const { return FBuf.data(); }
   // The bytes written so far; the writer goes on into new ones.
   TBytes Take();
   size_t Size() const { return FLen; }
