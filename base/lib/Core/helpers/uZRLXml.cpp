@@ -1068,19 +1068,23 @@ size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 // The same text in UTF-8
 
 // A large text (a whole order's file) is fresh memory written once: its
-// pages come in large ones where the system has them, and in one call.
+// pages come in large ones where the system has them.
 void TZRLXmlUtf8Writer::Reserve(size_t ABytes) {
   if (ABytes <= FBuf.capacity()) return;
   FBuf.reserve(ABytes);
-  if (ABytes < (size_t(256) << 10)) return;
-  AdviseLargePages(FBuf.data(), FBuf.capacity());
-  PrefaultPages(FBuf.data(), FBuf.capacity());
+  if (ABytes >= (size_t(256) << 10)) AdviseLargePages(FBuf.data(), FBuf.capacity());
 }
 
 // The room grows a step at a time inside what was reserved: the bytes are
-// cleared once where they are made, just before they are written.
+// cleared once where they are made, just before they are written, and the
+// step's pages are asked for in one call (what was reserved beyond the
+// text is never touched).
 void TZRLXmlUtf8Writer::Grow(size_t n) {
-  FBuf.resize(std::max(FLen + n, FBuf.size() + size_t{65536}));
+  constexpr size_t kStep = size_t(256) << 10;
+  const size_t size = std::max(FLen + n, FBuf.size() + kStep);
+  if (size <= FBuf.capacity() && FBuf.capacity() >= 2 * kStep)
+    PrefaultPages(FBuf.data() + FBuf.size(), size - FBuf.size());
+  FBuf.resize(size);
 }
 
 void TZRLXmlUtf8Writer::GrowNames(size_t n) {
