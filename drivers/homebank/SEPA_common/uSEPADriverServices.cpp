@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "DateUtils.h"
@@ -802,6 +803,7 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
   const int n = rows->GetElementCount();
   // The order's rows are its document's rows, one for one.
   int orderRow = -1;
+  std::unordered_map<int32_t, int> first;
   for (int i = 0; i < n; ++i) {
     Doc r = rows->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
@@ -809,9 +811,12 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
     Doc c = r->Clone();
     if (!c->OpenElement(u"TargetCompany")) continue;
     const int32_t pos = r->ReadAsInteger(u"Position", 0);
-    TZvHBDPaymentOrderRow* row = nullptr;
-    for (int k = 0; k < AOrder.RowCount() && !row; ++k)
-      if (AOrder.Rows(k).Position == pos) row = &AOrder.Rows(k);
+    // The first row of that position, found through an index of them made
+    // once (a search of all rows for each would take the square of them).
+    if (first.empty())
+      for (int k = AOrder.RowCount() - 1; k >= 0; --k) first[AOrder.Rows(k).Position] = k;
+    const auto at = first.find(pos);
+    TZvHBDPaymentOrderRow* row = at == first.end() ? nullptr : &AOrder.Rows(at->second);
     if (!row) throw Exception(u"HB MultiCash Unicredit SEPA export PP: cannott find PP row BO for export row.");
     bool found = false;
     const UnicodeString text = driver->GetUserFieldOverride(*row, mcufMsgForReceiver, u"", found);
