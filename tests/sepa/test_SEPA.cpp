@@ -671,3 +671,23 @@ TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
     EXPECT_NE(text[hbdUTF_8].find("\xF0\x9F\x98\x80"), std::string::npos) << text[hbdUTF_8];
   }
 }
+
+// UniCredit's user fields belong to the order's row of the document row's
+// position, the first of that position where two share one; rows out of
+// their positions' order find theirs.
+TEST_F(SEPAFiles, UniCreditOverridesFollowTheRowsPositions) {
+  Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
+  std::string rows;
+  for (auto [position, text] : {std::pair<int, const char*>{9, "Zprava A"}, {3, "Zprava B"}, {9, "Zprava C"}}) {
+    RowSpec r;
+    r.position = position;
+    r.extra = std::string("<UserFields><U_MsgForReceiver>") + text + "</U_MsgForReceiver></UserFields>";
+    rows += Row(r);
+  }
+  ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadMasked(XmlFile());
+  std::vector<std::string> texts;
+  for (size_t at = f.find("<Ustrd>"); at != std::string::npos; at = f.find("<Ustrd>", at + 1))
+    texts.push_back(f.substr(at + 7, f.find("</Ustrd>", at) - at - 7));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Zprava A", "Zprava B", "Zprava A"})) << f;
+}
