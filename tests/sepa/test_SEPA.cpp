@@ -643,6 +643,25 @@ TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
 // differ, rows of several blocks, and texts with references, wide
 // characters and characters beyond the first plane.
 TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
+  // The file's text of an order sent with these settings in UTF-8 and in
+  // UTF-16, masked; empty where the send failed.
+  auto texts = [&](const std::string& order, std::vector<std::pair<const char16_t*, UnicodeString>> settings) {
+    std::map<int, std::string> text;
+    for (int e : {hbdUTF_8, hbdUTF_16}) {
+      settings.emplace_back(HBDKey::SEPAOrderEncoding, IntToStr(e));
+      Settings(settings);
+      settings.pop_back();
+      EXPECT_EQ(Send(order), 1) << e << " " << Setting(HBDKey::ErrorMessage_NV);
+      const std::string file = XmlFile();
+      if (file.empty()) continue;
+      const std::string f = ReadFile(file);
+      unlink(file.c_str());
+      const TBytes bytes(f.begin(), f.end());
+      const std::string decoded = S8(ZRLEncoding::NewEncoding(HBDEncodingCodePages[e])->GetString(bytes));
+      text[e] = MaskGenerated(decoded.substr(decoded.find("?>")));
+    }
+    return text;
+  };
   std::string rows;
   for (int i = 1; i <= 4; ++i) {
     RowSpec r;
@@ -652,24 +671,32 @@ TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
     r.description = "Zpráva č. " + std::to_string(i) + " \xE2\x82\xAC &#xD;&#xA; \xF0\x90\x8D\x88 konec";
     rows += Row(r);
   }
-  const std::string order = Order(rows);
   for (TZvHBDBank bank : {hbbKB_CZ, hbbHSBC_CZ, hbbTatra_SK, hbbCS_CZ, hbbUniCredit_CZ}) {
     SCOPED_TRACE(::testing::Message() << "bank " << int(bank));
-    std::map<int, std::string> text;
-    for (int e : {hbdUTF_8, hbdUTF_16}) {
-      Settings({{HBDKey::Bank, IntToStr(bank)}, {HBDKey::SEPAOrderEncoding, IntToStr(e)},
-                {HBDKey::RemoveDiacritics, u"N"}});
-      ASSERT_EQ(Send(order), 1) << e << " " << Setting(HBDKey::ErrorMessage_NV);
-      const std::string file = XmlFile();
-      const std::string f = ReadFile(file);
-      unlink(file.c_str());
-      const TBytes bytes(f.begin(), f.end());
-      const std::string decoded = S8(ZRLEncoding::NewEncoding(HBDEncodingCodePages[e])->GetString(bytes));
-      text[e] = MaskGenerated(decoded.substr(decoded.find("?>")));
-    }
+    auto text = texts(Order(rows), {{HBDKey::Bank, IntToStr(bank)}, {HBDKey::RemoveDiacritics, u"N"}});
     EXPECT_EQ(text[hbdUTF_8], text[hbdUTF_16]);
     EXPECT_NE(text[hbdUTF_8].find("\xF0\x9F\x98\x80"), std::string::npos) << text[hbdUTF_8];
   }
+  // Citi's service level follows the row: the payment type part changes
+  // from block to block.
+  std::string mixed;
+  for (int i = 1; i <= 4; ++i) {
+    RowSpec r;
+    r.position = i;
+    if (i % 2 == 0) {
+      r.currency = "USD";
+      r.country = "US";
+      r.swift = "CITIUS33";
+      r.account = "US64SVBKUS6S3300958879";
+    }
+    mixed += Row(r);
+  }
+  auto text = texts(Order(mixed), {{HBDKey::Bank, IntToStr(hbbCiti_CZ)},
+                                   {HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForAllForeign)}});
+  EXPECT_EQ(text[hbdUTF_8], text[hbdUTF_16]);
+  const std::string& t = text[hbdUTF_8];
+  EXPECT_NE(t.find("<Cd>URGP</Cd>"), std::string::npos) << t;
+  EXPECT_NE(t.find("<Cd>SEPA</Cd>", t.find("<Cd>URGP</Cd>")), std::string::npos) << t;
 }
 
 // UniCredit's user fields belong to the order's row of the document row's

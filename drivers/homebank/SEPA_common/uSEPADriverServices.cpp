@@ -229,8 +229,24 @@ struct TOrderWriter : TOrderFacts {
   // The same order's facts, written into another text.
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
-  // The debtor's part of a payment block as written, once written.
-  std::optional<TBytes> Debtor;
+  // Parts of a payment block that depend on the order and a key only, as
+  // written for that key: the debtor's (no key) and the payment type (the
+  // service level).
+  using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
+  TRepeated Debtor, PaymentType;
+  // AWrite's part, written once for AKey and then copied (where the text
+  // keeps its bytes; elsewhere written every time).
+  template <class F>
+  void Repeated(TRepeated& APart, const UnicodeString& AKey, F&& AWrite) {
+    if (APart && APart->first == AKey) {
+      Out.PutBytes(APart->second);
+      return;
+    }
+    const size_t mark = Out.Mark();
+    AWrite();
+    TBytes bytes;
+    if (Out.BytesSince(mark, bytes)) APart.emplace(AKey, std::move(bytes));
+  }
   // The last creditor's address given to RowAddress (its inputs) and
   // written.
   std::optional<TAddress> FLastKey;
@@ -459,33 +475,34 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Text(u"NbOfTxs", IntToStr(count));
     w.Text(u"CtrlSum", ASum);
   }
-  w.Open(u"PmtTpInf");
-  w.Text(u"InstrPrty", u"NORM");
   UnicodeString level = u"SEPA";
   if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
   else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
     level = u"NURG";
-  w.Open(u"SvcLvl");
-  // The older version's code list holds only SEPA, SDVA and PRPT; other
-  // levels travel as proprietary codes there.
-  w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
-  w.Close();
-  if (!w.V2 && B != hbbING_CZ) {
-    w.Open(u"CtgyPurp");
-    w.Text(u"Cd", u"OTHR");
+  // The same for every block of a service level.
+  w.Repeated(w.PaymentType, level, [&] {
+    w.Open(u"PmtTpInf");
+    w.Text(u"InstrPrty", u"NORM");
+    w.Open(u"SvcLvl");
+    // The older version's code list holds only SEPA, SDVA and PRPT; other
+    // levels travel as proprietary codes there.
+    w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
     w.Close();
-  }
-  w.Close();
+    if (!w.V2 && B != hbbING_CZ) {
+      w.Open(u"CtgyPurp");
+      w.Text(u"Cd", u"OTHR");
+      w.Close();
+    }
+    w.Close();
+  });
   const UnicodeString& d = row.DueDate;
-  w.Text(u"ReqdExctnDt", d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2));
+  const Char date[] = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
+  w.Text(u"ReqdExctnDt", StringView(date, std::size(date)));
 
   // The debtor, its account and its agent are the order's own, the same in
   // every payment block: written once, then copied.
-  if (w.Debtor) {
-    w.Out.PutBytes(*w.Debtor);
-  } else {
-    const size_t mark = w.Out.Mark();
+  w.Repeated(w.Debtor, UnicodeString(), [&] {
     w.Open(u"Dbtr");
     w.OptText(u"Nm", w.CompanyName, sepaMaxName);
     if (w.HasOwnAddress) w.Address(w.OwnAddress);
@@ -530,9 +547,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     }
     w.Close();
     w.Close();
-    TBytes debtor;
-    if (w.Out.BytesSince(mark, debtor)) w.Debtor = std::move(debtor);
-  }
+  });
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
