@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <map>
 #include <sstream>
 
@@ -12,6 +15,7 @@
 #include "TestSupport.h"
 #include "iLocalization.h"
 #include "iZRLEncodings.h"
+#include "uCoreFunc.h"
 #include "uHBDEncoding.h"
 #include "uHBDExports.h"
 #include "uHBDFiles.h"
@@ -580,4 +584,137 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
         EXPECT_EQ(send(3, taken, folder), single);
       }
   }
+}
+
+// An amount of the file is written as the general conversion writes it:
+// whole hundredths of every size it takes, and the values that are no whole
+// number of hundredths, none or out of range, which take that conversion.
+TEST(SEPAAmounts, WrittenAsTheGeneralConversionWrites) {
+  std::vector<double> values = {0.01, 0.1, 0.5, 1, 10, 100.25, 100.5, 0.3, 1.005, 0.1 + 0.2, 1.0 / 3, 12.345,
+                                9999999999999.99, 1e13, 1e13 - 0.01, 123456789012.34, 5e-324, 0, -0.0, -1.25,
+                                1e15, 1e20, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(42);
+  for (long long top = 10; top <= 1000000000000000LL; top *= 10)
+    for (int i = 0; i < 200; ++i) {
+      const long long h = static_cast<long long>(random() % static_cast<unsigned long long>(top));
+      values.push_back(static_cast<double>(h) / 100.0);
+      values.push_back(std::nextafter(static_cast<double>(h) / 100.0, 1e300));
+    }
+  for (double v : values) EXPECT_EQ(S8(CFxSEPADriverServices::AmountText(v)), S8(ZvFloatToIBStr(v))) << v;
+}
+
+// Rows to the same creditor and to others, by turns, and to one whose
+// address differs in its post code only: each row's address is its own,
+// split into street and house number as KB takes it.
+TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, u"N"}});
+  auto row = [](int position, const std::string& street, const std::string& city, const std::string& post) {
+    RowSpec r;
+    r.position = position;
+    std::string s = Row(r);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"Hauptstraße 5", street}, {"Berlin", city},
+                            {"10115", post}})
+      s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  ASSERT_EQ(Send(Order(row(1, "Lange Gasse 12", "Wien", "1010") + row(2, "Lange Gasse 12", "Wien", "1010") +
+                       row(3, "Hauptstraße 5", "Berlin", "10115") + row(4, "Lange Gasse 12", "Wien", "1020") +
+                       row(5, "Lange Gasse 12", "Wien", "1030"))),
+            1)
+      << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadMasked(XmlFile());
+  std::vector<std::string> addresses;
+  for (size_t at = f.find("<Cdtr>"); at != std::string::npos; at = f.find("<Cdtr>", at + 1))
+    addresses.push_back(f.substr(f.find("<PstlAdr>", at), f.find("</PstlAdr>", at) - f.find("<PstlAdr>", at)));
+  const std::string wien = "<PstlAdr><StrtNm>Lange Gasse</StrtNm><BldgNb>12</BldgNb><PstCd>";
+  ASSERT_EQ(addresses.size(), 5u) << f;
+  EXPECT_EQ(addresses[0], wien + "1010</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[1], addresses[0]);
+  EXPECT_EQ(addresses[2], "<PstlAdr><StrtNm>Hauptstrasse</StrtNm><BldgNb>5</BldgNb><PstCd>10115</PstCd>"
+                          "<TwnNm>Berlin</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[3], wien + "1020</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+  EXPECT_EQ(addresses[4], wien + "1030</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+}
+
+// A UTF-8 file is written straight into its bytes, the debtor's part of
+// every payment block copied from the first; the UTF-16 file goes the
+// encoded way. Their texts are the same for banks whose debtor parts
+// differ, rows of several blocks, and texts with references, wide
+// characters and characters beyond the first plane.
+TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
+  // The file's text of an order sent with these settings in UTF-8 and in
+  // UTF-16, masked; empty where the send failed.
+  auto texts = [&](const std::string& order, std::vector<std::pair<const char16_t*, UnicodeString>> settings) {
+    std::map<int, std::string> text;
+    for (int e : {hbdUTF_8, hbdUTF_16}) {
+      settings.emplace_back(HBDKey::SEPAOrderEncoding, IntToStr(e));
+      Settings(settings);
+      settings.pop_back();
+      EXPECT_EQ(Send(order), 1) << e << " " << Setting(HBDKey::ErrorMessage_NV);
+      const std::string file = XmlFile();
+      if (file.empty()) continue;
+      const std::string f = ReadFile(file);
+      unlink(file.c_str());
+      const TBytes bytes(f.begin(), f.end());
+      const std::string decoded = S8(ZRLEncoding::NewEncoding(HBDEncodingCodePages[e])->GetString(bytes));
+      text[e] = MaskGenerated(decoded.substr(decoded.find("?>")));
+    }
+    return text;
+  };
+  std::string rows;
+  for (int i = 1; i <= 4; ++i) {
+    RowSpec r;
+    r.position = i;
+    r.vs = std::to_string(100 + i);
+    r.name = i % 2 ? "Müller &amp; Söhne &lt;GmbH&gt; \xF0\x9F\x98\x80" : "Jan \"Novák\" &apos;ml.&apos;";
+    r.description = "Zpráva č. " + std::to_string(i) + " \xE2\x82\xAC &#xD;&#xA; \xF0\x90\x8D\x88 konec";
+    rows += Row(r);
+  }
+  for (TZvHBDBank bank : {hbbKB_CZ, hbbHSBC_CZ, hbbTatra_SK, hbbCS_CZ, hbbUniCredit_CZ}) {
+    SCOPED_TRACE(::testing::Message() << "bank " << int(bank));
+    auto text = texts(Order(rows), {{HBDKey::Bank, IntToStr(bank)}, {HBDKey::RemoveDiacritics, u"N"}});
+    EXPECT_EQ(text[hbdUTF_8], text[hbdUTF_16]);
+    EXPECT_NE(text[hbdUTF_8].find("\xF0\x9F\x98\x80"), std::string::npos) << text[hbdUTF_8];
+  }
+  // Citi's service level follows the row: the payment type part changes
+  // from block to block.
+  std::string mixed;
+  for (int i = 1; i <= 4; ++i) {
+    RowSpec r;
+    r.position = i;
+    if (i % 2 == 0) {
+      r.currency = "USD";
+      r.country = "US";
+      r.swift = "CITIUS33";
+      r.account = "US64SVBKUS6S3300958879";
+    }
+    mixed += Row(r);
+  }
+  auto text = texts(Order(mixed), {{HBDKey::Bank, IntToStr(hbbCiti_CZ)},
+                                   {HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForAllForeign)}});
+  EXPECT_EQ(text[hbdUTF_8], text[hbdUTF_16]);
+  const std::string& t = text[hbdUTF_8];
+  EXPECT_NE(t.find("<Cd>URGP</Cd>"), std::string::npos) << t;
+  EXPECT_NE(t.find("<Cd>SEPA</Cd>", t.find("<Cd>URGP</Cd>")), std::string::npos) << t;
+}
+
+// UniCredit's user fields belong to the order's row of the document row's
+// position, the first of that position where two share one; rows out of
+// their positions' order find theirs.
+TEST_F(SEPAFiles, UniCreditOverridesFollowTheRowsPositions) {
+  Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
+  std::string rows;
+  for (auto [position, text] : {std::pair<int, const char*>{9, "Zprava A"}, {3, "Zprava B"}, {9, "Zprava C"}}) {
+    RowSpec r;
+    r.position = position;
+    r.extra = std::string("<UserFields><U_MsgForReceiver>") + text + "</U_MsgForReceiver></UserFields>";
+    rows += Row(r);
+  }
+  ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadMasked(XmlFile());
+  std::vector<std::string> texts;
+  for (size_t at = f.find("<Ustrd>"); at != std::string::npos; at = f.find("<Ustrd>", at + 1))
+    texts.push_back(f.substr(at + 7, f.find("</Ustrd>", at) - at - 7));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Zprava A", "Zprava B", "Zprava A"})) << f;
 }

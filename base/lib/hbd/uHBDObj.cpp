@@ -127,6 +127,9 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
 // back as the same number is judged, so "12.3400" and "1e1" pass while
 // "12.345" and "1.005" (stored just below) do not.
 bool HasMoreThanTwoDecimals(double AValue) {
+  // The double nearest a whole number of hundredths reads back from that
+  // number, and no shorter text has more decimals: most amounts end here.
+  if (std::fabs(AValue) < 1e13 && std::nearbyint(AValue * 100.0) / 100.0 == AValue) return false;
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::fixed);
   if (r.ec != std::errc()) return true;

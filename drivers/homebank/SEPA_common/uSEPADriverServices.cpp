@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "DateUtils.h"
@@ -101,14 +103,22 @@ bool IsISODate(const UnicodeString& AYYYYMMDD) {
   if (AYYYYMMDD.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i)
     if (AYYYYMMDD[i] < u'0' || AYYYYMMDD[i] > u'9') return false;
-  auto num = [&](size_t from, size_t n) { return Word(StrToInt(AYYYYMMDD.substr(from, n))); };
+  // The digits are checked: their value is that of StrToInt.
+  auto num = [&](size_t from, size_t n) {
+    unsigned v = 0;
+    for (size_t i = from; i < from + n; ++i) v = v * 10 + static_cast<unsigned>(AYYYYMMDD[i] - u'0');
+    return static_cast<Word>(v);
+  };
   TDateTime d;
-  return ZRLString::IsBlank(AYYYYMMDD.substr(8)) && num(0, 4) >= 1 && TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
+  return ZRLString::IsBlank(StringView(AYYYYMMDD).substr(8)) && num(0, 4) >= 1 &&
+         TryEncodeDate(num(0, 4), num(4, 2), num(6, 2), d);
 }
 
 // IBAN2007Identifier: country, check digits, up to 30 letters or digits.
 bool IsIBANPattern(const UnicodeString& s) {
-  if (s.size() < 5 || s.size() > 34 || !IsCode(s.substr(0, 2), 2)) return false;
+  if (s.size() < 5 || s.size() > 34) return false;
+  for (size_t i = 0; i < 2; ++i)
+    if (s[i] < u'A' || s[i] > u'Z') return false;
   for (size_t i = 2; i < s.size(); ++i) {
     const Char c = s[i];
     const bool digit = c >= u'0' && c <= u'9';
@@ -147,19 +157,21 @@ struct TRowFacts {
 };
 
 UnicodeString RowFault(const TRowFacts& ARow) {
-  const UnicodeString row = IntToStr(ARow.Position);
-  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row});
+  // The row's number only where a fault is told.
+  const auto row = [&ARow] { return IntToStr(ARow.Position); };
+  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
   // The amount as every other order file holds it: 15 digits, never less
   // than zero (InstdAmt has a minimum of 0).
   if (!std::isfinite(ARow.Amount) || ARow.Amount < 0 || ARow.Amount >= 1e13 ||
       std::nearbyint(ARow.Amount * 100.0) > 999999999999999.0)
-    return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row});
-  if (!IsCode(UpperCase(ARow.Currency), 3)) return Format(u"Na řádku %s není platný kód měny %s.", {row, ARow.Currency});
-  if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row});
+    return Format(u"Částka na řádku %s je mimo rozsah, který soubor příkazu pojme (0 až 9999999999999.99).", {row()});
+  if (!IsCode(ARow.Currency, 3) && !IsCode(UpperCase(ARow.Currency), 3))
+    return Format(u"Na řádku %s není platný kód měny %s.", {row(), ARow.Currency});
+  if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row()});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
-    return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row, *ARow.IBAN});
+    return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row(), *ARow.IBAN});
   if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
-    return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row, Trim(*ARow.BIC)});
+    return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row(), Trim(*ARow.BIC)});
   return UnicodeString();
 }
 
@@ -216,6 +228,29 @@ struct TOrderWriter : TOrderFacts {
   TOrderWriter(TZvParameters& AParams, TZvSEPAOrderText& AOut) : TOrderFacts(AParams), Out(AOut) {}
   // The same order's facts, written into another text.
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
+
+  // Parts of a payment block that depend on the order and a key only, as
+  // written for that key: the debtor's (no key) and the payment type (the
+  // service level).
+  using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
+  TRepeated Debtor, PaymentType;
+  // AWrite's part, written once for AKey and then copied (where the text
+  // keeps its bytes; elsewhere written every time).
+  template <class F>
+  void Repeated(TRepeated& APart, const UnicodeString& AKey, F&& AWrite) {
+    if (APart && APart->first == AKey) {
+      Out.PutBytes(APart->second);
+      return;
+    }
+    const size_t mark = Out.Mark();
+    AWrite();
+    TBytes bytes;
+    if (Out.BytesSince(mark, bytes)) APart.emplace(AKey, std::move(bytes));
+  }
+  // The last creditor's address given to RowAddress (its inputs) and
+  // written.
+  std::optional<TAddress> FLastKey;
+  TAddress FLast;
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
@@ -287,6 +322,18 @@ struct TOrderWriter : TOrderFacts {
     }
     a.Post = post;
     return a;
+  }
+  // The same of a row's creditor; the last one is kept for the next row,
+  // as an order pays one creditor on many rows (the street's parts are
+  // dear to find).
+  const TAddress& RowAddress(const UnicodeString& country, const UnicodeString& street, const UnicodeString& city,
+                             const UnicodeString& post) {
+    if (!FLastKey || FLastKey->Ctry != country || FLastKey->Street != street || FLastKey->City != city ||
+        FLastKey->Post != post) {
+      FLast = AddressOf(country, street, city, post);
+      FLastKey = TAddress{country, street, city, post, {}};
+    }
+    return FLast;
   }
   void Address(const TAddress& a) {
     Open(u"PstlAdr");
@@ -411,8 +458,11 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
-UnicodeString VSK(const UnicodeString& p, const TRow& row) {
-  return p + u"VS" + row.VS + u"/SS" + row.SS + u"/KS" + row.KS;
+UnicodeString VSK(StringView p, const TRow& row) {
+  UnicodeString s;
+  s.reserve(p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size());
+  s.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+  return s;
 }
 
 // ASum: the block's control sum as written.
@@ -425,71 +475,79 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Text(u"NbOfTxs", IntToStr(count));
     w.Text(u"CtrlSum", ASum);
   }
-  w.Open(u"PmtTpInf");
-  w.Text(u"InstrPrty", u"NORM");
   UnicodeString level = u"SEPA";
   if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
   else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
     level = u"NURG";
-  w.Open(u"SvcLvl");
-  // The older version's code list holds only SEPA, SDVA and PRPT; other
-  // levels travel as proprietary codes there.
-  w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
-  w.Close();
-  if (!w.V2 && B != hbbING_CZ) {
-    w.Open(u"CtgyPurp");
-    w.Text(u"Cd", u"OTHR");
+  // The same for every block of a service level.
+  w.Repeated(w.PaymentType, level, [&] {
+    w.Open(u"PmtTpInf");
+    w.Text(u"InstrPrty", u"NORM");
+    w.Open(u"SvcLvl");
+    // The older version's code list holds only SEPA, SDVA and PRPT; other
+    // levels travel as proprietary codes there.
+    w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
     w.Close();
-  }
-  w.Close();
+    if (!w.V2 && B != hbbING_CZ) {
+      w.Open(u"CtgyPurp");
+      w.Text(u"Cd", u"OTHR");
+      w.Close();
+    }
+    w.Close();
+  });
   const UnicodeString& d = row.DueDate;
-  w.Text(u"ReqdExctnDt", d.substr(0, 4) + u"-" + d.substr(4, 2) + u"-" + d.substr(6, 2));
+  const Char date[] = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
+  w.Text(u"ReqdExctnDt", StringView(date, std::size(date)));
 
-  w.Open(u"Dbtr");
-  w.OptText(u"Nm", w.CompanyName, sepaMaxName);
-  if (w.HasOwnAddress) w.Address(w.OwnAddress);
-  if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
+  // The debtor, its account and its agent are the order's own, the same in
+  // every payment block: written once, then copied.
+  w.Repeated(w.Debtor, UnicodeString(), [&] {
+    w.Open(u"Dbtr");
+    w.OptText(u"Nm", w.CompanyName, sepaMaxName);
+    if (w.HasOwnAddress) w.Address(w.OwnAddress);
+    if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
+      w.Open(u"Id");
+      w.Open(u"OrgId");
+      w.Open(w.V2 ? u"PrtryId" : u"Othr");
+      w.Text(u"Id", u"Other");
+      if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
+      w.Close();
+      w.Close();
+      w.Close();
+    }
+    w.Close();
+
+    w.Open(u"DbtrAcct");
     w.Open(u"Id");
-    w.Open(u"OrgId");
-    w.Open(w.V2 ? u"PrtryId" : u"Othr");
-    w.Text(u"Id", u"Other");
-    if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
+    if (B == hbbHSBC_CZ) {
+      // Version 3 keeps a national account under Othr.
+      w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+      w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
+      w.Close();
+    } else {
+      w.Text(u"IBAN", w.OwnIBAN);
+    }
     w.Close();
+    if (IsCode(w.OwnCurrency, 3)) w.Text(u"Ccy", w.OwnCurrency);
     w.Close();
-    w.Close();
-  }
-  w.Close();
 
-  w.Open(u"DbtrAcct");
-  w.Open(u"Id");
-  if (B == hbbHSBC_CZ) {
-    // Version 3 keeps a national account under Othr.
-    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
-    w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
+    w.Open(u"DbtrAgt");
+    w.Open(u"FinInstnId");
+    if (!ZRLString::IsBlank(w.OwnSwift)) {
+      w.Text(u"BIC", w.OwnSwift);
+    } else if (w.V2) {
+      w.Open(u"PrtryId");
+      w.Text(u"Id", u"Other");
+      w.Close();
+    } else {
+      w.Open(u"Othr");
+      w.Text(u"Id", BankIn(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
+      w.Close();
+    }
     w.Close();
-  } else {
-    w.Text(u"IBAN", w.OwnIBAN);
-  }
-  w.Close();
-  if (IsCode(w.OwnCurrency, 3)) w.Text(u"Ccy", w.OwnCurrency);
-  w.Close();
-
-  w.Open(u"DbtrAgt");
-  w.Open(u"FinInstnId");
-  if (!ZRLString::IsBlank(w.OwnSwift)) {
-    w.Text(u"BIC", w.OwnSwift);
-  } else if (w.V2) {
-    w.Open(u"PrtryId");
-    w.Text(u"Id", u"Other");
     w.Close();
-  } else {
-    w.Open(u"Othr");
-    w.Text(u"Id", BankIn(B, {hbbCS_CZ, hbbSlSp_SK}) ? u"NOTPROVIDED" : u"Other");
-    w.Close();
-  }
-  w.Close();
-  w.Close();
+  });
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
@@ -524,8 +582,9 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
-    w.Text(u"EndToEndId", VSK(p2Empty ? u"" : u"/", row), sepaMaxId);
+    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
+    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
+    w.Text(u"EndToEndId", id, sepaMaxId);
   }
   w.Close();
 
@@ -558,7 +617,7 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Open(u"Cdtr");
   w.OptText(u"Nm", row.Name, sepaMaxName);
   if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(w.AddressOf(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
+    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
                           row.Street, row.City, row.PostCode));
   w.Close();
 
@@ -592,6 +651,16 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Text(u"Ustrd", RemittanceText(w, row), sepaMaxUstrd);
   w.Close();
   w.Close();
+}
+
+// Room for so many rows: fresh memory filled row by row at once, so its
+// pages are asked for in one call (large ones where a part is large).
+void ReserveRows(std::vector<TRow>& ARows, size_t ACount) {
+  ARows.reserve(ACount);
+  const size_t bytes = ARows.capacity() * sizeof(TRow);
+  if (bytes < (size_t(256) << 10)) return;
+  AdviseLargePages(reinterpret_cast<uint8_t*>(ARows.data()), bytes);
+  PrefaultPages(reinterpret_cast<uint8_t*>(ARows.data()), bytes);
 }
 
 // The rows [AFrom, ATo) of the order that go into the file, appended to
@@ -635,7 +704,7 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, T
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
-      AParts[b].reserve(std::min(n, (b + 1) * block) - b * block);
+      ReserveRows(AParts[b], std::min(n, (b + 1) * block) - b * block);
       if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
     } catch (...) {
       clean = false;
@@ -651,7 +720,7 @@ void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
                size_t AFirst) {
   for (size_t i = 0; i < ARows.size(); ++i) {
     // A block of one row has the row's amount for its control sum.
-    const UnicodeString amount = ZvFloatToIBStr(ARows[i].Amount);
+    const UnicodeString amount = CFxSEPADriverServices::AmountText(ARows[i].Amount);
     if (AOwnBlocks) {
       w.Open(u"PmtInf");
       PaymentInfoHeader(w, ARows[i], 1, amount,
@@ -749,6 +818,7 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
   const int n = rows->GetElementCount();
   // The order's rows are its document's rows, one for one.
   int orderRow = -1;
+  std::unordered_map<int32_t, int> first;
   for (int i = 0; i < n; ++i) {
     Doc r = rows->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
@@ -756,9 +826,12 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
     Doc c = r->Clone();
     if (!c->OpenElement(u"TargetCompany")) continue;
     const int32_t pos = r->ReadAsInteger(u"Position", 0);
-    TZvHBDPaymentOrderRow* row = nullptr;
-    for (int k = 0; k < AOrder.RowCount() && !row; ++k)
-      if (AOrder.Rows(k).Position == pos) row = &AOrder.Rows(k);
+    // The first row of that position, found through an index of them made
+    // once (a search of all rows for each would take the square of them).
+    if (first.empty())
+      for (int k = AOrder.RowCount() - 1; k >= 0; --k) first[AOrder.Rows(k).Position] = k;
+    const auto at = first.find(pos);
+    TZvHBDPaymentOrderRow* row = at == first.end() ? nullptr : &AOrder.Rows(at->second);
     if (!row) throw Exception(u"HB MultiCash Unicredit SEPA export PP: cannott find PP row BO for export row.");
     bool found = false;
     const UnicodeString text = driver->GetUserFieldOverride(*row, mcufMsgForReceiver, u"", found);
@@ -883,6 +956,30 @@ UnicodeString CFxSEPADriverServices::CutText(const UnicodeString& AText, int AMa
   return TrimRight(AText.substr(0, n));
 }
 
+// The double nearest to h/100 (h below 10^15) rounds to h/100 at the
+// fifteen significant digits the general conversion keeps, and in this range
+// it writes no exponent: the integer part, and the hundredths without a
+// trailing zero.
+UnicodeString CFxSEPADriverServices::AmountText(double AValue) {
+  if (!(AValue > 0 && AValue < 1e13)) return ZvFloatToIBStr(AValue);
+  const long long h = static_cast<long long>(std::nearbyint(AValue * 100.0));
+  if (static_cast<double>(h) / 100.0 != AValue) return ZvFloatToIBStr(AValue);
+  Char buf[24];
+  Char* const end = buf + std::size(buf);
+  Char* p = end;
+  if (const int cents = static_cast<int>(h % 100); cents != 0) {
+    if (cents % 10) *--p = static_cast<Char>(u'0' + cents % 10);
+    *--p = static_cast<Char>(u'0' + cents / 10);
+    *--p = u'.';
+  }
+  long long whole = h / 100;
+  do {
+    *--p = static_cast<Char>(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  return UnicodeString(p, static_cast<size_t>(end - p));
+}
+
 UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams, TZvParameters* AExtra) {
   const UnicodeString general = HBDParamStr(AParams, HBDKey::ExportPath, u"");
   UnicodeString folder = Trim(HBDParamStr(AParams, HBDKey::SEPAExportPath, general));
@@ -982,26 +1079,55 @@ TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, const UnicodeString& AFullName
 // A failure in choosing the encoding or in encoding waits for Finish: the
 // save reports it once the user has agreed to write the file, and the
 // writers go on without it.
-TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams)
-    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {
-  FWriter.Declaration(u"1.0", TXMLStandAlone::Unspecified);
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams) {
+  Prepare(AParams);
+  if (FUtf8)
+    FUtf8->Declaration(u"1.0", u"UTF-8", TXMLStandAlone::Unspecified);
+  else
+    FWriter->Declaration(u"1.0", TXMLStandAlone::Unspecified);
 }
 
-TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams, TFragment)
-    : FWriter([this](StringView s) { Put(s); }, Prepare(AParams)) {}
+TZvSEPAOrderText::TZvSEPAOrderText(TZvParameters& AParams, TFragment) { Prepare(AParams); }
 
 TZvSEPAOrderText::~TZvSEPAOrderText() = default;
 
-UnicodeString TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
+void TZvSEPAOrderText::Prepare(TZvParameters& AParams) {
+  UnicodeString name;
   try {
-    const UnicodeString name = CFxSEPADriverServices::EncodingNameFor(AParams);
+    name = CFxSEPADriverServices::EncodingNameFor(AParams);
     const TZvHBDEncoding e = CFxHBDEncoding::PaymentOrderEncoding(SEPAEncodingSettings(AParams));
     if (e != hbdUTF_16) FEncoder = ZRLEncoding::NewEncoding(HBDEncodingCodePages[CFxHBDEncoding::FromOrdinal(e)]);
-    return name;
   } catch (...) {
     FFailure = std::current_exception();
-    return u"UTF-16LE";
+    name = u"UTF-16LE";
   }
+  // The name the declaration gives must be the one the direct writer
+  // writes; any other spelling keeps the encoded road.
+  if (!FFailure && FEncoder && FEncoder->GetCodePage() == 65001 && name == u"UTF-8") {
+    FUtf8 = std::make_unique<TZRLXmlUtf8Writer>(true);
+    return;
+  }
+  FWriter = std::make_unique<TZRLXmlStreamWriter>([this](StringView s) { Put(s); }, name);
+}
+
+size_t TZvSEPAOrderText::Mark() const { return FUtf8 ? FUtf8->Size() : 0; }
+
+bool TZvSEPAOrderText::BytesSince(size_t AMark, TBytes& ABytes) const {
+  if (!FUtf8 || AMark > FUtf8->Size()) return false;
+  ABytes.assign(FUtf8->Data() + AMark, FUtf8->Data() + FUtf8->Size());
+  return true;
+}
+
+void TZvSEPAOrderText::PutBytes(const TBytes& ABytes) {
+  ZRL_ASSERT(FUtf8 != nullptr);
+  FUtf8->Bytes(ABytes.data(), ABytes.size());
+}
+
+void TZvSEPAOrderText::Reserve(size_t ABytes) {
+  if (FUtf8)
+    FUtf8->Reserve(ABytes);
+  else
+    FBytes.reserve(ABytes);
 }
 
 // A piece ends between two nodes, never inside a surrogate pair, so the
@@ -1032,28 +1158,49 @@ void TZvSEPAOrderText::Encode(StringView AText) {
 }
 
 void TZvSEPAOrderText::Open(StringView AName) {
-  FWriter.StartElement(AName);
+  if (FUtf8)
+    FUtf8->StartElement(AName);
+  else
+    FWriter->StartElement(AName);
   ++FDepth;
 }
 
 // Attribute values are stored as a document's attributes are: the special
 // characters as references first, references already in the text kept.
 void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
-  FWriter.Attribute(AName, CFxXML::EscapeDelimiters(AValue));
+  // Most values (a currency code) have nothing to escape.
+  UnicodeString escaped;
+  if (std::any_of(AValue.begin(), AValue.end(),
+                  [](Char c) { return c == u'"' || c == u'\'' || c == u'&' || c == u'<' || c == u'>'; })) {
+    escaped = CFxXML::EscapeDelimiters(AValue);
+    AValue = escaped;
+  }
+  if (FUtf8)
+    FUtf8->Attribute(AName, AValue);
+  else
+    FWriter->Attribute(AName, AValue);
 }
 
 void TZvSEPAOrderText::Close() {
   ZRL_ASSERT(FDepth > 0);
-  FWriter.EndElement();
+  if (FUtf8)
+    FUtf8->EndElement();
+  else
+    FWriter->EndElement();
   --FDepth;
 }
 
 void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
-  if (AMax > 0 && AText.size() > static_cast<size_t>(AMax))
-    FWriter.ElementWithText(AName, CFxSEPADriverServices::CutText(UnicodeString(AText), AMax));
+  UnicodeString cut;
+  if (AMax > 0 && AText.size() > static_cast<size_t>(AMax)) {
+    cut = CFxSEPADriverServices::CutText(UnicodeString(AText), AMax);
+    AText = cut;
+  }
+  if (FUtf8)
+    FUtf8->ElementWithText(AName, AText);
   else
-    FWriter.ElementWithText(AName, AText);
+    FWriter->ElementWithText(AName, AText);
 }
 
 void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
@@ -1068,13 +1215,21 @@ void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute
                                          StringView AText) {
   Open(AName);
   Attribute(AAttribute, AValue);
-  FWriter.Text(AText);
+  if (FUtf8)
+    FUtf8->Text(AText);
+  else
+    FWriter->Text(AText);
   Close();
 }
 
 void TZvSEPAOrderText::Finish() {
   while (FDepth > 0) Close();
-  FWriter.Finish();
+  if (FUtf8) {
+    FUtf8->Finish();
+    FBytes = FUtf8->Take();
+  } else {
+    FWriter->Finish();
+  }
   if (FFailure) std::rethrow_exception(FFailure);
   FPieces.push_back(std::move(FBytes));
   FBytes = TBytes();
@@ -1082,15 +1237,22 @@ void TZvSEPAOrderText::Finish() {
 
 bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   ZRL_ASSERT(FDepth == 0);
-  FEnd = FWriter.Size();
-  FWriter.Finish();
+  if (FUtf8) {
+    ABytes = FUtf8->Take();
+    return true;
+  }
+  FEnd = FWriter->Size();
+  FWriter->Finish();
   if (FFailure) return false;
   ABytes = std::move(FBytes);
   return true;
 }
 
 void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {
-  FWriter.Flush();
+  if (FUtf8)
+    FBytes = FUtf8->Take();
+  else
+    FWriter->Flush();
   FPieces.push_back(std::move(FBytes));
   FBytes = TBytes();
   // A text that failed is never written.
@@ -1150,7 +1312,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   TRowParts parts;
   if (!ReadRowsInBlocks(AOrder, w, parts)) {
     parts.assign(1, {});
-    parts[0].reserve(static_cast<size_t>(AOrder.RowCount()));
+    ReserveRows(parts[0], static_cast<size_t>(AOrder.RowCount()));
     const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }
@@ -1649,7 +1811,7 @@ void CFxSEPADriverPaymentOrder::WritePaymentTypeinformationElement(TOut& AOut, c
 
 void CFxSEPADriverPaymentOrder::WriteAmountElement(TOut& AOut, const TRowInfo& ARow) {
   Open(AOut, u"Amt");
-  AOut.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(ARow.PaymentCurr), ZvFloatToIBStr(ARow.Amount));
+  AOut.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(ARow.PaymentCurr), CFxSEPADriverServices::AmountText(ARow.Amount));
   Close(AOut);
 }
 

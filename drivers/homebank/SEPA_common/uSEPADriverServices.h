@@ -76,6 +76,9 @@ class CFxSEPADriverServices {
   static bool IsPaymentTitle(const UnicodeString& ACode);
   // At most AMax characters (never splitting a surrogate pair).
   static UnicodeString CutText(const UnicodeString& AText, int AMax);
+  // An amount as ZvFloatToIBStr writes it, made without the general
+  // conversion where the value is a whole number of hundredths.
+  static UnicodeString AmountText(double AValue);
 
   // Folder (SEPAExportPath, else ExportPath; with AExtra, when both are
   // blank, the run-time ExportPath, else the folder of ExportFile) and name "YYMMDD" + three-
@@ -109,7 +112,7 @@ class TZvSEPAOrderText {
   TZvSEPAOrderText(TZvParameters& AParams, TFragment);
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
-  void Reserve(size_t ABytes) { FBytes.reserve(ABytes); }
+  void Reserve(size_t ABytes);
   void Open(StringView AName);
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
@@ -121,6 +124,13 @@ class TZvSEPAOrderText {
   void OptText(StringView AName, StringView AText, int AMax);
   // An element with one attribute and a text.
   void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
+  // A part written again as it was: Mark is where the text has reached,
+  // BytesSince the bytes written from such a place on (false where the text
+  // keeps none: any encoding but UTF-8, whose bytes go out as written), and
+  // PutBytes writes them again, between two elements with the same ones open.
+  size_t Mark() const;
+  bool BytesSince(size_t AMark, TBytes& ABytes) const;
+  void PutBytes(const TBytes& ABytes);
   // Closes every element; nothing is written after it. Raises what failed
   // in choosing the encoding or in encoding the text.
   void Finish();
@@ -142,7 +152,7 @@ class TZvSEPAOrderText {
   void AddPiece(TBytes AFragment) { FPieces.push_back(std::move(AFragment)); }
 
  private:
-  UnicodeString Prepare(TZvParameters& AParams);
+  void Prepare(TZvParameters& AParams);
   void Put(StringView AText);
   void Encode(StringView AText);
 
@@ -155,7 +165,11 @@ class TZvSEPAOrderText {
   size_t FHanded = 0, FEnd = SIZE_MAX;
   std::unique_ptr<TEncoding> FEncoder;  // none for UTF-16
   std::exception_ptr FFailure;
-  TZRLXmlStreamWriter FWriter;
+  // A UTF-8 file is written straight into its bytes (FUtf8); any other
+  // encoding goes through the UTF-16 text of FWriter, encoded piece by
+  // piece.
+  std::unique_ptr<TZRLXmlUtf8Writer> FUtf8;
+  std::unique_ptr<TZRLXmlStreamWriter> FWriter;
   int FDepth = 0;
 };
 

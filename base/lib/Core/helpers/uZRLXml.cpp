@@ -2,6 +2,9 @@
 
 #include <expat.h>
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <bit>
@@ -18,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "Threading.h"
 #include "iZRLCharCopy.h"
 
 namespace {
@@ -851,6 +855,18 @@ UnicodeString TZRLXmlDocument::SaveToText() {
 // ---------------------------------------------------------------------------
 // Writing without a tree
 
+// An attribute as the writers put it after its element's start.
+static UnicodeString AttributeText(StringView name, StringView value) {
+  UnicodeString t;
+  TXmlWriter w(t);
+  t.push_back(u' ');
+  t.append(name);
+  t.append(u"=\"");
+  w.AttrValue(value);
+  t.push_back(u'"');
+  return t;
+}
+
 // The pending text is a plain character buffer written through a pointer:
 // a statement puts tens of elements on every row, and this is their loop.
 // Every write asks for exactly the room it fills, so the same calls can
@@ -882,14 +898,7 @@ struct TZRLXmlStreamWriter::TState {
   }
   void Attribute(StringView name, StringView value) {
     ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
-    UnicodeString t;
-    TXmlWriter w(t);
-    t.push_back(u' ');
-    t.append(name);
-    t.append(u"=\"");
-    w.AttrValue(value);
-    t.push_back(u'"');
-    Put(t);
+    Put(AttributeText(name, value));
   }
   void ElementWithText(StringView name, StringView text) {
     CloseTag();
@@ -1054,6 +1063,153 @@ Char* TZRLXmlStreamWriter::Reserve(size_t count) { return F->Reserve(count); }
 void TZRLXmlStreamWriter::Finish() { F->Finish(); }
 void TZRLXmlStreamWriter::Flush() { F->WriteOut(); }
 size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
+
+// ---------------------------------------------------------------------------
+// The same text in UTF-8
+
+// A large text (a whole order's file) is fresh memory written once: its
+// pages come in large ones where the system has them.
+void TZRLXmlUtf8Writer::Reserve(size_t ABytes) {
+  if (ABytes <= FBuf.capacity()) return;
+  FBuf.reserve(ABytes);
+  if (ABytes >= (size_t(256) << 10)) AdviseLargePages(FBuf.data(), FBuf.capacity());
+}
+
+// The room grows a step at a time inside what was reserved: the bytes are
+// cleared once where they are made, just before they are written, and the
+// step's pages are asked for in one call (what was reserved beyond the
+// text is never touched).
+void TZRLXmlUtf8Writer::Grow(size_t n) {
+  constexpr size_t kStep = size_t(256) << 10;
+  const size_t size = std::max(FLen + n, FBuf.size() + kStep);
+  if (size <= FBuf.capacity() && FBuf.capacity() >= 2 * kStep)
+    PrefaultPages(FBuf.data() + FBuf.size(), size - FBuf.size());
+  FBuf.resize(size);
+}
+
+void TZRLXmlUtf8Writer::GrowNames(size_t n) {
+  const size_t cap = std::max(FNamesLen + n, std::max(FNamesCap * 2, size_t{256}));
+  std::unique_ptr<uint8_t[]> names(new uint8_t[cap]());
+  if (FNamesLen) std::memcpy(names.get(), FNames.get(), FNamesLen);
+  FNames = std::move(names);
+  FNamesCap = cap;
+}
+
+uint8_t* TZRLXmlUtf8Writer::PutRest(uint8_t* p, const Char* c, const Char* e, bool escape) const {
+  auto marks = [this](uint32_t ch) { return FDrop && (ch == 0xFEFF || ch == 0xFFFE); };
+  for (; c != e; ++c) {
+    uint32_t ch = *c;
+    if (ch < 0x80) {
+      if (escape && HasTextRef(static_cast<Char>(ch)))
+        for (Char r : TextRef(static_cast<Char>(ch))) *p++ = static_cast<uint8_t>(r);
+      else
+        *p++ = static_cast<uint8_t>(ch);
+      continue;
+    }
+    if (marks(ch)) continue;
+    if (ch < 0x800) {
+      *p++ = static_cast<uint8_t>(0xC0 | (ch >> 6));
+      *p++ = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+      continue;
+    }
+    if (ch >= 0xD800 && ch <= 0xDFFF) {
+      // The low half may follow behind marks that are left out.
+      const Char* n = c + 1;
+      while (n != e && marks(*n)) ++n;
+      if (ch <= 0xDBFF && n != e && *n >= 0xDC00 && *n <= 0xDFFF) {
+        ch = 0x10000 + ((ch - 0xD800) << 10) + (*n - 0xDC00u);
+        c = n;
+        *p++ = static_cast<uint8_t>(0xF0 | (ch >> 18));
+        *p++ = static_cast<uint8_t>(0x80 | ((ch >> 12) & 0x3F));
+        *p++ = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+        *p++ = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+        continue;
+      }
+      ch = 0xFFFD;
+    }
+    *p++ = static_cast<uint8_t>(0xE0 | (ch >> 12));
+    *p++ = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+    *p++ = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+  }
+  return p;
+}
+
+uint8_t* TZRLXmlUtf8Writer::PutLong(uint8_t* p, const Char* c, const Char* e, bool escape) const {
+#if defined(__SSE2__)
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  auto eq = [](__m128i v, char ch) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(ch)); };
+  while (e - c >= 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+    if (escape) {
+      const __m128i refs = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(eq(v, '&'), eq(v, '<')), _mm_or_si128(eq(v, '>'), eq(v, '"'))),
+          _mm_or_si128(_mm_or_si128(eq(v, '\''), eq(v, '\r')), eq(v, '\n')));
+      plain = _mm_andnot_si128(refs, plain);
+    }
+    if (_mm_movemask_epi8(plain) != 0xFFFF) break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+    p += 8;
+    c += 8;
+  }
+#endif
+  for (; c != e; ++c) {
+    const Char ch = *c;
+    if (ch >= 0x80 || (escape && HasTextRef(ch))) return PutRest(p, c, e, escape);
+    *p++ = static_cast<uint8_t>(ch);
+  }
+  return p;
+}
+
+void TZRLXmlUtf8Writer::Declaration(StringView version, StringView encodingName, TXMLStandAlone standAlone) {
+  UnicodeString t;
+  TXmlWriter w(t);
+  WriteDeclaration(w, version, encodingName, standAlone);
+  uint8_t* const p0 = Room(3 * t.size());
+  FLen += static_cast<size_t>(Put(p0, t, false) - p0);
+}
+
+void TZRLXmlUtf8Writer::Attribute(StringView name, StringView value) {
+  ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
+  // A name and value of plain ASCII go out as they are.
+  auto plain = [](StringView s, bool value) {
+    return std::all_of(s.begin(), s.end(), [value](Char c) {
+      return c < 0x80 && !(value && (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\n'));
+    });
+  };
+  if (plain(name, false) && plain(value, true)) {
+    uint8_t* p = Room(name.size() + value.size() + 4);
+    *p++ = ' ';
+    for (Char c : name) *p++ = static_cast<uint8_t>(c);
+    *p++ = '=';
+    *p++ = '"';
+    for (Char c : value) *p++ = static_cast<uint8_t>(c);
+    *p++ = '"';
+    FLen += name.size() + value.size() + 4;
+    return;
+  }
+  const UnicodeString t = AttributeText(name, value);
+  uint8_t* const p0 = Room(3 * t.size());
+  FLen += static_cast<size_t>(Put(p0, t, false) - p0);
+}
+
+void TZRLXmlUtf8Writer::Finish() {
+  ZRL_ASSERT_MSG(FOpen.empty(), u"Elements are still open.");
+  if (!FHadDocumentElement) return;
+  uint8_t* p = Room(2);
+  p[0] = '\r';
+  p[1] = '\n';
+  FLen += 2;
+}
+
+TBytes TZRLXmlUtf8Writer::Take() {
+  FBuf.resize(FLen);
+  TBytes r;
+  r.swap(FBuf);
+  FLen = 0;
+  return r;
+}
 
 void TZRLXmlDocument::SaveToStream(TStream& stream) {
   TBytes b = SaveToBytes();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -480,6 +481,159 @@ class TZRLXmlStreamWriter {
  private:
   struct TState;
   std::unique_ptr<TState> F;
+};
+
+// The text TZRLXmlStreamWriter writes, made in UTF-8 straight into bytes
+// of its own: one pass over every name and text, where the stream writer's
+// UTF-16 text would be encoded again afterwards (a payment order's file is
+// written so). The same escaping and layout; a lone surrogate becomes
+// U+FFFD as in the UTF-8 encoding. With ADropByteOrderMarks the characters
+// U+FEFF and U+FFFE are left out before surrogates pair, as if they had
+// been taken out of the text first.
+class TZRLXmlUtf8Writer {
+ public:
+  explicit TZRLXmlUtf8Writer(bool ADropByteOrderMarks) : FDrop(ADropByteOrderMarks) {}
+  TZRLXmlUtf8Writer(const TZRLXmlUtf8Writer&) = delete;
+  TZRLXmlUtf8Writer& operator=(const TZRLXmlUtf8Writer&) = delete;
+
+  // Room for about so many bytes, so the text is not copied as it grows.
+  void Reserve(size_t ABytes);
+  // The declaration naming encodingName.
+  void Declaration(StringView version, StringView encodingName, TXMLStandAlone standAlone);
+  void StartElement(StringView name) {
+    CloseTag();
+    if (FNamesLen + 3 * name.size() + 16 > FNamesCap) GrowNames(3 * name.size() + 16);
+    uint8_t* const n0 = FNames.get() + FNamesLen;
+    const size_t n = static_cast<size_t>(Put(n0, name, false) - n0);
+    FOpen.push_back(FNamesLen);
+    FNamesLen += n;
+    uint8_t* p = Room(n + 17);
+    *p++ = '<';
+    CopyName(p, n0, n);
+    FLen += n + 1;
+    FTagOpen = true;
+  }
+  // Only right after the element's start.
+  void Attribute(StringView name, StringView value);
+  // An element holding one text node (empty text included).
+  void ElementWithText(StringView name, StringView text) {
+    CloseTag();
+    uint8_t* const p0 = Room(6 * (name.size() + text.size()) + 21);
+    uint8_t* p = p0;
+    *p++ = '<';
+    uint8_t* const n0 = p;
+    p = Put(p, name, false);
+    const size_t n = static_cast<size_t>(p - n0);
+    *p++ = '>';
+    p = Put(p, text, true);
+    *p++ = '<';
+    *p++ = '/';
+    CopyName(p, n0, n);
+    p += n;
+    *p++ = '>';
+    FLen += static_cast<size_t>(p - p0);
+  }
+  // A text node in the open element (after its attributes).
+  void Text(StringView text) {
+    ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
+    CloseTag();
+    uint8_t* const p0 = Room(6 * text.size());
+    FLen += static_cast<size_t>(Put(p0, text, true) - p0);
+  }
+  void EndElement() {
+    ZRL_ASSERT_MSG(!FOpen.empty(), u"No element is open.");
+    const size_t from = FOpen.back();
+    const size_t n = FNamesLen - from;
+    if (FTagOpen) {
+      uint8_t* p = Room(2);
+      p[0] = '/';
+      p[1] = '>';
+      FLen += 2;
+      FTagOpen = false;
+    } else {
+      uint8_t* p = Room(n + 19);
+      *p++ = '<';
+      *p++ = '/';
+      CopyName(p, FNames.get() + from, n);
+      p[n] = '>';
+      FLen += n + 3;
+    }
+    FNamesLen = from;
+    FOpen.pop_back();
+    if (FOpen.empty()) FHadDocumentElement = true;
+  }
+  // Bytes of such text written as they are (a part written before, again),
+  // where no tag is left open.
+  void Bytes(const uint8_t* p, size_t n) {
+    CloseTag();
+    std::memcpy(Room(n), p, n);
+    FLen += n;
+  }
+  // Ends the document element's line; every element must have been closed.
+  void Finish();
+  // The bytes written since the last Take.
+  const uint8_t* Data() const { return FBuf.data(); }
+  // The bytes written so far; the writer goes on into new ones.
+  TBytes Take();
+  size_t Size() const { return FLen; }
+
+ private:
+  // The characters needing a reference (or, a line feed, CR LF) in a text.
+  static constexpr uint64_t kRefMask = (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '"') |
+                                       (1ull << '\'') | (1ull << '\r') | (1ull << '\n');
+  // s's UTF-8 at p, references written for markup where escape: the plain
+  // ASCII characters of almost every text here, the rest apart. At most
+  // six bytes a character.
+  [[gnu::always_inline]] uint8_t* Put(uint8_t* p, StringView s, bool escape) const {
+    const Char* c = s.data();
+    const Char* const e = c + s.size();
+    if (s.size() >= 8) return PutLong(p, c, e, escape);
+    for (; c != e; ++c) {
+      const Char ch = *c;
+      if (ch >= 0x80 || (escape && ch < 64 && ((kRefMask >> ch) & 1u))) return PutRest(p, c, e, escape);
+      *p++ = static_cast<uint8_t>(ch);
+    }
+    return p;
+  }
+  uint8_t* PutRest(uint8_t* p, const Char* c, const Char* e, bool escape) const;
+  // The same of a longer text, eight characters at once where they are
+  // plain.
+  uint8_t* PutLong(uint8_t* p, const Char* c, const Char* e, bool escape) const;
+  // A name's bytes (most are short): sixteen at once, through a register,
+  // so the source may lie just before the place; both have sixteen bytes
+  // of room.
+  [[gnu::always_inline]] static void CopyName(uint8_t* p, const uint8_t* s, size_t n) {
+    if (n > 16) {
+      std::memmove(p, s, n);
+      return;
+    }
+    uint8_t t[16];
+    std::memcpy(t, s, 16);
+    std::memcpy(p, t, 16);
+  }
+  void GrowNames(size_t n);
+  // Room for n more bytes at the end (FLen is moved by the caller).
+  uint8_t* Room(size_t n) {
+    if (FLen + n > FBuf.size()) Grow(n);
+    return FBuf.data() + FLen;
+  }
+  void Grow(size_t n);
+  void CloseTag() {
+    if (FTagOpen) {
+      *Room(1) = '>';
+      ++FLen;
+      FTagOpen = false;
+    }
+  }
+
+  TBytes FBuf;  // written up to FLen, room beyond
+  size_t FLen = 0;
+  std::unique_ptr<uint8_t[]> FNames;  // the open elements' names, in UTF-8, one after the other
+  size_t FNamesLen = 0, FNamesCap = 0;
+  std::vector<size_t> FOpen;    // where each open element's name starts in FNames
+  bool FDrop;
+  bool FTagOpen = false;  // "<name" written, ">" not yet
+  bool FHadDocumentElement = false;
 };
 
 // Helpers on qualified names and texts.
