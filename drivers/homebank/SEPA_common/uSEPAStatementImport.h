@@ -6,6 +6,7 @@
 // SEPAStatementMode (1: instead of MT940, 2: after the MT940 rows).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -57,6 +58,13 @@ class CFxSEPAStatementImport {
   // previous value is answered).
   static long ThreadedLoads();
   static uint64_t SetThreadedFrom(uint64_t ABytes);
+  // How many of those were read in parts, each part of its entries parsed
+  // by a parser of its own on one of several threads.
+  static long PartsLoads();
+  // Entries a thread reads at a time from a long statement (0: the default,
+  // and then only where the process may run on more than one processor;
+  // SIZE_MAX: never in parts). The previous value is answered.
+  static size_t SetPartEntries(size_t AEntries);
 
   // The visible mode's file picking, as the driver's (caption, folder,
   // mask, the describing column, the settings list); answers the file or
