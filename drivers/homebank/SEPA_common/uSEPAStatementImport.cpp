@@ -39,6 +39,7 @@
 #include "uRegex.h"
 #include "uSEPADriverReader.h"
 #include "uXML.h"
+#include "uZRLXmlPlain.h"
 
 using TXMLDoc = IRef<IZvXMLDOMDocument>;
 using R = CFxSEPADriverReader;
@@ -485,40 +486,22 @@ size_t ReplaceDeclaredEncoding(UnicodeString& AHead, const UnicodeString& ARepla
 // Whether the bytes are UTF-8 without overlong forms, surrogates or values
 // beyond U+10FFFF: such a text decodes to the same characters in any reader.
 bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
+  const uint8_t* const end = p + n;
+  while (p < end) {
     // Most of a statement is ASCII: eight bytes at a time.
-    while (i + 8 <= n) {
+    while (end - p >= 8) {
       uint64_t w;
-      std::memcpy(&w, p + i, 8);
+      std::memcpy(&w, p, 8);
       if (w & 0x8080808080808080ULL) break;
-      i += 8;
+      p += 8;
     }
-    if (i >= n) break;
-    const uint8_t c = p[i];
-    if (c < 0x80) {
-      ++i;
+    if (p == end) break;
+    if (*p < 0x80) {
+      ++p;
       continue;
     }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
+    uint32_t code;
+    if (!ZRLUtf8Sequence(p, end, code)) return false;
   }
   return true;
 }
@@ -1073,10 +1056,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
   constexpr size_t kPartThreads = 12;
-  // Parts of a size set are cut also where the process is bound to one
-  // processor: the reading they give is the same.
+  // On one processor the parts are read one after another once the look
+  // is through: most of them without expat, which costs less than the one
+  // pass even without threads.
   const size_t workers = set ? WorkerThreads(kPartThreads) : HBDOrderThreads(kPartThreads);
-  if (!set && workers < 2) return false;
   const TMappedStatement file(AFileName);
   if (!file.Data() || file.Size() != AFileSize) return false;
   const uint8_t* const bytes = file.Data();
@@ -1100,17 +1083,29 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
         return;
       }
       APart.Rows.emplace(APart.Unused);
-      auto part = MakeObj<TZvXMLDOMDocument>();
-      part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
-                           [&](const TXMLDoc& AEntry) {
-                             const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
-                             if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
-                               return false;
-                             if (handed == span.Entries || !IsPlainElement(entry))
-                               throw std::length_error("not an entry of the plain form");
-                             ReadEntry(*APart.Rows, AEntry, 0, AOwnMark, AS, span.FirstEntry + int(handed++));
-                             return true;
-                           });
+      auto load = [&] {
+        auto part = MakeObj<TZvXMLDOMDocument>();
+        part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
+                             [&](const TXMLDoc& AEntry) {
+                               const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
+                               if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
+                                 return false;
+                               if (handed == span.Entries || !IsPlainElement(entry))
+                                 throw std::length_error("not an entry of the plain form");
+                               ReadEntry(*APart.Rows, AEntry, 0, AOwnMark, AS, span.FirstEntry + int(handed++));
+                               return true;
+                             });
+      };
+      // Read without expat where the part is plain; otherwise (or where the
+      // tree stopped) expat reads it again from the start.
+      try {
+        const TZRLXmlPlainReading plain;
+        load();
+      } catch (const EZRLXmlNotPlain&) {
+        APart.Rows->DiscardRows();
+        handed = 0;
+        load();
+      }
     } catch (...) {
       clean = false;
     }
