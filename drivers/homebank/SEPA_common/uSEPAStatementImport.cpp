@@ -1083,6 +1083,9 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
         return;
       }
       APart.Rows.emplace(APart.Unused);
+      // Bytes without a ':' or "xmlns" name no prefix and declare no
+      // namespace: their entries need no look at their names.
+      const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !memmem(body.data(), body.size(), "xmlns", 5);
       auto load = [&] {
         auto part = MakeObj<TZvXMLDOMDocument>();
         part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
@@ -1090,7 +1093,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
                                const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
                                if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
                                  return false;
-                               if (handed == span.Entries || !IsPlainElement(entry))
+                               if (handed == span.Entries || (!plainNames && !IsPlainElement(entry)))
                                  throw std::length_error("not an entry of the plain form");
                                ReadEntry(*APart.Rows, AEntry, 0, AOwnMark, AS, span.FirstEntry + int(handed++));
                                return true;

@@ -1544,6 +1544,13 @@ class alignas(64) TZRLXmlParser {
   }
 
  private:
+  // Bytes and their ending zero after what the scratch holds.
+  void Scratch(const uint8_t* AData, size_t ASize) {
+    if (FPlainScratch.size() < FPlainUsed + ASize + 1) FPlainScratch.resize(2 * (FPlainUsed + ASize + 1));
+    std::memcpy(FPlainScratch.data() + FPlainUsed, AData, ASize);
+    FPlainScratch[FPlainUsed + ASize] = 0;
+    FPlainUsed += ASize + 1;
+  }
   static bool IsPlainBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   // An ASCII name as expat takes it (a letter, '_' or ':', then also
   // digits, '.' and '-'); p moves past it.
@@ -1663,8 +1670,8 @@ class alignas(64) TZRLXmlParser {
     ++p;
     const uint8_t* name = p;
     if (!PlainName(p, end)) return false;
-    FPlainScratch.assign(reinterpret_cast<const char*>(name), size_t(p - name));
-    FPlainScratch.push_back('\0');
+    FPlainUsed = 0;
+    Scratch(name, size_t(p - name));
     FPlainAttrs.clear();  // offsets into the scratch: name, value
     bool empty = false;
     for (;;) {
@@ -1705,16 +1712,16 @@ class alignas(64) TZRLXmlParser {
         }
       }
       if (p == end) return false;
-      FPlainAttrs.push_back(FPlainScratch.size());
-      FPlainScratch.append(attrName).push_back('\0');
-      FPlainAttrs.push_back(FPlainScratch.size());
-      FPlainScratch.append(reinterpret_cast<const char*>(value), size_t(p - value)).push_back('\0');
+      FPlainAttrs.push_back(FPlainUsed);
+      Scratch(an, attrName.size());
+      FPlainAttrs.push_back(FPlainUsed);
+      Scratch(value, size_t(p - value));
       ++p;
     }
     FPlainAttrPointers.clear();
     for (const size_t at : FPlainAttrs) FPlainAttrPointers.push_back(FPlainScratch.data() + at);
     FPlainAttrPointers.push_back(nullptr);
-    FPlainNames.emplace_back(reinterpret_cast<const char*>(name), FPlainScratch.find('\0'));
+    FPlainNames.emplace_back(reinterpret_cast<const char*>(name), std::strlen(FPlainScratch.data()));
     OnStart(this, FPlainScratch.data(), FPlainAttrPointers.data());
     if (!FError.empty()) return false;
     if (empty) {
@@ -2246,7 +2253,8 @@ class alignas(64) TZRLXmlParser {
   // The plain reading: the names of the open elements (in the pieces), the
   // start tag's name and attributes as expat hands them.
   std::vector<std::string_view> FPlainNames;
-  std::string FPlainScratch;
+  std::vector<char> FPlainScratch;
+  size_t FPlainUsed = 0;
   std::vector<size_t> FPlainAttrs;
   std::vector<const char*> FPlainAttrPointers;
 };
