@@ -819,6 +819,23 @@ constexpr std::array<uint8_t, 256> kTagNameByte = [] {
   return t;
 }();
 
+// The first ANeedle in p[0, n), found by its byte at AAnchor, which is rare
+// in a statement (memchr looks at many bytes at once; memmem would look at
+// every one).
+const uint8_t* FindBytes(const uint8_t* p, size_t n, std::string_view ANeedle, size_t AAnchor) {
+  const size_t m = ANeedle.size();
+  if (n < m) return nullptr;
+  const uint8_t* const last = p + (n - m);  // the last place the needle may start
+  for (const uint8_t* at = p + AAnchor; at <= last + AAnchor;) {
+    const auto* hit = static_cast<const uint8_t*>(std::memchr(at, ANeedle[AAnchor], size_t(last + AAnchor - at) + 1));
+    if (!hit) return nullptr;
+    const uint8_t* start = hit - AAnchor;
+    if (std::memcmp(start, ANeedle.data(), m) == 0) return start;
+    at = hit + 1;
+  }
+  return nullptr;
+}
+
 bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
   if (AText.size() != ALower.size()) return false;
   for (size_t i = 0; i < AText.size(); ++i) {
@@ -960,7 +977,7 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
           // the first end tag of its name. Where that is not its end (an
           // entry in the entry, one in a comment or CDATA section), the part
           // cut there does not parse, and the one pass reads the file.
-          const auto* close = static_cast<const uint8_t*>(memmem(p + k + 1, n - k - 1, "</Ntry>", 7));
+          const uint8_t* close = FindBytes(p + k + 1, n - k - 1, "</Ntry>", 2);
           if (!close) return false;
           entryEnds(size_t(close - p) + 7);
           i = size_t(close - p) + 7;
@@ -1085,7 +1102,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       APart.Rows.emplace(APart.Unused);
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
-      const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !memmem(body.data(), body.size(), "xmlns", 5);
+      const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
       auto load = [&] {
         auto part = MakeObj<TZvXMLDOMDocument>();
         part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
