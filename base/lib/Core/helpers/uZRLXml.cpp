@@ -1554,11 +1554,19 @@ class alignas(64) TZRLXmlParser {
   static bool IsPlainBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   // An ASCII name as expat takes it (a letter, '_' or ':', then also
   // digits, '.' and '-'); p moves past it.
+  // What an ASCII byte may be in a name: 2 anywhere, 1 after the first.
+  static constexpr std::array<uint8_t, 256> kPlainNameByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+    t[size_t('_')] = t[size_t(':')] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+    t[size_t('.')] = t[size_t('-')] = 1;
+    return t;
+  }();
   static bool PlainName(const uint8_t*& p, const uint8_t* end) {
-    auto first = [](uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; };
-    if (p == end || !first(*p)) return false;
+    if (p == end || kPlainNameByte[*p] != 2) return false;
     ++p;
-    while (p < end && (first(*p) || (*p >= '0' && *p <= '9') || *p == '.' || *p == '-')) ++p;
+    while (p < end && kPlainNameByte[*p]) ++p;
     return true;
   }
   // One UTF-8 sequence beyond ASCII that is an XML character; p moves past
@@ -1567,13 +1575,13 @@ class alignas(64) TZRLXmlParser {
     uint32_t cp;
     return ZRLUtf8Sequence(p, end, cp) && cp != 0xFFFE && cp != 0xFFFF;
   }
-  // What text and attribute values hold as they are: ASCII characters but
-  // the controls, '<', '&', ']' (of "]]>"), the line ends and the quotes.
-  static constexpr std::array<bool, 128> kPlainAsIs = [] {
-    std::array<bool, 128> t{};
+  // What text holds as it is: ASCII characters but the controls, '<', '&',
+  // ']' (of "]]>") and '\r' (the tab and '\n' kept).
+  static constexpr std::array<bool, 256> kPlainAsIs = [] {
+    std::array<bool, 256> t{};
     for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = true;
-    for (const char c : {'<', '&', ']', '"', '\''}) t[static_cast<uint8_t>(c)] = false;
-    t[size_t('\t')] = true;
+    for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = false;
+    t[size_t('\t')] = t[size_t('\n')] = true;
     return t;
   }();
   // Text up to the next '<' (or the piece's end), handed to the tree as
@@ -1584,15 +1592,13 @@ class alignas(64) TZRLXmlParser {
       if (p > from) Chars(reinterpret_cast<const char*>(from), size_t(p - from));
     };
     while (p < end) {
+      while (p < end && kPlainAsIs[*p]) ++p;
+      if (p == end) break;
       const uint8_t c = *p;
-      if (c < 0x80 && kPlainAsIs[c]) {
-        ++p;
-      } else if (c >= 0x80) {
+      if (c >= 0x80) {
         if (!PlainSequence(p, end)) return false;
       } else if (c == '<') {
         break;
-      } else if (c == '"' || c == '\'' || c == '\n') {
-        ++p;
       } else if (c == ']') {
         if (end - p >= 3 && p[1] == ']' && p[2] == '>') return false;
         if (end - p < 3) return false;  // "]]>" could run into the next piece
