@@ -2,7 +2,6 @@
 
 #include <sched.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -993,33 +993,43 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
   return depth == 0 && !runOpen;
 }
 
-// A statement file's bytes as the system's page cache holds them: read
-// without a copy into memory of the module's own.
-class TMappedStatement {
+// A statement file's bytes, read whole into memory of their own (not mapped:
+// a file cut short by another program while it is read would then end the
+// host's process). Its pages are first touched by the read itself, a block
+// of the file a thread; none is cleared to be written again.
+class TStatementBytes {
  public:
-  explicit TMappedStatement(const UnicodeString& AFileName) {
+  TStatementBytes(const UnicodeString& AFileName, size_t AWorkers) {
     const int fd = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (m != MAP_FAILED) {
-        FData = static_cast<const uint8_t*>(m);
-        FSize = size_t(st.st_size);
+      const size_t size = size_t(st.st_size);
+      FData.reset(new (std::nothrow) uint8_t[size]);
+      std::atomic<bool> whole{FData != nullptr};
+      if (FData) {
+        AdviseLargePages(FData.get(), size);
+        constexpr size_t kBlock = size_t(4) << 20;
+        const size_t blocks = (size + kBlock - 1) / kBlock;
+        ForEachBlock(blocks, std::min(AWorkers, blocks), [&](size_t b) {
+          const size_t from = b * kBlock, to = std::min(size, from + kBlock);
+          size_t got = from;
+          for (ssize_t n; got < to && (n = ::pread(fd, FData.get() + got, to - got, off_t(got))) > 0;) got += size_t(n);
+          if (got != to) whole = false;
+        });
       }
+      if (whole)
+        FSize = size;
+      else
+        FData.reset();
     }
     ::close(fd);
   }
-  ~TMappedStatement() {
-    if (FData) ::munmap(const_cast<uint8_t*>(FData), FSize);
-  }
-  TMappedStatement(const TMappedStatement&) = delete;
-  TMappedStatement& operator=(const TMappedStatement&) = delete;
-  const uint8_t* Data() const { return FData; }
+  const uint8_t* Data() const { return FData.get(); }
   size_t Size() const { return FSize; }
 
  private:
-  const uint8_t* FData = nullptr;
+  std::unique_ptr<uint8_t[]> FData;
   size_t FSize = 0;
 };
 
@@ -1077,7 +1087,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   // is through: most of them without expat, which costs less than the one
   // pass even without threads.
   const size_t workers = set ? WorkerThreads(kPartThreads) : HBDOrderThreads(kPartThreads);
-  const TMappedStatement file(AFileName);
+  const TStatementBytes file(AFileName, workers);
   if (!file.Data() || file.Size() != AFileSize) return false;
   const uint8_t* const bytes = file.Data();
 
