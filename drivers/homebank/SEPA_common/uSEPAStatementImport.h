@@ -53,17 +53,18 @@ class CFxSEPAStatementImport {
   // How many statement files were parsed from their own UTF-8 bytes rather
   // than converted: the two read alike, so only this tells them apart.
   static long OwnBytesLoads();
-  // How many were parsed on a second thread while their entries were read
-  // (statements of at least SetThreadedFrom bytes, 2 MiB unless set; the
-  // previous value is answered).
+  // How many were parsed apart from the reading of their entries: in parts,
+  // or on a second thread while their entries were read (statements of at
+  // least SetThreadedFrom bytes, 2 MiB unless set; the previous value is
+  // answered).
   static long ThreadedLoads();
   static uint64_t SetThreadedFrom(uint64_t ABytes);
   // How many of those were read in parts, each part of its entries parsed
-  // by a parser of its own on one of several threads.
+  // by a parser of its own, on several threads where the process may run on
+  // more than one processor, else one after another.
   static long PartsLoads();
-  // Entries a thread reads at a time from a long statement (0: the default,
-  // and then only where the process may run on more than one processor;
-  // SIZE_MAX: never in parts). The previous value is answered.
+  // Entries a part holds (0: the default, 1,024; SIZE_MAX: never in parts).
+  // The previous value is answered.
   static size_t SetPartEntries(size_t AEntries);
 
   // The visible mode's file picking, as the driver's (caption, folder,
