@@ -1082,7 +1082,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   const size_t set = gPartEntries.load(std::memory_order_relaxed);
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
-  constexpr size_t kPartThreads = 12;
+  constexpr size_t kPartThreads = 8;
   // On one processor the parts are read one after another once the look
   // is through: most of them without expat, which costs less than the one
   // pass even without threads.
