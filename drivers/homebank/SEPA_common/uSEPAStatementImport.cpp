@@ -1232,8 +1232,9 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       read(AEntry, entry->ParentNode());
       return true;
     };
-    // A long statement is parsed on a second thread while its entries are
-    // read here; where that cannot read it alike, it is read as below.
+    // A long statement is read in parts, else parsed on a second thread
+    // while its entries are read here; where neither can read it alike, it
+    // is read as below.
     bool threaded = false, inParts = false;
     if (own && own->FileSize() >= gThreadedFrom) {
       TXMLDoc camt = doc;
