@@ -68,10 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamInt(*settings, HBDKey::ImportEncoding, (data[0] >> 6) & 1);
   HBDSetParamStr(*settings, HBDKey::SEPAImportPath, UTF8ToString(dir));
   HBDSetParamStr(*extra, HBDKey::ImportFile, UTF8ToString(file));
-  // Every other input is parsed on a thread of its own while its entries
-  // are read, as a long statement is.
+  // Every other input is read as a long statement is: its entries in parts
+  // (cut at every entry, or by default), or, where no parts are cut, parsed
+  // on a thread of its own while its entries are read.
   static const uint64_t threadedFrom = CFxSEPAStatementImport::SetThreadedFrom(0);
   CFxSEPAStatementImport::SetThreadedFrom(size % 2 ? 0 : threadedFrom);
+  CFxSEPAStatementImport::SetPartEntries(size % 6 == 1 ? 1 : size % 6 == 3 ? SIZE_MAX : 0);
   try {
     if (data[0] & 0x80) {
       // The statement document's form: rows as elements.

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -51,6 +54,69 @@ void ForEachBlock(size_t ACount, size_t AWorkers, const F& AWork) {
   for (std::thread& t : threads) t.join();
   if (error) std::rethrow_exception(error);
 }
+
+// Items published one at a time by the calling thread while threads of
+// their own take them in order and work on each, so that the first are done
+// while the rest are still being found: AWork(item) on up to AWorkers - 1
+// threads, and on the caller's once Finish has been called. Items stay in
+// place as more are published. What AWork raises is AWork's to catch.
+template <class T>
+class TPublishedWork {
+ public:
+  TPublishedWork(size_t AWorkers, std::function<void(T&)> AWork) : fWork(std::move(AWork)) {
+    try {
+      fThreads.reserve(AWorkers > 0 ? AWorkers - 1 : 0);
+      for (size_t i = 1; i < AWorkers; ++i) fThreads.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+      // Fewer threads, or none but the caller's.
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  ~TPublishedWork() { Finish(); }
+  TPublishedWork(const TPublishedWork&) = delete;
+  TPublishedWork& operator=(const TPublishedWork&) = delete;
+
+  void Publish(T AItem) {
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      fItems.push_back(std::move(AItem));
+    }
+    fPublished.notify_one();
+  }
+  // No more items: the caller works with the threads until all are done.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      if (fEnded) return;
+      fEnded = true;
+    }
+    fPublished.notify_all();
+    Run();
+    for (std::thread& t : fThreads) t.join();
+  }
+  // The items in the order published (after Finish).
+  std::deque<T>& Items() { return fItems; }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::unique_lock<std::mutex> hold(fLock);
+      fPublished.wait(hold, [&] { return fTaken < fItems.size() || fEnded; });
+      if (fTaken == fItems.size()) return;
+      T& item = fItems[fTaken++];
+      hold.unlock();
+      fWork(item);
+    }
+  }
+
+  std::function<void(T&)> fWork;
+  std::deque<T> fItems;
+  std::mutex fLock;
+  std::condition_variable fPublished;
+  size_t fTaken = 0;
+  bool fEnded = false;
+  std::vector<std::thread> fThreads;
+};
 
 // The hardware threads there are, at least one, at most ALimit.
 size_t WorkerThreads(size_t ALimit);

@@ -8,8 +8,10 @@
 #include "DateUtils.h"
 #include "FileSupport.h"
 #include "TestSupport.h"
+#include "uHBDExports.h"
 #include "uHBDObj.h"
 #include "uHBDSettings.h"
+#include "uMultiCashDriver.h"
 #include "uParams.h"
 #include "uSEPAStatementImport.h"
 #include "uXML.h"
@@ -253,4 +255,138 @@ TEST(ThreadedReading, AStatementReadsAsOnOneThread) {
   const std::string declared = Camt(Statement(
       300, 4, [](int i) { return i == 200 ? std::string("<AddtlNtryInf xmlns=\"urn:x\">Info</AddtlNtryInf>") : ""; }));
   EXPECT_EQ(Received(declared, true, false), Received(declared, false));
+}
+
+namespace {
+
+// The rows (or the report) of a statement read in parts of AEntries
+// entries; AParts: whether the parts road is expected to read it.
+std::string ReceivedInParts(const std::string& AXml, size_t AEntries, bool AParts, bool AThreaded = true) {
+  const size_t saved = CFxSEPAStatementImport::SetPartEntries(AEntries);
+  const long parts = CFxSEPAStatementImport::PartsLoads();
+  std::string r = Received(AXml, true, AThreaded);
+  EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 1 : 0));
+  CFxSEPAStatementImport::SetPartEntries(saved);
+  return r;
+}
+
+// The host's answer to a receive of the file through the module's exports.
+std::string AnswerThroughTheExports(const std::string& AXml) {
+  const TTempFolder folder("olvar-camt-parts");
+  std::ofstream(folder.Path() + "s.xml", std::ios::binary) << AXml;
+  uSEPAStatementImport_Initialize();
+  TZvMultiCashDriver d;
+  d.AfterConstruction();
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
+  HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
+  HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(folder.Path()));
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
+  UnicodeString f = U16(folder.Path() + "s.xml");
+  CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  const int32_t size = CFxHBDExports::ReceiveBankStatement(&d);
+  if (size <= 0) return "failed: " + S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+  std::string b(size_t(size), '\0');
+  b.resize(size_t(CFxHBDExports::GetReceivedData(&d, reinterpret_cast<uint8_t*>(b.data()), size)));
+  return b;
+}
+
+}  // namespace
+
+TEST(PartsReading, EntriesReadInPartsReadAsInOnePass) {
+  // Three statements, the middle one without entries, the last one with a
+  // child after its entries; batches, a comment, references and Czech text
+  // in entries; a document element with a prefixed schema location; CRLF.
+  const std::string rich = Camt(
+      Statement(260, 4,
+                [](int i) {
+                  return i == 17 ? std::string("<!-- </Ntr> --><AddtlNtryInf>Ko\xC5\xA1&amp;&#x10C; 1:2</AddtlNtryInf>")
+                                 : "";
+                }) +
+      "<Stmt><LglSeqNb>5</LglSeqNb></Stmt>\r\n" +
+      Statement(90, 6, None));
+  std::string withTail = rich;
+  withTail.insert(withTail.rfind("</Stmt>"), "<AddtlStmtInf>konec</AddtlStmtInf>\r\n");
+  withTail.replace(withTail.find("<Document "), 10,
+                   "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:x a.xsd\" ");
+  std::string lower = Camt(Statement(50, 2, None));
+  lower.replace(lower.find("UTF-8"), 5, "utf-8");
+  for (const std::string& xml : {withTail, lower}) {
+    const std::string serial = Received(xml, false);
+    ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+    // Cut at every entry, at a few, at more than there are, and by default.
+    for (const size_t entries : {size_t(1), size_t(3), size_t(64), size_t(100000), size_t(0)}) {
+      SCOPED_TRACE(entries);
+      EXPECT_EQ(ReceivedInParts(xml, entries, true), serial);
+    }
+    // The parser on a second thread, where no parts are cut.
+    EXPECT_EQ(ReceivedInParts(xml, SIZE_MAX, false), serial);
+  }
+  // The host's answer is the one the one pass gives, byte for byte.
+  const uint64_t from = CFxSEPAStatementImport::SetThreadedFrom(UINT64_MAX);
+  const std::string oneAnswer = AnswerThroughTheExports(withTail);
+  CFxSEPAStatementImport::SetThreadedFrom(0);
+  const size_t saved = CFxSEPAStatementImport::SetPartEntries(7);
+  const long parts = CFxSEPAStatementImport::PartsLoads();
+  EXPECT_EQ(AnswerThroughTheExports(withTail), oneAnswer);
+  EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + 1);
+  CFxSEPAStatementImport::SetPartEntries(saved);
+  CFxSEPAStatementImport::SetThreadedFrom(from);
+  EXPECT_GT(oneAnswer.size(), 100000u);
+}
+
+TEST(PartsReading, WhatThePartsCannotReadAlikeIsReadInOnePass) {
+  auto at = [](int AAt, std::string AText) {
+    return [AAt, AText](int i) { return i == AAt ? AText : std::string(); };
+  };
+  auto cut = [](std::string AXml, const std::string& AFind, const std::string& AWith) {
+    const size_t i = AXml.find(AFind, AXml.size() / 2);
+    return AXml.replace(i, AFind.size(), AWith);
+  };
+  const std::string good = Camt(Statement(200, 4, None));
+  struct TCase {
+    std::string Xml;
+    bool HandedOff;  // the second thread's reading takes it
+    bool Parts = false;  // the parts are read, and the reading then found wanting
+  } cases[] = {
+      // A namespace of an entry's own, a prefix in an entry.
+      {Camt(Statement(200, 4, at(150, "<AddtlNtryInf xmlns=\"urn:x\">Info</AddtlNtryInf>"))), false},
+      {Camt(Statement(200, 4, at(150, "<AddtlNtryInf xmlns:q=\"urn:q\" q:a=\"1\">Info</AddtlNtryInf>"))), false},
+      // An entry in an entry, one in a CDATA section, an end tag with a blank.
+      {Camt(Statement(200, 4, at(150, "<Ntry><Amt Ccy=\"CZK\">1</Amt></Ntry>"))), true},
+      {Camt(Statement(200, 4, at(150, "<AddtlNtryInf><![CDATA[</Ntry>]]></AddtlNtryInf>"))), true},
+      {cut(good, "</Ntry>", "</Ntry >"), true},
+      // Between the entries: a comment, text, a processing instruction.
+      {cut(good, "<Ntry>", "<!-- c --><Ntry>"), true},
+      {cut(good, "<Ntry>", "x<Ntry>"), true},
+      {cut(good, "<Ntry>", "<?pi x?><Ntry>"), true},
+      // Entries in a second list of statements.
+      {Camt(Statement(200, 4, None) + "</BkToCstmrStmt><BkToCstmrStmt>" + Statement(20, 5, None)), true, true},
+  };
+  for (const TCase& c : cases) {
+    const std::string serial = Received(c.Xml, false);
+    EXPECT_EQ(ReceivedInParts(c.Xml, 16, c.Parts, c.HandedOff), serial) << serial.substr(0, 200);
+  }
+}
+
+TEST(PartsReading, AFaultInALaterPartIsReportedAsTheOnePassReportsIt) {
+  auto at = [](int AAt, std::string AText) {
+    return [AAt, AText](int i) { return i == AAt ? AText : std::string(); };
+  };
+  const std::string good = Camt(Statement(300, 4, None));
+  std::string mismatched = good, broken = good.substr(0, good.size() - 900), notUtf8 = good;
+  mismatched.replace(mismatched.rfind("</Amt>"), 6, "</Amx>");
+  notUtf8[notUtf8.rfind("Firma") + 1] = '\xFF';
+  for (const std::string& xml :
+       {Camt(Statement(300, 4, at(290, "<NtryDtls><Btch><NbOfTxs>x</NbOfTxs></Btch></NtryDtls>"))), mismatched, broken,
+        Camt(Statement(300, 4, None) + Statement(10, 5, at(6, "<NtryDtls><Btch><NbOfTxs>2x</NbOfTxs></Btch></NtryDtls>")))}) {
+    const std::string serial = Received(xml, false);
+    EXPECT_EQ(serial.rfind("E", 0), 0u) << serial.substr(0, 200);  // a report, not rows
+    EXPECT_EQ(ReceivedInParts(xml, 10, false, false), serial);
+  }
+  // A byte that is not UTF-8 sends the file to the converted reading.
+  EXPECT_EQ(ReceivedInParts(notUtf8, 10, false, false), Received(notUtf8, false));
 }

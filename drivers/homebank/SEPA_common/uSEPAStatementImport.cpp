@@ -1,13 +1,22 @@
 #include "uSEPAStatementImport.h"
 
+#include <sched.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "Classes.h"
 #include "DateUtils.h"
@@ -30,6 +39,7 @@
 #include "uRegex.h"
 #include "uSEPADriverReader.h"
 #include "uXML.h"
+#include "uZRLXmlPlain.h"
 
 using TXMLDoc = IRef<IZvXMLDOMDocument>;
 using R = CFxSEPADriverReader;
@@ -201,6 +211,8 @@ class TStatementTarget final : public TRowTarget {
   size_t RowCount() const { return size_t(fRows.RowCount()); }
   TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows.Rows(int(AIndex)); }
   void DiscardRows() { fRows = TZvHBDBankStatement(); }
+  // The rows another target read, after these (none is moved).
+  void AppendRows(TStatementTarget& AOther) { fRows.AppendRows(std::move(AOther.fRows)); }
   // Hands the statement its header and rows.
   void Apply() {
     const TDateTime date = ZvStrToDate(fDocDate);
@@ -474,40 +486,22 @@ size_t ReplaceDeclaredEncoding(UnicodeString& AHead, const UnicodeString& ARepla
 // Whether the bytes are UTF-8 without overlong forms, surrogates or values
 // beyond U+10FFFF: such a text decodes to the same characters in any reader.
 bool IsWellFormedUTF8(const uint8_t* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
+  const uint8_t* const end = p + n;
+  while (p < end) {
     // Most of a statement is ASCII: eight bytes at a time.
-    while (i + 8 <= n) {
+    while (end - p >= 8) {
       uint64_t w;
-      std::memcpy(&w, p + i, 8);
+      std::memcpy(&w, p, 8);
       if (w & 0x8080808080808080ULL) break;
-      i += 8;
+      p += 8;
     }
-    if (i >= n) break;
-    const uint8_t c = p[i];
-    if (c < 0x80) {
-      ++i;
+    if (p == end) break;
+    if (*p < 0x80) {
+      ++p;
       continue;
     }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
+    uint32_t code;
+    if (!ZRLUtf8Sequence(p, end, code)) return false;
   }
   return true;
 }
@@ -692,6 +686,8 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters&, i
 std::atomic<long> gOwnBytesLoads{0};
 std::atomic<long> gThreadedLoads{0};
 std::atomic<uint64_t> gThreadedFrom{uint64_t(2) << 20};
+std::atomic<long> gPartsLoads{0};
+std::atomic<size_t> gPartEntries{0};
 
 // The file's own bytes into APieces, where the bank's set is UTF-8 and the
 // first piece shows they read as the converted text does; empty otherwise.
@@ -736,6 +732,10 @@ long CFxSEPAStatementImport::OwnBytesLoads() { return gOwnBytesLoads; }
 long CFxSEPAStatementImport::ThreadedLoads() { return gThreadedLoads; }
 
 uint64_t CFxSEPAStatementImport::SetThreadedFrom(uint64_t ABytes) { return gThreadedFrom.exchange(ABytes); }
+
+long CFxSEPAStatementImport::PartsLoads() { return gPartsLoads; }
+
+size_t CFxSEPAStatementImport::SetPartEntries(size_t AEntries) { return gPartEntries.exchange(AEntries); }
 
 void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
   // Only the declaration is looked at: a greedy match could otherwise run
@@ -805,6 +805,401 @@ enum class TReadState {
   Read,
 };
 
+bool IsBlankByte(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What a byte is to a tag's name: a name ends at a blank, '/' or '>'; a
+// '<', a quote or a '=' in it refuses the bytes, and so does a prefix
+// below the document element (the one pass then reads them).
+enum TTagNameByte : uint8_t { tnName, tnEnd, tnRefuse, tnColon };
+constexpr std::array<uint8_t, 256> kTagNameByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (const char c : {' ', '\t', '\r', '\n', '/', '>'}) t[static_cast<uint8_t>(c)] = tnEnd;
+  for (const char c : {'<', '"', '\'', '='}) t[static_cast<uint8_t>(c)] = tnRefuse;
+  t[static_cast<uint8_t>(':')] = tnColon;
+  return t;
+}();
+
+// The first ANeedle in p[0, n), found by its byte at AAnchor, which is rare
+// in a statement (memchr looks at many bytes at once; memmem would look at
+// every one).
+const uint8_t* FindBytes(const uint8_t* p, size_t n, std::string_view ANeedle, size_t AAnchor) {
+  const size_t m = ANeedle.size();
+  if (n < m) return nullptr;
+  const uint8_t* const last = p + (n - m);  // the last place the needle may start
+  for (const uint8_t* at = p + AAnchor; at <= last + AAnchor;) {
+    const auto* hit = static_cast<const uint8_t*>(std::memchr(at, ANeedle[AAnchor], size_t(last + AAnchor - at) + 1));
+    if (!hit) return nullptr;
+    const uint8_t* start = hit - AAnchor;
+    if (std::memcmp(start, ANeedle.data(), m) == 0) return start;
+    at = hit + 1;
+  }
+  return nullptr;
+}
+
+bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
+  if (AText.size() != ALower.size()) return false;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char c = AText[i] >= 'A' && AText[i] <= 'Z' ? char(AText[i] + 32) : AText[i];
+    if (c != ALower[i]) return false;
+  }
+  return true;
+}
+
+// A run of entries of one statement, read by a parser of its own: the
+// bytes from the first entry's "<" to the end of the last one's end tag,
+// with only blanks between them.
+struct TEntrySpan {
+  size_t Stmt = 0;        // the statement's place among those read (from 0)
+  size_t From = 0, To = 0;
+  size_t Entries = 0;
+  int FirstEntry = 0;     // the number the reading gives its first entry (from 1)
+};
+
+// The statement an entry stands in, as its part is parsed: the start tags
+// of the document element, of the statements' list and of the statement,
+// as they stand in the file, so that the entry's names and namespaces are
+// the ones it has in the whole; and the end tags that close them.
+struct TEntryFrame {
+  std::string Head, Tail;
+};
+
+// Finds the entries of a statement file of the plain form banks write:
+// UTF-8 behind a declaration (a file the one pass reads from its own bytes),
+// outside the entries no document type, comment, CDATA section or
+// processing instruction, no namespace prefix or declaration below the
+// document element, nothing but blanks among a statement's children. Only
+// in such bytes is each "<" outside an entry the start of a tag, so that
+// the entries are told by their tags alone; an entry ends at the first end
+// tag of its name, and one parsed in a part of its own, inside its
+// statement's start tags, reads as it reads in the whole. The entries are
+// the "Ntry" children of a "Stmt" in a "BkToCstmrStmt" (any case) under the
+// document element, as the one pass takes them. False for other bytes
+// (malformed ones among them: the one pass then meets the fault and names
+// it). AOnSpan(span) is called for every APartEntries entries of a run and
+// at each run's end, in order, as they are found; AFrames gets every
+// statement of the list, with or without entries, in document order.
+template <class F>
+bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<TEntryFrame>& AFrames,
+                    F&& AOnSpan) {
+  size_t i = 0;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
+  while (i < n && IsBlankByte(p[i])) ++i;
+  if (n - i < 6 || std::memcmp(p + i, "<?xml", 5) != 0 || !IsBlankByte(p[i + 5])) return false;
+  {
+    const auto* e = static_cast<const uint8_t*>(memmem(p + i, n - i, "?>", 2));
+    if (!e) return false;
+    i = size_t(e - p) + 2;
+  }
+  std::string_view tags[3], names[3];
+  size_t depth = 0;
+  bool inList = false, inStmt = false, runOpen = false;
+  int entries = 0;
+  TEntrySpan run;
+  auto endRun = [&] {
+    if (runOpen) AOnSpan(run);
+    runOpen = false;
+  };
+  auto entryEnds = [&](size_t AEnd) {
+    run.To = AEnd;
+    if (++run.Entries == APartEntries) endRun();
+  };
+  while (i < n) {
+    const auto* lt = static_cast<const uint8_t*>(std::memchr(p + i, '<', n - i));
+    if (!lt) break;
+    const size_t t = size_t(lt - p);
+    if (inStmt && depth == 3)
+      for (size_t k = i; k < t; ++k)
+        if (!IsBlankByte(p[k])) return false;
+    if (t + 1 >= n) return false;
+    const uint8_t c = p[t + 1];
+    if (c == '!' || c == '?') return false;
+    if (c == '/') {
+      const auto* gt = static_cast<const uint8_t*>(std::memchr(p + t + 2, '>', n - t - 2));
+      if (!gt || depth == 0) return false;
+      const size_t e = size_t(gt - p);
+      --depth;
+      if (inStmt && depth == 2) {
+        endRun();
+        inStmt = false;
+      } else if (inList && depth == 1) {
+        inList = false;
+      }
+      i = e + 1;
+      continue;
+    }
+    size_t k = t + 1;
+    uint8_t kind = tnEnd;
+    while (k < n && ((kind = kTagNameByte[p[k]]) == tnName || (kind == tnColon && depth == 0))) ++k;
+    if (k >= n || k == t + 1 || kind == tnRefuse || kind == tnColon) return false;
+    const std::string_view name(reinterpret_cast<const char*>(p + t + 1), k - t - 1);
+    const size_t nameEnd = k;
+    uint8_t quote = 0;
+    bool colon = false;
+    for (; k < n; ++k) {
+      const uint8_t b = p[k];
+      if (quote) {
+        if (b == quote) quote = 0;
+      } else if (b == '"' || b == '\'') {
+        quote = b;
+      } else if (b == '>') {
+        break;
+      } else if (b == '<') {
+        return false;
+      } else if (b == ':') {
+        colon = true;
+      }
+    }
+    if (k >= n) return false;
+    if (depth > 0 && (colon || memmem(p + nameEnd, k - nameEnd, "xmlns", 5))) return false;
+    const bool empty = p[k - 1] == '/';
+    if (depth < 3) {
+      tags[depth] = std::string_view(reinterpret_cast<const char*>(p + t), k + 1 - t);
+      names[depth] = name;
+    }
+    if (depth == 1) {
+      inList = !empty && AsciiSameNoCase(name, "bktocstmrstmt");
+    } else if (depth == 2 && inList && name == "Stmt") {
+      AFrames.push_back({std::string(tags[0]) + std::string(tags[1]) + std::string(tags[2]),
+                         "</" + std::string(names[2]) + "></" + std::string(names[1]) + "></" + std::string(names[0]) +
+                             ">"});
+      inStmt = !empty;
+    } else if (depth == 3 && inStmt) {
+      if (name == "Ntry") {
+        if (!runOpen) {
+          run = TEntrySpan{AFrames.size() - 1, t, t, 0, entries + 1};
+          runOpen = true;
+        }
+        ++entries;
+        if (empty) {
+          entryEnds(k + 1);
+        } else {
+          // The entry's own tags are not looked at one by one: its end is
+          // the first end tag of its name. Where that is not its end (an
+          // entry in the entry, one in a comment or CDATA section), the part
+          // cut there does not parse, and the one pass reads the file.
+          const uint8_t* close = FindBytes(p + k + 1, n - k - 1, "</Ntry>", 2);
+          if (!close) return false;
+          entryEnds(size_t(close - p) + 7);
+          i = size_t(close - p) + 7;
+          continue;
+        }
+      } else {
+        endRun();  // another child of the statement: it stays with the statement
+      }
+    }
+    if (!empty) ++depth;
+    i = k + 1;
+  }
+  return depth == 0 && !runOpen;
+}
+
+// A statement file's bytes, read whole into memory of their own (not mapped:
+// a file cut short by another program while it is read would then end the
+// host's process). Its pages are first touched by the read itself, a block
+// of the file a thread; none is cleared to be written again.
+class TStatementBytes {
+ public:
+  TStatementBytes(const UnicodeString& AFileName, size_t AWorkers) {
+    const int fd = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      const size_t size = size_t(st.st_size);
+      FData.reset(new (std::nothrow) uint8_t[size]);
+      std::atomic<bool> whole{FData != nullptr};
+      if (FData) {
+        AdviseLargePages(FData.get(), size);
+        constexpr size_t kBlock = size_t(4) << 20;
+        const size_t blocks = (size + kBlock - 1) / kBlock;
+        ForEachBlock(blocks, std::min(AWorkers, blocks), [&](size_t b) {
+          const size_t from = b * kBlock, to = std::min(size, from + kBlock);
+          size_t got = from;
+          for (ssize_t n; got < to && (n = ::pread(fd, FData.get() + got, to - got, off_t(got))) > 0;) got += size_t(n);
+          if (got != to) whole = false;
+        });
+      }
+      if (whole)
+        FSize = size;
+      else
+        FData.reset();
+    }
+    ::close(fd);
+  }
+  const uint8_t* Data() const { return FData.get(); }
+  size_t Size() const { return FSize; }
+
+ private:
+  std::unique_ptr<uint8_t[]> FData;
+  size_t FSize = 0;
+};
+
+// A document's bytes held in places that follow each other, as pieces.
+TZRLXmlPieces PiecesOf(std::vector<std::span<const uint8_t>> AParts) {
+  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
+    AData = parts[at].data();
+    ASize = parts[at].size();
+    return ++at == parts.size();
+  };
+}
+
+std::span<const uint8_t> BytesOf(std::string_view AText) {
+  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
+}
+
+// An entry as the one pass takes it: "Ntry" in "Stmt" in the document
+// element's "BkToCstmrStmt".
+bool IsStatementElement(const TZRLXmlNode* AStmt) {
+  if (!AStmt || AStmt->NodeName() != u"Stmt") return false;
+  const TZRLXmlNode* list = AStmt->ParentNode();
+  if (!list || !XmlSameName(list->NodeName(), u"BkToCstmrStmt")) return false;
+  const TZRLXmlNode* root = list->ParentNode();
+  return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+}
+
+// Whether an element and what it holds name no prefix and declare no
+// namespace: only such an entry is read from its part (its names would read
+// alike, but so the parts take what the one pass hands on a second thread).
+bool IsPlainElement(const TZRLXmlNode* AElement) {
+  if (AElement->HasPrefix()) return false;
+  for (const TZRLXmlNode* a : AElement->AttributeNodes())
+    if (a->HasPrefix() || a->NodeName() == u"xmlns") return false;
+  for (const TZRLXmlNode* c : AElement->ChildNodes())
+    if (c->NodeType() == ntElement && !IsPlainElement(c)) return false;
+  return true;
+}
+
+// The entries of a long statement read in parts on several threads, each
+// part by a parser and a document of its own, while the bytes are looked
+// through for the next; the statement without its entries is parsed here
+// into ADoc. The parts' rows join the target in the file's order; AGroups
+// gets each statement element of ADoc with the first of its rows. False,
+// with no row kept, where the bytes are not of the plain form the parts are
+// cut from, or a part or the rest does not parse or read: the caller then
+// reads the file in one pass, which meets the fault and reports it.
+bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size_t AFileSize, TXMLDoc& ADocRef,
+                 TZvXMLDOMDocument& ADoc, const TImportSettings& AS,
+                 std::vector<std::pair<const TZRLXmlNode*, size_t>>& AGroups, const UnicodeString& AOwnMark) {
+  const size_t set = gPartEntries.load(std::memory_order_relaxed);
+  if (set == SIZE_MAX) return false;
+  const size_t partEntries = set ? set : 1024;
+  constexpr size_t kPartThreads = 8;
+  // On one processor the parts are read one after another once the look
+  // is through: most of them without expat, which costs less than the one
+  // pass even without threads.
+  const size_t workers = set ? WorkerThreads(kPartThreads) : HBDOrderThreads(kPartThreads);
+  const TStatementBytes file(AFileName, workers);
+  if (!file.Data() || file.Size() != AFileSize) return false;
+  const uint8_t* const bytes = file.Data();
+
+  struct TPart {
+    TEntrySpan Span;
+    const TEntryFrame* Frame = nullptr;
+    TZvHBDBankStatement Unused;  // the target's own statement: only its rows are used
+    std::optional<TStatementTarget> Rows;
+  };
+  std::deque<TEntryFrame> frames;  // its elements stay in place as it grows
+  std::atomic<bool> clean{true};
+  TPublishedWork<TPart> work(workers, [&](TPart& APart) {
+    if (!clean.load(std::memory_order_relaxed)) return;
+    const TEntrySpan& span = APart.Span;
+    size_t handed = 0;
+    try {
+      const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
+      if (!IsWellFormedUTF8(body.data(), body.size())) {
+        clean = false;
+        return;
+      }
+      APart.Rows.emplace(APart.Unused);
+      // Bytes without a ':' or "xmlns" name no prefix and declare no
+      // namespace: their entries need no look at their names.
+      const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
+      auto load = [&] {
+        auto part = MakeObj<TZvXMLDOMDocument>();
+        part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
+                             [&](const TXMLDoc& AEntry) {
+                               const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
+                               if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
+                                 return false;
+                               if (handed == span.Entries || (!plainNames && !IsPlainElement(entry)))
+                                 throw std::length_error("not an entry of the plain form");
+                               ReadEntry(*APart.Rows, AEntry, 0, AOwnMark, AS, span.FirstEntry + int(handed++));
+                               return true;
+                             });
+      };
+      // Read without expat where the part is plain; otherwise (or where the
+      // tree stopped) expat reads it again from the start.
+      try {
+        const TZRLXmlPlainReading plain;
+        load();
+      } catch (const EZRLXmlNotPlain&) {
+        APart.Rows->DiscardRows();
+        handed = 0;
+        load();
+      }
+    } catch (...) {
+      clean = false;
+    }
+    if (handed != span.Entries) clean = false;
+  });
+  try {
+    std::vector<std::span<const uint8_t>> rest;
+    size_t restFrom = 0;
+    const bool found = FindEntrySpans(bytes, file.Size(), partEntries, frames, [&](const TEntrySpan& ASpan) {
+      rest.emplace_back(bytes + restFrom, ASpan.From - restFrom);
+      restFrom = ASpan.To;
+      TPart part;
+      part.Span = ASpan;
+      part.Frame = &frames[ASpan.Stmt];
+      work.Publish(std::move(part));
+    });
+    if (found && !rest.empty()) {
+      rest.emplace_back(bytes + restFrom, file.Size() - restFrom);
+      for (const std::span<const uint8_t>& r : rest)
+        if (!IsWellFormedUTF8(r.data(), r.size())) clean = false;
+      // The declaration as the one pass gives it: what precedes the first
+      // "<" dropped, the set's name rewritten (the file was opened so).
+      const auto* lt = static_cast<const uint8_t*>(std::memchr(bytes, '<', rest[0].size()));
+      const auto* q = static_cast<const uint8_t*>(memmem(bytes, rest[0].size(), "?>", 2));
+      std::string head;
+      if (lt && q && lt < q) {
+        UnicodeString decl = UTF8ToString(std::string_view(reinterpret_cast<const char*>(bytes), size_t(q - bytes)));
+        if (ReplaceDeclaredEncoding(decl, u"encoding=\"UTF-8\"") != UnicodeString::npos) {
+          head = StringToUTF8(decl.substr(decl.find(u'<')));
+          rest[0] = rest[0].subspan(size_t(q - bytes));
+        } else {
+          rest[0] = rest[0].subspan(size_t(lt - bytes));
+        }
+        if (!head.empty()) rest.insert(rest.begin(), BytesOf(head));
+      } else {
+        clean = false;
+      }
+      if (clean) ADoc.LoadFromPieces(PiecesOf(std::move(rest)), true);
+    } else {
+      clean = false;
+    }
+  } catch (...) {
+    clean = false;
+  }
+  work.Finish();
+  if (!clean) return false;
+
+  // The statement elements of the rest, in the order the look found them.
+  std::vector<const TZRLXmlNode*> stmts;
+  ADocRef->OpenRoot();
+  if (const TZRLXmlNode* root = ZvXMLCurrentNode(ADocRef))
+    for (const TZRLXmlNode* list : root->ChildNodes())
+      if (list->NodeType() == ntElement && XmlSameName(list->NodeName(), u"BkToCstmrStmt"))
+        for (const TZRLXmlNode* stmt : list->ChildNodes())
+          if (stmt->NodeType() == ntElement && IsStatementElement(stmt)) stmts.push_back(stmt);
+  if (stmts.size() != frames.size()) return false;
+  for (TPart& part : work.Items()) {
+    const TZRLXmlNode* stmt = stmts[part.Span.Stmt];
+    if (AGroups.empty() || AGroups.back().first != stmt) AGroups.emplace_back(stmt, ATarget.RowCount());
+    ATarget.AppendRows(*part.Rows);
+  }
+  return true;
+}
+
 // The statements read entry by entry into the statement's rows: each entry
 // is read as soon as it ends and then leaves the tree, so a long statement
 // is never held as a whole document. Its rows learn their statement's
@@ -824,15 +1219,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
   try {
     std::optional<TUTF8StatementPieces> own;
     OpenOwnStatement(own, AFileName, AParams, AEncoding);
-    // An entry as the whole-tree reading finds it: "Ntry" in "Stmt" in the
-    // document element's "BkToCstmrStmt".
-    auto isStatement = [](const TZRLXmlNode* stmt) {
-      if (!stmt || stmt->NodeName() != u"Stmt") return false;
-      const TZRLXmlNode* list = stmt->ParentNode();
-      if (!list || !XmlSameName(list->NodeName(), u"BkToCstmrStmt")) return false;
-      const TZRLXmlNode* root = list->ParentNode();
-      return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
-    };
+    const auto isStatement = &IsStatementElement;
     // The statement element only tells the groups apart.
     int entries = 0;
     auto read = [&](const TXMLDoc& AEntry, const TZRLXmlNode* AStmt) {
@@ -845,10 +1232,23 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       read(AEntry, entry->ParentNode());
       return true;
     };
-    // A long statement is parsed on a second thread while its entries are
-    // read here; where that cannot read it alike, it is read as below.
-    bool threaded = false;
-    if (own && own->FileSize() >= gThreadedFrom && WorkerThreads(2) > 1) {
+    // A long statement is read in parts, else parsed on a second thread
+    // while its entries are read here; where neither can read it alike, it
+    // is read as below.
+    bool threaded = false, inParts = false;
+    if (own && own->FileSize() >= gThreadedFrom) {
+      TXMLDoc camt = doc;
+      inParts = ReadInParts(ATarget, AFileName, own->FileSize(), camt, *doc, AS, groups, kOwnMark);
+      if (inParts) {
+        ++gPartsLoads;
+      } else {
+        ATarget.DiscardRows();
+        groups.clear();
+      }
+    }
+    if (inParts) {
+      threaded = true;
+    } else if (own && own->FileSize() >= gThreadedFrom && WorkerThreads(2) > 1) {
       threaded = doc->LoadFromPiecesHandingOff(PiecesOf(*own), true, u"Ntry", isStatement, read);
       if (!threaded) {
         ATarget.DiscardRows();

@@ -6,6 +6,7 @@
 // SEPAStatementMode (1: instead of MT940, 2: after the MT940 rows).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -52,11 +53,19 @@ class CFxSEPAStatementImport {
   // How many statement files were parsed from their own UTF-8 bytes rather
   // than converted: the two read alike, so only this tells them apart.
   static long OwnBytesLoads();
-  // How many were parsed on a second thread while their entries were read
-  // (statements of at least SetThreadedFrom bytes, 2 MiB unless set; the
-  // previous value is answered).
+  // How many were parsed apart from the reading of their entries: in parts,
+  // or on a second thread while their entries were read (statements of at
+  // least SetThreadedFrom bytes, 2 MiB unless set; the previous value is
+  // answered).
   static long ThreadedLoads();
   static uint64_t SetThreadedFrom(uint64_t ABytes);
+  // How many of those were read in parts, each part of its entries parsed
+  // by a parser of its own, on several threads where the process may run on
+  // more than one processor, else one after another.
+  static long PartsLoads();
+  // Entries a part holds (0: the default, 1,024; SIZE_MAX: never in parts).
+  // The previous value is answered.
+  static size_t SetPartEntries(size_t AEntries);
 
   // The visible mode's file picking, as the driver's (caption, folder,
   // mask, the describing column, the settings list); answers the file or

@@ -14,8 +14,10 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <climits>
 #include <map>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,6 +25,7 @@
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
+#include "uZRLXmlPlain.h"
 
 namespace {
 
@@ -1620,13 +1623,7 @@ class alignas(64) TZRLXmlParser {
     XML_SetEntityDeclHandler(p, &OnEntityDecl);
     XML_SetSkippedEntityHandler(p, &OnSkippedEntity);
     XML_SetUnknownEncodingHandler(p, &OnUnknownEncoding, this);
-    FCurrent = FDoc.FDocNode;
-    FEndName = nullptr;
-    FEndAll = FDoc.FElementEnd && FDoc.FElementEndName.empty();
-    if (FDoc.FElementEnd && !FEndAll) FEndName = FDoc.Intern(FDoc.FElementEndName);
-    FPending.resize(1);
-    FPending[0].clear();
-    FDepth = 0;
+    Prepare();
     size_t base = 0;
     bool last;
     do {
@@ -1645,6 +1642,256 @@ class alignas(64) TZRLXmlParser {
       base += n;
     } while (!last);
     Commit();
+  }
+
+  void Prepare() {
+    FCurrent = FDoc.FDocNode;
+    FEndName = nullptr;
+    FEndAll = FDoc.FElementEnd && FDoc.FElementEndName.empty();
+    if (FDoc.FElementEnd && !FEndAll) FEndName = FDoc.Intern(FDoc.FElementEndName);
+    FPending.resize(1);
+    FPending[0].clear();
+    FDepth = 0;
+  }
+
+ public:
+  // The plain reading (uZRLXmlPlain.h): expat's events for the pieces,
+  // made by a look at their bytes; false, the load to be made again by
+  // expat, wherever they are not of the plain form or the tree stopped.
+  bool ParsePlain(const std::vector<std::span<const uint8_t>>& APieces) {
+    Prepare();
+    FPlainNames.clear();
+    bool rootEnded = false;
+    for (const std::span<const uint8_t>& piece : APieces) {
+      const uint8_t* p = piece.data();
+      const uint8_t* const end = p + piece.size();
+      while (p < end) {
+        if (rootEnded) {
+          if (!IsPlainBlank(*p)) return false;
+          ++p;
+          continue;
+        }
+        if (*p != '<') {
+          if (FDepth == 0 || !PlainText(p, end)) return false;
+          continue;
+        }
+        if (end - p < 2) return false;
+        if (p[1] == '/') {
+          p += 2;
+          const uint8_t* name = p;
+          if (!PlainName(p, end) || FPlainNames.empty()) return false;
+          const std::string_view n(reinterpret_cast<const char*>(name), size_t(p - name));
+          while (p < end && IsPlainBlank(*p)) ++p;
+          if (p == end || *p != '>' || n != FPlainNames.back()) return false;
+          ++p;
+          FPlainNames.pop_back();
+          OnEnd(this, nullptr);
+          if (!FError.empty()) return false;
+          rootEnded = FDepth == 0;
+          continue;
+        }
+        if (!PlainStartTag(p, end)) return false;
+        rootEnded = FDepth == 0;
+      }
+    }
+    if (!rootEnded) return false;
+    Commit();
+    return true;
+  }
+
+ private:
+  // Bytes and their ending zero after what the scratch holds.
+  void Scratch(const uint8_t* AData, size_t ASize) {
+    if (FPlainScratch.size() < FPlainUsed + ASize + 1) FPlainScratch.resize(2 * (FPlainUsed + ASize + 1));
+    std::memcpy(FPlainScratch.data() + FPlainUsed, AData, ASize);
+    FPlainScratch[FPlainUsed + ASize] = 0;
+    FPlainUsed += ASize + 1;
+  }
+  static bool IsPlainBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  // An ASCII name as expat takes it (a letter, '_' or ':', then also
+  // digits, '.' and '-'); p moves past it.
+  // What an ASCII byte may be in a name: 2 anywhere, 1 after the first.
+  static constexpr std::array<uint8_t, 256> kPlainNameByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+    t[size_t('_')] = t[size_t(':')] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+    t[size_t('.')] = t[size_t('-')] = 1;
+    return t;
+  }();
+  static bool PlainName(const uint8_t*& p, const uint8_t* end) {
+    if (p == end || kPlainNameByte[*p] != 2) return false;
+    ++p;
+    while (p < end && kPlainNameByte[*p]) ++p;
+    return true;
+  }
+  // One UTF-8 sequence beyond ASCII that is an XML character; p moves past
+  // it.
+  static bool PlainSequence(const uint8_t*& p, const uint8_t* end) {
+    uint32_t cp;
+    return ZRLUtf8Sequence(p, end, cp) && cp != 0xFFFE && cp != 0xFFFF;
+  }
+  // What text holds as it is: ASCII characters but the controls, '<', '&',
+  // ']' (of "]]>") and '\r' (the tab and '\n' kept).
+  static constexpr std::array<bool, 256> kPlainAsIs = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = true;
+    for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = false;
+    t[size_t('\t')] = t[size_t('\n')] = true;
+    return t;
+  }();
+  // Text up to the next '<' (or the piece's end), handed to the tree as
+  // expat hands it: line ends as "\n", references replaced.
+  bool PlainText(const uint8_t*& p, const uint8_t* end) {
+    const uint8_t* from = p;
+    auto flush = [&] {
+      if (p > from) Chars(reinterpret_cast<const char*>(from), size_t(p - from));
+    };
+    while (p < end) {
+      while (p < end && kPlainAsIs[*p]) ++p;
+      if (p == end) break;
+      const uint8_t c = *p;
+      if (c >= 0x80) {
+        if (!PlainSequence(p, end)) return false;
+      } else if (c == '<') {
+        break;
+      } else if (c == ']') {
+        if (end - p >= 3 && p[1] == ']' && p[2] == '>') return false;
+        if (end - p < 3) return false;  // "]]>" could run into the next piece
+        ++p;
+      } else if (c == '\r') {
+        if (end - p < 2) return false;  // its "\n" could start the next piece
+        flush();
+        Chars("\n", 1);
+        ++p;
+        if (p < end && *p == '\n') ++p;
+        from = p;
+      } else if (c == '&') {
+        flush();
+        if (!PlainReference(p, end)) return false;
+        from = p;
+      } else {
+        return false;  // a control character
+      }
+    }
+    flush();
+    return true;
+  }
+  // "&lt;" and the other four, or a character by number.
+  bool PlainReference(const uint8_t*& p, const uint8_t* end) {
+    const uint8_t* semi = static_cast<const uint8_t*>(std::memchr(p, ';', size_t(std::min<ptrdiff_t>(end - p, 12))));
+    if (!semi) return false;
+    const std::string_view r(reinterpret_cast<const char*>(p + 1), size_t(semi - p - 1));
+    p = semi + 1;
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, c] : kNamed)
+      if (r == name) {
+        Chars(&c, 1);
+        return true;
+      }
+    if (r.size() < 2 || r[0] != '#') return false;
+    const bool hex = r[1] == 'x';
+    const std::string_view digits = r.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 7) return false;
+    uint32_t cp = 0;
+    for (const char d : digits) {
+      int v;
+      if (d >= '0' && d <= '9')
+        v = d - '0';
+      else if (hex && d >= 'a' && d <= 'f')
+        v = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F')
+        v = d - 'A' + 10;
+      else
+        return false;
+      cp = cp * (hex ? 16 : 10) + uint32_t(v);
+    }
+    const bool isChar = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                        (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+    if (!isChar) return false;
+    char u[4];
+    size_t n;
+    if (cp < 0x80) {
+      u[0] = char(cp), n = 1;
+    } else if (cp < 0x800) {
+      u[0] = char(0xC0 | (cp >> 6)), u[1] = char(0x80 | (cp & 0x3F)), n = 2;
+    } else if (cp < 0x10000) {
+      u[0] = char(0xE0 | (cp >> 12)), u[1] = char(0x80 | ((cp >> 6) & 0x3F)), u[2] = char(0x80 | (cp & 0x3F)), n = 3;
+    } else {
+      u[0] = char(0xF0 | (cp >> 18)), u[1] = char(0x80 | ((cp >> 12) & 0x3F)), u[2] = char(0x80 | ((cp >> 6) & 0x3F)),
+      u[3] = char(0x80 | (cp & 0x3F)), n = 4;
+    }
+    Chars(u, n);
+    return true;
+  }
+  // A start tag (or an empty element's tag) at p: its name and attributes
+  // (values without references or characters expat would normalize)
+  // handed to the tree as expat hands them.
+  bool PlainStartTag(const uint8_t*& p, const uint8_t* end) {
+    ++p;
+    const uint8_t* name = p;
+    if (!PlainName(p, end)) return false;
+    FPlainUsed = 0;
+    Scratch(name, size_t(p - name));
+    FPlainAttrs.clear();  // offsets into the scratch: name, value
+    bool empty = false;
+    for (;;) {
+      const uint8_t* blank = p;
+      while (p < end && IsPlainBlank(*p)) ++p;
+      if (p == end) return false;
+      if (*p == '>') {
+        ++p;
+        break;
+      }
+      if (*p == '/') {
+        if (end - p < 2 || p[1] != '>') return false;
+        p += 2;
+        empty = true;
+        break;
+      }
+      if (p == blank) return false;  // attributes stand apart
+      const uint8_t* an = p;
+      if (!PlainName(p, end)) return false;
+      const std::string_view attrName(reinterpret_cast<const char*>(an), size_t(p - an));
+      for (size_t k = 0; k < FPlainAttrs.size(); k += 2)
+        if (attrName == std::string_view(FPlainScratch.data() + FPlainAttrs[k])) return false;
+      while (p < end && IsPlainBlank(*p)) ++p;
+      if (p == end || *p != '=') return false;
+      ++p;
+      while (p < end && IsPlainBlank(*p)) ++p;
+      if (p == end || (*p != '"' && *p != '\'')) return false;
+      const uint8_t quote = *p++;
+      const uint8_t* value = p;
+      while (p < end && *p != quote) {
+        const uint8_t c = *p;
+        if (c >= 0x80) {
+          if (!PlainSequence(p, end)) return false;
+        } else if (c >= 0x20 && c != '<' && c != '&') {
+          ++p;
+        } else {
+          return false;  // a reference, a control, or a blank expat would make a space
+        }
+      }
+      if (p == end) return false;
+      FPlainAttrs.push_back(FPlainUsed);
+      Scratch(an, attrName.size());
+      FPlainAttrs.push_back(FPlainUsed);
+      Scratch(value, size_t(p - value));
+      ++p;
+    }
+    FPlainAttrPointers.clear();
+    for (const size_t at : FPlainAttrs) FPlainAttrPointers.push_back(FPlainScratch.data() + at);
+    FPlainAttrPointers.push_back(nullptr);
+    FPlainNames.emplace_back(reinterpret_cast<const char*>(name), std::strlen(FPlainScratch.data()));
+    OnStart(this, FPlainScratch.data(), FPlainAttrPointers.data());
+    if (!FError.empty()) return false;
+    if (empty) {
+      FPlainNames.pop_back();
+      OnEnd(this, nullptr);
+      if (!FError.empty()) return false;
+    }
+    return true;
   }
 
   [[noreturn]] void Fail(XML_Parser p) {
@@ -1687,7 +1934,7 @@ class alignas(64) TZRLXmlParser {
 
   void Stop(UnicodeString reason) {
     if (FError.empty()) FError = std::move(reason);
-    XML_StopParser(FParser, XML_FALSE);
+    if (FParser) XML_StopParser(FParser, XML_FALSE);  // the plain reading stops on FError
   }
 
   // Expat takes U+00AA, U+00B5 and U+00BA into names of UTF-16 and Latin-1
@@ -1840,7 +2087,8 @@ class alignas(64) TZRLXmlParser {
     // A handler's cursors find the document element while the load runs.
     if (self->FDoc.FElementEnd && self->FDepth == 0)
       self->FDoc.SetList(self->FCurrent->FChildren, self->FPending[0].data(), self->FPending[0].size());
-    int specified = XML_GetSpecifiedAttributeCount(self->FParser);
+    // The plain reading has no document type, so no defaulted attributes.
+    int specified = self->FParser ? XML_GetSpecifiedAttributeCount(self->FParser) : INT_MAX;
     int count = 0;
     while (count < specified && atts[count]) count += 2;
     if (count > 0) {
@@ -2164,7 +2412,49 @@ class alignas(64) TZRLXmlParser {
   TZRLXmlDocument::TMark FReplayMark;
   std::array<std::pair<const UnicodeString*, const UnicodeString*>, 64> FLocalRecent{};
   std::unordered_map<const UnicodeString*, const UnicodeString*> FLocalNames;
+  // The plain reading: the names of the open elements (in the pieces), the
+  // start tag's name and attributes as expat hands them.
+  std::vector<std::string_view> FPlainNames;
+  std::vector<char> FPlainScratch;
+  size_t FPlainUsed = 0;
+  std::vector<size_t> FPlainAttrs;
+  std::vector<const char*> FPlainAttrPointers;
 };
+
+namespace {
+thread_local bool tPlainReading = false;
+}  // namespace
+
+bool ZRLUtf8Sequence(const uint8_t*& p, const uint8_t* end, uint32_t& ACode) {
+  const uint8_t c = *p;
+  size_t len;
+  uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3, cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, cp = c & 0x07;
+  } else {
+    return false;
+  }
+  if (size_t(end - p) < len) return false;
+  for (size_t k = 1; k < len; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return false;
+  p += len;
+  ACode = cp;
+  return true;
+}
+
+const char* EZRLXmlNotPlain::what() const noexcept { return "The document is not of the plain form."; }
+
+TZRLXmlPlainReading::TZRLXmlPlainReading() : FOuter(tPlainReading) { tPlainReading = true; }
+
+TZRLXmlPlainReading::~TZRLXmlPlainReading() { tPlainReading = FOuter; }
 
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {
   Clear();
@@ -2181,6 +2471,17 @@ void TZRLXmlDocument::LoadFromPieces(const TZRLXmlPieces& pieces) {
   Clear();
   try {
     TZRLXmlParser parser(*this, FPreserveWhiteSpace);
+    if (tPlainReading) {
+      std::vector<std::span<const uint8_t>> all;
+      for (bool last = false; !last;) {
+        const uint8_t* data = nullptr;
+        size_t n = 0;
+        last = pieces(data, n);
+        all.emplace_back(data, n);
+      }
+      if (!parser.ParsePlain(all)) throw EZRLXmlNotPlain();
+      return;
+    }
     parser.Parse(pieces);
   } catch (...) {
     Clear();
