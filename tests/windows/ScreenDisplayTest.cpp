@@ -323,6 +323,52 @@ TEST_F(ScreenDisplayTest, AnIdleModalDialogSleepsUntilAnotherThreadEndsIt) {
   EXPECT_FALSE(ZvScreenRunning());
 }
 
+// A connection of the test's own to the display, through the display
+// library the desktop library loaded: a window made and destroyed on it,
+// then a wake's kind of event sent to that window.
+class TWakeToAWindowGone {
+ public:
+  explicit TWakeToAWindowGone(const std::string& ADisplay) {
+    fX11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!fX11) return;
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(fX11, "XOpenDisplay"));
+    auto root = reinterpret_cast<TWindow (*)(void*)>(dlsym(fX11, "XDefaultRootWindow"));
+    auto create = reinterpret_cast<TWindow (*)(void*, TWindow, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                               unsigned long)>(dlsym(fX11, "XCreateSimpleWindow"));
+    auto destroy = reinterpret_cast<int (*)(void*, TWindow)>(dlsym(fX11, "XDestroyWindow"));
+    auto send = reinterpret_cast<int (*)(void*, TWindow, int, long, void*)>(dlsym(fX11, "XSendEvent"));
+    fSync = reinterpret_cast<int (*)(void*, int)>(dlsym(fX11, "XSync"));
+    fClose = reinterpret_cast<int (*)(void*)>(dlsym(fX11, "XCloseDisplay"));
+    if (!open || !root || !create || !destroy || !send || !fSync || !fClose) return;
+    fDisplay = open(ADisplay.c_str());
+    if (!fDisplay) return;
+    TWindow gone = create(fDisplay, root(fDisplay), 0, 0, 1, 1, 0, 0, 0);
+    destroy(fDisplay, gone);
+    // A client message (the display's event 33) of 32-bit data, as the
+    // library's wake is: the type at the start of the event, the format
+    // after the serial, the send flag, the display, the window and the type
+    // of the message. It stays in the connection's buffer until Answer.
+    long event[24] = {};
+    event[0] = 33;
+    event[6] = 32;
+    send(fDisplay, gone, 0, 0, event);
+  }
+  ~TWakeToAWindowGone() {
+    if (fDisplay) fClose(fDisplay);
+    if (fX11) dlclose(fX11);
+  }
+  bool Sent() const { return fDisplay != nullptr; }
+  // Sends the event and reads the display's answer to it, an error.
+  void Answer() { fSync(fDisplay, 0); }
+
+ private:
+  using TWindow = unsigned long;
+  void* fX11 = nullptr;
+  void* fDisplay = nullptr;
+  int (*fSync)(void*, int) = nullptr;
+  int (*fClose)(void*) = nullptr;
+};
+
 // Another thread's wake is an event sent to one of the desktop library's
 // windows on a connection of its own; the display may take that window's
 // destruction first and answer the event with an error. The display
@@ -332,33 +378,11 @@ TEST_F(ScreenDisplayTest, AnEventSentToAWindowAlreadyGoneEndsNothing) {
   Form->SetBounds(100, 100, 200, 100);
   Form->SetCaption(u"Probuzení");
   ShowForm();
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(x11, nullptr) << "the desktop library talks to the display through the display library";
-  using TWindow = unsigned long;
-  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto root = reinterpret_cast<TWindow (*)(void*)>(dlsym(x11, "XDefaultRootWindow"));
-  auto create = reinterpret_cast<TWindow (*)(void*, TWindow, int, int, unsigned, unsigned, unsigned, unsigned long,
-                                             unsigned long)>(dlsym(x11, "XCreateSimpleWindow"));
-  auto destroy = reinterpret_cast<int (*)(void*, TWindow)>(dlsym(x11, "XDestroyWindow"));
-  auto send = reinterpret_cast<int (*)(void*, TWindow, int, long, void*)>(dlsym(x11, "XSendEvent"));
-  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
-  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-  ASSERT_TRUE(open && root && create && destroy && send && sync && close);
-  void* d = open(Display->Name().c_str());
-  ASSERT_NE(d, nullptr);
-  TWindow gone = create(d, root(d), 0, 0, 1, 1, 0, 0, 0);
-  destroy(d, gone);
-  // A client message (the display's event 33) of 32-bit data, as the
-  // library's wake is: the type at the start of the event, the format
-  // after the serial, the send flag, the display, the window and the type
-  // of the message.
-  long event[24] = {};
-  event[0] = 33;
-  event[6] = 32;
-  send(d, gone, 0, 0, event);
-  sync(d, 0);
-  close(d);
-  dlclose(x11);
+  {
+    TWakeToAWindowGone wake(Display->Name());
+    ASSERT_TRUE(wake.Sent()) << "the desktop library talks to the display through the display library";
+    wake.Answer();
+  }
   // The process and its desktop go on.
   Settle();
   EXPECT_TRUE(ZvScreenRunning());
@@ -375,32 +399,14 @@ TEST_F(ScreenDisplayTest, AnEventAnsweredWhileTheDesktopStopsEndsNothing) {
   Form->SetBounds(100, 100, 200, 100);
   Form->SetCaption(u"Konec");
   ShowForm();
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(x11, nullptr);
-  using TWindow = unsigned long;
-  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto root = reinterpret_cast<TWindow (*)(void*)>(dlsym(x11, "XDefaultRootWindow"));
-  auto create = reinterpret_cast<TWindow (*)(void*, TWindow, int, int, unsigned, unsigned, unsigned, unsigned long,
-                                             unsigned long)>(dlsym(x11, "XCreateSimpleWindow"));
-  auto destroy = reinterpret_cast<int (*)(void*, TWindow)>(dlsym(x11, "XDestroyWindow"));
-  auto send = reinterpret_cast<int (*)(void*, TWindow, int, long, void*)>(dlsym(x11, "XSendEvent"));
-  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
-  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-  ASSERT_TRUE(open && root && create && destroy && send && sync && close);
-  void* d = open(Display->Name().c_str());
-  ASSERT_NE(d, nullptr);
-  TWindow gone = create(d, root(d), 0, 0, 1, 1, 0, 0, 0);
-  destroy(d, gone);
-  long event[24] = {};
-  event[0] = 33;
-  event[6] = 32;
-  send(d, gone, 0, 0, event);
-  // The desktop stops with the wake unanswered; its answer is read after.
-  ZvStopScreen();
-  EXPECT_FALSE(ZvScreenRunning());
-  sync(d, 0);
-  close(d);
-  dlclose(x11);
+  {
+    TWakeToAWindowGone wake(Display->Name());
+    ASSERT_TRUE(wake.Sent());
+    // The desktop stops with the wake unanswered; its answer is read after.
+    ZvStopScreen();
+    EXPECT_FALSE(ZvScreenRunning());
+    wake.Answer();
+  }
   // The process goes on, its form with it, and the desktop starts again.
   EXPECT_TRUE(Form->Visible());
   std::string why;
