@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "CamtReceiveSupport.h"
 #include "DateUtils.h"
 #include "FileSupport.h"
 #include "GuideExamples.h"
@@ -479,17 +480,7 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
     for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
       const uint64_t saved = CFxSEPAStatementImport::SetThreadedFrom(threadedFrom);
       TZvMultiCashDriver d;
-      d.AfterConstruction();
-      THBDParamsPtr p = HBDNewParams();
-      HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
-      HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
-      HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
-      HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(folder.Path()));
-      TMemoryStream ms;
-      HBDSaveParams(*p, ms);
-      CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
-      UnicodeString f = U16(folder.Path() + "s.xml");
-      CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+      StartCamtReceive(d, folder.Path(), "s.xml");
       const int32_t size = CFxHBDExports::ReceiveBankStatement(&d);
       CFxSEPAStatementImport::SetThreadedFrom(saved);
       if (c.Reason.empty()) {

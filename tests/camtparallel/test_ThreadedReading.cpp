@@ -5,6 +5,7 @@
 // reading.
 #include <fstream>
 
+#include "CamtReceiveSupport.h"
 #include "DateUtils.h"
 #include "FileSupport.h"
 #include "TestSupport.h"
@@ -276,17 +277,7 @@ std::string AnswerThroughTheExports(const std::string& AXml) {
   std::ofstream(folder.Path() + "s.xml", std::ios::binary) << AXml;
   uSEPAStatementImport_Initialize();
   TZvMultiCashDriver d;
-  d.AfterConstruction();
-  THBDParamsPtr p = HBDNewParams();
-  HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbCSOB_CZ));
-  HBDSetParamInt(*p, HBDKey::SEPAStatementMode, 1);
-  HBDSetParamInt(*p, HBDKey::ImportEncoding, 1);
-  HBDSetParamStr(*p, HBDKey::SEPAImportPath, U16(folder.Path()));
-  TMemoryStream ms;
-  HBDSaveParams(*p, ms);
-  CFxHBDExports::InitDriverProperties(&d, ms.Memory(), int32_t(ms.Size()));
-  UnicodeString f = U16(folder.Path() + "s.xml");
-  CFxHBDExports::SetExtraProperty(&d, HBDKey::ImportFile, f.c_str());
+  StartCamtReceive(d, folder.Path(), "s.xml");
   const int32_t size = CFxHBDExports::ReceiveBankStatement(&d);
   if (size <= 0) return "failed: " + S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
   std::string b(size_t(size), '\0');

@@ -530,18 +530,6 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
   return false;
 }
 
-// A document's bytes as pieces that follow each other.
-TZRLXmlPieces PiecesOf(std::vector<std::span<const uint8_t>> AParts) {
-  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
-    AData = parts[at].data();
-    ASize = parts[at].size();
-    return ++at == parts.size();
-  };
-}
-
-std::span<const uint8_t> BytesOf(std::string_view AText) {
-  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
-}
 }  // namespace
 
 namespace {
@@ -589,7 +577,8 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       auto part = MakeObj<TZvXMLDOMDocument>();
       TRowReader reader;
       part->LoadFromPieces(
-          PiecesOf({BytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From}, BytesOf("</Rows></O>")}),
+          ZRLXmlPiecesOf({ZRLXmlBytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From},
+                          ZRLXmlBytesOf("</Rows></O>")}),
           true,
           [](TZRLXmlNode* AElement) {
             const TZRLXmlNode* parent = AElement->ParentNode();
@@ -654,7 +643,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       // The document without its rows: what comes before the first and
       // after the last.
       auto skeleton = MakeObj<TZvXMLDOMDocument>();
-      skeleton->LoadFromPieces(PiecesOf({{ABytes, firstRow}, {ABytes + rowsEnd, ACount - rowsEnd}}), true);
+      skeleton->LoadFromPieces(ZRLXmlPiecesOf({{ABytes, firstRow}, {ABytes + rowsEnd, ACount - rowsEnd}}), true);
       doc = skeleton;
     } else {
       clean = false;

@@ -1033,18 +1033,6 @@ class TStatementBytes {
   size_t FSize = 0;
 };
 
-// A document's bytes held in places that follow each other, as pieces.
-TZRLXmlPieces PiecesOf(std::vector<std::span<const uint8_t>> AParts) {
-  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
-    AData = parts[at].data();
-    ASize = parts[at].size();
-    return ++at == parts.size();
-  };
-}
-
-std::span<const uint8_t> BytesOf(std::string_view AText) {
-  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
-}
 
 // An entry as the one pass takes it: "Ntry" in "Stmt" in the document
 // element's "BkToCstmrStmt".
@@ -1115,7 +1103,9 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
       auto load = [&] {
         auto part = MakeObj<TZvXMLDOMDocument>();
-        part->LoadFromPieces(PiecesOf({BytesOf(APart.Frame->Head), body, BytesOf(APart.Frame->Tail)}), true, u"Ntry",
+        const std::span<const uint8_t> opening = ZRLXmlBytesOf(APart.Frame->Head),
+                                       closing = ZRLXmlBytesOf(APart.Frame->Tail);
+        part->LoadFromPieces(ZRLXmlPiecesOf({opening, body, closing}), true, u"Ntry",
                              [&](const TXMLDoc& AEntry) {
                                const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
                                if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
@@ -1169,11 +1159,11 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
         } else {
           rest[0] = rest[0].subspan(size_t(lt - bytes));
         }
-        if (!head.empty()) rest.insert(rest.begin(), BytesOf(head));
+        if (!head.empty()) rest.insert(rest.begin(), ZRLXmlBytesOf(head));
       } else {
         clean = false;
       }
-      if (clean) ADoc.LoadFromPieces(PiecesOf(std::move(rest)), true);
+      if (clean) ADoc.LoadFromPieces(ZRLXmlPiecesOf(std::move(rest)), true);
     } else {
       clean = false;
     }

@@ -2456,6 +2456,14 @@ TZRLXmlPlainReading::TZRLXmlPlainReading() : FOuter(tPlainReading) { tPlainReadi
 
 TZRLXmlPlainReading::~TZRLXmlPlainReading() { tPlainReading = FOuter; }
 
+TZRLXmlPieces ZRLXmlPiecesOf(std::vector<std::span<const uint8_t>> AParts) {
+  return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
+    AData = parts[at].data();
+    ASize = parts[at].size();
+    return ++at == parts.size();
+  };
+}
+
 void TZRLXmlDocument::LoadFromBytes(const uint8_t* data, size_t size) {
   Clear();
   try {

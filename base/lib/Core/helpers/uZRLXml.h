@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -75,6 +76,12 @@ class EDOMParseError : public EXMLDocError {
 inline constexpr size_t kZRLXmlMaxDepth = 256;
 
 using TZRLXmlPieces = std::function<bool(const uint8_t*& AData, size_t& ASize)>;
+// A document's bytes held in places that follow each other, as pieces (the
+// places stay where they are until the load ends).
+TZRLXmlPieces ZRLXmlPiecesOf(std::vector<std::span<const uint8_t>> AParts);
+inline std::span<const uint8_t> ZRLXmlBytesOf(std::string_view AText) {
+  return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
+}
 
 class TZRLXmlDocument;
 class TZRLXmlNode;
