@@ -1,5 +1,6 @@
 // What a user sees of an empty site form docked in the site popup: the
 // site's panel with its function box at the right, and its status bar.
+#include "DateUtils.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
 #include "SiteFormRig.h"
@@ -15,6 +16,15 @@ namespace {
 
 class SiteFormPictures : public SiteFormRig {
  protected:
+  // The status bar shows today's date: the picture is of one day.
+  void SetUp() override {
+    SetFixedClock(EncodeDate(2026, 12, 17) + 0.5);
+    SiteFormRig::SetUp();
+  }
+  void TearDown() override {
+    SiteFormRig::TearDown();
+    ResetClock();
+  }
   TZvPictureFonts fFonts;
 };
 
