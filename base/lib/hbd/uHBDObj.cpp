@@ -500,19 +500,8 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       for (size_t j = t + 1; j < k; ++j)
         if (p[j] >= 0x80) return false;
     const size_t nameEnd = k;
-    uint8_t quote = 0;
-    for (; k < n; ++k) {
-      const uint8_t b = p[k];
-      if (quote) {
-        if (b == quote) quote = 0;
-      } else if (b == '"' || b == '\'') {
-        quote = b;
-      } else if (b == '>') {
-        break;
-      } else if (b == '<') {
-        return false;
-      }
-    }
+    bool colon = false;  // not asked: the order looks only for "xmlns" among the attributes
+    k = ZRLXmlTagEnd(p, k, n, colon);
     if (k >= n) return false;
     if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
     const bool empty = p[k - 1] == '/';

@@ -933,22 +933,8 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
     if (k >= n || k == t + 1 || kind == tnRefuse || kind == tnColon) return false;
     const std::string_view name(reinterpret_cast<const char*>(p + t + 1), k - t - 1);
     const size_t nameEnd = k;
-    uint8_t quote = 0;
     bool colon = false;
-    for (; k < n; ++k) {
-      const uint8_t b = p[k];
-      if (quote) {
-        if (b == quote) quote = 0;
-      } else if (b == '"' || b == '\'') {
-        quote = b;
-      } else if (b == '>') {
-        break;
-      } else if (b == '<') {
-        return false;
-      } else if (b == ':') {
-        colon = true;
-      }
-    }
+    k = ZRLXmlTagEnd(p, k, n, colon);
     if (k >= n) return false;
     if (depth > 0 && (colon || memmem(p + nameEnd, k - nameEnd, "xmlns", 5))) return false;
     const bool empty = p[k - 1] == '/';

@@ -82,6 +82,28 @@ TZRLXmlPieces ZRLXmlPiecesOf(std::vector<std::span<const uint8_t>> AParts);
 inline std::span<const uint8_t> ZRLXmlBytesOf(std::string_view AText) {
   return {reinterpret_cast<const uint8_t*>(AText.data()), AText.size()};
 }
+// Where a start tag ends, looked for from AFrom (past its name) in bytes
+// where every '<' starts a tag: its '>' outside the quoted values, or ASize
+// where there is none or a '<' comes first. AColon learns whether a ':'
+// stands outside the quoted values.
+inline size_t ZRLXmlTagEnd(const uint8_t* ABytes, size_t AFrom, size_t ASize, bool& AColon) {
+  uint8_t quote = 0;
+  for (size_t k = AFrom; k < ASize; ++k) {
+    const uint8_t b = ABytes[k];
+    if (quote) {
+      if (b == quote) quote = 0;
+    } else if (b == '"' || b == '\'') {
+      quote = b;
+    } else if (b == '>') {
+      return k;
+    } else if (b == '<') {
+      return ASize;
+    } else if (b == ':') {
+      AColon = true;
+    }
+  }
+  return ASize;
+}
 
 class TZRLXmlDocument;
 class TZRLXmlNode;
