@@ -148,6 +148,7 @@ TControl::~TControl() {
   if (Application()->HintControl() == this) Application()->CancelHint();
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) gCaptureControl = nullptr;
+  ZvMousePressForget(this);
   if (gDrag.Source == this) gDrag = TDragRun{};
   else if (gDrag.Target == this) gDrag.Target = nullptr, gDrag.Accepted = false;
   if (fParent) fParent->RemoveControl(this);

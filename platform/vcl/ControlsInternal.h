@@ -14,5 +14,10 @@ extern std::atomic<uint64_t> gAlignStamp;
 extern TControl* gCaptureControl;  // holding the capture
 }  // namespace zv_controls
 
+// A control going: the mouse's last press forgets it (Forms.cpp), so that
+// a new control made at its address is not taken for the same one and a
+// first press on it for the second of a double click.
+void ZvMousePressForget(TControl* AControl);
+
 using zv_controls::gAlignStamp;
 using zv_controls::gCaptureControl;

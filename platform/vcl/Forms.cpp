@@ -17,6 +17,7 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "ZvScreenBackend.h"
+#include "ControlsInternal.h"
 
 namespace {
 
@@ -784,6 +785,10 @@ UINT ButtonMsg(TMouseButton B, int AKind) {  // 0 down, 1 up, 2 double
 }
 
 }  // namespace
+
+void ZvMousePressForget(TControl* AControl) {
+  if (gMouse.LastDownControl == AControl) gMouse = {};
+}
 
 void ZvInputMouseMove(int X, int Y, TShiftState AShift) {
   LRESULT hit;

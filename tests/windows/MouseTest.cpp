@@ -1,5 +1,7 @@
 // Mouse input: hit test, capture, clicks and double clicks on the clock,
 // enter and leave, the wheel, cancel mode and cursors.
+#include <new>
+
 #include "Clock.h"
 #include "WindowsFixture.h"
 
@@ -127,6 +129,37 @@ TEST_F(MouseTest, DoubleClicksDependOnTimeAndDistance) {
     }
     clock.Advance(10000);
   }
+}
+
+// A control freed after a press and a new one made in its memory, at the
+// same place: the new one's first press is a single one.
+TEST_F(MouseTest, APressOnAControlMadeWhereAPressedOneWasIsSingle) {
+  ZvResetMouse();
+  TManualClock clock(10000);
+  alignas(TRecordingControl) unsigned char room[sizeof(TRecordingControl)];
+  auto make = [&] {
+    auto* c = new (room) TRecordingControl(nullptr);
+    c->SetBounds(10, 70, 100, 20);
+    c->SetParent(form);
+    ZvPump();
+    return c;
+  };
+  TRecordingControl* first = make();
+  ZvSimulateClick(20, 75);
+  first->~TRecordingControl();
+  TRecordingControl* second = make();
+  int dbl = 0;
+  TShiftState shift = 0;
+  second->OnDblClick = [&](TObject*) { ++dbl; };
+  second->OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, int, int) { shift = s; };
+  clock.Advance(100);
+  ZvSimulateClick(20, 75);
+  EXPECT_EQ(dbl, 0);
+  EXPECT_FALSE(shift & ssDouble);
+  clock.Advance(100);
+  ZvSimulateClick(20, 75);
+  EXPECT_EQ(dbl, 1);
+  second->~TRecordingControl();
 }
 
 TEST_F(MouseTest, WheelGoesToTheFocusThenUpTheParents) {
