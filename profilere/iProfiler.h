@@ -59,6 +59,19 @@ struct IZvProfiler : public virtual IInterface {
   virtual void ExitProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) {
     ExitProc(AClass, IntToStr(AMethod), AMD);
   }
+  // The usual call names no values: it passes one shared nil, so that the
+  // call builds and drops no reference of its own (the pair of a stopped
+  // profiler is a few instructions, and a temporary was a third of them).
+  void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
+    EnterProc(AClass, AMethod, NoMethodData());
+  }
+  void EnterProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) {
+    EnterProc(AClass, AMethod, NoMethodData());
+  }
+  void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
+    ExitProc(AClass, AMethod, NoMethodData());
+  }
+  void ExitProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) { ExitProc(AClass, AMethod, NoMethodData()); }
   // Whether profiling is running; callers may skip their scopes while not.
   virtual bool GetEnabled() { return true; }
   virtual UnicodeString GetArea() { return {}; }
@@ -68,6 +81,11 @@ struct IZvProfiler : public virtual IInterface {
     return nullptr;
   }
   virtual IRef<IZvProfilerOwner> GetOwner() { return nullptr; }
+
+ private:
+  // Set at load, before any code runs: reading it checks no guard.
+  static constinit inline const IRef<IZvMethodData> fNoMethodData{};
+  static const IRef<IZvMethodData>& NoMethodData() { return fNoMethodData; }
 };
 
 // Gives an object the profiler it reports to, with the packed class

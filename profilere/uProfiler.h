@@ -4,6 +4,7 @@
 // output on export and emptied. Rules: docs/contracts/profiler.md.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,10 +14,23 @@
 #include "iProfilerOutput.h"
 #include "ThreadSafety.h"
 
+// How many reports could be recorded anywhere in the process: the starts of
+// every profiler extension not yet stopped, and every area profiler whose
+// owner keeps no count of its own (such an owner decides each report
+// itself). While it is 0, the normal state of a running system, a pair
+// returns on one load of this counter, without reading the profiler's own
+// fields through its object; only then is the profiler's own owner asked.
+extern std::atomic<int32_t> gZvProfilersMayRecord;
+
 class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternals, public virtual IZvProfiler {
  public:
   TZvProfiler(UnicodeString AArea, const IRef<IZvProfilerACeController>& AOwner)
-      : fArea(std::move(AArea)), fOwner(AOwner), fEnabledCount(AOwner ? AOwner->EnabledCount() : nullptr) {}
+      : fArea(std::move(AArea)), fOwner(AOwner), fEnabledCount(AOwner ? AOwner->EnabledCount() : nullptr) {
+    if (!fEnabledCount) gZvProfilersMayRecord.fetch_add(1, std::memory_order_acq_rel);
+  }
+  ~TZvProfiler() override {
+    if (!fEnabledCount) gZvProfilersMayRecord.fetch_sub(1, std::memory_order_acq_rel);
+  }
 
   // "Owner není přiřazen." when the controller is gone.
   IRef<IZvProfilerACeController> GetController() override;
@@ -46,7 +60,10 @@ class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternal
   void Report(bool AEnter, const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD);
   // Nothing is recorded while the owner's count is 0 or less: the pair of
   // a stopped profiler returns here, without a call to the owner.
-  bool Stopped() const { return fEnabledCount && fEnabledCount->load(std::memory_order_acquire) <= 0; }
+  bool Stopped() const {
+    if (gZvProfilersMayRecord.load(std::memory_order_acquire) <= 0) return true;
+    return fEnabledCount && fEnabledCount->load(std::memory_order_acquire) <= 0;
+  }
   const UnicodeString fArea;
   const IRef<IZvProfilerACeController> fOwner;
   const std::atomic<int32_t>* const fEnabledCount;

@@ -131,7 +131,14 @@ TZvProfilerACe::TZvProfilerACe() {
   Expose<IZvProfilerOwner>();
 }
 
-TZvProfilerACe::~TZvProfilerACe() = default;
+TZvProfilerACe::~TZvProfilerACe() { ForgetStarts(); }
+
+// Starts never stopped leave the process-wide count with the extension
+// (a run that ends while profiling, a context made again).
+void TZvProfilerACe::ForgetStarts() {
+  if (int32_t left = fEnabled.exchange(0, std::memory_order_acq_rel); left > 0)
+    gZvProfilersMayRecord.fetch_sub(left, std::memory_order_acq_rel);
+}
 
 IRef<IZvProfiler> TZvProfilerACe::GetBOProfiler() { return Cached(0); }
 IRef<IZvProfiler> TZvProfilerACe::GetPSAProfiler() { return Cached(1); }
@@ -251,12 +258,14 @@ void TZvProfilerACe::Start() {
   ZRL_ASSERT_MSG(fDataStore, u"Profiler: no data store is set.");
   if (IRef<IZvProfilerDataStoreInternals> s = Supports<IZvProfilerDataStoreInternals>(fDataStore)) s->PrepareStream();
   fEnabled.fetch_add(1, std::memory_order_acq_rel);
+  gZvProfilersMayRecord.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TZvProfilerACe::Stop() {
   TProfilerACeLock lock(*this);
   ZRL_ASSERT_MSG(fEnabled.load() > 0, u"Profiler: chyba v zanoření Start() a Stop()");
   if (fEnabled.fetch_sub(1, std::memory_order_acq_rel) == 1) fEnableThreads.store(nullptr, std::memory_order_release);
+  gZvProfilersMayRecord.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void TZvProfilerACe::AddEnabledThread(uint32_t AThreadID) {
@@ -309,7 +318,7 @@ void TZvProfilerACe::DoInit() {
   TZvApplicationContextExtension::DoInit();
   TProfilerACeLock lock(*this);
   fFrequency = kZvProfilerFrequency;
-  fEnabled = 0;
+  ForgetStarts();
   fEnableThreads.store(nullptr);
   for (auto& p : fProfilers) p = nullptr;
   fAreaHelpers.clear();

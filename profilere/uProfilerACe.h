@@ -142,6 +142,7 @@ class TZvProfilerACe : public TZvApplicationContextExtension,
  private:
   IRef<IZvProfiler> Cached(int AIndex);
   bool Recording();
+  void ForgetStarts();
   void Report(bool AEnter, const UnicodeString& AArea, const UnicodeString& AClass, const UnicodeString& AMethod,
               const IRef<IZvMethodData>& AMD, int64_t APerfCntr);
 

@@ -1,6 +1,8 @@
 // The profiler's context extension: the area getters, start and stop with
 // the thread filter, areas, export and output preparation, the window
 // factory and the exception hooks' "E" scopes.
+#include <memory>
+
 #include "ProfilerSupport.h"
 #include "iZRLObjects.h"
 #include "uExceptionHookLog.h"
@@ -68,6 +70,44 @@ TEST_F(ProfilerExtension, StartStopNesting) {
   ace->Stop();
   EXPECT_FALSE(ace->GetEnabled());
   EXPECT_EQ(AceAssertText([&] { ace->Stop(); }), "Profiler: chyba v zanoření Start() a Stop()");
+}
+
+// Two contexts, each with its own extension: a start in one records
+// nothing of the other's profilers, and an extension that goes while it
+// still runs leaves the others as they were.
+TEST_F(ProfilerExtension, OnlyTheStartedExtensionRecords) {
+  ace->SetDataStore(store);
+  IRef<IZvProfiler> mine = ace->GetBOProfiler();
+  {
+    TProfilerRig other;
+    IRef<IZvProfiler> theirs = other.Ace->GetBOProfiler();
+    other.Ace->Start();
+    mine->EnterProc(u"X", u"Mine", nullptr);
+    theirs->EnterProc(u"X", u"Theirs", nullptr);
+    theirs->ExitProc(u"X", u"Theirs", nullptr);
+    EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
+    EXPECT_EQ(other.ScopeCounts("BO/X/Theirs"), std::make_pair(1, 1));
+  }
+  {
+    IRef<IZvApplicationContext> ctx2 = MakeObj<TZvApplicationContext>(nullptr);
+    IRef<TZvProfilerACe> ace2 = MakeObj<TZvProfilerACe>();
+    IRef<TProfilerMemoryStore> store2 = MakeObj<TProfilerMemoryStore>();
+    Supports<IZvApplicationContextInternals>(ctx2)->RegisterExtension(IZvProfilerACe::IID, ace2);
+    ZvQueryExtension<IZvProfilerACe>(ctx2);
+    store2->Init();
+    ace2->SetDataStore(store2);
+    ace2->Start();
+    Supports<IZvDisposable>(ctx2)->Dispose();
+    store2->Dispose();
+  }
+  mine->EnterProc(u"X", u"Mine", nullptr);
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
+  ace->Start();
+  mine->EnterProc(u"X", u"Mine", nullptr);
+  mine->ExitProc(u"X", u"Mine", nullptr);
+  ace->Stop();
+  mine->EnterProc(u"X", u"Mine", nullptr);
+  EXPECT_EQ(rig.ScopeCounts("BO/X/Mine"), std::make_pair(1, 1));
 }
 
 TEST_F(ProfilerExtension, ThreadFilter) {
