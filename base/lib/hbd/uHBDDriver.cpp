@@ -210,7 +210,10 @@ void TZvHBDDriver::WriteOrderFile(const TNameSource& ANextName, const TContentOf
     // gives another name when asked again; only a name it gives again is
     // one to confirm overwriting.
     if (existed && attempt < 1000 && ANextName() != fileName) continue;
-    if (!ConfirmOverwrite(fileName)) return;
+    // Only a name that existed when it was chosen is one to confirm: one
+    // that another run publishes from now on is refused by the publishing
+    // itself, and the source is asked again.
+    if (existed && !ConfirmOverwrite(fileName)) return;
     if (!WriteOneOrderFile(fileName, AContentOf(fileName), existed, attempt < 1000)) return;
   }
 }
