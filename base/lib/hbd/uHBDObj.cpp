@@ -29,6 +29,7 @@
 #include "uHBDServices.h"
 #include "uXML.h"
 #include "uZRLXml.h"
+#include "uZRLXmlPlain.h"
 
 namespace {
 // Rounds half away from zero to two decimals, in hundredths.
@@ -137,70 +138,290 @@ bool HasMoreThanTwoDecimals(double AValue) {
   return dot != r.ptr && r.ptr - dot - 1 > 2;
 }
 
+// The fields of a row by the order's rules: for each field the first child
+// of its name, without regard to case, of any kind of node. A reads the
+// row's nodes: those of a document (TRowReader) or those of the row's own
+// bytes (TRowBytes), so both roads keep one set of rules.
+template <class A>
+void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
+  typename A::TNode f[kRowFieldCount];
+  a.FindRowFields(r, f);
+  row.Position = a.Int(f[rfPosition], 0);
+  row.Description = a.Text(f[rfDescription]);
+  {
+    UnicodeString amount = a.Text(f[rfAmount]);
+    if (ZvIsBlank(amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
+    } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
+      row.UnreadableAmount = std::move(amount);
+    } else if (std::nearbyint(row.Amount * 100.0) == 0) {
+      // What the order files would write as 0.00 (half a hundredth goes
+      // to the even 0) pays nothing.
+      row.AmountFault = TZvHBDPaymentOrderRow::afZero;
+      row.UnreadableAmount = std::move(amount);
+    } else if (HasMoreThanTwoDecimals(row.Amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
+      row.UnreadableAmount = std::move(amount);
+    }
+  }
+  row.CurrencyCode = a.Text(f[rfCurrencyCode]);
+  row.CountryCode = a.Text(f[rfCountryCode]);
+  row.ForeignIssue = static_cast<TZvHBDForeignIssue>(a.Int(f[rfForeignIssue], 0));
+  row.Urgent = static_cast<TZvHBDPaymentOrderType>(a.Int(f[rfUrgent], 0));
+  row.VarSymbol = a.Text(f[rfVarSymbol]);
+  row.ConstSymbolCode = a.Text(f[rfConstSymbolCode]);
+  row.SpecSymbol = a.Text(f[rfSpecSymbol]);
+  row.TargetBankAccount.BankAccount = a.Text(f[rfTargetBankAccount]);
+  row.TargetBankAccount.Name = a.Text(f[rfTargetBankName]);
+  row.TargetBankAccount.SwiftCode = a.Text(f[rfSwiftCode]);
+  row.TargetBankAccount.BankCountryCode =
+      f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
+  row.DueDateText = a.Text(f[rfDueDate]);
+  row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+  const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+  row.TargetBankAccount.IBANCode =
+      IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+  row.TargetBankAddress.Street = a.Text(f[rfTargetBankStreet]);
+  row.TargetBankAddress.City = a.Text(f[rfTargetBankCity]);
+  row.TargetBankAddress.PostCode = a.Text(f[rfTargetBankPostCode]);
+  row.TargetBankAddress.Country = a.Text(f[rfTargetBankCountry]);
+  row.HasTargetCompany = f[rfTargetCompany] != nullptr;
+  if (row.HasTargetCompany) {
+    typename A::TNode company[kCompanyFieldCount];
+    a.FindCompanyFields(f[rfTargetCompany], company);
+    row.TargetCompanyName = a.Text(company[cfName]);
+    row.TargetCompanyAddress.Street = a.Text(company[cfStreet]);
+    row.TargetCompanyAddress.City = a.Text(company[cfCity]);
+    row.TargetCompanyAddress.PostCode = a.Text(company[cfPostCode]);
+    row.TargetCompanyAddress.Country = a.Text(company[cfCountry]);
+  }
+  row.PDocumentsDisplayNames = a.Text(f[rfPDocumentsDisplayNames]);
+  row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(a.Text(f[rfSEPAPayment])) : false;
+  row.PaymentType = static_cast<TZvPaymentOrderType>(a.Int(f[rfPaymentType], 0));
+  if (f[rfUserFields]) a.ReadUserFields(f[rfUserFields], row.UserFields());
+}
+
 // Reads rows of one document; its lookups remember the document's names.
 class TRowReader {
  public:
-  void Read(const TZRLXmlNode* r, TZvHBDPaymentOrderRow& row) {
-    const TZRLXmlNode* f[kRowFieldCount];
-    fRowFields.Find(r, f);
-    row.Position = IntOf(f[rfPosition], 0);
-    row.Description = TextOf(f[rfDescription]);
-    {
-      UnicodeString amount = TextOf(f[rfAmount]);
-      if (ZvIsBlank(amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
-      } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
-        row.UnreadableAmount = std::move(amount);
-      } else if (std::nearbyint(row.Amount * 100.0) == 0) {
-        // What the order files would write as 0.00 (half a hundredth goes
-        // to the even 0) pays nothing.
-        row.AmountFault = TZvHBDPaymentOrderRow::afZero;
-        row.UnreadableAmount = std::move(amount);
-      } else if (HasMoreThanTwoDecimals(row.Amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
-        row.UnreadableAmount = std::move(amount);
-      }
-    }
-    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
-    row.CountryCode = TextOf(f[rfCountryCode]);
-    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
-    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
-    row.VarSymbol = TextOf(f[rfVarSymbol]);
-    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
-    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
-    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
-    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
-    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
-    row.TargetBankAccount.BankCountryCode =
-        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
-    row.DueDateText = TextOf(f[rfDueDate]);
-    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
-    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
-    row.TargetBankAccount.IBANCode =
-        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
-    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
-    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
-    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
-    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
-    if (row.HasTargetCompany) {
-      const TZRLXmlNode* company[kCompanyFieldCount];
-      fCompanyFields.Find(f[rfTargetCompany], company);
-      row.TargetCompanyName = TextOf(company[cfName]);
-      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
-      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
-      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
-      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
-    }
-    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
-    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
-    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
-    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
-  }
+  using TNode = const TZRLXmlNode*;
+  void Read(TNode r, TZvHBDPaymentOrderRow& row) { ReadRowFields(*this, r, row); }
+
+  void FindRowFields(TNode r, TNode* AOut) { fRowFields.Find(r, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) { fCompanyFields.Find(c, AOut); }
+  static UnicodeString Text(TNode n) { return TextOf(n); }
+  static int Int(TNode n, int ADefault) { return IntOf(n, ADefault); }
+  static void ReadUserFields(TNode n, TZvParameters& AOut) { ::ReadUserFields(n, AOut); }
 
  private:
   TChildLookup fRowFields{kRowFields}, fCompanyFields{kCompanyFields};
+};
+
+// A row read straight from its bytes where they are of the simple form a
+// host writes: elements without attributes, names of ASCII without a
+// prefix, an element holding text or elements but never both, text of XML
+// characters in UTF-8 with the five named references and characters by
+// number, no '\r' (its line end rules) and no ']' (its "]]>"). It gives what
+// the document of the row gives its reader (blank text dropped as the
+// load drops it), without the document; for any other bytes Parse says no
+// and the row is read through a document.
+class TRowBytes {
+ public:
+  struct TByteNode {
+    const uint8_t* Name;
+    uint32_t NameSize;
+    uint32_t First = 0, Next = 0;  // a child and the next sibling, as index + 1; 0: none
+    const uint8_t* Text = nullptr;  // text that is not blank, as written
+    uint32_t TextSize = 0;
+  };
+  using TNode = const TByteNode*;
+
+  // Reads the element at p (its '<'), up to end; p moves past its end.
+  bool Parse(const uint8_t*& p, const uint8_t* end) {
+    fNodes.clear();
+    uint32_t open[kMaxDepth], last[kMaxDepth];
+    size_t depth = 0;
+    for (;;) {
+      // p is at the '<' of a start tag.
+      const uint8_t* name = ++p;
+      if (p == end || kNameByte[*p] != 2) return false;
+      while (++p < end && kNameByte[*p]) {
+      }
+      if (p == end) return false;
+      const auto nameSize = static_cast<uint32_t>(p - name);
+      bool empty = false;
+      if (*p == '/') {
+        if (end - p < 2 || p[1] != '>') return false;
+        p += 2;
+        empty = true;
+      } else if (*p == '>') {
+        ++p;
+      } else {
+        return false;
+      }
+      const auto me = static_cast<uint32_t>(fNodes.size());
+      fNodes.push_back({name, nameSize});
+      if (depth > 0) {
+        if (fNodes[open[depth - 1]].TextSize) return false;  // text, then an element
+        (last[depth - 1] ? fNodes[last[depth - 1] - 1].Next : fNodes[open[depth - 1]].First) = me + 1;
+        last[depth - 1] = me + 1;
+      }
+      if (empty) {
+        if (depth == 0) return true;
+      } else {
+        if (depth == kMaxDepth) return false;
+        open[depth] = me;
+        last[depth] = 0;
+        ++depth;
+      }
+      // The innermost open element's content up to a start tag.
+      for (;;) {
+        const uint8_t* text = p;
+        bool blank = true;
+        if (!ScanText(p, end, blank) || end - p < 2) return false;
+        TByteNode& cur = fNodes[open[depth - 1]];
+        if (!blank) {
+          if (last[depth - 1]) return false;  // an element, then text
+          cur.Text = text;
+          cur.TextSize = static_cast<uint32_t>(p - text);
+        }
+        if (p[1] != '/') break;
+        // Its end tag: the same name, then '>'.
+        p += 2;
+        if (size_t(end - p) <= cur.NameSize || std::memcmp(p, cur.Name, cur.NameSize) != 0 ||
+            p[cur.NameSize] != '>')
+          return false;
+        p += cur.NameSize + 1;
+        if (--depth == 0) return true;
+      }
+    }
+  }
+
+  // The element Parse read.
+  TNode Root() const { return fNodes.data(); }
+  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowFields, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyFields, AOut); }
+
+  // The node's text as its document holds it: the text as read, or
+  // nothing where it is blank once its references are read.
+  UnicodeString Text(TNode n) {
+    if (!n || n->TextSize == 0) return UnicodeString();
+    fText.resize(n->TextSize);  // never more characters than bytes
+    Char* out = fText.data();
+    bool blank = true;
+    for (const uint8_t *p = n->Text, *end = p + n->TextSize; p < end;) {
+      uint32_t cp = *p;
+      if (cp < 0x80 && cp != '&') {
+        ++p;
+      } else if (cp == '&') {
+        ZRLXmlReference(p, end, cp);  // checked by Parse
+      } else {
+        ZRLUtf8Sequence(p, end, cp);
+      }
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        *out++ = static_cast<Char>(0xD800 + (cp >> 10));
+        *out++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
+        blank = false;
+        continue;
+      }
+      *out++ = static_cast<Char>(cp);
+      blank = blank && (cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n');
+    }
+    if (blank) return UnicodeString();
+    return UnicodeString(fText.data(), static_cast<size_t>(out - fText.data()));
+  }
+  int Int(TNode n, int ADefault) { return n ? StrToIntDef(Text(n), 0) : ADefault; }
+
+  // Each child element becomes a string parameter holding the text of the
+  // first child of its name (ReadUserFields' rule).
+  void ReadUserFields(TNode AFields, TZvParameters& AOut) {
+    for (TNode c = Child(AFields); c; c = Next(c)) {
+      TNode first = Child(AFields);
+      while (!SameName(first, c->Name, c->NameSize)) first = Next(first);
+      UnicodeString name(c->NameSize, u'\0');
+      std::copy(c->Name, c->Name + c->NameSize, name.begin());
+      HBDSetParamStr(AOut, name, Text(first));
+    }
+  }
+
+ private:
+  static constexpr size_t kMaxDepth = 8;
+  // What an ASCII byte may be in a name without a prefix: 2 anywhere, 1
+  // after the first (as expat takes names of ASCII).
+  static constexpr std::array<uint8_t, 256> kNameByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+    t[size_t('_')] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+    t[size_t('.')] = t[size_t('-')] = 1;
+    return t;
+  }();
+  // Text as it is: ASCII characters but the controls, '<', '&', ']' and
+  // '\r' (the tab and '\n' kept); 2 for the blanks among them.
+  static constexpr std::array<uint8_t, 128> kTextByte = [] {
+    std::array<uint8_t, 128> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = 1;
+    for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = 0;
+    t[size_t(' ')] = t[size_t('\t')] = t[size_t('\n')] = 2;
+    return t;
+  }();
+
+  // Text up to the next '<'; false where a byte or a reference is not of
+  // the simple form.
+  static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank) {
+    while (p < end) {
+      const uint8_t c = *p;
+      if (c < 0x80) {
+        if (const uint8_t k = kTextByte[c]) {
+          ABlank = ABlank && k == 2;
+          ++p;
+          continue;
+        }
+        if (c == '<') return true;
+        uint32_t cp;
+        if (c != '&' || !ZRLXmlReference(p, end, cp)) return false;
+      } else {
+        uint32_t cp;
+        if (!ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) return false;
+      }
+      ABlank = false;
+    }
+    return true;
+  }
+
+  TNode Child(TNode n) const { return n->First ? &fNodes[n->First - 1] : nullptr; }
+  // Names without regard to case: of the bytes of names (letters, digits,
+  // '_', '.', '-') only a letter's two cases meet once 0x20 is set.
+  TNode Next(TNode n) const { return n->Next ? &fNodes[n->Next - 1] : nullptr; }
+  static bool SameName(TNode n, const uint8_t* AName, size_t ASize) {
+    if (n->NameSize != ASize) return false;
+    for (size_t i = 0; i < ASize; ++i)
+      if ((n->Name[i] | 0x20) != (AName[i] | 0x20)) return false;
+    return true;
+  }
+  static bool SameName(TNode n, StringView AName) {
+    if (n->NameSize != AName.size()) return false;
+    for (size_t i = 0; i < AName.size(); ++i) {
+      const Char x = n->Name[i], y = AName[i];
+      if (x != y && (x | 0x20) != (y | 0x20)) return false;
+    }
+    return true;
+  }
+  void Find(TNode AParent, std::span<const StringView> ANames, TNode* AOut) const {
+    std::fill(AOut, AOut + ANames.size(), nullptr);
+    size_t missing = ANames.size();
+    for (TNode c = Child(AParent); c && missing; c = Next(c))
+      for (size_t i = 0; i < ANames.size(); ++i)
+        if (!AOut[i] && SameName(c, ANames[i])) {
+          AOut[i] = c;
+          --missing;
+        }
+  }
+
+  std::vector<TByteNode> fNodes;
+  std::u16string fText;
 };
 
 bool AnswerCarries(double AValue) {
@@ -540,10 +761,12 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   // A small order is read in one pass: the threads would cost more than
   // they save.
   const size_t partRows = set ? set : 512;
-  // Parts of a size set are cut also where the process is bound to one
-  // processor: the reading they give is the same.
+  // Parts are cut also where the process is bound to one processor, and
+  // read there one after another: the reading they give is the same, and
+  // a part of the plain form is read without expat and mostly without a
+  // document, which the one pass cannot be.
   const size_t workers = set ? WorkerThreads(8) : HBDOrderThreads(8);
-  if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
+  if (!set && ACount < (size_t(256) << 10)) return false;
 
   // The parts, each published as soon as the look through the bytes finds
   // where it ends, so that the threads read the first parts while the
@@ -560,25 +783,62 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   size_t count = 0, taken = 0;
   bool ended = false;
   std::atomic<bool> clean{true};
+  auto renew = [&](const TPart& APart, size_t ACount) {
+    for (size_t i = 0; i < ACount; ++i) {
+      APart.Rows[i]->~TZvHBDPaymentOrderRow();
+      new (APart.Rows[i]) TZvHBDPaymentOrderRow(this);
+    }
+  };
   auto read = [&](const TPart& APart) {
     size_t next = 0;
     try {
+      {
+        // Rows of the simple form straight from their bytes; where one is
+        // not, the part is read again through a document.
+        TRowBytes row;
+        const uint8_t* p = ABytes + APart.From;
+        const uint8_t* const end = ABytes + APart.To;
+        for (; next < APart.Rows.size(); ++next) {
+          while (p < end && IsBlankByte(*p)) ++p;
+          if (p == end || *p != '<' || !row.Parse(p, end)) break;
+          ReadRowFields(row, row.Root(), *APart.Rows[next]);
+        }
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (next == APart.Rows.size() && p == end) return;
+        renew(APart, next);
+        next = 0;
+      }
       auto part = MakeObj<TZvXMLDOMDocument>();
-      TRowReader reader;
-      part->LoadFromPieces(
-          ZRLXmlPiecesOf({ZRLXmlBytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From},
-                          ZRLXmlBytesOf("</Rows></O>")}),
-          true,
-          [](TZRLXmlNode* AElement) {
-            const TZRLXmlNode* parent = AElement->ParentNode();
-            const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
-            return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
-          },
-          [&](const IRef<IZvXMLDOMDocument>& ARow) {
-            if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
-            reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
-            return true;
-          });
+      auto load = [&] {
+        // A reader of its own for each load: its lookups remember the
+        // names of one document.
+        TRowReader reader;
+        part->LoadFromPieces(
+            ZRLXmlPiecesOf({ZRLXmlBytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From},
+                            ZRLXmlBytesOf("</Rows></O>")}),
+            true,
+            [](TZRLXmlNode* AElement) {
+              const TZRLXmlNode* parent = AElement->ParentNode();
+              const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
+              return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+            },
+            [&](const IRef<IZvXMLDOMDocument>& ARow) {
+              if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
+              reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
+              return true;
+            });
+      };
+      // Without expat where the part is plain; otherwise (or where the
+      // tree stopped) expat reads it again from the start, into rows made
+      // anew.
+      try {
+        const TZRLXmlPlainReading plain;
+        load();
+      } catch (const EZRLXmlNotPlain&) {
+        renew(APart, next);
+        next = 0;
+        load();
+      }
     } catch (...) {
       clean = false;
     }
