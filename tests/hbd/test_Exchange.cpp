@@ -1,4 +1,6 @@
 // The exchange objects and both XML forms.
+#include <sched.h>
+
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -417,6 +419,30 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
       for (size_t part : {size_t(1), size_t(2), size_t(4)})
         EXPECT_EQ(LoadInParts(xml, part), one) << part << " " << at << " " << c;
     }
+  }
+  // Bound to one processor, a large order's rows are read as the look
+  // through the bytes finds them; a row of another form starts a part read
+  // through a document, and the rows after it are read straight again.
+  cpu_set_t was;
+  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &was)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  struct TAffinity {
+    cpu_set_t& Was;
+    ~TAffinity() { sched_setaffinity(0, sizeof Was, &Was); }
+  } affinity{was};
+  for (const std::string& c : cases) {
+    std::string xml = head;
+    for (int i = 0; i < 700; ++i) xml += (i == 350 || i == 352 || i == 699 ? c : plain);
+    xml += "</Rows></O>";
+    ASSERT_GE(xml.size(), size_t(256) << 10);
+    EXPECT_EQ(LoadInParts(xml, 0), LoadInParts(xml, SIZE_MAX)) << c;
   }
 }
 

@@ -234,6 +234,7 @@ class TRowBytes {
     uint32_t First = 0, Next = 0;  // a child and the next sibling, as index + 1; 0: none
     const uint8_t* Text = nullptr;  // text that is not blank, as written
     uint32_t TextSize = 0;
+    bool Ascii = true;  // the text is ASCII without a reference
   };
   using TNode = const TByteNode*;
 
@@ -278,13 +279,14 @@ class TRowBytes {
       // The innermost open element's content up to a start tag.
       for (;;) {
         const uint8_t* text = p;
-        bool blank = true;
-        if (!ScanText(p, end, blank) || end - p < 2) return false;
+        bool blank, ascii;
+        if (!ScanText(p, end, blank, ascii) || end - p < 2) return false;
         TByteNode& cur = fNodes[open[depth - 1]];
         if (!blank) {
           if (last[depth - 1]) return false;  // an element, then text
           cur.Text = text;
           cur.TextSize = static_cast<uint32_t>(p - text);
+          cur.Ascii = ascii;
         }
         if (p[1] != '/') break;
         // Its end tag: the same name, then '>'.
@@ -300,37 +302,40 @@ class TRowBytes {
 
   // The element Parse read.
   TNode Root() const { return fNodes.data(); }
-  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowFields, AOut); }
-  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyFields, AOut); }
+  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowNames, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyNames, AOut); }
 
   // The node's text as its document holds it: the text as read, or
   // nothing where it is blank once its references are read.
   UnicodeString Text(TNode n) {
     if (!n || n->TextSize == 0) return UnicodeString();
+    if (n->Ascii) return UnicodeString(n->Text, n->Text + n->TextSize);  // blanks alone would have no text
     fText.resize(n->TextSize);  // never more characters than bytes
-    Char* out = fText.data();
-    bool blank = true;
+    Char* const out0 = fText.data();
+    Char* out = out0;
     for (const uint8_t *p = n->Text, *end = p + n->TextSize; p < end;) {
-      uint32_t cp = *p;
-      if (cp < 0x80 && cp != '&') {
-        ++p;
-      } else if (cp == '&') {
-        ZRLXmlReference(p, end, cp);  // checked by Parse
-      } else {
-        ZRLUtf8Sequence(p, end, cp);
+      if (*p < 0x80 && *p != '&') {
+        *out++ = *p++;
+        continue;
       }
+      uint32_t cp;
+      if (*p == '&')
+        ZRLXmlReference(p, end, cp);  // both checked by Parse
+      else
+        ZRLUtf8Sequence(p, end, cp);
       if (cp >= 0x10000) {
         cp -= 0x10000;
         *out++ = static_cast<Char>(0xD800 + (cp >> 10));
         *out++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
-        blank = false;
-        continue;
+      } else {
+        *out++ = static_cast<Char>(cp);
       }
-      *out++ = static_cast<Char>(cp);
-      blank = blank && (cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n');
     }
-    if (blank) return UnicodeString();
-    return UnicodeString(fText.data(), static_cast<size_t>(out - fText.data()));
+    // Text that is not blank as written may be so once its references are
+    // read: then it is dropped as the load drops it.
+    auto blank = [](Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
+    return UnicodeString(out0, static_cast<size_t>(out - out0));
   }
   int Int(TNode n, int ADefault) { return n ? StrToIntDef(Text(n), 0) : ADefault; }
 
@@ -360,8 +365,8 @@ class TRowBytes {
   }();
   // Text as it is: ASCII characters but the controls, '<', '&', ']' and
   // '\r' (the tab and '\n' kept); 2 for the blanks among them.
-  static constexpr std::array<uint8_t, 128> kTextByte = [] {
-    std::array<uint8_t, 128> t{};
+  static constexpr std::array<uint8_t, 256> kTextByte = [] {
+    std::array<uint8_t, 256> t{};
     for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = 1;
     for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = 0;
     t[size_t(' ')] = t[size_t('\t')] = t[size_t('\n')] = 2;
@@ -369,25 +374,30 @@ class TRowBytes {
   }();
 
   // Text up to the next '<'; false where a byte or a reference is not of
-  // the simple form.
-  static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank) {
-    while (p < end) {
+  // the simple form. ABlank: the text is blanks alone (or nothing);
+  // AAscii: it is ASCII without a reference.
+  static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank, bool& AAscii) {
+    const uint8_t* const from = p;
+    AAscii = true;
+    for (;;) {
+      while (p < end && kTextByte[*p]) ++p;
+      if (p == end) return false;
       const uint8_t c = *p;
-      if (c < 0x80) {
-        if (const uint8_t k = kTextByte[c]) {
-          ABlank = ABlank && k == 2;
-          ++p;
-          continue;
-        }
-        if (c == '<') return true;
-        uint32_t cp;
-        if (c != '&' || !ZRLXmlReference(p, end, cp)) return false;
-      } else {
-        uint32_t cp;
-        if (!ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) return false;
+      if (c == '<') break;
+      AAscii = false;
+      uint32_t cp;
+      if (c == '&') {
+        if (!ZRLXmlReference(p, end, cp)) return false;
+      } else if (c < 0x80 || !ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
+        return false;
       }
-      ABlank = false;
     }
+    ABlank = true;
+    for (const uint8_t* q = from; q < p; ++q)
+      if (kTextByte[*q] != 2) {
+        ABlank = false;
+        break;
+      }
     return true;
   }
 
@@ -409,15 +419,32 @@ class TRowBytes {
     }
     return true;
   }
-  void Find(TNode AParent, std::span<const StringView> ANames, TNode* AOut) const {
-    std::fill(AOut, AOut + ANames.size(), nullptr);
-    size_t missing = ANames.size();
-    for (TNode c = Child(AParent); c && missing; c = Next(c))
+  // The names of a list by their length: which of them a child's name may
+  // be.
+  struct TNames {
+    explicit TNames(std::span<const StringView> ANames) : Names(ANames) {
+      ZRL_ASSERT(ANames.size() < 64);
       for (size_t i = 0; i < ANames.size(); ++i)
-        if (!AOut[i] && SameName(c, ANames[i])) {
+        if (ANames[i].size() < std::size(ByLength)) ByLength[ANames[i].size()] |= uint64_t(1) << i;
+    }
+    std::span<const StringView> Names;
+    uint64_t ByLength[32] = {};
+  };
+  inline static const TNames kRowNames{kRowFields}, kCompanyNames{kCompanyFields};
+
+  void Find(TNode AParent, const TNames& ANames, TNode* AOut) const {
+    std::fill(AOut, AOut + ANames.Names.size(), nullptr);
+    uint64_t missing = (uint64_t(1) << ANames.Names.size()) - 1;
+    for (TNode c = Child(AParent); c && missing; c = Next(c)) {
+      if (c->NameSize >= std::size(ANames.ByLength)) continue;
+      for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (SameName(c, ANames.Names[size_t(i)])) {
           AOut[i] = c;
-          --missing;
+          missing &= ~(uint64_t(1) << i);
         }
+      }
+    }
   }
 
   std::vector<TByteNode> fNodes;
@@ -666,6 +693,8 @@ bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
 // the whole load then meets the fault and names it). AOnRow(start) is
 // called for each element child of the document element's first Rows, in
 // order, as it is found; ARowsEnd is where that Rows' end tag starts.
+// AOnRow answers 0, or where the row ends where it has read the row whole
+// (it then vouches for the row's bytes, and the look goes on after them).
 template <class F>
 bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
   size_t rows = 0;
@@ -727,8 +756,11 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
     if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
     const bool empty = p[k - 1] == '/';
     if (inRows && depth == 2) {
-      AOnRow(t);
       ++rows;
+      if (const size_t past = AOnRow(t)) {
+        i = past;  // the row was read whole: the look goes on after it
+        continue;
+      }
     }
     if (depth == 1 && !inRows && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
       if (empty) return false;
@@ -872,9 +904,21 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       published.notify_one();
     };
     TPart pending{0, 0, {}};
-    size_t firstRow = 0, rowsEnd = 0;
-    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) {
-      if (parts.empty() && pending.Rows.empty()) firstRow = AStart;
+    size_t firstRow = SIZE_MAX, rowsEnd = 0;
+    // Where no other thread reads, the rows are read as the look finds
+    // them, straight from their bytes; a row that is not of their simple
+    // form starts a part read through a document.
+    const bool alone = threads.empty();
+    TRowBytes direct;
+    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) -> size_t {
+      if (firstRow == SIZE_MAX) firstRow = AStart;
+      if (alone && pending.Rows.empty()) {
+        const uint8_t* p = ABytes + AStart;
+        if (direct.Parse(p, ABytes + ACount)) {
+          ReadRowFields(direct, direct.Root(), AddRow());
+          return static_cast<size_t>(p - ABytes);
+        }
+      }
       if (pending.Rows.size() == partRows) {
         pending.To = AStart;
         publish(std::move(pending));
@@ -885,10 +929,11 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         pending.Rows.reserve(std::min<size_t>(partRows, 4096));
       }
       pending.Rows.push_back(&AddRow());
+      return 0;
     });
     if (found) {
       pending.To = rowsEnd;
-      publish(std::move(pending));
+      if (!pending.Rows.empty()) publish(std::move(pending));
       // The document without its rows: what comes before the first and
       // after the last.
       auto skeleton = MakeObj<TZvXMLDOMDocument>();
