@@ -417,7 +417,11 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
+// APrev: the row read before, from the order's row ASource, or nullptr. A
+// creditor paid in several rows one after another is made clean once, and
+// the kind of a row like the one before is known without the country lists.
+TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
+             const TZvHBDPaymentOrderRow* ASource) {
   TRow row;
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
@@ -429,7 +433,9 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
   row.SEPA = r.IsSEPAPayment;
   row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
   if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
-  row.BankName = Trim(w.C(r.TargetBankAccount.Name));
+  row.BankName = APrev && ASource->TargetBankAccount.Name == r.TargetBankAccount.Name
+                     ? APrev->BankName
+                     : Trim(w.C(r.TargetBankAccount.Name));
   row.Swift = Trim(r.TargetBankAccount.SwiftCode);
   row.DueDate = r.DueDateText;
   while (row.DueDate.size() < 8) row.DueDate += u' ';
@@ -439,17 +445,34 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
   row.KS = Trim(r.ConstSymbolCode);
   row.Description = r.Description;
   if (r.HasTargetCompany) {
-    row.Name = Trim(w.C(r.TargetCompanyName));
-    row.Street = Trim(w.C(r.TargetCompanyAddress.Street));
-    row.City = Trim(w.C(r.TargetCompanyAddress.City));
-    row.Country = Trim(w.C(r.TargetCompanyAddress.Country));
-    row.PostCode = NoBlanks(r.TargetCompanyAddress.PostCode);
+    const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
+    if (b && ASource->HasTargetCompany && ASource->TargetCompanyName == r.TargetCompanyName &&
+        b->Street == a.Street && b->City == a.City && b->Country == a.Country && b->PostCode == a.PostCode) {
+      row.Name = APrev->Name;
+      row.Street = APrev->Street;
+      row.City = APrev->City;
+      row.Country = APrev->Country;
+      row.PostCode = APrev->PostCode;
+    } else {
+      row.Name = Trim(w.C(r.TargetCompanyName));
+      row.Street = Trim(w.C(a.Street));
+      row.City = Trim(w.C(a.City));
+      row.Country = Trim(w.C(a.Country));
+      row.PostCode = NoBlanks(a.PostCode);
+    }
   }
-  row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
-                                               row.Currency, w.Mode);
-  row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
-                                        : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry,
-                                                                            w.LocalCountry, row.Currency, hbsmSEPAForEU);
+  if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
+      APrev->TargetCountry == row.TargetCountry && APrev->Currency == row.Currency) {
+    row.Type = APrev->Type;
+    row.TypeEU = APrev->TypeEU;
+  } else {
+    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
+                                                 row.Currency, w.Mode);
+    row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
+                                          : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA,
+                                                                              row.TargetCountry, w.LocalCountry,
+                                                                              row.Currency, hbsmSEPAForEU);
+  }
   return row;
 }
 
@@ -667,8 +690,10 @@ void ReserveRows(std::vector<TRow>& ARows, size_t ACount) {
 // ARows; the text of the first row refused stops the reading.
 UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, size_t AFrom, size_t ATo,
                        std::vector<TRow>& ARows) {
+  const TZvHBDPaymentOrderRow* last = nullptr;  // the order's row ARows.back() was read from
   for (size_t i = AFrom; i < ATo; ++i) {
-    TRow row = ReadRow(AOrder.Rows(static_cast<int>(i)), w);
+    const TZvHBDPaymentOrderRow& source = AOrder.Rows(static_cast<int>(i));
+    TRow row = ReadRow(source, w, last ? &ARows.back() : nullptr, last);
     if (!Qualifies(row, w)) continue;
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
@@ -677,6 +702,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
                                     citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
     ARows.push_back(std::move(row));
+    last = &source;
   }
   return UnicodeString();
 }
