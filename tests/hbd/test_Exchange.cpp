@@ -264,6 +264,36 @@ struct TPartRowsRestore {
 };
 }  // namespace
 
+// A row's IBAN is its own account's in its own bank's country, also where
+// the row before pays the same account (or the same account in another
+// country), on every road the rows are read.
+TEST(HBDExchange, OrderRowsOfOneCreditorKeepTheirOwnIBAN) {
+  const TPartRowsRestore restore;
+  const std::pair<std::string, std::string> rows[] = {
+      {"19-2000145399/0800", "CZ"}, {"19-2000145399/0800", "CZ"}, {"19-2000145399/0800", "SK"},
+      {"19-2000145399/0800", "CZ"}, {"2000145399/0800", "CZ"},    {"DE89370400440532013000", "CZ"},
+      {"DE89370400440532013000", "DE"}, {"", "CZ"}, {"", ""}, {"19-2000145399/0800", ""}};
+  std::string xml = "<O><Rows>";
+  for (int k = 0; k < 60; ++k)
+    for (const auto& [account, country] : rows)
+      xml += "<Row><TargetBankAccount>" + account + "</TargetBankAccount><CountryCode>" + country +
+             "</CountryCode></Row>";
+  xml += "</Rows></O>";
+  for (size_t part : {size_t(0), size_t(3), SIZE_MAX}) {
+    TZvHBDPaymentOrder::SetPartRows(part);
+    TZvHBDPaymentOrder o;
+    o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    o.LoadFromXML(o.XML());
+    ASSERT_EQ(o.RowCount(), 600);
+    for (int i = 0; i < o.RowCount(); ++i) {
+      const auto& [account, country] = rows[size_t(i) % std::size(rows)];
+      const UnicodeString a = U16(account), c = U16(country);
+      EXPECT_EQ(S8(o.Rows(i).TargetBankAccount.IBANCode), S8(HBDIsIBAN(a) ? a : HBDConvertToIBAN(a, c)))
+          << part << " " << i;
+    }
+  }
+}
+
 // A large order's rows are read on several threads, each from a part of
 // the bytes in a document of its own: the order and its document are those
 // of one pass, in every form of bytes, and bytes the parts cannot be cut

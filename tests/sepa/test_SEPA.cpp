@@ -643,7 +643,7 @@ TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
 // before and whatever that row was (one of another kind, left out of the
 // file, included).
 TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
-  std::vector<RowSpec> kinds(8);
+  std::vector<RowSpec> kinds(10);
   kinds[1].name = "Jan Novák &amp; syn";
   kinds[2].country = "AT";
   kinds[2].account = "AT611904300234573201";
@@ -657,7 +657,12 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   kinds[6].extra = "<TargetCompany><Name>Dup</Name></TargetCompany>";
   kinds[6].name = "M\xC3\xBCller &amp; S\xC3\xB6hne  ";
   kinds[7].currency = "CZK";  // crowns abroad: not in this file
-  const int sequence[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 3, 4, 0, 5, 5, 0, 6, 6, 1, 0, 7, 0};
+  kinds[8].country = "CZ";    // one national account in two countries
+  kinds[8].account = "19-2000145399/0800";
+  kinds[8].swift = "GIBACZPX";
+  kinds[9] = kinds[8];
+  kinds[9].country = "SK";
+  const int sequence[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 3, 4, 0, 5, 5, 0, 6, 6, 1, 0, 7, 0, 8, 8, 9, 8};
   // Each transaction of the file by its end-to-end reference.
   auto transactions = [&]() {
     std::map<std::string, std::string> r;
@@ -687,7 +692,7 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
     }
     ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
     const std::map<std::string, std::string> together = transactions();
-    EXPECT_EQ(together.size(), 17u);
+    EXPECT_EQ(together.size(), 21u);
     EXPECT_EQ(together, alone) << removeDiacritics;
   }
 }

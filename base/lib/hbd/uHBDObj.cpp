@@ -141,7 +141,9 @@ bool HasMoreThanTwoDecimals(double AValue) {
 // The fields of a row by the order's rules: for each field the first child
 // of its name, without regard to case, of any kind of node. A reads the
 // row's nodes: those of a document (TRowReader) or those of the row's own
-// bytes (TRowBytes), so both roads keep one set of rules.
+// bytes (TRowBytes), so both roads keep one set of rules; a.Last is the
+// row it read before (read whole, in place while the order loads), or
+// nullptr.
 template <class A>
 void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   typename A::TNode f[kRowFieldCount];
@@ -180,8 +182,14 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.DueDateText = a.Text(f[rfDueDate]);
   row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
-  row.TargetBankAccount.IBANCode =
-      IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+  // A creditor paid again in the next row: its account's IBAN is known.
+  if (const TZvHBDPaymentOrderRow* last = a.Last; last && last->TargetBankAccount.BankAccount == acc &&
+                                                  last->TargetBankAccount.BankCountryCode ==
+                                                      row.TargetBankAccount.BankCountryCode)
+    row.TargetBankAccount.IBANCode = last->TargetBankAccount.IBANCode;
+  else
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
   row.TargetBankAddress.Street = a.Text(f[rfTargetBankStreet]);
   row.TargetBankAddress.City = a.Text(f[rfTargetBankCity]);
   row.TargetBankAddress.PostCode = a.Text(f[rfTargetBankPostCode]);
@@ -200,6 +208,7 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(a.Text(f[rfSEPAPayment])) : false;
   row.PaymentType = static_cast<TZvPaymentOrderType>(a.Int(f[rfPaymentType], 0));
   if (f[rfUserFields]) a.ReadUserFields(f[rfUserFields], row.UserFields());
+  a.Last = &row;
 }
 
 // Reads rows of one document; its lookups remember the document's names.
@@ -207,6 +216,7 @@ class TRowReader {
  public:
   using TNode = const TZRLXmlNode*;
   void Read(TNode r, TZvHBDPaymentOrderRow& row) { ReadRowFields(*this, r, row); }
+  const TZvHBDPaymentOrderRow* Last = nullptr;
 
   void FindRowFields(TNode r, TNode* AOut) { fRowFields.Find(r, AOut); }
   void FindCompanyFields(TNode c, TNode* AOut) { fCompanyFields.Find(c, AOut); }
@@ -237,6 +247,7 @@ class TRowBytes {
     bool Ascii = true;  // the text is ASCII without a reference
   };
   using TNode = const TByteNode*;
+  const TZvHBDPaymentOrderRow* Last = nullptr;
 
   // Reads the element at p (its '<'), up to end; p moves past its end.
   bool Parse(const uint8_t*& p, const uint8_t* end) {

@@ -418,8 +418,9 @@ struct TRow {
 };
 
 // APrev: the row read before, from the order's row ASource, or nullptr. A
-// creditor paid in several rows one after another is made clean once, and
-// the kind of a row like the one before is known without the country lists.
+// creditor paid in several rows one after another is made clean once (its
+// account, names and address), and the kind of a row like the one before
+// is known without the country lists.
 TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
              const TZvHBDPaymentOrderRow* ASource) {
   TRow row;
@@ -431,8 +432,13 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
   if (row.Currency.empty()) row.Currency = u"EUR";
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
-  row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
-  if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
+  if (APrev && ASource->TargetBankAccount.BankAccount == r.TargetBankAccount.BankAccount &&
+      APrev->TargetCountry == row.TargetCountry) {
+    row.Account = APrev->Account;
+  } else {
+    row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
+    if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
+  }
   row.BankName = APrev && ASource->TargetBankAccount.Name == r.TargetBankAccount.Name
                      ? APrev->BankName
                      : Trim(w.C(r.TargetBankAccount.Name));
