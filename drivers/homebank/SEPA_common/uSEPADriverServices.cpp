@@ -487,11 +487,26 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
+// The row's symbols as the references write them, after AText.
+void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
+  AText.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+}
+
+size_t VSKSize(StringView p, const TRow& row) { return p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size(); }
+
 UnicodeString VSK(StringView p, const TRow& row) {
   UnicodeString s;
-  s.reserve(p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size());
-  s.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+  s.reserve(VSKSize(p, row));
+  AppendVSK(s, p, row);
   return s;
+}
+
+// What Trim keeps, without a copy.
+StringView TrimmedText(StringView AText) {
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  return AText.substr(b, e - b);
 }
 
 // ASum: the block's control sum as written.
@@ -586,11 +601,24 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
     const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
     if (!ZRLString::IsBlank(u)) return u;
   }
-  const UnicodeString D = Trim(CFxSEPADriverServices::OptionalRemoveDiacritics(
-      CFxString::RemoveXmlBannedChars(row.Description), w.RemoveDiacritics));
-  if (B == hbbCreditSuisse_CH) return D + u"/" + row.VS;
+  // The description without what XML cannot hold, without diacritics where
+  // so set, trimmed: copied only where one of them changes it.
+  StringView D = row.Description;
+  UnicodeString clean, plain;
+  if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
+  if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+  D = TrimmedText(D);
+  UnicodeString u;
+  if (B == hbbCreditSuisse_CH) {
+    u.reserve(D.size() + 1 + row.VS.size());
+    u.append(D).append(u"/").append(row.VS);
+    return u;
+  }
   const bool bare = D.empty() && BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-  UnicodeString u = (D.empty() ? UnicodeString() : D + u" ") + VSK(bare ? u"" : u"/", row);
+  const StringView p = bare ? u"" : u"/";
+  u.reserve(D.size() + 1 + VSKSize(p, row));
+  if (!D.empty()) u.append(D).append(u" ");
+  AppendVSK(u, p, row);
   if (B == hbbOTP_SK) u = ReplaceAll(u, u"/", u"-");
   return u;
 }
@@ -623,11 +651,12 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
   if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
-    const UnicodeString K = citiLocal ? ZvGetBankAccountPart(row.Account, bapBankCode) : row.Swift;
+    UnicodeString code;
+    const UnicodeString& K = citiLocal ? (code = ZvGetBankAccountPart(row.Account, bapBankCode)) : row.Swift;
     w.Open(u"CdtrAgt");
     w.Open(u"FinInstnId");
     if (!ZRLString::IsBlank(K)) {
-      w.Text(u"BIC", Trim(K));
+      w.Text(u"BIC", TrimmedText(K));
       // The older version takes one identification of the agent only.
       if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
     } else if (w.V2) {
@@ -1236,11 +1265,7 @@ void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
 }
 
 void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
-  // What Trim keeps, without a copy.
-  size_t b = 0, e = AText.size();
-  while (b < e && AText[b] <= u' ') ++b;
-  while (e > b && AText[e - 1] <= u' ') --e;
-  if (e > b) Text(AName, AText.substr(b, e - b), AMax);
+  if (const StringView t = TrimmedText(AText); !t.empty()) Text(AName, t, AMax);
 }
 
 void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
