@@ -138,6 +138,11 @@ bool HasMoreThanTwoDecimals(double AValue) {
   return dot != r.ptr && r.ptr - dot - 1 > 2;
 }
 
+// Equal texts, told by their bytes at once.
+bool SameChars(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
+
 // The fields of a row by the order's rules: for each field the first child
 // of its name, without regard to case, of any kind of node. A reads the
 // row's nodes: those of a document (TRowReader) or those of the row's own
@@ -183,9 +188,9 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
-  if (const TZvHBDPaymentOrderRow* last = a.Last; last && last->TargetBankAccount.BankAccount == acc &&
-                                                  last->TargetBankAccount.BankCountryCode ==
-                                                      row.TargetBankAccount.BankCountryCode)
+  if (const TZvHBDPaymentOrderRow* last = a.Last;
+      last && SameChars(last->TargetBankAccount.BankAccount, acc) &&
+      SameChars(last->TargetBankAccount.BankCountryCode, row.TargetBankAccount.BankCountryCode))
     row.TargetBankAccount.IBANCode = last->TargetBankAccount.IBANCode;
   else
     row.TargetBankAccount.IBANCode =
@@ -300,11 +305,10 @@ class TRowBytes {
           cur.Ascii = ascii;
         }
         if (p[1] != '/') break;
-        // Its end tag: the same name, then '>'.
+        // Its end tag: the same name, then '>' (as after the name in its
+        // start tag, which has no attributes).
         p += 2;
-        if (size_t(end - p) <= cur.NameSize || std::memcmp(p, cur.Name, cur.NameSize) != 0 ||
-            p[cur.NameSize] != '>')
-          return false;
+        if (!SameEndTag(p, end, cur.Name, cur.NameSize)) return false;
         p += cur.NameSize + 1;
         if (--depth == 0) return true;
       }
@@ -390,6 +394,8 @@ class TRowBytes {
   static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank, bool& AAscii) {
     const uint8_t* const from = p;
     AAscii = true;
+    ABlank = true;
+    if (p < end && *p == '<') return true;  // most often: no text between two tags
     for (;;) {
       while (p < end && kTextByte[*p]) ++p;
       if (p == end) return false;
@@ -403,7 +409,6 @@ class TRowBytes {
         return false;
       }
     }
-    ABlank = true;
     for (const uint8_t* q = from; q < p; ++q)
       if (kTextByte[*q] != 2) {
         ABlank = false;
@@ -412,10 +417,26 @@ class TRowBytes {
     return true;
   }
 
+  // Whether the end tag's name at p is AName (ASize bytes) followed by '>',
+  // as AName is in its start tag.
+  static bool SameEndTag(const uint8_t* p, const uint8_t* end, const uint8_t* AName, size_t ASize) {
+    if (size_t(end - p) <= ASize) return false;
+#if defined(__SSE2__)
+    if (ASize < 16 && end - p >= 16) {
+      // The name and its '>' in one look (AName lies before p).
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AName));
+      const unsigned want = (2u << ASize) - 1;
+      return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & want) == want;
+    }
+#endif
+    return std::memcmp(p, AName, ASize) == 0 && p[ASize] == '>';
+  }
+
   TNode Child(TNode n) const { return n->First ? &fNodes[n->First - 1] : nullptr; }
+  TNode Next(TNode n) const { return n->Next ? &fNodes[n->Next - 1] : nullptr; }
   // Names without regard to case: of the bytes of names (letters, digits,
   // '_', '.', '-') only a letter's two cases meet once 0x20 is set.
-  TNode Next(TNode n) const { return n->Next ? &fNodes[n->Next - 1] : nullptr; }
   static bool SameName(TNode n, const uint8_t* AName, size_t ASize) {
     if (n->NameSize != ASize) return false;
     for (size_t i = 0; i < ASize; ++i)

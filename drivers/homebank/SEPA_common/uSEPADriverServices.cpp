@@ -421,6 +421,11 @@ struct TRow {
 // creditor paid in several rows one after another is made clean once (its
 // account, names and address), and the kind of a row like the one before
 // is known without the country lists.
+// Equal texts, told by their bytes at once.
+bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
+
 TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
              const TZvHBDPaymentOrderRow* ASource) {
   TRow row;
@@ -432,14 +437,14 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
   if (row.Currency.empty()) row.Currency = u"EUR";
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
-  if (APrev && ASource->TargetBankAccount.BankAccount == r.TargetBankAccount.BankAccount &&
-      APrev->TargetCountry == row.TargetCountry) {
+  if (APrev && SameTextBytes(ASource->TargetBankAccount.BankAccount, r.TargetBankAccount.BankAccount) &&
+      SameTextBytes(APrev->TargetCountry, row.TargetCountry)) {
     row.Account = APrev->Account;
   } else {
     row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
     if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
   }
-  row.BankName = APrev && ASource->TargetBankAccount.Name == r.TargetBankAccount.Name
+  row.BankName = APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name)
                      ? APrev->BankName
                      : Trim(w.C(r.TargetBankAccount.Name));
   row.Swift = Trim(r.TargetBankAccount.SwiftCode);
@@ -452,8 +457,9 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
   row.Description = r.Description;
   if (r.HasTargetCompany) {
     const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
-    if (b && ASource->HasTargetCompany && ASource->TargetCompanyName == r.TargetCompanyName &&
-        b->Street == a.Street && b->City == a.City && b->Country == a.Country && b->PostCode == a.PostCode) {
+    if (b && ASource->HasTargetCompany && SameTextBytes(ASource->TargetCompanyName, r.TargetCompanyName) &&
+        SameTextBytes(b->Street, a.Street) && SameTextBytes(b->City, a.City) &&
+        SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
       row.Name = APrev->Name;
       row.Street = APrev->Street;
       row.City = APrev->City;
@@ -468,7 +474,7 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     }
   }
   if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
-      APrev->TargetCountry == row.TargetCountry && APrev->Currency == row.Currency) {
+      SameTextBytes(APrev->TargetCountry, row.TargetCountry) && SameTextBytes(APrev->Currency, row.Currency)) {
     row.Type = APrev->Type;
     row.TypeEU = APrev->TypeEU;
   } else {
