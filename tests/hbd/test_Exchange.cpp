@@ -436,6 +436,16 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
       "<Row><Description>a]]>b</Description></Row>",
       "<Row><Description>a</Description>",
       "<Row><1a>x</1a></Row>",
+      // a row's end tag's bytes in a comment, a section or an instruction,
+      // a row inside a row, an end tag with a blank: the rows are not cut
+      // there
+      "<Row><Position>5</Position><!-- </Row> --></Row>",
+      "<Row><Position>5</Position><!-- </Row> <Row/> --></Row>",
+      "<Row><Description><![CDATA[a</Row>b]]></Description></Row>",
+      "<Row><?pi </Row>?><Position>5</Position></Row>",
+      "<Row><Row><Position>6</Position></Row><Position>5</Position></Row>",
+      "<Row><Position>5</Position></Row ><Row><Position>6</Position></Row\n>",
+      "<Row><Description>a</Row>",
   };
   const std::string head = "<O><CompanyName>F</CompanyName><Rows>\n";
   for (const std::string& c : cases) {

@@ -717,16 +717,19 @@ bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
 
 // Finds the rows of an order of the plain form a host writes: UTF-8 (no
 // other encoding declared), no document type, comment, CDATA section or
-// processing instruction after the declaration, no namespace prefix or
-// declaration, nothing but blanks between the rows. Only in such bytes is
-// each '<' the start of a tag, so that the rows are told by their tags
-// alone, and a part of them read in a document of its own reads as it
-// reads in the whole. False for any other bytes (also for malformed ones:
+// processing instruction after the declaration and outside the rows, no
+// namespace prefix or declaration there or on a row, nothing but blanks
+// between the rows. Only in such bytes is each '<' outside the rows the
+// start of a tag, so that the rows are told by their tags alone, and a part
+// of them read in a document of its own reads as it reads in the whole. False for any other bytes (also for malformed ones:
 // the whole load then meets the fault and names it). AOnRow(start) is
 // called for each element child of the document element's first Rows, in
 // order, as it is found; ARowsEnd is where that Rows' end tag starts.
 // AOnRow answers 0, or where the row ends where it has read the row whole
 // (it then vouches for the row's bytes, and the look goes on after them).
+// A row's own bytes are not looked through: the caller loads each part of
+// rows and the rest of the document apart, and that proves where the rows
+// were cut.
 template <class F>
 bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
   size_t rows = 0;
@@ -791,6 +794,20 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       ++rows;
       if (const size_t past = AOnRow(t)) {
         i = past;  // the row was read whole: the look goes on after it
+        continue;
+      }
+      // The rest of the row is not looked through: it ends at the first end
+      // tag of its name. Its part's load proves that: a row cut anywhere
+      // else leaves an element, a comment, a section or an instruction open
+      // in its part or in what follows, which then fails to load (or finds
+      // text between rows here), and the one pass reads the order.
+      if (const size_t nameSize = nameEnd - t - 1; !empty && nameSize <= 64) {
+        char tag[68] = {'<', '/'};
+        std::memcpy(tag + 2, p + t + 1, nameSize);
+        tag[nameSize + 2] = '>';
+        const auto* e = static_cast<const uint8_t*>(memmem(p + k + 1, n - k - 1, tag, nameSize + 3));
+        if (!e) return false;
+        i = static_cast<size_t>(e - p) + nameSize + 3;
         continue;
       }
     }
