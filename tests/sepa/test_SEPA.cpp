@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "DateUtils.h"
@@ -694,7 +695,27 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
     const std::map<std::string, std::string> together = transactions();
     EXPECT_EQ(together.size(), 21u);
     EXPECT_EQ(together, alone) << removeDiacritics;
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
   }
+  // Every row goes to the output of its own kind: crowns abroad after a
+  // payment in euros to the same country go to the file of foreign
+  // payments, not to the SEPA file.
+  auto outputs = [&](const std::string& rows) {
+    EXPECT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+    std::set<std::string> kinds;
+    for (auto& name : ListDir(Dir)) {
+      kinds.insert(name.substr(name.rfind('.')));
+      unlink((Dir + name).c_str());
+    }
+    return kinds;
+  };
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  std::set<std::string> apart;
+  for (int k : {0, 7, 4}) apart.merge(outputs(Row(kinds[size_t(k)])));
+  std::string rows;
+  for (int k : {0, 7, 0, 4, 4, 0, 7}) rows += Row(kinds[size_t(k)]);
+  EXPECT_EQ(outputs(rows), apart);
+  EXPECT_GE(apart.size(), 3u);
 }
 
 // A UTF-8 file is written straight into its bytes, the debtor's part of

@@ -801,12 +801,18 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       // else leaves an element, a comment, a section or an instruction open
       // in its part or in what follows, which then fails to load (or finds
       // text between rows here), and the one pass reads the order.
-      if (const size_t nameSize = nameEnd - t - 1; !empty && nameSize <= 64) {
-        char tag[68] = {'<', '/'};
-        std::memcpy(tag + 2, p + t + 1, nameSize);
-        tag[nameSize + 2] = '>';
-        const auto* e = static_cast<const uint8_t*>(memmem(p + k + 1, n - k - 1, tag, nameSize + 3));
-        if (!e) return false;
+      if (!empty) {
+        // From '<' to '<': a row's tags are a few dozen bytes apart.
+        const uint8_t* const name = p + t + 1;
+        const size_t nameSize = nameEnd - t - 1;
+        const uint8_t* e = p + k + 1;
+        const uint8_t* const last = p + n;
+        for (;;) {
+          e = static_cast<const uint8_t*>(std::memchr(e, '<', size_t(last - e)));
+          if (!e || size_t(last - e) < nameSize + 3) return false;
+          if (e[1] == '/' && e[nameSize + 2] == '>' && std::memcmp(e + 2, name, nameSize) == 0) break;
+          ++e;
+        }
         i = static_cast<size_t>(e - p) + nameSize + 3;
         continue;
       }
