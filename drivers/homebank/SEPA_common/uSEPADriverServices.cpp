@@ -409,7 +409,8 @@ struct TOrderWriter : TOrderFacts {
 // One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
-  UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS, Description;
+  UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS;
+  const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
   UnicodeString Name, Street, City, Country, PostCode;
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
@@ -454,7 +455,7 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
   row.VS = Trim(r.VarSymbol);
   row.SS = Trim(r.SpecSymbol);
   row.KS = Trim(r.ConstSymbolCode);
-  row.Description = r.Description;
+  row.Description = &r.Description;
   if (r.HasTargetCompany) {
     const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
     if (b && ASource->HasTargetCompany && SameTextBytes(ASource->TargetCompanyName, r.TargetCompanyName) &&
@@ -609,7 +610,7 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   }
   // The description without what XML cannot hold, without diacritics where
   // so set, trimmed: copied only where one of them changes it.
-  StringView D = row.Description;
+  StringView D = *row.Description;
   UnicodeString clean, plain;
   if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
   if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
@@ -732,6 +733,7 @@ void ReserveRows(std::vector<TRow>& ARows, size_t ACount) {
 UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, size_t AFrom, size_t ATo,
                        std::vector<TRow>& ARows) {
   const TZvHBDPaymentOrderRow* last = nullptr;  // the order's row ARows.back() was read from
+  bool lastIBANChecked = false, lastBICChecked = false;  // and what of it was checked
   for (size_t i = AFrom; i < ATo; ++i) {
     const TZvHBDPaymentOrderRow& source = AOrder.Rows(static_cast<int>(i));
     TRow row = ReadRow(source, w, last ? &ARows.back() : nullptr, last);
@@ -739,11 +741,19 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift);
+    // An account or BIC the row before passed with passes again.
+    const bool ibanPassed =
+        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account, ARows.back().Account);
+    const bool bicPassed =
+        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift, ARows.back().Swift);
     UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
-                                    citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
+                                    citiLocal || ibanPassed ? nullptr : &row.Account,
+                                    agentBIC && !bicPassed ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
     ARows.push_back(std::move(row));
     last = &source;
+    lastIBANChecked = !citiLocal;
+    lastBICChecked = agentBIC;
   }
   return UnicodeString();
 }
