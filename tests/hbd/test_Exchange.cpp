@@ -1,4 +1,6 @@
 // The exchange objects and both XML forms.
+#include <sched.h>
+
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -218,37 +220,88 @@ TEST(HBDExchange, OrderRowsReadWhileLoadingAsFromTheTree) {
   EXPECT_EQ(S8(o.XML()->ReadAsString(u"CompanyName", u"")), "F");
 }
 
+namespace {
+// An order loaded as the driver loads it, its rows read in parts of
+// APartRows (SIZE_MAX: in one pass): the header document, every field of
+// every row and the user fields, or what the load raised.
+std::string LoadInParts(const std::string& xml, size_t APartRows) {
+  TZvHBDPaymentOrder::SetPartRows(APartRows);
+  std::string r;
+  try {
+    TZvHBDPaymentOrder o;
+    o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    TBytes header;
+    o.XML()->SaveToBytes(header, 65001);
+    o.LoadFromXML(o.XML());
+    r = std::string(header.begin(), header.end()) + "\n" + S8(o.CompanyName) + ":";
+    for (int i = 0; i < o.RowCount(); ++i) {
+      TZvHBDPaymentOrderRow& w = o.Rows(i);
+      const std::string texts[] = {
+          S8(w.UnreadableAmount), S8(w.Description), S8(w.VarSymbol), S8(w.ConstSymbolCode), S8(w.SpecSymbol),
+          S8(w.CountryCode), S8(w.CurrencyCode), S8(w.DueDateText), S8(w.TargetBankAccount.BankAccount),
+          S8(w.TargetBankAccount.Name), S8(w.TargetBankAccount.SwiftCode), S8(w.TargetBankAccount.BankCountryCode),
+          S8(w.TargetBankAccount.IBANCode), S8(w.TargetBankAddress.Street), S8(w.TargetBankAddress.City),
+          S8(w.TargetBankAddress.PostCode), S8(w.TargetBankAddress.Country), S8(w.TargetCompanyName),
+          S8(w.TargetCompanyAddress.Street), S8(w.TargetCompanyAddress.City), S8(w.TargetCompanyAddress.PostCode),
+          S8(w.TargetCompanyAddress.Country), S8(w.PDocumentsDisplayNames)};
+      r += " [" + std::to_string(w.Position) + "/" + std::to_string(w.Amount) + "/" +
+           std::to_string(int(w.AmountFault)) + "/" + std::to_string(int(w.ForeignIssue)) + "/" +
+           std::to_string(int(w.Urgent)) + "/" + std::to_string(w.DueDate) + "/" + std::to_string(w.HasTargetCompany) +
+           "/" + std::to_string(w.IsSEPAPayment) + "/" + std::to_string(int(w.PaymentType));
+      for (const std::string& t : texts) r += "|" + t;
+      TMemoryStream ms;
+      HBDSaveParams(w.UserFields(), ms);
+      r += "|" + std::string(reinterpret_cast<const char*>(ms.Memory()), size_t(ms.Size())) + "]";
+    }
+  } catch (const std::exception& e) {
+    r = "raised: " + S8(ExceptionMessage(e));
+  }
+  return r;
+}
+// The default parts again when a test ends.
+struct TPartRowsRestore {
+  ~TPartRowsRestore() { TZvHBDPaymentOrder::SetPartRows(0); }
+};
+}  // namespace
+
+// A row's IBAN is its own account's in its own bank's country, also where
+// the row before pays the same account (or the same account in another
+// country), on every road the rows are read.
+TEST(HBDExchange, OrderRowsOfOneCreditorKeepTheirOwnIBAN) {
+  const TPartRowsRestore restore;
+  const std::pair<std::string, std::string> rows[] = {
+      {"19-2000145399/0800", "CZ"}, {"19-2000145399/0800", "CZ"}, {"19-2000145399/0800", "SK"},
+      {"19-2000145399/0800", "CZ"}, {"2000145399/0800", "CZ"},    {"DE89370400440532013000", "CZ"},
+      {"DE89370400440532013000", "DE"}, {"", "CZ"}, {"", ""}, {"19-2000145399/0800", ""}};
+  std::string xml = "<O><Rows>";
+  for (int k = 0; k < 60; ++k)
+    for (const auto& [account, country] : rows)
+      xml += "<Row><TargetBankAccount>" + account + "</TargetBankAccount><CountryCode>" + country +
+             "</CountryCode></Row>";
+  xml += "</Rows></O>";
+  for (size_t part : {size_t(0), size_t(3), SIZE_MAX}) {
+    TZvHBDPaymentOrder::SetPartRows(part);
+    TZvHBDPaymentOrder o;
+    o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+    o.LoadFromXML(o.XML());
+    ASSERT_EQ(o.RowCount(), 600);
+    for (int i = 0; i < o.RowCount(); ++i) {
+      const auto& [account, country] = rows[size_t(i) % std::size(rows)];
+      const UnicodeString a = U16(account), c = U16(country);
+      EXPECT_EQ(S8(o.Rows(i).TargetBankAccount.IBANCode), S8(HBDIsIBAN(a) ? a : HBDConvertToIBAN(a, c)))
+          << part << " " << i;
+    }
+  }
+}
+
 // A large order's rows are read on several threads, each from a part of
 // the bytes in a document of its own: the order and its document are those
 // of one pass, in every form of bytes, and bytes the parts cannot be cut
 // from (or that fail) are read in one pass, which names the fault as it
 // always has.
 TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
-  struct TRestore {
-    ~TRestore() { TZvHBDPaymentOrder::SetPartRows(0); }
-  } restore;
-  auto load = [](const std::string& xml, size_t APartRows) {
-    TZvHBDPaymentOrder::SetPartRows(APartRows);
-    std::string r;
-    try {
-      TZvHBDPaymentOrder o;
-      o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
-      TBytes header;
-      o.XML()->SaveToBytes(header, 65001);
-      o.LoadFromXML(o.XML());
-      r = std::string(header.begin(), header.end()) + "\n" + S8(o.CompanyName) + ":";
-      for (int i = 0; i < o.RowCount(); ++i) {
-        TZvHBDPaymentOrderRow& w = o.Rows(i);
-        r += " [" + std::to_string(w.Position) + "/" + std::to_string(w.Amount) + "/" +
-             std::to_string(int(w.AmountFault)) + "/" + S8(w.UnreadableAmount) + "/" + S8(w.Description) + "/" +
-             S8(w.VarSymbol) + "/" + S8(w.DueDateText) + "/" + S8(w.TargetBankAccount.IBANCode) + "/" +
-             S8(w.TargetCompanyName) + "/" + S8(HBDParamStr(w.UserFields(), u"U", u"")) + "]";
-      }
-    } catch (const std::exception& e) {
-      r = "raised: " + S8(ExceptionMessage(e));
-    }
-    return r;
-  };
+  const TPartRowsRestore restore;
+  auto load = LoadInParts;
   auto rows = [](int n, const std::string& AAt5 = "") {
     std::string s;
     for (int i = 1; i <= n; ++i) {
@@ -319,6 +372,118 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
   for (int k = 0; k < 200; ++k) large += rows(8);
   large += "</Rows></O>";
   EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
+}
+
+// Rows of the plain form a host writes are read from their own bytes
+// without a document: every field as the document gives it (first child
+// of a name without regard to case, blank text dropped, references read,
+// user fields), and a row of any other form (attributes, text beside
+// elements, '\r', ']', deep elements) read through its document instead,
+// with the rows of the part read before it made again. Faults are the one
+// pass's.
+TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
+  const TPartRowsRestore restore;
+  const std::string plain =
+      "<Row><Position>7</Position><Amount>12.50</Amount><Description>Faktura &amp; &lt;&gt;&quot;&apos; "
+      "&#x17E;&#382;&#x1F600; \xC5\xBE\xE2\x82\xAC\xF0\x9F\x98\x80\tz\nk</Description><VarSymbol> 0012 </VarSymbol>"
+      "<ConstSymbolCode>0308</ConstSymbolCode><SpecSymbol></SpecSymbol><CurrencyCode>EUR</CurrencyCode>"
+      "<CountryCode>DE</CountryCode><ForeignIssue>2</ForeignIssue><Urgent>1</Urgent><DueDate>20240603</DueDate>"
+      "<TargetBankAccount>DE89370400440532013000</TargetBankAccount><TargetBankName>Bank</TargetBankName>"
+      "<SwiftCode>DEUTDEFF</SwiftCode><TargetBankStreet>S</TargetBankStreet><TargetBankCity>C</TargetBankCity>"
+      "<TargetBankPostCode>1</TargetBankPostCode><TargetBankCountry>DE</TargetBankCountry>"
+      "<TargetCompany><Name>M\xC3\xBCller</Name><Street>Hauptstra\xC3\x9F" "e 5</Street><City>Berlin</City>"
+      "<PostCode>10115</PostCode><Country>DE</Country></TargetCompany><PDocumentsDisplayNames>d"
+      "</PDocumentsDisplayNames><SEPAPayment>1</SEPAPayment><PaymentType>2</PaymentType>"
+      "<UserFields><U>u</U><u>second</u><V.a-1_>v</V.a-1_><W/></UserFields></Row>";
+  const std::string cases[] = {
+      plain,
+      // names in other cases, the first of a name wins, blanks between
+      // elements, blank text dropped (also where a reference makes it)
+      "<Row>\n <position>3</position>\t<POSITION>4</POSITION><amount>1</amount><Amount>2</Amount>"
+      "<Description> \n\t</Description><VarSymbol>&#32;&#x9;</VarSymbol><SpecSymbol>&#32;a</SpecSymbol>"
+      "<targetcompany><NAME>a</NAME><Name>b</Name></targetcompany><TargetCompany><Name>c</Name></TargetCompany>"
+      "<userfields><X>1</X><x>2</x><Y>  </Y></userfields><UserFields><Z>z</Z></UserFields>\n</Row>",
+      // empty elements, an element holding elements read as text, unknown
+      // elements at any depth
+      "<Row/>",
+      "<Row><Description/><Amount><b>1</b></Amount><Other><a><b><c>deep</c></b></a></Other>"
+      "<TargetCompany/><UserFields/></Row>",
+      "<Row><TargetCompany>only text</TargetCompany><UserFields>text</UserFields><Amount>0.001</Amount></Row>",
+      "<Row><Amount>abc</Amount><Position>x</Position><DueDate>2024-13-01</DueDate></Row>",
+      // read through the document: attributes, blanks in tags, text beside
+      // elements, '\r', ']', CDATA-like text, very deep elements, names
+      // beyond ASCII
+      "<Row a=\"1\"><Position>5</Position></Row>",
+      "<Row><Position a='1'>5</Position></Row>",
+      "<Row ><Position>5</Position ></Row>",
+      "<Row>text<Position>5</Position></Row>",
+      "<Row><Position>5</Position>text</Row>",
+      "<Row><Description>a\r\nb\rc</Description></Row>",
+      "<Row><Description>a]b]]c</Description></Row>",
+      "<Row><TargetCompany>x<Name>n</Name></TargetCompany></Row>",
+      "<Row><A><B><C><D><E><F><G><H><I>9</I></H></G></F></E></D></C></B></A><Position>5</Position></Row>",
+      "<Row><Popis>p</Popis><P\xC5\x99\xC3\xADjemce>x</P\xC5\x99\xC3\xADjemce><Position>5</Position></Row>",
+      // faults: the one pass names them
+      "<Row><Position>5</Posit></Row>",
+      "<Row><Description>\xC3</Description></Row>",
+      "<Row><Description>\xED\xA0\x80</Description></Row>",
+      "<Row><Description>\xEF\xBF\xBE</Description></Row>",
+      "<Row><Description>a\x01</Description></Row>",
+      "<Row><Description>&nbsp;</Description></Row>",
+      "<Row><Description>&#0;</Description></Row>",
+      "<Row><Description>&#xD800;</Description></Row>",
+      "<Row><Description>&amp</Description></Row>",
+      "<Row><Description>a]]>b</Description></Row>",
+      "<Row><Description>a</Description>",
+      "<Row><1a>x</1a></Row>",
+      // a row's end tag's bytes in a comment, a section or an instruction,
+      // a row inside a row, an end tag with a blank: the rows are not cut
+      // there
+      "<Row><Position>5</Position><!-- </Row> --></Row>",
+      "<Row><Position>5</Position><!-- </Row> <Row/> --></Row>",
+      "<Row><Description><![CDATA[a</Row>b]]></Description></Row>",
+      "<Row><?pi </Row>?><Position>5</Position></Row>",
+      "<Row><Row><Position>6</Position></Row><Position>5</Position></Row>",
+      "<Row><Position>5</Position></Row ><Row><Position>6</Position></Row\n>",
+      "<Row><Description>a</Row>",
+  };
+  const std::string head = "<O><CompanyName>F</CompanyName><Rows>\n";
+  for (const std::string& c : cases) {
+    // The case among rows of the plain form, in the first, a middle and the
+    // last part.
+    for (int at : {0, 3, 5}) {
+      std::string xml = head;
+      for (int i = 0; i < 6; ++i) xml += (i == at ? c : plain) + "\n";
+      xml += "</Rows></O>";
+      const std::string one = LoadInParts(xml, SIZE_MAX);
+      for (size_t part : {size_t(1), size_t(2), size_t(4)})
+        EXPECT_EQ(LoadInParts(xml, part), one) << part << " " << at << " " << c;
+    }
+  }
+  // Bound to one processor, a large order's rows are read as the look
+  // through the bytes finds them; a row of another form starts a part read
+  // through a document, and the rows after it are read straight again.
+  cpu_set_t was;
+  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &was)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  struct TAffinity {
+    cpu_set_t& Was;
+    ~TAffinity() { sched_setaffinity(0, sizeof Was, &Was); }
+  } affinity{was};
+  for (const std::string& c : cases) {
+    std::string xml = head;
+    for (int i = 0; i < 700; ++i) xml += (i == 350 || i == 352 || i == 699 ? c : plain);
+    xml += "</Rows></O>";
+    ASSERT_GE(xml.size(), size_t(256) << 10);
+    EXPECT_EQ(LoadInParts(xml, 0), LoadInParts(xml, SIZE_MAX)) << c;
+  }
 }
 
 #include "StringList.h"

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "DateUtils.h"
@@ -635,6 +636,86 @@ TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
                           "<TwnNm>Berlin</TwnNm><Ctry>DE</Ctry>");
   EXPECT_EQ(addresses[3], wien + "1020</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
   EXPECT_EQ(addresses[4], wien + "1030</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
+}
+
+// A row like the one before it (the same creditor, bank name, country,
+// currency and kind) takes what that row gave; every row's transaction is
+// still the one it has sent alone, whichever texts it shares with the row
+// before and whatever that row was (one of another kind, left out of the
+// file, included).
+TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
+  std::vector<RowSpec> kinds(10);
+  kinds[1].name = "Jan Novák &amp; syn";
+  kinds[2].country = "AT";
+  kinds[2].account = "AT611904300234573201";
+  kinds[2].swift = "BKAUATWW";
+  kinds[3].country = "US";  // abroad, beyond SEPA: not in this file
+  kinds[3].extra = "<PaymentType>2</PaymentType>";
+  kinds[4].country = "CZ";  // at home in crowns: not in this file
+  kinds[4].currency = "CZK";
+  kinds[4].account = "19-2000145399/0800";
+  kinds[5].extra = "<TargetBankName>Banka</TargetBankName><SEPAPayment>1</SEPAPayment>";
+  kinds[6].extra = "<TargetCompany><Name>Dup</Name></TargetCompany>";
+  kinds[6].name = "M\xC3\xBCller &amp; S\xC3\xB6hne  ";
+  kinds[7].currency = "CZK";  // crowns abroad: not in this file
+  kinds[8].country = "CZ";    // one national account in two countries
+  kinds[8].account = "19-2000145399/0800";
+  kinds[8].swift = "GIBACZPX";
+  kinds[9] = kinds[8];
+  kinds[9].country = "SK";
+  const int sequence[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 3, 4, 0, 5, 5, 0, 6, 6, 1, 0, 7, 0, 8, 8, 9, 8};
+  // Each transaction of the file by its end-to-end reference.
+  auto transactions = [&]() {
+    std::map<std::string, std::string> r;
+    const std::string file = XmlFile();
+    if (file.empty()) return r;
+    const std::string f = ReadMasked(file);
+    unlink(file.c_str());
+    for (size_t at = f.find("<CdtTrfTxInf>"); at != std::string::npos; at = f.find("<CdtTrfTxInf>", at + 1)) {
+      const std::string t = f.substr(at, f.find("</CdtTrfTxInf>", at) - at);
+      const size_t id = t.find("<EndToEndId>");
+      r[t.substr(id, t.find("</EndToEndId>") - id)] = t;
+    }
+    return r;
+  };
+  for (const char* removeDiacritics : {"A", "N"}) {
+    Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, U16(removeDiacritics)}});
+    std::string rows;
+    std::map<std::string, std::string> alone;
+    int position = 0;
+    for (int k : sequence) {
+      RowSpec r = kinds[size_t(k)];
+      r.position = ++position;
+      r.vs = std::to_string(1000 + position);
+      rows += Row(r);
+      Send(Order(Row(r)));
+      for (auto& [id, t] : transactions()) alone[id] = t;
+    }
+    ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::map<std::string, std::string> together = transactions();
+    EXPECT_EQ(together.size(), 21u);
+    EXPECT_EQ(together, alone) << removeDiacritics;
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+  }
+  // Every row goes to the output of its own kind: crowns abroad after a
+  // payment in euros to the same country go to the file of foreign
+  // payments, not to the SEPA file.
+  auto outputs = [&](const std::string& rows) {
+    EXPECT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+    std::set<std::string> kinds;
+    for (auto& name : ListDir(Dir)) {
+      kinds.insert(name.substr(name.rfind('.')));
+      unlink((Dir + name).c_str());
+    }
+    return kinds;
+  };
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  std::set<std::string> apart;
+  for (int k : {0, 7, 4}) apart.merge(outputs(Row(kinds[size_t(k)])));
+  std::string rows;
+  for (int k : {0, 7, 0, 4, 4, 0, 7}) rows += Row(kinds[size_t(k)]);
+  EXPECT_EQ(outputs(rows), apart);
+  EXPECT_GE(apart.size(), 3u);
 }
 
 // A UTF-8 file is written straight into its bytes, the debtor's part of

@@ -29,6 +29,7 @@
 #include "uHBDServices.h"
 #include "uXML.h"
 #include "uZRLXml.h"
+#include "uZRLXmlPlain.h"
 
 namespace {
 // Rounds half away from zero to two decimals, in hundredths.
@@ -137,70 +138,349 @@ bool HasMoreThanTwoDecimals(double AValue) {
   return dot != r.ptr && r.ptr - dot - 1 > 2;
 }
 
+// Equal texts, told by their bytes at once.
+bool SameChars(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
+
+// The fields of a row by the order's rules: for each field the first child
+// of its name, without regard to case, of any kind of node. A reads the
+// row's nodes: those of a document (TRowReader) or those of the row's own
+// bytes (TRowBytes), so both roads keep one set of rules; a.Last is the
+// row it read before (read whole, in place while the order loads), or
+// nullptr.
+template <class A>
+void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
+  typename A::TNode f[kRowFieldCount];
+  a.FindRowFields(r, f);
+  row.Position = a.Int(f[rfPosition], 0);
+  row.Description = a.Text(f[rfDescription]);
+  {
+    UnicodeString amount = a.Text(f[rfAmount]);
+    if (ZvIsBlank(amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
+    } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
+      row.UnreadableAmount = std::move(amount);
+    } else if (std::nearbyint(row.Amount * 100.0) == 0) {
+      // What the order files would write as 0.00 (half a hundredth goes
+      // to the even 0) pays nothing.
+      row.AmountFault = TZvHBDPaymentOrderRow::afZero;
+      row.UnreadableAmount = std::move(amount);
+    } else if (HasMoreThanTwoDecimals(row.Amount)) {
+      row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
+      row.UnreadableAmount = std::move(amount);
+    }
+  }
+  row.CurrencyCode = a.Text(f[rfCurrencyCode]);
+  row.CountryCode = a.Text(f[rfCountryCode]);
+  row.ForeignIssue = static_cast<TZvHBDForeignIssue>(a.Int(f[rfForeignIssue], 0));
+  row.Urgent = static_cast<TZvHBDPaymentOrderType>(a.Int(f[rfUrgent], 0));
+  row.VarSymbol = a.Text(f[rfVarSymbol]);
+  row.ConstSymbolCode = a.Text(f[rfConstSymbolCode]);
+  row.SpecSymbol = a.Text(f[rfSpecSymbol]);
+  row.TargetBankAccount.BankAccount = a.Text(f[rfTargetBankAccount]);
+  row.TargetBankAccount.Name = a.Text(f[rfTargetBankName]);
+  row.TargetBankAccount.SwiftCode = a.Text(f[rfSwiftCode]);
+  row.TargetBankAccount.BankCountryCode =
+      f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
+  row.DueDateText = a.Text(f[rfDueDate]);
+  row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+  const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+  // A creditor paid again in the next row: its account's IBAN is known.
+  if (const TZvHBDPaymentOrderRow* last = a.Last;
+      last && SameChars(last->TargetBankAccount.BankAccount, acc) &&
+      SameChars(last->TargetBankAccount.BankCountryCode, row.TargetBankAccount.BankCountryCode))
+    row.TargetBankAccount.IBANCode = last->TargetBankAccount.IBANCode;
+  else
+    row.TargetBankAccount.IBANCode =
+        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
+  row.TargetBankAddress.Street = a.Text(f[rfTargetBankStreet]);
+  row.TargetBankAddress.City = a.Text(f[rfTargetBankCity]);
+  row.TargetBankAddress.PostCode = a.Text(f[rfTargetBankPostCode]);
+  row.TargetBankAddress.Country = a.Text(f[rfTargetBankCountry]);
+  row.HasTargetCompany = f[rfTargetCompany] != nullptr;
+  if (row.HasTargetCompany) {
+    typename A::TNode company[kCompanyFieldCount];
+    a.FindCompanyFields(f[rfTargetCompany], company);
+    row.TargetCompanyName = a.Text(company[cfName]);
+    row.TargetCompanyAddress.Street = a.Text(company[cfStreet]);
+    row.TargetCompanyAddress.City = a.Text(company[cfCity]);
+    row.TargetCompanyAddress.PostCode = a.Text(company[cfPostCode]);
+    row.TargetCompanyAddress.Country = a.Text(company[cfCountry]);
+  }
+  row.PDocumentsDisplayNames = a.Text(f[rfPDocumentsDisplayNames]);
+  row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(a.Text(f[rfSEPAPayment])) : false;
+  row.PaymentType = static_cast<TZvPaymentOrderType>(a.Int(f[rfPaymentType], 0));
+  if (f[rfUserFields]) a.ReadUserFields(f[rfUserFields], row.UserFields());
+  a.Last = &row;
+}
+
 // Reads rows of one document; its lookups remember the document's names.
 class TRowReader {
  public:
-  void Read(const TZRLXmlNode* r, TZvHBDPaymentOrderRow& row) {
-    const TZRLXmlNode* f[kRowFieldCount];
-    fRowFields.Find(r, f);
-    row.Position = IntOf(f[rfPosition], 0);
-    row.Description = TextOf(f[rfDescription]);
-    {
-      UnicodeString amount = TextOf(f[rfAmount]);
-      if (ZvIsBlank(amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
-      } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
-        row.UnreadableAmount = std::move(amount);
-      } else if (std::nearbyint(row.Amount * 100.0) == 0) {
-        // What the order files would write as 0.00 (half a hundredth goes
-        // to the even 0) pays nothing.
-        row.AmountFault = TZvHBDPaymentOrderRow::afZero;
-        row.UnreadableAmount = std::move(amount);
-      } else if (HasMoreThanTwoDecimals(row.Amount)) {
-        row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
-        row.UnreadableAmount = std::move(amount);
-      }
-    }
-    row.CurrencyCode = TextOf(f[rfCurrencyCode]);
-    row.CountryCode = TextOf(f[rfCountryCode]);
-    row.ForeignIssue = static_cast<TZvHBDForeignIssue>(IntOf(f[rfForeignIssue], 0));
-    row.Urgent = static_cast<TZvHBDPaymentOrderType>(IntOf(f[rfUrgent], 0));
-    row.VarSymbol = TextOf(f[rfVarSymbol]);
-    row.ConstSymbolCode = TextOf(f[rfConstSymbolCode]);
-    row.SpecSymbol = TextOf(f[rfSpecSymbol]);
-    row.TargetBankAccount.BankAccount = TextOf(f[rfTargetBankAccount]);
-    row.TargetBankAccount.Name = TextOf(f[rfTargetBankName]);
-    row.TargetBankAccount.SwiftCode = TextOf(f[rfSwiftCode]);
-    row.TargetBankAccount.BankCountryCode =
-        f[rfTargetBankCountryCode] ? ZvXMLNodeText(f[rfTargetBankCountryCode]) : row.CountryCode;
-    row.DueDateText = TextOf(f[rfDueDate]);
-    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
-    const UnicodeString& acc = row.TargetBankAccount.BankAccount;
-    row.TargetBankAccount.IBANCode =
-        IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-    row.TargetBankAddress.Street = TextOf(f[rfTargetBankStreet]);
-    row.TargetBankAddress.City = TextOf(f[rfTargetBankCity]);
-    row.TargetBankAddress.PostCode = TextOf(f[rfTargetBankPostCode]);
-    row.TargetBankAddress.Country = TextOf(f[rfTargetBankCountry]);
-    row.HasTargetCompany = f[rfTargetCompany] != nullptr;
-    if (row.HasTargetCompany) {
-      const TZRLXmlNode* company[kCompanyFieldCount];
-      fCompanyFields.Find(f[rfTargetCompany], company);
-      row.TargetCompanyName = TextOf(company[cfName]);
-      row.TargetCompanyAddress.Street = TextOf(company[cfStreet]);
-      row.TargetCompanyAddress.City = TextOf(company[cfCity]);
-      row.TargetCompanyAddress.PostCode = TextOf(company[cfPostCode]);
-      row.TargetCompanyAddress.Country = TextOf(company[cfCountry]);
-    }
-    row.PDocumentsDisplayNames = TextOf(f[rfPDocumentsDisplayNames]);
-    row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(ZvXMLNodeText(f[rfSEPAPayment])) : false;
-    row.PaymentType = static_cast<TZvPaymentOrderType>(IntOf(f[rfPaymentType], 0));
-    if (f[rfUserFields]) ReadUserFields(f[rfUserFields], row.UserFields());
-  }
+  using TNode = const TZRLXmlNode*;
+  void Read(TNode r, TZvHBDPaymentOrderRow& row) { ReadRowFields(*this, r, row); }
+  const TZvHBDPaymentOrderRow* Last = nullptr;
+
+  void FindRowFields(TNode r, TNode* AOut) { fRowFields.Find(r, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) { fCompanyFields.Find(c, AOut); }
+  static UnicodeString Text(TNode n) { return TextOf(n); }
+  static int Int(TNode n, int ADefault) { return IntOf(n, ADefault); }
+  static void ReadUserFields(TNode n, TZvParameters& AOut) { ::ReadUserFields(n, AOut); }
 
  private:
   TChildLookup fRowFields{kRowFields}, fCompanyFields{kCompanyFields};
+};
+
+// A row read straight from its bytes where they are of the simple form a
+// host writes: elements without attributes, names of ASCII without a
+// prefix, an element holding text or elements but never both, text of XML
+// characters in UTF-8 with the five named references and characters by
+// number, no '\r' (its line end rules) and no ']' (its "]]>"). It gives what
+// the document of the row gives its reader (blank text dropped as the
+// load drops it), without the document; for any other bytes Parse says no
+// and the row is read through a document.
+class TRowBytes {
+ public:
+  struct TByteNode {
+    const uint8_t* Name;
+    uint32_t NameSize;
+    uint32_t First = 0, Next = 0;  // a child and the next sibling, as index + 1; 0: none
+    const uint8_t* Text = nullptr;  // text that is not blank, as written
+    uint32_t TextSize = 0;
+    bool Ascii = true;  // the text is ASCII without a reference
+  };
+  using TNode = const TByteNode*;
+  const TZvHBDPaymentOrderRow* Last = nullptr;
+
+  // Reads the element at p (its '<'), up to end; p moves past its end.
+  bool Parse(const uint8_t*& p, const uint8_t* end) {
+    fNodes.clear();
+    uint32_t open[kMaxDepth], last[kMaxDepth];
+    size_t depth = 0;
+    for (;;) {
+      // p is at the '<' of a start tag.
+      const uint8_t* name = ++p;
+      if (p == end || kNameByte[*p] != 2) return false;
+      while (++p < end && kNameByte[*p]) {
+      }
+      if (p == end) return false;
+      const auto nameSize = static_cast<uint32_t>(p - name);
+      bool empty = false;
+      if (*p == '/') {
+        if (end - p < 2 || p[1] != '>') return false;
+        p += 2;
+        empty = true;
+      } else if (*p == '>') {
+        ++p;
+      } else {
+        return false;
+      }
+      const auto me = static_cast<uint32_t>(fNodes.size());
+      fNodes.push_back({name, nameSize});
+      if (depth > 0) {
+        if (fNodes[open[depth - 1]].TextSize) return false;  // text, then an element
+        (last[depth - 1] ? fNodes[last[depth - 1] - 1].Next : fNodes[open[depth - 1]].First) = me + 1;
+        last[depth - 1] = me + 1;
+      }
+      if (empty) {
+        if (depth == 0) return true;
+      } else {
+        if (depth == kMaxDepth) return false;
+        open[depth] = me;
+        last[depth] = 0;
+        ++depth;
+      }
+      // The innermost open element's content up to a start tag.
+      for (;;) {
+        const uint8_t* text = p;
+        bool blank, ascii;
+        if (!ScanText(p, end, blank, ascii) || end - p < 2) return false;
+        TByteNode& cur = fNodes[open[depth - 1]];
+        if (!blank) {
+          if (last[depth - 1]) return false;  // an element, then text
+          cur.Text = text;
+          cur.TextSize = static_cast<uint32_t>(p - text);
+          cur.Ascii = ascii;
+        }
+        if (p[1] != '/') break;
+        // Its end tag: the same name, then '>' (as after the name in its
+        // start tag, which has no attributes).
+        p += 2;
+        if (!SameEndTag(p, end, cur.Name, cur.NameSize)) return false;
+        p += cur.NameSize + 1;
+        if (--depth == 0) return true;
+      }
+    }
+  }
+
+  // The element Parse read.
+  TNode Root() const { return fNodes.data(); }
+  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowNames, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyNames, AOut); }
+
+  // The node's text as its document holds it: the text as read, or
+  // nothing where it is blank once its references are read.
+  UnicodeString Text(TNode n) {
+    if (!n || n->TextSize == 0) return UnicodeString();
+    if (n->Ascii) return UnicodeString(n->Text, n->Text + n->TextSize);  // blanks alone would have no text
+    fText.resize(n->TextSize);  // never more characters than bytes
+    Char* const out0 = fText.data();
+    Char* out = out0;
+    for (const uint8_t *p = n->Text, *end = p + n->TextSize; p < end;) {
+      if (*p < 0x80 && *p != '&') {
+        *out++ = *p++;
+        continue;
+      }
+      uint32_t cp;
+      if (*p == '&')
+        ZRLXmlReference(p, end, cp);  // both checked by Parse
+      else
+        ZRLUtf8Sequence(p, end, cp);
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        *out++ = static_cast<Char>(0xD800 + (cp >> 10));
+        *out++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
+      } else {
+        *out++ = static_cast<Char>(cp);
+      }
+    }
+    // Text that is not blank as written may be so once its references are
+    // read: then it is dropped as the load drops it.
+    auto blank = [](Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
+    return UnicodeString(out0, static_cast<size_t>(out - out0));
+  }
+  int Int(TNode n, int ADefault) { return n ? StrToIntDef(Text(n), 0) : ADefault; }
+
+  // Each child element becomes a string parameter holding the text of the
+  // first child of its name (ReadUserFields' rule).
+  void ReadUserFields(TNode AFields, TZvParameters& AOut) {
+    for (TNode c = Child(AFields); c; c = Next(c)) {
+      TNode first = Child(AFields);
+      while (!SameName(first, c->Name, c->NameSize)) first = Next(first);
+      UnicodeString name(c->NameSize, u'\0');
+      std::copy(c->Name, c->Name + c->NameSize, name.begin());
+      HBDSetParamStr(AOut, name, Text(first));
+    }
+  }
+
+ private:
+  static constexpr size_t kMaxDepth = 8;
+  // What an ASCII byte may be in a name without a prefix: 2 anywhere, 1
+  // after the first (as expat takes names of ASCII).
+  static constexpr std::array<uint8_t, 256> kNameByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+    t[size_t('_')] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+    t[size_t('.')] = t[size_t('-')] = 1;
+    return t;
+  }();
+  // Text as it is: ASCII characters but the controls, '<', '&', ']' and
+  // '\r' (the tab and '\n' kept); 2 for the blanks among them.
+  static constexpr std::array<uint8_t, 256> kTextByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = 1;
+    for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = 0;
+    t[size_t(' ')] = t[size_t('\t')] = t[size_t('\n')] = 2;
+    return t;
+  }();
+
+  // Text up to the next '<'; false where a byte or a reference is not of
+  // the simple form. ABlank: the text is blanks alone (or nothing);
+  // AAscii: it is ASCII without a reference.
+  static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank, bool& AAscii) {
+    const uint8_t* const from = p;
+    AAscii = true;
+    ABlank = true;
+    if (p < end && *p == '<') return true;  // most often: no text between two tags
+    for (;;) {
+      while (p < end && kTextByte[*p]) ++p;
+      if (p == end) return false;
+      const uint8_t c = *p;
+      if (c == '<') break;
+      AAscii = false;
+      uint32_t cp;
+      if (c == '&') {
+        if (!ZRLXmlReference(p, end, cp)) return false;
+      } else if (c < 0x80 || !ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
+        return false;
+      }
+    }
+    for (const uint8_t* q = from; q < p; ++q)
+      if (kTextByte[*q] != 2) {
+        ABlank = false;
+        break;
+      }
+    return true;
+  }
+
+  // Whether the end tag's name at p is AName (ASize bytes) followed by '>',
+  // as AName is in its start tag.
+  static bool SameEndTag(const uint8_t* p, const uint8_t* end, const uint8_t* AName, size_t ASize) {
+    if (size_t(end - p) <= ASize) return false;
+#if defined(__SSE2__)
+    if (ASize < 16 && end - p >= 16) {
+      // The name and its '>' in one look (AName lies before p).
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AName));
+      const unsigned want = (2u << ASize) - 1;
+      return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & want) == want;
+    }
+#endif
+    return std::memcmp(p, AName, ASize) == 0 && p[ASize] == '>';
+  }
+
+  TNode Child(TNode n) const { return n->First ? &fNodes[n->First - 1] : nullptr; }
+  TNode Next(TNode n) const { return n->Next ? &fNodes[n->Next - 1] : nullptr; }
+  // Names without regard to case: of the bytes of names (letters, digits,
+  // '_', '.', '-') only a letter's two cases meet once 0x20 is set.
+  static bool SameName(TNode n, const uint8_t* AName, size_t ASize) {
+    if (n->NameSize != ASize) return false;
+    for (size_t i = 0; i < ASize; ++i)
+      if ((n->Name[i] | 0x20) != (AName[i] | 0x20)) return false;
+    return true;
+  }
+  static bool SameName(TNode n, StringView AName) {
+    if (n->NameSize != AName.size()) return false;
+    for (size_t i = 0; i < AName.size(); ++i) {
+      const Char x = n->Name[i], y = AName[i];
+      if (x != y && (x | 0x20) != (y | 0x20)) return false;
+    }
+    return true;
+  }
+  // The names of a list by their length: which of them a child's name may
+  // be.
+  struct TNames {
+    explicit TNames(std::span<const StringView> ANames) : Names(ANames) {
+      ZRL_ASSERT(ANames.size() < 64);
+      for (size_t i = 0; i < ANames.size(); ++i)
+        if (ANames[i].size() < std::size(ByLength)) ByLength[ANames[i].size()] |= uint64_t(1) << i;
+    }
+    std::span<const StringView> Names;
+    uint64_t ByLength[32] = {};
+  };
+  inline static const TNames kRowNames{kRowFields}, kCompanyNames{kCompanyFields};
+
+  void Find(TNode AParent, const TNames& ANames, TNode* AOut) const {
+    std::fill(AOut, AOut + ANames.Names.size(), nullptr);
+    uint64_t missing = (uint64_t(1) << ANames.Names.size()) - 1;
+    for (TNode c = Child(AParent); c && missing; c = Next(c)) {
+      if (c->NameSize >= std::size(ANames.ByLength)) continue;
+      for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
+        const int i = std::countr_zero(m);
+        if (SameName(c, ANames.Names[size_t(i)])) {
+          AOut[i] = c;
+          missing &= ~(uint64_t(1) << i);
+        }
+      }
+    }
+  }
+
+  std::vector<TByteNode> fNodes;
+  std::u16string fText;
 };
 
 bool AnswerCarries(double AValue) {
@@ -437,14 +717,19 @@ bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
 
 // Finds the rows of an order of the plain form a host writes: UTF-8 (no
 // other encoding declared), no document type, comment, CDATA section or
-// processing instruction after the declaration, no namespace prefix or
-// declaration, nothing but blanks between the rows. Only in such bytes is
-// each '<' the start of a tag, so that the rows are told by their tags
-// alone, and a part of them read in a document of its own reads as it
-// reads in the whole. False for any other bytes (also for malformed ones:
+// processing instruction after the declaration and outside the rows, no
+// namespace prefix or declaration there or on a row, nothing but blanks
+// between the rows. Only in such bytes is each '<' outside the rows the
+// start of a tag, so that the rows are told by their tags alone, and a part
+// of them read in a document of its own reads as it reads in the whole. False for any other bytes (also for malformed ones:
 // the whole load then meets the fault and names it). AOnRow(start) is
 // called for each element child of the document element's first Rows, in
 // order, as it is found; ARowsEnd is where that Rows' end tag starts.
+// AOnRow answers 0, or where the row ends where it has read the row whole
+// (it then vouches for the row's bytes, and the look goes on after them).
+// A row's own bytes are not looked through: the caller loads each part of
+// rows and the rest of the document apart, and that proves where the rows
+// were cut.
 template <class F>
 bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
   size_t rows = 0;
@@ -506,8 +791,31 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
     if (k > nameEnd && memmem(p + nameEnd, k - nameEnd, "xmlns", 5)) return false;
     const bool empty = p[k - 1] == '/';
     if (inRows && depth == 2) {
-      AOnRow(t);
       ++rows;
+      if (const size_t past = AOnRow(t)) {
+        i = past;  // the row was read whole: the look goes on after it
+        continue;
+      }
+      // The rest of the row is not looked through: it ends at the first end
+      // tag of its name. Its part's load proves that: a row cut anywhere
+      // else leaves an element, a comment, a section or an instruction open
+      // in its part or in what follows, which then fails to load (or finds
+      // text between rows here), and the one pass reads the order.
+      if (!empty) {
+        // From '<' to '<': a row's tags are a few dozen bytes apart.
+        const uint8_t* const name = p + t + 1;
+        const size_t nameSize = nameEnd - t - 1;
+        const uint8_t* e = p + k + 1;
+        const uint8_t* const last = p + n;
+        for (;;) {
+          e = static_cast<const uint8_t*>(std::memchr(e, '<', size_t(last - e)));
+          if (!e || size_t(last - e) < nameSize + 3) return false;
+          if (e[1] == '/' && e[nameSize + 2] == '>' && std::memcmp(e + 2, name, nameSize) == 0) break;
+          ++e;
+        }
+        i = static_cast<size_t>(e - p) + nameSize + 3;
+        continue;
+      }
     }
     if (depth == 1 && !inRows && AsciiSameBytes(p + t + 1, nameEnd - t - 1, "rows")) {
       if (empty) return false;
@@ -540,10 +848,12 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   // A small order is read in one pass: the threads would cost more than
   // they save.
   const size_t partRows = set ? set : 512;
-  // Parts of a size set are cut also where the process is bound to one
-  // processor: the reading they give is the same.
+  // Parts are cut also where the process is bound to one processor, and
+  // read there one after another: the reading they give is the same, and
+  // a part of the plain form is read without expat and mostly without a
+  // document, which the one pass cannot be.
   const size_t workers = set ? WorkerThreads(8) : HBDOrderThreads(8);
-  if ((!set && ACount < (size_t(256) << 10)) || workers < 2) return false;
+  if (!set && ACount < (size_t(256) << 10)) return false;
 
   // The parts, each published as soon as the look through the bytes finds
   // where it ends, so that the threads read the first parts while the
@@ -560,25 +870,62 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   size_t count = 0, taken = 0;
   bool ended = false;
   std::atomic<bool> clean{true};
+  auto renew = [&](const TPart& APart, size_t ACount) {
+    for (size_t i = 0; i < ACount; ++i) {
+      APart.Rows[i]->~TZvHBDPaymentOrderRow();
+      new (APart.Rows[i]) TZvHBDPaymentOrderRow(this);
+    }
+  };
   auto read = [&](const TPart& APart) {
     size_t next = 0;
     try {
+      {
+        // Rows of the simple form straight from their bytes; where one is
+        // not, the part is read again through a document.
+        TRowBytes row;
+        const uint8_t* p = ABytes + APart.From;
+        const uint8_t* const end = ABytes + APart.To;
+        for (; next < APart.Rows.size(); ++next) {
+          while (p < end && IsBlankByte(*p)) ++p;
+          if (p == end || *p != '<' || !row.Parse(p, end)) break;
+          ReadRowFields(row, row.Root(), *APart.Rows[next]);
+        }
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (next == APart.Rows.size() && p == end) return;
+        renew(APart, next);
+        next = 0;
+      }
       auto part = MakeObj<TZvXMLDOMDocument>();
-      TRowReader reader;
-      part->LoadFromPieces(
-          ZRLXmlPiecesOf({ZRLXmlBytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From},
-                          ZRLXmlBytesOf("</Rows></O>")}),
-          true,
-          [](TZRLXmlNode* AElement) {
-            const TZRLXmlNode* parent = AElement->ParentNode();
-            const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
-            return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
-          },
-          [&](const IRef<IZvXMLDOMDocument>& ARow) {
-            if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
-            reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
-            return true;
-          });
+      auto load = [&] {
+        // A reader of its own for each load: its lookups remember the
+        // names of one document.
+        TRowReader reader;
+        part->LoadFromPieces(
+            ZRLXmlPiecesOf({ZRLXmlBytesOf("<O><Rows>"), {ABytes + APart.From, APart.To - APart.From},
+                            ZRLXmlBytesOf("</Rows></O>")}),
+            true,
+            [](TZRLXmlNode* AElement) {
+              const TZRLXmlNode* parent = AElement->ParentNode();
+              const TZRLXmlNode* root = parent ? parent->ParentNode() : nullptr;
+              return root && root->ParentNode() && root->ParentNode()->NodeType() == ntDocument;
+            },
+            [&](const IRef<IZvXMLDOMDocument>& ARow) {
+              if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
+              reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
+              return true;
+            });
+      };
+      // Without expat where the part is plain; otherwise (or where the
+      // tree stopped) expat reads it again from the start, into rows made
+      // anew.
+      try {
+        const TZRLXmlPlainReading plain;
+        load();
+      } catch (const EZRLXmlNotPlain&) {
+        renew(APart, next);
+        next = 0;
+        load();
+      }
     } catch (...) {
       clean = false;
     }
@@ -612,9 +959,21 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       published.notify_one();
     };
     TPart pending{0, 0, {}};
-    size_t firstRow = 0, rowsEnd = 0;
-    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) {
-      if (parts.empty() && pending.Rows.empty()) firstRow = AStart;
+    size_t firstRow = SIZE_MAX, rowsEnd = 0;
+    // Where no other thread reads, the rows are read as the look finds
+    // them, straight from their bytes; a row that is not of their simple
+    // form starts a part read through a document.
+    const bool alone = threads.empty();
+    TRowBytes direct;
+    const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) -> size_t {
+      if (firstRow == SIZE_MAX) firstRow = AStart;
+      if (alone && pending.Rows.empty()) {
+        const uint8_t* p = ABytes + AStart;
+        if (direct.Parse(p, ABytes + ACount)) {
+          ReadRowFields(direct, direct.Root(), AddRow());
+          return static_cast<size_t>(p - ABytes);
+        }
+      }
       if (pending.Rows.size() == partRows) {
         pending.To = AStart;
         publish(std::move(pending));
@@ -625,10 +984,11 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         pending.Rows.reserve(std::min<size_t>(partRows, 4096));
       }
       pending.Rows.push_back(&AddRow());
+      return 0;
     });
     if (found) {
       pending.To = rowsEnd;
-      publish(std::move(pending));
+      if (!pending.Rows.empty()) publish(std::move(pending));
       // The document without its rows: what comes before the first and
       // after the last.
       auto skeleton = MakeObj<TZvXMLDOMDocument>();

@@ -123,9 +123,10 @@ class TZvHBDPaymentOrder {
  private:
   void ClearRows();
   void DropLastRow();
-  // LoadFromBuffer with rows dropped, the rows read on several threads from
-  // parts of the bytes; false, with nothing read, where the order is small
-  // or its bytes are not of the plain form the parts are cut from.
+  // LoadFromBuffer with rows dropped, the rows read from parts of the bytes
+  // on the threads the process may use (one after another on one
+  // processor); false, with nothing read, where the order is small or its
+  // bytes are not of the plain form the parts are cut from.
   bool LoadRowsInParts(const uint8_t* ABytes, size_t ACount);
 
   // Rows live in blocks, made as the order grows with their pages present

@@ -409,7 +409,8 @@ struct TOrderWriter : TOrderFacts {
 // One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
-  UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS, Description;
+  UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS;
+  const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
   UnicodeString Name, Street, City, Country, PostCode;
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
@@ -417,7 +418,17 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
+// APrev: the row read before, from the order's row ASource, or nullptr. A
+// creditor paid in several rows one after another is made clean once (its
+// account, names and address), and the kind of a row like the one before
+// is known without the country lists.
+// Equal texts, told by their bytes at once.
+bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
+
+TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
+             const TZvHBDPaymentOrderRow* ASource) {
   TRow row;
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
@@ -427,9 +438,16 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
   if (row.Currency.empty()) row.Currency = u"EUR";
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
-  row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
-  if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
-  row.BankName = Trim(w.C(r.TargetBankAccount.Name));
+  if (APrev && SameTextBytes(ASource->TargetBankAccount.BankAccount, r.TargetBankAccount.BankAccount) &&
+      SameTextBytes(APrev->TargetCountry, row.TargetCountry)) {
+    row.Account = APrev->Account;
+  } else {
+    row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
+    if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
+  }
+  row.BankName = APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name)
+                     ? APrev->BankName
+                     : Trim(w.C(r.TargetBankAccount.Name));
   row.Swift = Trim(r.TargetBankAccount.SwiftCode);
   row.DueDate = r.DueDateText;
   while (row.DueDate.size() < 8) row.DueDate += u' ';
@@ -437,19 +455,37 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w) {
   row.VS = Trim(r.VarSymbol);
   row.SS = Trim(r.SpecSymbol);
   row.KS = Trim(r.ConstSymbolCode);
-  row.Description = r.Description;
+  row.Description = &r.Description;
   if (r.HasTargetCompany) {
-    row.Name = Trim(w.C(r.TargetCompanyName));
-    row.Street = Trim(w.C(r.TargetCompanyAddress.Street));
-    row.City = Trim(w.C(r.TargetCompanyAddress.City));
-    row.Country = Trim(w.C(r.TargetCompanyAddress.Country));
-    row.PostCode = NoBlanks(r.TargetCompanyAddress.PostCode);
+    const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
+    if (b && ASource->HasTargetCompany && SameTextBytes(ASource->TargetCompanyName, r.TargetCompanyName) &&
+        SameTextBytes(b->Street, a.Street) && SameTextBytes(b->City, a.City) &&
+        SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
+      row.Name = APrev->Name;
+      row.Street = APrev->Street;
+      row.City = APrev->City;
+      row.Country = APrev->Country;
+      row.PostCode = APrev->PostCode;
+    } else {
+      row.Name = Trim(w.C(r.TargetCompanyName));
+      row.Street = Trim(w.C(a.Street));
+      row.City = Trim(w.C(a.City));
+      row.Country = Trim(w.C(a.Country));
+      row.PostCode = NoBlanks(a.PostCode);
+    }
   }
-  row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
-                                               row.Currency, w.Mode);
-  row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
-                                        : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry,
-                                                                            w.LocalCountry, row.Currency, hbsmSEPAForEU);
+  if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
+      SameTextBytes(APrev->TargetCountry, row.TargetCountry) && SameTextBytes(APrev->Currency, row.Currency)) {
+    row.Type = APrev->Type;
+    row.TypeEU = APrev->TypeEU;
+  } else {
+    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
+                                                 row.Currency, w.Mode);
+    row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
+                                          : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA,
+                                                                              row.TargetCountry, w.LocalCountry,
+                                                                              row.Currency, hbsmSEPAForEU);
+  }
   return row;
 }
 
@@ -458,11 +494,26 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
+// The row's symbols as the references write them, after AText.
+void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
+  AText.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+}
+
+size_t VSKSize(StringView p, const TRow& row) { return p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size(); }
+
 UnicodeString VSK(StringView p, const TRow& row) {
   UnicodeString s;
-  s.reserve(p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size());
-  s.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
+  s.reserve(VSKSize(p, row));
+  AppendVSK(s, p, row);
   return s;
+}
+
+// What Trim keeps, without a copy.
+StringView TrimmedText(StringView AText) {
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  return AText.substr(b, e - b);
 }
 
 // ASum: the block's control sum as written.
@@ -557,11 +608,24 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
     const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
     if (!ZRLString::IsBlank(u)) return u;
   }
-  const UnicodeString D = Trim(CFxSEPADriverServices::OptionalRemoveDiacritics(
-      CFxString::RemoveXmlBannedChars(row.Description), w.RemoveDiacritics));
-  if (B == hbbCreditSuisse_CH) return D + u"/" + row.VS;
+  // The description without what XML cannot hold, without diacritics where
+  // so set, trimmed: copied only where one of them changes it.
+  StringView D = *row.Description;
+  UnicodeString clean, plain;
+  if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
+  if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+  D = TrimmedText(D);
+  UnicodeString u;
+  if (B == hbbCreditSuisse_CH) {
+    u.reserve(D.size() + 1 + row.VS.size());
+    u.append(D).append(u"/").append(row.VS);
+    return u;
+  }
   const bool bare = D.empty() && BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-  UnicodeString u = (D.empty() ? UnicodeString() : D + u" ") + VSK(bare ? u"" : u"/", row);
+  const StringView p = bare ? u"" : u"/";
+  u.reserve(D.size() + 1 + VSKSize(p, row));
+  if (!D.empty()) u.append(D).append(u" ");
+  AppendVSK(u, p, row);
   if (B == hbbOTP_SK) u = ReplaceAll(u, u"/", u"-");
   return u;
 }
@@ -594,11 +658,12 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
   if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
-    const UnicodeString K = citiLocal ? ZvGetBankAccountPart(row.Account, bapBankCode) : row.Swift;
+    UnicodeString code;
+    const UnicodeString& K = citiLocal ? (code = ZvGetBankAccountPart(row.Account, bapBankCode)) : row.Swift;
     w.Open(u"CdtrAgt");
     w.Open(u"FinInstnId");
     if (!ZRLString::IsBlank(K)) {
-      w.Text(u"BIC", Trim(K));
+      w.Text(u"BIC", TrimmedText(K));
       // The older version takes one identification of the agent only.
       if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
     } else if (w.V2) {
@@ -667,16 +732,28 @@ void ReserveRows(std::vector<TRow>& ARows, size_t ACount) {
 // ARows; the text of the first row refused stops the reading.
 UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, size_t AFrom, size_t ATo,
                        std::vector<TRow>& ARows) {
+  const TZvHBDPaymentOrderRow* last = nullptr;  // the order's row ARows.back() was read from
+  bool lastIBANChecked = false, lastBICChecked = false;  // and what of it was checked
   for (size_t i = AFrom; i < ATo; ++i) {
-    TRow row = ReadRow(AOrder.Rows(static_cast<int>(i)), w);
+    const TZvHBDPaymentOrderRow& source = AOrder.Rows(static_cast<int>(i));
+    TRow row = ReadRow(source, w, last ? &ARows.back() : nullptr, last);
     if (!Qualifies(row, w)) continue;
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift);
+    // An account or BIC the row before passed with passes again.
+    const bool ibanPassed =
+        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account, ARows.back().Account);
+    const bool bicPassed =
+        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift, ARows.back().Swift);
     UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
-                                    citiLocal ? nullptr : &row.Account, agentBIC ? &row.Swift : nullptr});
+                                    citiLocal || ibanPassed ? nullptr : &row.Account,
+                                    agentBIC && !bicPassed ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
     ARows.push_back(std::move(row));
+    last = &source;
+    lastIBANChecked = !citiLocal;
+    lastBICChecked = agentBIC;
   }
   return UnicodeString();
 }
@@ -1204,11 +1281,7 @@ void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
 }
 
 void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
-  // What Trim keeps, without a copy.
-  size_t b = 0, e = AText.size();
-  while (b < e && AText[b] <= u' ') ++b;
-  while (e > b && AText[e - 1] <= u' ') --e;
-  if (e > b) Text(AName, AText.substr(b, e - b), AMax);
+  if (const StringView t = TrimmedText(AText); !t.empty()) Text(AName, t, AMax);
 }
 
 void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,

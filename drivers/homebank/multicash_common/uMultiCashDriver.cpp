@@ -575,6 +575,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
 
+  // The kind of a row like the one before is that row's (the country
+  // lists are not searched again).
+  const TZvHBDPaymentOrderRow* last = nullptr;
+  TZvHBDRowType lastType = hbdRtLocal;
   for (int i = 0; i < AOrder.RowCount(); ++i) {
     TZvHBDPaymentOrderRow& row = AOrder.Rows(i);
     if (enterDesc) {
@@ -585,9 +589,16 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     } else {
       fBeneficiaryAccountDesc = u" ";
     }
-    const TZvHBDRowType type = CFxHBDFunctions::DetermineRowType(
-        row.PaymentType, row.IsSEPAPayment, row.TargetBankAccount.BankCountryCode, AOrder.LocalCountryCode,
-        row.CurrencyCode, sepaMode);
+    const TZvHBDRowType type =
+        last && last->PaymentType == row.PaymentType && last->IsSEPAPayment == row.IsSEPAPayment &&
+                last->TargetBankAccount.BankCountryCode == row.TargetBankAccount.BankCountryCode &&
+                last->CurrencyCode == row.CurrencyCode
+            ? lastType
+            : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.IsSEPAPayment,
+                                                row.TargetBankAccount.BankCountryCode, AOrder.LocalCountryCode,
+                                                row.CurrencyCode, sepaMode);
+    last = &row;
+    lastType = type;
     if (type == hbdRtSEPA) {
       // No output takes a SEPA row while the SEPA output is off: the row
       // would be lost without a word.

@@ -1779,37 +1779,8 @@ class alignas(64) TZRLXmlParser {
   }
   // "&lt;" and the other four, or a character by number.
   bool PlainReference(const uint8_t*& p, const uint8_t* end) {
-    const uint8_t* semi = static_cast<const uint8_t*>(std::memchr(p, ';', size_t(std::min<ptrdiff_t>(end - p, 12))));
-    if (!semi) return false;
-    const std::string_view r(reinterpret_cast<const char*>(p + 1), size_t(semi - p - 1));
-    p = semi + 1;
-    static constexpr std::pair<std::string_view, char> kNamed[] = {
-        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& [name, c] : kNamed)
-      if (r == name) {
-        Chars(&c, 1);
-        return true;
-      }
-    if (r.size() < 2 || r[0] != '#') return false;
-    const bool hex = r[1] == 'x';
-    const std::string_view digits = r.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 7) return false;
-    uint32_t cp = 0;
-    for (const char d : digits) {
-      int v;
-      if (d >= '0' && d <= '9')
-        v = d - '0';
-      else if (hex && d >= 'a' && d <= 'f')
-        v = d - 'a' + 10;
-      else if (hex && d >= 'A' && d <= 'F')
-        v = d - 'A' + 10;
-      else
-        return false;
-      cp = cp * (hex ? 16 : 10) + uint32_t(v);
-    }
-    const bool isChar = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-                        (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
-    if (!isChar) return false;
+    uint32_t cp;
+    if (!ZRLXmlReference(p, end, cp)) return false;
     char u[4];
     size_t n;
     if (cp < 0x80) {
@@ -2448,6 +2419,40 @@ bool ZRLUtf8Sequence(const uint8_t*& p, const uint8_t* end, uint32_t& ACode) {
   p += len;
   ACode = cp;
   return true;
+}
+
+bool ZRLXmlReference(const uint8_t*& p, const uint8_t* end, uint32_t& ACode) {
+  const uint8_t* semi = static_cast<const uint8_t*>(std::memchr(p, ';', size_t(std::min<ptrdiff_t>(end - p, 12))));
+  if (!semi) return false;
+  const std::string_view r(reinterpret_cast<const char*>(p + 1), size_t(semi - p - 1));
+  p = semi + 1;
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& [name, c] : kNamed)
+    if (r == name) {
+      ACode = static_cast<uint8_t>(c);
+      return true;
+    }
+  if (r.size() < 2 || r[0] != '#') return false;
+  const bool hex = r[1] == 'x';
+  const std::string_view digits = r.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 7) return false;
+  uint32_t cp = 0;
+  for (const char d : digits) {
+    int v;
+    if (d >= '0' && d <= '9')
+      v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f')
+      v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F')
+      v = d - 'A' + 10;
+    else
+      return false;
+    cp = cp * (hex ? 16 : 10) + uint32_t(v);
+  }
+  ACode = cp;
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 const char* EZRLXmlNotPlain::what() const noexcept { return "The document is not of the plain form."; }

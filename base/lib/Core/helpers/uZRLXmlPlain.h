@@ -40,3 +40,8 @@ class TZRLXmlPlainReading {
 // surrogate, nothing beyond U+10FFFF): its character in ACode and p moved
 // past it; false where it is not one.
 bool ZRLUtf8Sequence(const uint8_t*& p, const uint8_t* end, uint32_t& ACode);
+
+// The reference at p (its '&'): one of the five named ones ("&lt;" and the
+// others) or a character by number that is an XML character, as expat reads
+// it; its character in ACode and p moved past its ';'. False for any other.
+bool ZRLXmlReference(const uint8_t*& p, const uint8_t* end, uint32_t& ACode);
