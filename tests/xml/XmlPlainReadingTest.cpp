@@ -90,6 +90,33 @@ TEST(XmlPlainReading, TakesThePlainFormAsExpatReadsIt) {
   }
 }
 
+// Texts and values of every length come out as written, whether short runs
+// of ASCII alternate with other characters or long ones run past the room
+// a short text gets at once.
+TEST(XmlPlainReading, TextsOfEveryLengthReadWhole) {
+  std::string mixed;
+  for (int i = 0; i < 100; ++i) mixed += "ab\xC5\xBD";
+  const std::string texts[] = {"x", std::string(255, 'x') + "\xC5\xBD", std::string(256, 'y'), std::string(257, 'z'),
+                               mixed + std::string(300, 'x') + "\xF0\x9F\x98\x80" + std::string(200, 'y') + mixed};
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t.size());
+    const std::string xml = "<D><F a=\"" + t + "\">" + t + "</F></D>";
+    for (const bool plain : {false, true}) {
+      auto doc = MakeObj<TZRLXmlDocument>();
+      std::optional<TZRLXmlPlainReading> reading;
+      if (plain) reading.emplace();
+      doc->LoadFromPieces([&](const uint8_t*& AData, size_t& ASize) {
+        AData = reinterpret_cast<const uint8_t*>(xml.data());
+        ASize = xml.size();
+        return true;  // the one piece is the last
+      });
+      const TZRLXmlNode* f = doc->GetDocumentElement()->Child(0);
+      EXPECT_EQ(S8(f->Child(0)->NodeValue()), t) << plain;
+      EXPECT_EQ(S8(f->Attribute(0)->NodeValue()), t) << plain;
+    }
+  }
+}
+
 TEST(XmlPlainReading, RefusesWhatItIsNotSureOfMalformedDocumentsAmongThem) {
   struct TCase {
     std::string Xml;

@@ -86,7 +86,11 @@ UnicodeString Between(StringView s, int AStart, int AEnd) {
   return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
 }
 
-bool IsSwissBank(TZvHBDBank ABank) { return CFxHBDBankCommon::IsBankForCountry(u"CH", ABank); }
+// Asked twice for every transaction: the country's code is made once.
+bool IsSwissBank(TZvHBDBank ABank) {
+  static const UnicodeString kSwitzerland = u"CH";
+  return CFxHBDBankCommon::IsBankForCountry(kSwitzerland, ABank);
+}
 
 }  // namespace
 
@@ -114,6 +118,27 @@ namespace {
 // The node of the path from the cursor's node, found as GetXMLFromPath
 // finds it but without a cursor of its own; null when a step fails or the
 // path names nothing. ANode: false for a document object of another kind.
+// The step of a path at AStep (up to the next '/' or AEnd) names AName as
+// ZvXMLFindChild compares names (without regard to case); the step's length
+// is learned by the comparison itself, which most names fail at their first
+// character.
+bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) {
+  const size_t size = AName.size();
+  if (size_t(AEnd - AStep) < size) return false;
+  for (size_t i = 0; i < size; ++i) {
+    const Char a = AStep[i], b = AName[i];
+    if (a == b) continue;
+    if (a >= 0x80 || b >= 0x80) {
+      const Char* stop = AStep;
+      while (stop < AEnd && *stop != u'/') ++stop;
+      return size_t(stop - AStep) == size && XmlSameName(AName, StringView(AStep, size));
+    }
+    const Char la = a >= u'A' && a <= u'Z' ? Char(a + 32) : a, lb = b >= u'A' && b <= u'Z' ? Char(b + 32) : b;
+    if (la != lb) return false;  // a '/' ends the step here: no name holds one
+  }
+  return AStep + size == AEnd || AStep[size] == u'/';
+}
+
 TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
   ANode = false;
   if (!AXML) return nullptr;
@@ -121,18 +146,25 @@ TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
   const Char* step = APath.data();
   const Char* const end = step + APath.size();
   while (step < end) {
-    const Char* stop = step;
-    while (stop < end && *stop != u'/') ++stop;
-    if (stop > step) {
-      if (!n) {
-        // The cursor's node is asked for only when there is a step to take.
-        if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
-        ANode = true;
-      }
-      n = ZvXMLFindChild(n, StringView(step, size_t(stop - step)));
-      if (!n) return nullptr;
+    if (*step == u'/') {  // an empty step names nothing
+      ++step;
+      continue;
     }
-    step = stop + 1;
+    if (!n) {
+      // The cursor's node is asked for only when there is a step to take.
+      if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
+      ANode = true;
+    }
+    // The first child the step names, as ZvXMLFindChild finds it.
+    TZRLXmlNode* found = nullptr;
+    for (TZRLXmlNode* c : n->ChildNodes())
+      if (StepNames(step, end, c->NodeName())) {
+        found = c;
+        break;
+      }
+    if (!found) return nullptr;
+    n = found;
+    step += n->NodeName().size();  // at the end or at the '/' passed next
   }
   if (!n) ANode = true;  // no step: nothing named, as GetXMLFromPath answers
   return n;
@@ -344,7 +376,18 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
 UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
                                                      bool AIsBatch) {
   UnicodeString desc;
-  auto add = [&](const TXML& AFrom, StringView APath) { AddTo(desc, Str(AFrom, APath)); };
+  // As AddTo(desc, Str(AFrom, APath)), the text copied only where it is
+  // added: most of the places asked for are missing or empty.
+  auto add = [&](const TXML& AFrom, StringView APath) {
+    UnicodeString hold;
+    const StringView text = PathText(AFrom, APath, hold);
+    if (ZRLString::IsBlank(desc)) {
+      desc.assign(text);
+    } else if (!ZRLString::IsBlank(text)) {
+      desc += u", ";
+      desc += text;
+    }
+  };
   // The row's own narrative is added twice below, but read once.
   const UnicodeString narrative = Str(AXMLRow, u"AddtlNtryInf/Nrtv");
   AddTo(desc, narrative);

@@ -47,13 +47,26 @@ void AppendUtf8(UnicodeString& out, const char* s, size_t n) {
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      // Runs of ASCII are the common case.
-      size_t j = i;
-      while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-      size_t old = out.size();
-      out.resize(old + (j - i));
-      for (size_t k = i; k < j; ++k) out[old + (k - i)] = static_cast<unsigned char>(s[k]);
-      i = j;
+      // Runs of ASCII are the common case. The rest of a short text gets
+      // its room at once (UTF-16 never takes more units than UTF-8 takes
+      // bytes) and the run is widened in the same pass that finds its end,
+      // what it did not fill given back; a long one's run is found first,
+      // so that room is never made again and again for many short runs.
+      const size_t old = out.size(), left = n - i;
+      const unsigned char* __restrict from = reinterpret_cast<const unsigned char*>(s) + i;
+      size_t k = 0;
+      if (left <= 256) {
+        out.resize(old + left);
+        Char* __restrict to = out.data() + old;
+        for (; k < left && from[k] < 0x80; ++k) to[k] = from[k];
+        out.resize(old + k);
+      } else {
+        while (k < left && from[k] < 0x80) ++k;
+        out.resize(old + k);
+        Char* __restrict to = out.data() + old;
+        for (size_t m = 0; m < k; ++m) to[m] = from[m];
+      }
+      i += k;
       continue;
     }
     uint32_t cp;
@@ -1832,6 +1845,15 @@ class alignas(64) TZRLXmlParser {
     ++p;
     const uint8_t* name = p;
     if (!PlainName(p, end)) return false;
+    const size_t nameSize = size_t(p - name);
+    // Most tags hold a name alone: it goes to the tree from the bytes.
+    if (p < end && (*p == '>' || (*p == '/' && end - p >= 2 && p[1] == '>'))) {
+      const bool empty = *p == '/';
+      p += empty ? 2 : 1;
+      static const XML_Char* const kNoAttributes[] = {nullptr};
+      return PlainStarted(reinterpret_cast<const char*>(name), nameSize, const_cast<const XML_Char**>(kNoAttributes),
+                          empty);
+    }
     FPlainUsed = 0;
     Scratch(name, size_t(p - name));
     FPlainAttrs.clear();  // offsets into the scratch: name, value
@@ -1883,10 +1905,15 @@ class alignas(64) TZRLXmlParser {
     FPlainAttrPointers.clear();
     for (const size_t at : FPlainAttrs) FPlainAttrPointers.push_back(FPlainScratch.data() + at);
     FPlainAttrPointers.push_back(nullptr);
-    FPlainNames.emplace_back(reinterpret_cast<const char*>(name), std::strlen(FPlainScratch.data()));
-    OnStart(this, FPlainScratch.data(), FPlainAttrPointers.data());
+    return PlainStarted(reinterpret_cast<const char*>(name), nameSize, FPlainAttrPointers.data(), empty);
+  }
+  // The element of a start tag read (its name's bytes in place), and its
+  // end where the tag closes it; false where the tree stopped.
+  bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty) {
+    FPlainNames.emplace_back(AName, ASize);
+    Start(AName, ASize, AAttributes);
     if (!FError.empty()) return false;
-    if (empty) {
+    if (AEmpty) {
       FPlainNames.pop_back();
       OnEnd(this, nullptr);
       if (!FError.empty()) return false;
@@ -1967,25 +1994,23 @@ class alignas(64) TZRLXmlParser {
   // (every entry alike): the element after the last one is guessed first,
   // its name compared byte by byte. A guess that fails costs one
   // comparison; a slot that took another name fails it.
-  TRecentName& ElementSlot(const char* s) {
+  // The name's len bytes at s need no ending zero.
+  TRecentName& ElementSlot(const char* s, size_t len) {
     if (FLastElement && FLastElement->Next) {
       TRecentName& guess = *FLastElement->Next;
       const std::string& t = guess.Text;
-      size_t i = 0;
-      while (i < t.size() && t[i] == s[i]) ++i;
-      if (guess.Name && i == t.size() && s[i] == 0) return *(FLastElement = &guess);
+      if (guess.Name && t.size() == len && std::memcmp(t.data(), s, len) == 0) return *(FLastElement = &guess);
     }
-    TRecentName& slot = NameSlot(s);
+    TRecentName& slot = NameSlot(s, len);
     if (FLastElement) FLastElement->Next = &slot;
     return *(FLastElement = &slot);
   }
-  TRecentName& NameSlot(const char* s) {
+  TRecentName& NameSlot(const char* s, size_t len) {
     // The slot by length, ends and middle: enough to tell a document's
     // names apart, and the slot's text is compared whole anyway. Two slots
     // a hash, the one last filled first: two names of one slot that
     // alternate (an attribute and an element of every entry) still find
     // themselves.
-    const size_t len = std::strlen(s);
     uint32_t h = static_cast<uint32_t>(len) * 97u;
     if (len) {
       h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
@@ -2009,8 +2034,9 @@ class alignas(64) TZRLXmlParser {
     if (it != FNameCache.end()) {
       n = it->second;
     } else {
-      CheckName(s);
-      n = FDoc.Intern(FromUtf8(s));
+      const std::string name(text);  // with its ending zero
+      CheckName(name.c_str());
+      n = FDoc.Intern(FromUtf8(name.c_str()));
       FNameCache.emplace(std::string(text), n);
     }
     recent.Text.assign(text);
@@ -2020,7 +2046,7 @@ class alignas(64) TZRLXmlParser {
     recent.Record = nullptr;
     return recent;
   }
-  const UnicodeString* Name(const char* s) { return NameSlot(s).Name; }
+  const UnicodeString* Name(const char* s) { return NameSlot(s, std::strlen(s)).Name; }
 
   // Children of the open elements wait here, one list a level, and go
   // into their parent whole when it ends.
@@ -2064,10 +2090,14 @@ class alignas(64) TZRLXmlParser {
   }
 
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
+    static_cast<TZRLXmlParser*>(ud)->Start(name, std::strlen(name), atts);
+  }
+  // An element's start: its name's ALength bytes need no ending zero.
+  void Start(const char* AName, size_t ALength, const XML_Char** atts) {
+    TZRLXmlParser* const self = this;
     if (self->FDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
     self->Flush();
-    TRecentName& slot = self->ElementSlot(name);
+    TRecentName& slot = self->ElementSlot(AName, ALength);
     if (slot.Name == self->FHandOffName && (*self->FHandOffAccepts)(self->FCurrent)) return self->BeginRecord(slot, atts);
     if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
@@ -2262,7 +2292,7 @@ class alignas(64) TZRLXmlParser {
     TZRLXmlEvents& block = FEvents;
     block.Put(evStart, slot.Name, uint32_t(count / 2));
     for (int i = 0; i < count; i += 2) {
-      const TRecentName& a = NameSlot(atts[i]);
+      const TRecentName& a = NameSlot(atts[i], std::strlen(atts[i]));
       const size_t n = std::strlen(atts[i + 1]);
       if (a.Prefixed || a.Text == "xmlns" || n > UINT32_MAX) return StopUnsure();
       block.PutWith(atts[i + 1], n, a.Name, uint32_t(n));
@@ -2273,7 +2303,7 @@ class alignas(64) TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
     if (self->FDepth + self->FRecordDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
-    self->RecordStart(self->ElementSlot(name), atts);
+    self->RecordStart(self->ElementSlot(name, std::strlen(name)), atts);
   }
   static void OnRecordEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
