@@ -475,6 +475,11 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
       {Ntry("", std::string(100, '1') + "x"), "částka \"" + std::string(80, '1') + "...\"" + places},
       {"<Ntry><Amt Ccy=\"JPY\">100.5</Amt>" + dbit + "</Ntry>",
        "částka \"100.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
+      {"<Ntry><Amt Ccy=\"XPF\">1.5</Amt>" + dbit + "</Ntry>",
+       "částka \"1.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
+      {"<Ntry><Amt Ccy=\"TND\">1.5055</Amt>" + dbit + "</Ntry>",
+       "částka \"1.5055\" (Amt) není nezáporné číslo s nejvýše 3 desetinnými místy."},
+      {entry("<Amt Ccy=\"BHD\">1.505</Amt>", dbit), ""},
       {entry("<Amt>1.50</Amt>", dbit), ""},  // no currency: the transactions would say it
       {entry("", dbit), "chybí částka (Amt)."},
       {entry("<Amt Ccy=\"czk\">1.50</Amt>", dbit), "měna \"czk\" (Ccy) není kód ze tří písmen."},

@@ -1,5 +1,6 @@
 #include "uSEPADriverReader.h"
 
+#include <array>
 #include <optional>
 
 #include "SysUtils.h"
@@ -86,10 +87,21 @@ UnicodeString Between(StringView s, int AStart, int AEnd) {
   return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
 }
 
-// Asked twice for every transaction: the country's code is made once.
+// Asked twice for every transaction: the country's banks are a fixed list,
+// each bank looked up in it once.
 bool IsSwissBank(TZvHBDBank ABank) {
-  static const UnicodeString kSwitzerland = u"CH";
-  return CFxHBDBankCommon::IsBankForCountry(kSwitzerland, ABank);
+  static const std::array<bool, 256> kSwiss = [] {
+    std::array<bool, 256> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = CFxHBDBankCommon::IsBankForCountry(u"CH", TZvHBDBank(b));
+    return t;
+  }();
+  return kSwiss[ABank];
+}
+
+// Trim in place: a text with nothing to trim (most) stays as it is.
+void TrimInPlace(UnicodeString& AText) {
+  const StringView t = Trimmed(AText);
+  if (t.size() != AText.size()) AText = UnicodeString(t);
 }
 
 }  // namespace
@@ -217,6 +229,22 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringVie
 UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
                                                    const UnicodeString& ADefault) {
   return GetStringFromPath(AXML, APath, ADefault, false, true, AAttribute);
+}
+
+UnicodeString CFxSEPADriverReader::GetTextAndAttrFromPath(const TXML& AXML, StringView APath,
+                                                          const UnicodeString& ADefault, StringView AAttribute,
+                                                          UnicodeString& AAttributeValue) {
+  bool walked = false;
+  const TZRLXmlNode* n = PathNode(AXML, APath, walked);
+  if (!walked) {
+    AAttributeValue = GetAttrFromPath(AXML, APath, AAttribute);
+    return GetStringFromPath(AXML, APath, ADefault);
+  }
+  AAttributeValue.clear();
+  if (!n) return ADefault;
+  if (n->NodeType() == ntElement)
+    if (const TZRLXmlNode* a = n->FindAttribute(AAttribute)) AAttributeValue = a->NodeValue();
+  return ZvXMLNodeText(n);
 }
 
 UnicodeString CFxSEPADriverReader::AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd) {
@@ -532,9 +560,9 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
   }
   // A creditor reference keeps only the reference itself.
   if (ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
-  r.VS = Trim(r.VS);
-  r.CS = Trim(r.CS);
-  r.SS = Trim(r.SS);
+  TrimInPlace(r.VS);
+  TrimInPlace(r.CS);
+  TrimInPlace(r.SS);
   return r;
 }
 

@@ -265,8 +265,7 @@ class TEntryCheck {
   // more places than its currency has. A missing element is ADefault (the
   // rule for a transaction's own amount); an empty one is refused.
   double Amount(const TXMLDoc& AXML, const char16_t* APath, UnicodeString& ACurrency, bool AOptional) const {
-    ACurrency = R::GetAttrFromPath(AXML, APath, u"Ccy");
-    const UnicodeString text = R::GetStringFromPath(AXML, APath, kMissing);
+    const UnicodeString text = R::GetTextAndAttrFromPath(AXML, APath, kMissing, u"Ccy", ACurrency);
     if (text == kMissing) {
       if (AOptional) return 0;
       Refuse(Format(u"chybí částka (%s).", {UnicodeString(APath)}));
@@ -274,10 +273,11 @@ class TEntryCheck {
     if (!ACurrency.empty() && !IsCurrencyCode(ACurrency))
       Refuse(Format(u"měna %s (Ccy) není kód ze tří písmen.", {HBDQuotedInput(ACurrency)}));
     const int places = CurrencyPlaces(ACurrency);
-    if (!IsAmountText(Trim(text), places))
+    const UnicodeString trimmed = Trim(text);
+    if (!IsAmountText(trimmed, places))
       Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
                     {HBDQuotedInput(text), UnicodeString(APath), places}));
-    return ZvIBStrToFloat(Trim(text));
+    return ZvIBStrToFloat(trimmed);
   }
 
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
@@ -313,14 +313,23 @@ class TEntryCheck {
     return s.size() == 3 && IsUpper(s[0]) && IsUpper(s[1]) && IsUpper(s[2]);
   }
   // The places of the currencies that have other than two.
+  // Every entry asks: the codes are compared as three characters packed.
   static int CurrencyPlaces(const UnicodeString& ACurrency) {
-    static const char16_t* const kNone[] = {u"BIF", u"CLP", u"DJF", u"GNF", u"ISK", u"JPY", u"KMF", u"KRW",
-                                            u"PYG", u"RWF", u"UGX", u"UYI", u"VND", u"VUV", u"XAF", u"XOF", u"XPF"};
-    static const char16_t* const kThree[] = {u"BHD", u"IQD", u"JOD", u"KWD", u"LYD", u"OMR", u"TND"};
-    for (const char16_t* c : kNone)
-      if (ACurrency == c) return 0;
-    for (const char16_t* c : kThree)
-      if (ACurrency == c) return 3;
+    if (ACurrency.size() != 3) return 2;
+    static constexpr auto kPack = [](const char16_t* c) {
+      return uint64_t(c[0]) << 32 | uint64_t(c[1]) << 16 | uint64_t(c[2]);
+    };
+    static constexpr uint64_t kNone[] = {
+        kPack(u"BIF"), kPack(u"CLP"), kPack(u"DJF"), kPack(u"GNF"), kPack(u"ISK"), kPack(u"JPY"),
+        kPack(u"KMF"), kPack(u"KRW"), kPack(u"PYG"), kPack(u"RWF"), kPack(u"UGX"), kPack(u"UYI"),
+        kPack(u"VND"), kPack(u"VUV"), kPack(u"XAF"), kPack(u"XOF"), kPack(u"XPF")};
+    static constexpr uint64_t kThree[] = {kPack(u"BHD"), kPack(u"IQD"), kPack(u"JOD"), kPack(u"KWD"),
+                                          kPack(u"LYD"), kPack(u"OMR"), kPack(u"TND")};
+    const uint64_t code = kPack(ACurrency.data());
+    for (const uint64_t c : kNone)
+      if (code == c) return 0;
+    for (const uint64_t c : kThree)
+      if (code == c) return 3;
     return 2;
   }
   // An optional "+", digits, then at most one "." and APlaces digits.
@@ -1079,10 +1088,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     size_t handed = 0;
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
-      if (!IsWellFormedUTF8(body.data(), body.size())) {
-        clean = false;
-        return;
-      }
       APart.Rows.emplace(APart.Unused);
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
@@ -1103,13 +1108,19 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
                              });
       };
       // Read without expat where the part is plain; otherwise (or where the
-      // tree stopped) expat reads it again from the start.
+      // tree stopped) expat reads it again from the start. The plain reading
+      // takes only well-formed UTF-8 (every byte it passes is looked at), so
+      // the bytes are checked only before expat reads them.
       try {
         const TZRLXmlPlainReading plain;
         load();
       } catch (const EZRLXmlNotPlain&) {
         APart.Rows->DiscardRows();
         handed = 0;
+        if (!IsWellFormedUTF8(body.data(), body.size())) {
+          clean = false;
+          return;
+        }
         load();
       }
     } catch (...) {
