@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -58,6 +59,23 @@ void AppendUtf8(UnicodeString& out, const char* s, size_t n) {
       if (left <= 256) {
         out.resize(old + left);
         Char* __restrict to = out.data() + old;
+#if defined(__SSE2__)
+        // Sixteen bytes, then eight, widened at once while none is beyond ASCII.
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 16 <= left; k += 16) {
+          const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+          if (_mm_movemask_epi8(b)) break;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(b, zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(b, zero));
+        }
+        if (k + 8 <= left) {
+          const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k));
+          if (!_mm_movemask_epi8(b)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(b, zero));
+            k += 8;
+          }
+        }
+#endif
         for (; k < left && from[k] < 0x80; ++k) to[k] = from[k];
         out.resize(old + k);
       } else {
@@ -1492,6 +1510,8 @@ class TZRLXmlHandOff {
 // Aligned to a cache line: a load that hands elements on runs two, one a
 // thread, side by side.
 class alignas(64) TZRLXmlParser {
+  struct TRecentName;  // a name met, below
+
  public:
   TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
 
@@ -1691,11 +1711,16 @@ class alignas(64) TZRLXmlParser {
         if (end - p < 2) return false;
         if (p[1] == '/') {
           p += 2;
-          const uint8_t* name = p;
-          if (!PlainName(p, end) || FPlainNames.empty()) return false;
-          const std::string_view n(reinterpret_cast<const char*>(name), size_t(p - name));
+          // The name can only be the open element's: its bytes are compared
+          // and the name must end there.
+          if (FPlainNames.empty()) return false;
+          const std::string_view open = FPlainNames.back();
+          if (size_t(end - p) <= open.size() || std::memcmp(p, open.data(), open.size()) != 0 ||
+              kPlainNameByte[p[open.size()]])
+            return false;
+          p += open.size();
           while (p < end && IsPlainBlank(*p)) ++p;
-          if (p == end || *p != '>' || n != FPlainNames.back()) return false;
+          if (p == end || *p != '>') return false;
           ++p;
           FPlainNames.pop_back();
           OnEnd(this, nullptr);
@@ -1753,6 +1778,16 @@ class alignas(64) TZRLXmlParser {
     t[size_t('\t')] = t[size_t('\n')] = true;
     return t;
   }();
+#if defined(__SSE2__)
+  // Of the sixteen bytes at p, those kPlainAsIs does not take, as bits.
+  static unsigned PlainStops(const uint8_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    // Bytes below ' ' (those beyond ASCII compare below too), but the tab and '\n'.
+    const __m128i controls = _mm_andnot_si128(_mm_or_si128(is('\t'), is('\n')), _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(_mm_or_si128(is('<'), is('&')), is(']')))));
+  }
+#endif
   // Text up to the next '<' (or the piece's end), handed to the tree as
   // expat hands it: line ends as "\n", references replaced.
   bool PlainText(const uint8_t*& p, const uint8_t* end) {
@@ -1761,6 +1796,15 @@ class alignas(64) TZRLXmlParser {
       if (p > from) Chars(reinterpret_cast<const char*>(from), size_t(p - from));
     };
     while (p < end) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while they all stand as they are; the
+      // byte-wise look below then stops at once.
+      for (; end - p >= 16; p += 16)
+        if (const unsigned stops = PlainStops(p)) {
+          p += std::countr_zero(stops);
+          break;
+        }
+#endif
       while (p < end && kPlainAsIs[*p]) ++p;
       if (p == end) break;
       const uint8_t c = *p;
@@ -1844,7 +1888,19 @@ class alignas(64) TZRLXmlParser {
   bool PlainStartTag(const uint8_t*& p, const uint8_t* end) {
     ++p;
     const uint8_t* name = p;
-    if (!PlainName(p, end)) return false;
+    // The element that followed the last one the last time is looked for
+    // first: its name's bytes are compared rather than read one by one.
+    TRecentName* known = nullptr;
+    if (FLastElement && FLastElement->Next) {
+      TRecentName* guess = FLastElement->Next;
+      const std::string& t = guess->Text;
+      if (guess->Name && guess->Plain && size_t(end - p) > t.size() && std::memcmp(p, t.data(), t.size()) == 0 &&
+          !kPlainNameByte[p[t.size()]]) {
+        known = guess;
+        p += t.size();
+      }
+    }
+    if (!known && !PlainName(p, end)) return false;
     const size_t nameSize = size_t(p - name);
     // Most tags hold a name alone: it goes to the tree from the bytes.
     if (p < end && (*p == '>' || (*p == '/' && end - p >= 2 && p[1] == '>'))) {
@@ -1852,7 +1908,7 @@ class alignas(64) TZRLXmlParser {
       p += empty ? 2 : 1;
       static const XML_Char* const kNoAttributes[] = {nullptr};
       return PlainStarted(reinterpret_cast<const char*>(name), nameSize, const_cast<const XML_Char**>(kNoAttributes),
-                          empty);
+                          empty, known);
     }
     FPlainUsed = 0;
     Scratch(name, size_t(p - name));
@@ -1905,13 +1961,14 @@ class alignas(64) TZRLXmlParser {
     FPlainAttrPointers.clear();
     for (const size_t at : FPlainAttrs) FPlainAttrPointers.push_back(FPlainScratch.data() + at);
     FPlainAttrPointers.push_back(nullptr);
-    return PlainStarted(reinterpret_cast<const char*>(name), nameSize, FPlainAttrPointers.data(), empty);
+    return PlainStarted(reinterpret_cast<const char*>(name), nameSize, FPlainAttrPointers.data(), empty, known);
   }
-  // The element of a start tag read (its name's bytes in place), and its
-  // end where the tag closes it; false where the tree stopped.
-  bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty) {
+  // The element of a start tag read (its name's bytes in place; AKnown the
+  // slot already found for it, if any), and its end where the tag closes it;
+  // false where the tree stopped.
+  bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty, TRecentName* AKnown) {
     FPlainNames.emplace_back(AName, ASize);
-    Start(AName, ASize, AAttributes);
+    Start(AName, ASize, AAttributes, AKnown);
     if (!FError.empty()) return false;
     if (AEmpty) {
       FPlainNames.pop_back();
@@ -1989,6 +2046,7 @@ class alignas(64) TZRLXmlParser {
     const UnicodeString* Name = nullptr;
     const TZRLXmlName* Record = nullptr;
     TRecentName* Next = nullptr;  // the slot of the element that last started after this one
+    bool Plain = false;  // a name the plain reading reads (ASCII)
   };
   // Elements of a long document follow one another in the same order
   // (every entry alike): the element after the last one is guessed first,
@@ -2042,6 +2100,8 @@ class alignas(64) TZRLXmlParser {
     recent.Text.assign(text);
     recent.Hash = h;
     recent.Prefixed = text.find(':') != std::string_view::npos;
+    recent.Plain = !text.empty() && kPlainNameByte[static_cast<uint8_t>(text[0])] == 2 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return kPlainNameByte[static_cast<uint8_t>(c)] != 0; });
     recent.Name = n;
     recent.Record = nullptr;
     return recent;
@@ -2093,11 +2153,12 @@ class alignas(64) TZRLXmlParser {
     static_cast<TZRLXmlParser*>(ud)->Start(name, std::strlen(name), atts);
   }
   // An element's start: its name's ALength bytes need no ending zero.
-  void Start(const char* AName, size_t ALength, const XML_Char** atts) {
+  // AKnown: the slot the name was found in, the one guessed after the last.
+  void Start(const char* AName, size_t ALength, const XML_Char** atts, TRecentName* AKnown = nullptr) {
     TZRLXmlParser* const self = this;
     if (self->FDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
     self->Flush();
-    TRecentName& slot = self->ElementSlot(AName, ALength);
+    TRecentName& slot = AKnown ? *(FLastElement = AKnown) : self->ElementSlot(AName, ALength);
     if (slot.Name == self->FHandOffName && (*self->FHandOffAccepts)(self->FCurrent)) return self->BeginRecord(slot, atts);
     if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
