@@ -1,6 +1,7 @@
 #include "uSEPADriverReader.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "SysUtils.h"
@@ -137,7 +138,15 @@ namespace {
 bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) {
   const size_t size = AName.size();
   if (size_t(AEnd - AStep) < size) return false;
-  for (size_t i = 0; i < size; ++i) {
+  // Most names asked for are spelled as in the file: four characters are
+  // compared at a time until they differ, then one by one.
+  size_t i = 0;
+  for (uint64_t x, y; i + 4 <= size; i += 4) {
+    std::memcpy(&x, AStep + i, sizeof x);
+    std::memcpy(&y, AName.data() + i, sizeof y);
+    if (x != y) break;
+  }
+  for (; i < size; ++i) {
     const Char a = AStep[i], b = AName[i];
     if (a == b) continue;
     if (a >= 0x80 || b >= 0x80) {

@@ -1715,7 +1715,7 @@ class alignas(64) TZRLXmlParser {
           // and the name must end there.
           if (FPlainNames.empty()) return false;
           const std::string_view open = FPlainNames.back();
-          if (size_t(end - p) <= open.size() || std::memcmp(p, open.data(), open.size()) != 0 ||
+          if (size_t(end - p) <= open.size() || !SameName(p, open.data(), open.size()) ||
               kPlainNameByte[p[open.size()]])
             return false;
           p += open.size();
@@ -1744,6 +1744,25 @@ class alignas(64) TZRLXmlParser {
     std::memcpy(FPlainScratch.data() + FPlainUsed, AData, ASize);
     FPlainScratch[FPlainUsed + ASize] = 0;
     FPlainUsed += ASize + 1;
+  }
+  // Whether the n bytes at a are those at b: names are short, so they are
+  // compared in words of eight or four bytes (the last ones overlapping)
+  // rather than by a call.
+  static bool SameName(const uint8_t* a, const char* b, size_t n) {
+    auto word = [](const void* p, auto w) {
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (word(a + i, uint64_t()) != word(b + i, uint64_t())) return false;
+      return word(a + n - 8, uint64_t()) == word(b + n - 8, uint64_t());
+    }
+    if (n >= 4)
+      return word(a, uint32_t()) == word(b, uint32_t()) && word(a + n - 4, uint32_t()) == word(b + n - 4, uint32_t());
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != uint8_t(b[i])) return false;
+    return true;
   }
   static bool IsPlainBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   // An ASCII name as expat takes it (a letter, '_' or ':', then also
@@ -1894,7 +1913,7 @@ class alignas(64) TZRLXmlParser {
     if (FLastElement && FLastElement->Next) {
       TRecentName* guess = FLastElement->Next;
       const std::string& t = guess->Text;
-      if (guess->Name && guess->Plain && size_t(end - p) > t.size() && std::memcmp(p, t.data(), t.size()) == 0 &&
+      if (guess->Name && guess->Plain && size_t(end - p) > t.size() && SameName(p, t.data(), t.size()) &&
           !kPlainNameByte[p[t.size()]]) {
         known = guess;
         p += t.size();
@@ -2057,7 +2076,8 @@ class alignas(64) TZRLXmlParser {
     if (FLastElement && FLastElement->Next) {
       TRecentName& guess = *FLastElement->Next;
       const std::string& t = guess.Text;
-      if (guess.Name && t.size() == len && std::memcmp(t.data(), s, len) == 0) return *(FLastElement = &guess);
+      if (guess.Name && t.size() == len && SameName(reinterpret_cast<const uint8_t*>(s), t.data(), len))
+        return *(FLastElement = &guess);
     }
     TRecentName& slot = NameSlot(s, len);
     if (FLastElement) FLastElement->Next = &slot;
