@@ -137,7 +137,10 @@ namespace {
 // character.
 bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) {
   const size_t size = AName.size();
-  if (size_t(AEnd - AStep) < size) return false;
+  if (size == 0 || size_t(AEnd - AStep) < size) return false;
+  // Most children passed differ at once.
+  const Char a0 = AStep[0], b0 = AName[0];
+  if (a0 != b0 && a0 < 0x80 && b0 < 0x80 && (a0 | 0x20) != (b0 | 0x20)) return false;
   // Most names asked for are spelled as in the file: four characters are
   // compared at a time until they differ, then one by one.
   size_t i = 0;

@@ -120,6 +120,9 @@ class TRowTarget {
   virtual void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) = 0;
   // The values are the target's to take.
   virtual void Row(int ASeq, TRowValues&& AV) = 0;
+  // Whether the rows keep the counter-party's bank code (statement rows
+  // have no place for it: it is not read for them).
+  virtual bool TakesSwift() const { return true; }
   // After the statements were walked, or found missing.
   virtual void Finish() = 0;
 };
@@ -189,7 +192,13 @@ class TStatementTarget final : public TRowTarget {
   }
   void Row(int ASeq, TRowValues&& AV) override {
     TZvHBDBankStatementRow& row = fRows.AddRow();
-    row.DocDate = ZvStrToDate(AV.DocDate);
+    // Rows that follow one another mostly share their day: it is read once.
+    if (!fDateRead || AV.DocDate != fDateText) {
+      fDate = ZvStrToDate(AV.DocDate);
+      fDateText = AV.DocDate;
+      fDateRead = true;
+    }
+    row.DocDate = fDate;
     row.Credit = AV.Credit;
     row.Amount = DocumentAmount(AV.Amount);
     row.TAmount = fNoAmount;
@@ -206,6 +215,7 @@ class TStatementTarget final : public TRowTarget {
     row.FirmName = std::move(AV.FirmName);
   }
   void Finish() override {}
+  bool TakesSwift() const override { return false; }
   // The rows kept so far, for the entry-by-entry reading that learns their
   // statement's parts only at the end.
   size_t RowCount() const { return size_t(fRows.RowCount()); }
@@ -232,6 +242,9 @@ class TStatementTarget final : public TRowTarget {
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
   TZvHBDBankStatement fRows;  // only its rows are used
+  UnicodeString fDateText;  // the last row's date, as read into fDate
+  TDateTime fDate = 0;
+  bool fDateRead = false;
 };
 
 UnicodeString OwnAccountOf(const TXMLDoc& AStmt, TZvHBDBank ABank) {
@@ -391,7 +404,7 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
       v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
-      v.Swift = R::GetRowSWIFT(tx, bank);
+      if (ADoc.TakesSwift()) v.Swift = R::GetRowSWIFT(tx, bank);
       // The entry's own amount and currency are the rule; each transaction
       // decides by the entry's values, not by those of the one before.
       if (booked) {
