@@ -88,6 +88,16 @@ UnicodeString Between(StringView s, int AStart, int AEnd) {
   return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
 }
 
+// Copy and Between as views into s.
+StringView CopyView(StringView s, int AIndex, int ACount) {
+  if (AIndex < 1) AIndex = 1;
+  if (ACount <= 0 || size_t(AIndex) > s.size()) return StringView();
+  return s.substr(size_t(AIndex) - 1, size_t(ACount));
+}
+StringView BetweenView(StringView s, int AStart, int AEnd) {
+  return AEnd <= AStart ? StringView() : CopyView(s, AStart, AEnd - AStart);
+}
+
 // Asked twice for every transaction: the country's banks are a fixed list,
 // each bank looked up in it once.
 bool IsSwissBank(TZvHBDBank ABank) {
@@ -492,15 +502,19 @@ void CFxSEPADriverReader::DecodeSymbolsCZSK(StringView ASource, UnicodeString& A
     return;
   }
   UnicodeString prefixed;  // only where "/VS" is missing
-  if (Pos(u"/VS", ASource) == 0) {
+  int v = Pos(u"/VS", ASource);
+  if (v == 0) {
     prefixed = u"/";
     prefixed += ASource;
   }
   const StringView src = prefixed.empty() ? ASource : StringView(prefixed);
-  const int v = Pos(u"/VS", src), s = Pos(u"/SS", src), k = Pos(u"/KS", src);
+  if (!prefixed.empty()) v = Pos(u"/VS", src);
+  const int s = Pos(u"/SS", src), k = Pos(u"/KS", src);
   if (v > 0) {
-    UnicodeString t = s > 0 ? Between(src, v + 3, s) : k == 0 ? Copy(src, v + 3, 10) : Between(src, v + 3, k);
-    AVS = zeros(Trim(t));
+    // The symbol's text is trimmed where it lies; only the result is made.
+    const StringView t =
+        Trimmed(s > 0 ? BetweenView(src, v + 3, s) : k == 0 ? CopyView(src, v + 3, 10) : BetweenView(src, v + 3, k));
+    AVS = ATrimZeroes ? SEPATrimZeros(UnicodeString(t)) : UnicodeString(t);
   }
   if (s > 0) ASS = k == 0 ? Copy(src, s + 3, 10) : Between(src, s + 3, k);
   if (k > 0) ACS = Copy(src, k + 3, 4);

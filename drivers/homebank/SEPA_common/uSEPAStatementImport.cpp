@@ -72,6 +72,13 @@ UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const 
   return ZRLString::IsBlank(v) ? ADefault : v;
 }
 
+// Whether the cursor's element has that exact name, without a copy of the
+// name where the cursor is the framework's own.
+bool NameIs(const TXMLDoc& ADoc, StringView AName) {
+  if (const TZRLXmlNode* n = ZvXMLCurrentNode(ADoc)) return n->NodeName() == AName;
+  return ADoc->GetElementName() == AName;
+}
+
 // Walks the child elements of that exact name (camt names are case-
 // sensitive) from sibling to sibling, so long statements stay linear.
 class TChildWalk {
@@ -93,7 +100,7 @@ class TChildWalk {
         break;
       }
       fFirst = false;
-      if (fCursor->GetElementType() != xeText && fCursor->GetElementName() == fName) return fCursor;
+      if (fCursor->GetElementType() != xeText && NameIs(fCursor, fName)) return fCursor;
     }
     return fCursor;
   }
@@ -397,7 +404,7 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
 
   bool rowOpen = false, anyDetails = false;
   TXMLDoc details = R::GetXMLFromPath(AEntry, u"NtryDtls");
-  if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
+  if (details && !NameIs(details, u"NtryDtls")) details = nullptr;
   if (details) {
     TChildWalk walk(details, u"TxDtls");
     while (const TXMLDoc& tx = walk.Step()) {
