@@ -1748,7 +1748,7 @@ class alignas(64) TZRLXmlParser {
   // Whether the n bytes at a are those at b: names are short, so they are
   // compared in words of eight or four bytes (the last ones overlapping)
   // rather than by a call.
-  static bool SameName(const uint8_t* a, const char* b, size_t n) {
+  [[gnu::always_inline]] static bool SameName(const uint8_t* a, const char* b, size_t n) {
     auto word = [](const void* p, auto w) {
       std::memcpy(&w, p, sizeof w);
       return w;
@@ -1985,7 +1985,8 @@ class alignas(64) TZRLXmlParser {
   // The element of a start tag read (its name's bytes in place; AKnown the
   // slot already found for it, if any), and its end where the tag closes it;
   // false where the tree stopped.
-  bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty, TRecentName* AKnown) {
+  [[gnu::always_inline]] bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty,
+                                           TRecentName* AKnown) {
     FPlainNames.emplace_back(AName, ASize);
     Start(AName, ASize, AAttributes, AKnown);
     if (!FError.empty()) return false;
@@ -2130,7 +2131,7 @@ class alignas(64) TZRLXmlParser {
 
   // Children of the open elements wait here, one list a level, and go
   // into their parent whole when it ends.
-  void Append(TZRLXmlNode* n) {
+  [[gnu::always_inline]] void Append(TZRLXmlNode* n) {
     std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
     n->FParent = FCurrent;
     n->FIndex = static_cast<int>(pending.size());
@@ -2269,7 +2270,7 @@ class alignas(64) TZRLXmlParser {
 
   // The tree's steps, the same whether expat calls them or the events of a
   // handed element are read back.
-  TZRLXmlNode* OpenElement(const TZRLXmlName* ARecord) {
+  [[gnu::always_inline]] TZRLXmlNode* OpenElement(const TZRLXmlName* ARecord) {
     TZRLXmlNode* e = FDoc.NewNode(ntElement, ARecord);
     Append(e);
     FCurrent = e;
