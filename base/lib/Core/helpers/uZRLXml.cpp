@@ -2143,7 +2143,7 @@ class alignas(64) TZRLXmlParser {
     pending.clear();
   }
 
-  void Flush() {
+  [[gnu::always_inline]] void Flush() {
     if (!FHaveText) return;
     FHaveText = false;
     if (!FPreserve && FCurrent != FDoc.FDocNode) {
@@ -2285,7 +2285,7 @@ class alignas(64) TZRLXmlParser {
     a->FParent = e;
     e->FAttributes.FItems[e->FAttributes.FCount++] = a;
   }
-  TZRLXmlNode* CloseElement() {
+  [[gnu::always_inline]] TZRLXmlNode* CloseElement() {
     Flush();
     Commit();
     --FDepth;
