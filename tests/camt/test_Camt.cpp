@@ -148,6 +148,26 @@ TEST(CamtSymbols, ReadersOfAnEntry) {
   EXPECT_EQ(S8(R::ChooseRelevantRefNr(u"bez cisla")), "");
 }
 
+// A path's steps name children without regard to case, the first such
+// child taken; a step is the whole text between slashes, never a part of a
+// longer name or a name's beginning.
+TEST(CamtSymbols, PathStepsNameWholeChildren) {
+  TXML tx = Parse("<TxDtls><Dbtr>d</Dbtr><DbtrAcct><Id>i</Id></DbtrAcct><dbtracct><Id>late</Id></dbtracct>"
+                  "<\xC4\x8C\xC3\xA1ra><Nm>cz</Nm></\xC4\x8C\xC3\xA1ra><A/><AB>ab</AB><RmtInf><Ustrd/></RmtInf></TxDtls>");
+  struct Case {
+    const char16_t* Path;
+    const char* Text;
+  } cases[] = {
+      {u"Dbtr", "d"},          {u"DBTR", "d"},        {u"DbtrAcct/Id", "i"},   {u"dbtrACCT/id", "i"},
+      {u"Dbt", "?"},           {u"DbtrA", "?"},       {u"DbtrAcctX/Id", "?"},  {u"Dbtr/Id", "?"},
+      {u"/DbtrAcct//Id/", "i"}, {u"\u010C\u00E1ra/Nm", "cz"}, {u"\u010D\u00C1RA/nm", "cz"}, {u"AB", "ab"},
+      {u"A", ""},              {u"", "?"},            {u"RmtInf/Ustrd", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(S8(R::GetStringFromPath(tx, c.Path, u"?")), c.Text) << S8(c.Path);
+  // Nothing to describe: every place asked for is missing or empty.
+  EXPECT_EQ(S8(R::GetRowDescription(tx, hbbCSOB_CZ, true, false)), "");
+}
+
 TEST(CamtSymbols, SwissReferences) {
   TXML isr = Parse("<TxDtls><RmtInf><Strd><CdtrRefInf><Tp><CdOrPrtry><Prtry>ISR</Prtry></CdOrPrtry></Tp>"
                    "<Ref>210000000003139471430009017</Ref></CdtrRefInf></Strd></RmtInf></TxDtls>");
@@ -455,6 +475,11 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
       {Ntry("", std::string(100, '1') + "x"), "částka \"" + std::string(80, '1') + "...\"" + places},
       {"<Ntry><Amt Ccy=\"JPY\">100.5</Amt>" + dbit + "</Ntry>",
        "částka \"100.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
+      {"<Ntry><Amt Ccy=\"XPF\">1.5</Amt>" + dbit + "</Ntry>",
+       "částka \"1.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
+      {"<Ntry><Amt Ccy=\"TND\">1.5055</Amt>" + dbit + "</Ntry>",
+       "částka \"1.5055\" (Amt) není nezáporné číslo s nejvýše 3 desetinnými místy."},
+      {entry("<Amt Ccy=\"BHD\">1.505</Amt>", dbit), ""},
       {entry("<Amt>1.50</Amt>", dbit), ""},  // no currency: the transactions would say it
       {entry("", dbit), "chybí částka (Amt)."},
       {entry("<Amt Ccy=\"czk\">1.50</Amt>", dbit), "měna \"czk\" (Ccy) není kód ze tří písmen."},

@@ -77,6 +77,10 @@ TEST(XmlPlainReading, TakesThePlainFormAsExpatReadsIt) {
       {"<D><E>a\r\nb\rc\nd\te\x7F</E><E>\xC5\xBD\xE2\x82\xAC\xF0\x9F\x98\x80</E><E x=\"\xC5\xBD\"/></D>", {}},
       // Blanks between elements (left out of the tree), after the end.
       {"<D>\n  <E>1</E>\r\n  <E>2</E>\n</D>\n\n", {}},
+      // Long texts: what ends a plain run at every place of sixteen bytes.
+      {"<D><E>0123456789abcdef&amp;0123456789a\r\nbcdef]x0123456789abc\xC5\xBD" "def\x7F\t\n0123456789abcdefgh"
+       "ijklmno&#x10C;pqrstuvwxyz0123456789</E><E>0123456789abcdef0123456789abcdef</E></D>",
+       {}},
       // Cut between tags and inside text.
       {"<D><E>abc</E><E>de&amp;f</E></D>", {3, 7, 13, 18, 24}},
   };
@@ -87,6 +91,35 @@ TEST(XmlPlainReading, TakesThePlainFormAsExpatReadsIt) {
     EXPECT_FALSE(plain.NotPlain);
     EXPECT_EQ(plain.Tree, expat.Tree);
     EXPECT_EQ(plain.Handed, expat.Handed);
+  }
+}
+
+// Texts and values of every length come out as written, whether short runs
+// of ASCII alternate with other characters or long ones run past the room
+// a short text gets at once.
+TEST(XmlPlainReading, TextsOfEveryLengthReadWhole) {
+  std::string mixed;
+  for (int i = 0; i < 100; ++i) mixed += "ab\xC5\xBD";
+  std::vector<std::string> texts = {"x", std::string(255, 'x') + "\xC5\xBD", std::string(256, 'y'), std::string(257, 'z'),
+                                    mixed + std::string(300, 'x') + "\xF0\x9F\x98\x80" + std::string(200, 'y') + mixed};
+  // A character beyond ASCII at every place around eight and sixteen bytes.
+  for (size_t n = 6; n < 35; ++n) texts.push_back(std::string(n, 'a') + "\xC5\xBD" + std::string(n % 9, 'b'));
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t.size());
+    const std::string xml = "<D><F a=\"" + t + "\">" + t + "</F></D>";
+    for (const bool plain : {false, true}) {
+      auto doc = MakeObj<TZRLXmlDocument>();
+      std::optional<TZRLXmlPlainReading> reading;
+      if (plain) reading.emplace();
+      doc->LoadFromPieces([&](const uint8_t*& AData, size_t& ASize) {
+        AData = reinterpret_cast<const uint8_t*>(xml.data());
+        ASize = xml.size();
+        return true;  // the one piece is the last
+      });
+      const TZRLXmlNode* f = doc->GetDocumentElement()->Child(0);
+      EXPECT_EQ(S8(f->Child(0)->NodeValue()), t) << plain;
+      EXPECT_EQ(S8(f->Attribute(0)->NodeValue()), t) << plain;
+    }
   }
 }
 
@@ -114,6 +147,10 @@ TEST(XmlPlainReading, RefusesWhatItIsNotSureOfMalformedDocumentsAmongThem) {
       {"<D>&amp</D>", true},
       {"<D>a]]>b</D>", true},
       {"<D>a\x01</D>", true},
+      {"<D>0123456789abcdefghijklmnopq\x01rstuvwxyz0123456789</D>", true},
+      {"<D>0123456789abcdefghijklmnopqrstu]]>vwxyz0123456789</D>", true},
+      {"<D>0123456789abcdefghijklmnopqrst\xFFuvwxyz0123456789</D>", true},
+      {"<D>0123456789abcdefghijklmnopqrst</E>uvwxyz0123456789</D>", true},
       {"<D>\xEF\xBF\xBE</D>", true},
       {"<D>\xC0\xAF</D>", true},
       {"<D>\xED\xA0\x80</D>", true},

@@ -1,5 +1,7 @@
 #include "uSEPADriverReader.h"
 
+#include <array>
+#include <cstring>
 #include <optional>
 
 #include "SysUtils.h"
@@ -86,7 +88,32 @@ UnicodeString Between(StringView s, int AStart, int AEnd) {
   return AEnd <= AStart ? UnicodeString() : Copy(s, AStart, AEnd - AStart);
 }
 
-bool IsSwissBank(TZvHBDBank ABank) { return CFxHBDBankCommon::IsBankForCountry(u"CH", ABank); }
+// Copy and Between as views into s.
+StringView CopyView(StringView s, int AIndex, int ACount) {
+  if (AIndex < 1) AIndex = 1;
+  if (ACount <= 0 || size_t(AIndex) > s.size()) return StringView();
+  return s.substr(size_t(AIndex) - 1, size_t(ACount));
+}
+StringView BetweenView(StringView s, int AStart, int AEnd) {
+  return AEnd <= AStart ? StringView() : CopyView(s, AStart, AEnd - AStart);
+}
+
+// Asked twice for every transaction: the country's banks are a fixed list,
+// each bank looked up in it once.
+bool IsSwissBank(TZvHBDBank ABank) {
+  static const std::array<bool, 256> kSwiss = [] {
+    std::array<bool, 256> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = CFxHBDBankCommon::IsBankForCountry(u"CH", TZvHBDBank(b));
+    return t;
+  }();
+  return kSwiss[ABank];
+}
+
+// Trim in place: a text with nothing to trim (most) stays as it is.
+void TrimInPlace(UnicodeString& AText) {
+  const StringView t = Trimmed(AText);
+  if (t.size() != AText.size()) AText = UnicodeString(t);
+}
 
 }  // namespace
 
@@ -114,6 +141,38 @@ namespace {
 // The node of the path from the cursor's node, found as GetXMLFromPath
 // finds it but without a cursor of its own; null when a step fails or the
 // path names nothing. ANode: false for a document object of another kind.
+// The step of a path at AStep (up to the next '/' or AEnd) names AName as
+// ZvXMLFindChild compares names (without regard to case); the step's length
+// is learned by the comparison itself, which most names fail at their first
+// character.
+bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) {
+  const size_t size = AName.size();
+  if (size == 0 || size_t(AEnd - AStep) < size) return false;
+  // Most children passed differ at once.
+  const Char a0 = AStep[0], b0 = AName[0];
+  if (a0 != b0 && a0 < 0x80 && b0 < 0x80 && (a0 | 0x20) != (b0 | 0x20)) return false;
+  // Most names asked for are spelled as in the file: four characters are
+  // compared at a time until they differ, then one by one.
+  size_t i = 0;
+  for (uint64_t x, y; i + 4 <= size; i += 4) {
+    std::memcpy(&x, AStep + i, sizeof x);
+    std::memcpy(&y, AName.data() + i, sizeof y);
+    if (x != y) break;
+  }
+  for (; i < size; ++i) {
+    const Char a = AStep[i], b = AName[i];
+    if (a == b) continue;
+    if (a >= 0x80 || b >= 0x80) {
+      const Char* stop = AStep;
+      while (stop < AEnd && *stop != u'/') ++stop;
+      return size_t(stop - AStep) == size && XmlSameName(AName, StringView(AStep, size));
+    }
+    const Char la = a >= u'A' && a <= u'Z' ? Char(a + 32) : a, lb = b >= u'A' && b <= u'Z' ? Char(b + 32) : b;
+    if (la != lb) return false;  // a '/' ends the step here: no name holds one
+  }
+  return AStep + size == AEnd || AStep[size] == u'/';
+}
+
 TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
   ANode = false;
   if (!AXML) return nullptr;
@@ -121,18 +180,25 @@ TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
   const Char* step = APath.data();
   const Char* const end = step + APath.size();
   while (step < end) {
-    const Char* stop = step;
-    while (stop < end && *stop != u'/') ++stop;
-    if (stop > step) {
-      if (!n) {
-        // The cursor's node is asked for only when there is a step to take.
-        if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
-        ANode = true;
-      }
-      n = ZvXMLFindChild(n, StringView(step, size_t(stop - step)));
-      if (!n) return nullptr;
+    if (*step == u'/') {  // an empty step names nothing
+      ++step;
+      continue;
     }
-    step = stop + 1;
+    if (!n) {
+      // The cursor's node is asked for only when there is a step to take.
+      if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
+      ANode = true;
+    }
+    // The first child the step names, as ZvXMLFindChild finds it.
+    TZRLXmlNode* found = nullptr;
+    for (TZRLXmlNode* c : n->ChildNodes())
+      if (StepNames(step, end, c->NodeName())) {
+        found = c;
+        break;
+      }
+    if (!found) return nullptr;
+    n = found;
+    step += n->NodeName().size();  // at the end or at the '/' passed next
   }
   if (!n) ANode = true;  // no step: nothing named, as GetXMLFromPath answers
   return n;
@@ -185,6 +251,22 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringVie
 UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
                                                    const UnicodeString& ADefault) {
   return GetStringFromPath(AXML, APath, ADefault, false, true, AAttribute);
+}
+
+UnicodeString CFxSEPADriverReader::GetTextAndAttrFromPath(const TXML& AXML, StringView APath,
+                                                          const UnicodeString& ADefault, StringView AAttribute,
+                                                          UnicodeString& AAttributeValue) {
+  bool walked = false;
+  const TZRLXmlNode* n = PathNode(AXML, APath, walked);
+  if (!walked) {
+    AAttributeValue = GetAttrFromPath(AXML, APath, AAttribute);
+    return GetStringFromPath(AXML, APath, ADefault);
+  }
+  AAttributeValue.clear();
+  if (!n) return ADefault;
+  if (n->NodeType() == ntElement)
+    if (const TZRLXmlNode* a = n->FindAttribute(AAttribute)) AAttributeValue = a->NodeValue();
+  return ZvXMLNodeText(n);
 }
 
 UnicodeString CFxSEPADriverReader::AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd) {
@@ -344,7 +426,18 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
 UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
                                                      bool AIsBatch) {
   UnicodeString desc;
-  auto add = [&](const TXML& AFrom, StringView APath) { AddTo(desc, Str(AFrom, APath)); };
+  // As AddTo(desc, Str(AFrom, APath)), the text copied only where it is
+  // added: most of the places asked for are missing or empty.
+  auto add = [&](const TXML& AFrom, StringView APath) {
+    UnicodeString hold;
+    const StringView text = PathText(AFrom, APath, hold);
+    if (ZRLString::IsBlank(desc)) {
+      desc.assign(text);
+    } else if (!ZRLString::IsBlank(text)) {
+      desc += u", ";
+      desc += text;
+    }
+  };
   // The row's own narrative is added twice below, but read once.
   const UnicodeString narrative = Str(AXMLRow, u"AddtlNtryInf/Nrtv");
   AddTo(desc, narrative);
@@ -409,15 +502,19 @@ void CFxSEPADriverReader::DecodeSymbolsCZSK(StringView ASource, UnicodeString& A
     return;
   }
   UnicodeString prefixed;  // only where "/VS" is missing
-  if (Pos(u"/VS", ASource) == 0) {
+  int v = Pos(u"/VS", ASource);
+  if (v == 0) {
     prefixed = u"/";
     prefixed += ASource;
   }
   const StringView src = prefixed.empty() ? ASource : StringView(prefixed);
-  const int v = Pos(u"/VS", src), s = Pos(u"/SS", src), k = Pos(u"/KS", src);
+  if (!prefixed.empty()) v = Pos(u"/VS", src);
+  const int s = Pos(u"/SS", src), k = Pos(u"/KS", src);
   if (v > 0) {
-    UnicodeString t = s > 0 ? Between(src, v + 3, s) : k == 0 ? Copy(src, v + 3, 10) : Between(src, v + 3, k);
-    AVS = zeros(Trim(t));
+    // The symbol's text is trimmed where it lies; only the result is made.
+    const StringView t =
+        Trimmed(s > 0 ? BetweenView(src, v + 3, s) : k == 0 ? CopyView(src, v + 3, 10) : BetweenView(src, v + 3, k));
+    AVS = ATrimZeroes ? SEPATrimZeros(UnicodeString(t)) : UnicodeString(t);
   }
   if (s > 0) ASS = k == 0 ? Copy(src, s + 3, 10) : Between(src, s + 3, k);
   if (k > 0) ACS = Copy(src, k + 3, 4);
@@ -489,9 +586,9 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
   }
   // A creditor reference keeps only the reference itself.
   if (ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
-  r.VS = Trim(r.VS);
-  r.CS = Trim(r.CS);
-  r.SS = Trim(r.SS);
+  TrimInPlace(r.VS);
+  TrimInPlace(r.CS);
+  TrimInPlace(r.SS);
   return r;
 }
 

@@ -37,6 +37,10 @@ class CFxSEPADriverReader {
                                          StringView AAttributeName = StringView());
   static UnicodeString GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
                                        const UnicodeString& ADefault = UnicodeString());
+  // GetStringFromPath(AXML, APath, ADefault) with the path walked once for
+  // it and for GetAttrFromPath(AXML, APath, AAttribute), given in AAttributeValue.
+  static UnicodeString GetTextAndAttrFromPath(const TXML& AXML, StringView APath, const UnicodeString& ADefault,
+                                              StringView AAttribute, UnicodeString& AAttributeValue);
   // Joins with ", "; blank pieces are left out.
   static UnicodeString AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd);
   static bool IsVoidBankCode(const UnicodeString& ABankCode);

@@ -72,6 +72,13 @@ UnicodeString Setting(TZvParameters& AParams, const UnicodeString& AName, const 
   return ZRLString::IsBlank(v) ? ADefault : v;
 }
 
+// Whether the cursor's element has that exact name, without a copy of the
+// name where the cursor is the framework's own.
+bool NameIs(const TXMLDoc& ADoc, StringView AName) {
+  if (const TZRLXmlNode* n = ZvXMLCurrentNode(ADoc)) return n->NodeName() == AName;
+  return ADoc->GetElementName() == AName;
+}
+
 // Walks the child elements of that exact name (camt names are case-
 // sensitive) from sibling to sibling, so long statements stay linear.
 class TChildWalk {
@@ -93,7 +100,7 @@ class TChildWalk {
         break;
       }
       fFirst = false;
-      if (fCursor->GetElementType() != xeText && fCursor->GetElementName() == fName) return fCursor;
+      if (fCursor->GetElementType() != xeText && NameIs(fCursor, fName)) return fCursor;
     }
     return fCursor;
   }
@@ -120,6 +127,9 @@ class TRowTarget {
   virtual void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) = 0;
   // The values are the target's to take.
   virtual void Row(int ASeq, TRowValues&& AV) = 0;
+  // Whether the rows keep the counter-party's bank code (statement rows
+  // have no place for it: it is not read for them).
+  virtual bool TakesSwift() const { return true; }
   // After the statements were walked, or found missing.
   virtual void Finish() = 0;
 };
@@ -189,7 +199,13 @@ class TStatementTarget final : public TRowTarget {
   }
   void Row(int ASeq, TRowValues&& AV) override {
     TZvHBDBankStatementRow& row = fRows.AddRow();
-    row.DocDate = ZvStrToDate(AV.DocDate);
+    // Rows that follow one another mostly share their day: it is read once.
+    if (!fDateRead || AV.DocDate != fDateText) {
+      fDate = ZvStrToDate(AV.DocDate);
+      fDateText = AV.DocDate;
+      fDateRead = true;
+    }
+    row.DocDate = fDate;
     row.Credit = AV.Credit;
     row.Amount = DocumentAmount(AV.Amount);
     row.TAmount = fNoAmount;
@@ -206,6 +222,7 @@ class TStatementTarget final : public TRowTarget {
     row.FirmName = std::move(AV.FirmName);
   }
   void Finish() override {}
+  bool TakesSwift() const override { return false; }
   // The rows kept so far, for the entry-by-entry reading that learns their
   // statement's parts only at the end.
   size_t RowCount() const { return size_t(fRows.RowCount()); }
@@ -232,6 +249,9 @@ class TStatementTarget final : public TRowTarget {
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
   TZvHBDBankStatement fRows;  // only its rows are used
+  UnicodeString fDateText;  // the last row's date, as read into fDate
+  TDateTime fDate = 0;
+  bool fDateRead = false;
 };
 
 UnicodeString OwnAccountOf(const TXMLDoc& AStmt, TZvHBDBank ABank) {
@@ -265,8 +285,7 @@ class TEntryCheck {
   // more places than its currency has. A missing element is ADefault (the
   // rule for a transaction's own amount); an empty one is refused.
   double Amount(const TXMLDoc& AXML, const char16_t* APath, UnicodeString& ACurrency, bool AOptional) const {
-    ACurrency = R::GetAttrFromPath(AXML, APath, u"Ccy");
-    const UnicodeString text = R::GetStringFromPath(AXML, APath, kMissing);
+    const UnicodeString text = R::GetTextAndAttrFromPath(AXML, APath, kMissing, u"Ccy", ACurrency);
     if (text == kMissing) {
       if (AOptional) return 0;
       Refuse(Format(u"chybí částka (%s).", {UnicodeString(APath)}));
@@ -274,10 +293,11 @@ class TEntryCheck {
     if (!ACurrency.empty() && !IsCurrencyCode(ACurrency))
       Refuse(Format(u"měna %s (Ccy) není kód ze tří písmen.", {HBDQuotedInput(ACurrency)}));
     const int places = CurrencyPlaces(ACurrency);
-    if (!IsAmountText(Trim(text), places))
+    const UnicodeString trimmed = Trim(text);
+    if (!IsAmountText(trimmed, places))
       Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
                     {HBDQuotedInput(text), UnicodeString(APath), places}));
-    return ZvIBStrToFloat(Trim(text));
+    return ZvIBStrToFloat(trimmed);
   }
 
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
@@ -313,14 +333,23 @@ class TEntryCheck {
     return s.size() == 3 && IsUpper(s[0]) && IsUpper(s[1]) && IsUpper(s[2]);
   }
   // The places of the currencies that have other than two.
+  // Every entry asks: the codes are compared as three characters packed.
   static int CurrencyPlaces(const UnicodeString& ACurrency) {
-    static const char16_t* const kNone[] = {u"BIF", u"CLP", u"DJF", u"GNF", u"ISK", u"JPY", u"KMF", u"KRW",
-                                            u"PYG", u"RWF", u"UGX", u"UYI", u"VND", u"VUV", u"XAF", u"XOF", u"XPF"};
-    static const char16_t* const kThree[] = {u"BHD", u"IQD", u"JOD", u"KWD", u"LYD", u"OMR", u"TND"};
-    for (const char16_t* c : kNone)
-      if (ACurrency == c) return 0;
-    for (const char16_t* c : kThree)
-      if (ACurrency == c) return 3;
+    if (ACurrency.size() != 3) return 2;
+    static constexpr auto kPack = [](const char16_t* c) {
+      return uint64_t(c[0]) << 32 | uint64_t(c[1]) << 16 | uint64_t(c[2]);
+    };
+    static constexpr uint64_t kNone[] = {
+        kPack(u"BIF"), kPack(u"CLP"), kPack(u"DJF"), kPack(u"GNF"), kPack(u"ISK"), kPack(u"JPY"),
+        kPack(u"KMF"), kPack(u"KRW"), kPack(u"PYG"), kPack(u"RWF"), kPack(u"UGX"), kPack(u"UYI"),
+        kPack(u"VND"), kPack(u"VUV"), kPack(u"XAF"), kPack(u"XOF"), kPack(u"XPF")};
+    static constexpr uint64_t kThree[] = {kPack(u"BHD"), kPack(u"IQD"), kPack(u"JOD"), kPack(u"KWD"),
+                                          kPack(u"LYD"), kPack(u"OMR"), kPack(u"TND")};
+    const uint64_t code = kPack(ACurrency.data());
+    for (const uint64_t c : kNone)
+      if (code == c) return 0;
+    for (const uint64_t c : kThree)
+      if (code == c) return 3;
     return 2;
   }
   // An optional "+", digits, then at most one "." and APlaces digits.
@@ -375,14 +404,14 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
 
   bool rowOpen = false, anyDetails = false;
   TXMLDoc details = R::GetXMLFromPath(AEntry, u"NtryDtls");
-  if (details && details->GetElementName() != u"NtryDtls") details = nullptr;
+  if (details && !NameIs(details, u"NtryDtls")) details = nullptr;
   if (details) {
     TChildWalk walk(details, u"TxDtls");
     while (const TXMLDoc& tx = walk.Step()) {
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
       v.Account = R::GetRowSourceAccount(tx, bank, v.Credit);
-      v.Swift = R::GetRowSWIFT(tx, bank);
+      if (ADoc.TakesSwift()) v.Swift = R::GetRowSWIFT(tx, bank);
       // The entry's own amount and currency are the rule; each transaction
       // decides by the entry's values, not by those of the one before.
       if (booked) {
@@ -1079,10 +1108,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     size_t handed = 0;
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
-      if (!IsWellFormedUTF8(body.data(), body.size())) {
-        clean = false;
-        return;
-      }
       APart.Rows.emplace(APart.Unused);
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
@@ -1103,13 +1128,19 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
                              });
       };
       // Read without expat where the part is plain; otherwise (or where the
-      // tree stopped) expat reads it again from the start.
+      // tree stopped) expat reads it again from the start. The plain reading
+      // takes only well-formed UTF-8 (every byte it passes is looked at), so
+      // the bytes are checked only before expat reads them.
       try {
         const TZRLXmlPlainReading plain;
         load();
       } catch (const EZRLXmlNotPlain&) {
         APart.Rows->DiscardRows();
         handed = 0;
+        if (!IsWellFormedUTF8(body.data(), body.size())) {
+          clean = false;
+          return;
+        }
         load();
       }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -47,13 +48,43 @@ void AppendUtf8(UnicodeString& out, const char* s, size_t n) {
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      // Runs of ASCII are the common case.
-      size_t j = i;
-      while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-      size_t old = out.size();
-      out.resize(old + (j - i));
-      for (size_t k = i; k < j; ++k) out[old + (k - i)] = static_cast<unsigned char>(s[k]);
-      i = j;
+      // Runs of ASCII are the common case. The rest of a short text gets
+      // its room at once (UTF-16 never takes more units than UTF-8 takes
+      // bytes) and the run is widened in the same pass that finds its end,
+      // what it did not fill given back; a long one's run is found first,
+      // so that room is never made again and again for many short runs.
+      const size_t old = out.size(), left = n - i;
+      const unsigned char* __restrict from = reinterpret_cast<const unsigned char*>(s) + i;
+      size_t k = 0;
+      if (left <= 256) {
+        out.resize(old + left);
+        Char* __restrict to = out.data() + old;
+#if defined(__SSE2__)
+        // Sixteen bytes, then eight, widened at once while none is beyond ASCII.
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 16 <= left; k += 16) {
+          const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+          if (_mm_movemask_epi8(b)) break;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(b, zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(b, zero));
+        }
+        if (k + 8 <= left) {
+          const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k));
+          if (!_mm_movemask_epi8(b)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(b, zero));
+            k += 8;
+          }
+        }
+#endif
+        for (; k < left && from[k] < 0x80; ++k) to[k] = from[k];
+        out.resize(old + k);
+      } else {
+        while (k < left && from[k] < 0x80) ++k;
+        out.resize(old + k);
+        Char* __restrict to = out.data() + old;
+        for (size_t m = 0; m < k; ++m) to[m] = from[m];
+      }
+      i += k;
       continue;
     }
     uint32_t cp;
@@ -1479,6 +1510,8 @@ class TZRLXmlHandOff {
 // Aligned to a cache line: a load that hands elements on runs two, one a
 // thread, side by side.
 class alignas(64) TZRLXmlParser {
+  struct TRecentName;  // a name met, below
+
  public:
   TZRLXmlParser(TZRLXmlDocument& doc, bool preserveWhiteSpace) : FDoc(doc), FPreserve(preserveWhiteSpace) {}
 
@@ -1678,11 +1711,16 @@ class alignas(64) TZRLXmlParser {
         if (end - p < 2) return false;
         if (p[1] == '/') {
           p += 2;
-          const uint8_t* name = p;
-          if (!PlainName(p, end) || FPlainNames.empty()) return false;
-          const std::string_view n(reinterpret_cast<const char*>(name), size_t(p - name));
+          // The name can only be the open element's: its bytes are compared
+          // and the name must end there.
+          if (FPlainNames.empty()) return false;
+          const std::string_view open = FPlainNames.back();
+          if (size_t(end - p) <= open.size() || !SameName(p, open.data(), open.size()) ||
+              kPlainNameByte[p[open.size()]])
+            return false;
+          p += open.size();
           while (p < end && IsPlainBlank(*p)) ++p;
-          if (p == end || *p != '>' || n != FPlainNames.back()) return false;
+          if (p == end || *p != '>') return false;
           ++p;
           FPlainNames.pop_back();
           OnEnd(this, nullptr);
@@ -1706,6 +1744,25 @@ class alignas(64) TZRLXmlParser {
     std::memcpy(FPlainScratch.data() + FPlainUsed, AData, ASize);
     FPlainScratch[FPlainUsed + ASize] = 0;
     FPlainUsed += ASize + 1;
+  }
+  // Whether the n bytes at a are those at b: names are short, so they are
+  // compared in words of eight or four bytes (the last ones overlapping)
+  // rather than by a call.
+  [[gnu::always_inline]] static bool SameName(const uint8_t* a, const char* b, size_t n) {
+    auto word = [](const void* p, auto w) {
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (word(a + i, uint64_t()) != word(b + i, uint64_t())) return false;
+      return word(a + n - 8, uint64_t()) == word(b + n - 8, uint64_t());
+    }
+    if (n >= 4)
+      return word(a, uint32_t()) == word(b, uint32_t()) && word(a + n - 4, uint32_t()) == word(b + n - 4, uint32_t());
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != uint8_t(b[i])) return false;
+    return true;
   }
   static bool IsPlainBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   // An ASCII name as expat takes it (a letter, '_' or ':', then also
@@ -1740,6 +1797,16 @@ class alignas(64) TZRLXmlParser {
     t[size_t('\t')] = t[size_t('\n')] = true;
     return t;
   }();
+#if defined(__SSE2__)
+  // Of the sixteen bytes at p, those kPlainAsIs does not take, as bits.
+  static unsigned PlainStops(const uint8_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    // Bytes below ' ' (those beyond ASCII compare below too), but the tab and '\n'.
+    const __m128i controls = _mm_andnot_si128(_mm_or_si128(is('\t'), is('\n')), _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(_mm_or_si128(is('<'), is('&')), is(']')))));
+  }
+#endif
   // Text up to the next '<' (or the piece's end), handed to the tree as
   // expat hands it: line ends as "\n", references replaced.
   bool PlainText(const uint8_t*& p, const uint8_t* end) {
@@ -1748,6 +1815,15 @@ class alignas(64) TZRLXmlParser {
       if (p > from) Chars(reinterpret_cast<const char*>(from), size_t(p - from));
     };
     while (p < end) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while they all stand as they are; the
+      // byte-wise look below then stops at once.
+      for (; end - p >= 16; p += 16)
+        if (const unsigned stops = PlainStops(p)) {
+          p += std::countr_zero(stops);
+          break;
+        }
+#endif
       while (p < end && kPlainAsIs[*p]) ++p;
       if (p == end) break;
       const uint8_t c = *p;
@@ -1802,7 +1878,28 @@ class alignas(64) TZRLXmlParser {
   bool PlainStartTag(const uint8_t*& p, const uint8_t* end) {
     ++p;
     const uint8_t* name = p;
-    if (!PlainName(p, end)) return false;
+    // The element that followed the last one the last time is looked for
+    // first: its name's bytes are compared rather than read one by one.
+    TRecentName* known = nullptr;
+    if (FLastElement && FLastElement->Next) {
+      TRecentName* guess = FLastElement->Next;
+      const std::string& t = guess->Text;
+      if (guess->Name && guess->Plain && size_t(end - p) > t.size() && SameName(p, t.data(), t.size()) &&
+          !kPlainNameByte[p[t.size()]]) {
+        known = guess;
+        p += t.size();
+      }
+    }
+    if (!known && !PlainName(p, end)) return false;
+    const size_t nameSize = size_t(p - name);
+    // Most tags hold a name alone: it goes to the tree from the bytes.
+    if (p < end && (*p == '>' || (*p == '/' && end - p >= 2 && p[1] == '>'))) {
+      const bool empty = *p == '/';
+      p += empty ? 2 : 1;
+      static const XML_Char* const kNoAttributes[] = {nullptr};
+      return PlainStarted(reinterpret_cast<const char*>(name), nameSize, const_cast<const XML_Char**>(kNoAttributes),
+                          empty, known);
+    }
     FPlainUsed = 0;
     Scratch(name, size_t(p - name));
     FPlainAttrs.clear();  // offsets into the scratch: name, value
@@ -1854,10 +1951,17 @@ class alignas(64) TZRLXmlParser {
     FPlainAttrPointers.clear();
     for (const size_t at : FPlainAttrs) FPlainAttrPointers.push_back(FPlainScratch.data() + at);
     FPlainAttrPointers.push_back(nullptr);
-    FPlainNames.emplace_back(reinterpret_cast<const char*>(name), std::strlen(FPlainScratch.data()));
-    OnStart(this, FPlainScratch.data(), FPlainAttrPointers.data());
+    return PlainStarted(reinterpret_cast<const char*>(name), nameSize, FPlainAttrPointers.data(), empty, known);
+  }
+  // The element of a start tag read (its name's bytes in place; AKnown the
+  // slot already found for it, if any), and its end where the tag closes it;
+  // false where the tree stopped.
+  [[gnu::always_inline]] bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty,
+                                           TRecentName* AKnown) {
+    FPlainNames.emplace_back(AName, ASize);
+    Start(AName, ASize, AAttributes, AKnown);
     if (!FError.empty()) return false;
-    if (empty) {
+    if (AEmpty) {
       FPlainNames.pop_back();
       OnEnd(this, nullptr);
       if (!FError.empty()) return false;
@@ -1933,30 +2037,30 @@ class alignas(64) TZRLXmlParser {
     const UnicodeString* Name = nullptr;
     const TZRLXmlName* Record = nullptr;
     TRecentName* Next = nullptr;  // the slot of the element that last started after this one
+    bool Plain = false;  // a name the plain reading reads (ASCII)
   };
   // Elements of a long document follow one another in the same order
   // (every entry alike): the element after the last one is guessed first,
   // its name compared byte by byte. A guess that fails costs one
   // comparison; a slot that took another name fails it.
-  TRecentName& ElementSlot(const char* s) {
+  // The name's len bytes at s need no ending zero.
+  TRecentName& ElementSlot(const char* s, size_t len) {
     if (FLastElement && FLastElement->Next) {
       TRecentName& guess = *FLastElement->Next;
       const std::string& t = guess.Text;
-      size_t i = 0;
-      while (i < t.size() && t[i] == s[i]) ++i;
-      if (guess.Name && i == t.size() && s[i] == 0) return *(FLastElement = &guess);
+      if (guess.Name && t.size() == len && SameName(reinterpret_cast<const uint8_t*>(s), t.data(), len))
+        return *(FLastElement = &guess);
     }
-    TRecentName& slot = NameSlot(s);
+    TRecentName& slot = NameSlot(s, len);
     if (FLastElement) FLastElement->Next = &slot;
     return *(FLastElement = &slot);
   }
-  TRecentName& NameSlot(const char* s) {
+  TRecentName& NameSlot(const char* s, size_t len) {
     // The slot by length, ends and middle: enough to tell a document's
     // names apart, and the slot's text is compared whole anyway. Two slots
     // a hash, the one last filled first: two names of one slot that
     // alternate (an attribute and an element of every entry) still find
     // themselves.
-    const size_t len = std::strlen(s);
     uint32_t h = static_cast<uint32_t>(len) * 97u;
     if (len) {
       h += static_cast<unsigned char>(s[0]) * 31u + static_cast<unsigned char>(s[len - 1]) * 7u +
@@ -1980,22 +2084,25 @@ class alignas(64) TZRLXmlParser {
     if (it != FNameCache.end()) {
       n = it->second;
     } else {
-      CheckName(s);
-      n = FDoc.Intern(FromUtf8(s));
+      const std::string name(text);  // with its ending zero
+      CheckName(name.c_str());
+      n = FDoc.Intern(FromUtf8(name.c_str()));
       FNameCache.emplace(std::string(text), n);
     }
     recent.Text.assign(text);
     recent.Hash = h;
     recent.Prefixed = text.find(':') != std::string_view::npos;
+    recent.Plain = !text.empty() && kPlainNameByte[static_cast<uint8_t>(text[0])] == 2 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return kPlainNameByte[static_cast<uint8_t>(c)] != 0; });
     recent.Name = n;
     recent.Record = nullptr;
     return recent;
   }
-  const UnicodeString* Name(const char* s) { return NameSlot(s).Name; }
+  const UnicodeString* Name(const char* s) { return NameSlot(s, std::strlen(s)).Name; }
 
   // Children of the open elements wait here, one list a level, and go
   // into their parent whole when it ends.
-  void Append(TZRLXmlNode* n) {
+  [[gnu::always_inline]] void Append(TZRLXmlNode* n) {
     std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
     n->FParent = FCurrent;
     n->FIndex = static_cast<int>(pending.size());
@@ -2007,7 +2114,7 @@ class alignas(64) TZRLXmlParser {
     pending.clear();
   }
 
-  void Flush() {
+  [[gnu::always_inline]] void Flush() {
     if (!FHaveText) return;
     FHaveText = false;
     if (!FPreserve && FCurrent != FDoc.FDocNode) {
@@ -2035,10 +2142,15 @@ class alignas(64) TZRLXmlParser {
   }
 
   static void OnStart(void* ud, const XML_Char* name, const XML_Char** atts) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
+    static_cast<TZRLXmlParser*>(ud)->Start(name, std::strlen(name), atts);
+  }
+  // An element's start: its name's ALength bytes need no ending zero.
+  // AKnown: the slot the name was found in, the one guessed after the last.
+  void Start(const char* AName, size_t ALength, const XML_Char** atts, TRecentName* AKnown = nullptr) {
+    TZRLXmlParser* const self = this;
     if (self->FDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
     self->Flush();
-    TRecentName& slot = self->ElementSlot(name);
+    TRecentName& slot = AKnown ? *(FLastElement = AKnown) : self->ElementSlot(AName, ALength);
     if (slot.Name == self->FHandOffName && (*self->FHandOffAccepts)(self->FCurrent)) return self->BeginRecord(slot, atts);
     if (slot.Name == self->FEndName || self->FEndAll) {
       if (self->FMarks.size() <= self->FDepth) self->FMarks.resize(self->FDepth + 1);
@@ -2129,7 +2241,7 @@ class alignas(64) TZRLXmlParser {
 
   // The tree's steps, the same whether expat calls them or the events of a
   // handed element are read back.
-  TZRLXmlNode* OpenElement(const TZRLXmlName* ARecord) {
+  [[gnu::always_inline]] TZRLXmlNode* OpenElement(const TZRLXmlName* ARecord) {
     TZRLXmlNode* e = FDoc.NewNode(ntElement, ARecord);
     Append(e);
     FCurrent = e;
@@ -2144,7 +2256,7 @@ class alignas(64) TZRLXmlParser {
     a->FParent = e;
     e->FAttributes.FItems[e->FAttributes.FCount++] = a;
   }
-  TZRLXmlNode* CloseElement() {
+  [[gnu::always_inline]] TZRLXmlNode* CloseElement() {
     Flush();
     Commit();
     --FDepth;
@@ -2233,7 +2345,7 @@ class alignas(64) TZRLXmlParser {
     TZRLXmlEvents& block = FEvents;
     block.Put(evStart, slot.Name, uint32_t(count / 2));
     for (int i = 0; i < count; i += 2) {
-      const TRecentName& a = NameSlot(atts[i]);
+      const TRecentName& a = NameSlot(atts[i], std::strlen(atts[i]));
       const size_t n = std::strlen(atts[i + 1]);
       if (a.Prefixed || a.Text == "xmlns" || n > UINT32_MAX) return StopUnsure();
       block.PutWith(atts[i + 1], n, a.Name, uint32_t(n));
@@ -2244,7 +2356,7 @@ class alignas(64) TZRLXmlParser {
     auto* self = static_cast<TZRLXmlParser*>(ud);
     if (self->Halted()) return;
     if (self->FDepth + self->FRecordDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
-    self->RecordStart(self->ElementSlot(name), atts);
+    self->RecordStart(self->ElementSlot(name, std::strlen(name)), atts);
   }
   static void OnRecordEnd(void* ud, const XML_Char*) {
     auto* self = static_cast<TZRLXmlParser*>(ud);
