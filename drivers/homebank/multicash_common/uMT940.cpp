@@ -105,17 +105,27 @@ size_t LineEnd(StringView AText, size_t AFrom) {
   }
 }
 
-// Views of the lines: the text is copied once, never line by line.
-void SplitLines(StringView AText, std::vector<StringView>& ALines) {
-  size_t start = 0;
-  const size_t n = AText.size();
-  ALines.reserve(n / 40 + 1);
-  while (start < n) {
-    size_t i = LineEnd(AText, start);
-    ALines.emplace_back(AText.data() + start, i - start);
-    if (i < n && AText[i] == u'\r' && i + 1 < n && AText[i + 1] == u'\n') ++i;
-    start = i + 1;
+// LineEnd, and whether the line holds a brace: only such a line can be a
+// statement header, so the tokenizer looks no further at any other.
+size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
+  const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace))));
+  });
+  if (at == StringView::npos) {
+    ABrace = false;
+    return AText.size();
   }
+  if (at != StringView::npos - 1) {
+    ABrace = AText[at] == u'{';
+    return ABrace ? LineEnd(AText, at + 1) : at;
+  }
+#endif
+  const size_t end = LineEnd(AText, AFrom);
+  ABrace = FindChar(AText.substr(0, end), u'{', AFrom) != StringView::npos;
+  return end;
 }
 
 bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
@@ -130,7 +140,7 @@ StringView TrimView(StringView s) {
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
 // date parts are two digits, read here without a string of their own.
-bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
+[[gnu::always_inline]] inline bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
   if (!IsDigitAt(s, APos) || !IsDigitAt(s, APos + 1)) return false;
   AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
   return true;
@@ -160,6 +170,13 @@ UnicodeString FieldOf(StringView ALine) {
   return UnicodeString(ALine.substr(0, p == UnicodeString::npos || p > 6 ? std::min<size_t>(ALine.size(), 5) : p + 1));
 }
 
+// Index of the first "//" at or after AFrom, npos when there is none.
+size_t FindDoubleSlash(StringView AText, size_t AFrom) {
+  for (size_t p = FindChar(AText, u'/', AFrom); p != StringView::npos; p = FindChar(AText, u'/', p + 1))
+    if (p + 1 < AText.size() && AText[p + 1] == u'/') return p;
+  return StringView::npos;
+}
+
 bool IsLetterAt(StringView s, size_t i) {
   return i < s.size() && ((s[i] >= u'A' && s[i] <= u'Z') || (s[i] >= u'a' && s[i] <= u'z'));
 }
@@ -186,14 +203,34 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
     : fText(AText), fNumberDelimiter(ANumberDelimiter), fParams(HBDNewParams()), fExtraParameters(HBDNewParams()) {
   fParams->Assign(&AParams);
   fExtraParameters->Assign(&AExtraParameters);
-  SplitLines(fText, fLines);
+  StartLines(fText);
 }
 
 void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
   fText.clear();
-  fLines.clear();
-  fLineIndex = 0;
-  SplitLines(AText, fLines);
+  StartLines(AText);
+}
+
+void TZvCustomMT940Parser::StartLines(StringView AText) {
+  fLines = AText;
+  fRest = AText;
+  NextLine();
+}
+
+bool TZvCustomMT940Parser::NextLine() {
+  if (fRest.empty()) {
+    fLine = StringView();
+    fLineHasBrace = false;
+    fEof = true;
+    return false;
+  }
+  const size_t end = LineEndNotingBrace(fRest, 0, fLineHasBrace);
+  fLine = fRest.substr(0, end);
+  size_t next = end;
+  if (next < fRest.size()) next += fRest[next] == u'\r' && next + 1 < fRest.size() && fRest[next + 1] == u'\n' ? 2 : 1;
+  fRest.remove_prefix(next);
+  fEof = false;
+  return true;
 }
 
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
@@ -313,10 +350,10 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
   const StringView line = CurrentLine();
   if (line.compare(0, 2, u"-}") == 0) {
     SkipInCurrentLine(2);
-    if (!IsStatementHeader(CurrentLine())) NextLine();
+    if (!fLineHasBrace || !IsStatementHeader(CurrentLine())) NextLine();
     return tkMessageEnd;
   }
-  if (IsStatementHeader(line)) {
+  if (fLineHasBrace && IsStatementHeader(line)) {
     NextLine();
     return tkHeader;
   }
@@ -467,7 +504,7 @@ void TZvCustomMT940Parser::ReadField61() {
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
-  const size_t ref = line.find(u"//", i);
+  const size_t ref = FindDoubleSlash(line, i);
   if (ref != UnicodeString::npos) {
     fBankReference.assign(TrimView(line.substr(ref + 2)));
     fReferenceRead = true;
@@ -480,17 +517,25 @@ void TZvCustomMT940Parser::ReadField61() {
 
 void TZvCustomMT940Parser::ReadField86() {
   UnicodeString& text = fDetailsText;
-  text.assign(CurrentLine());
+  // The text starts after the tag's colon; where the first line holds
+  // none, the first colon of the lines joined ends the tag.
+  const StringView first = CurrentLine();
+  const size_t tag = TagEnd(first);
+  text.assign(tag == UnicodeString::npos ? first : first.substr(tag + 1));
+  fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
     text.append(kMT940CRLF).append(l);
+    fDetailsJoined = true;
   }
-  const size_t p = TagEnd(text);
-  if (p == UnicodeString::npos)
-    text.clear();
-  else
-    text.erase(0, p + 1);
+  if (tag == UnicodeString::npos) {
+    const size_t p = TagEnd(text);
+    if (p == UnicodeString::npos)
+      text.clear();
+    else
+      text.erase(0, p + 1);
+  }
   ClearDetails();
   PrepareDetailsText(text);
   ParseDetailsText(text);
@@ -553,8 +598,8 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
       return true;
     };
     if (digits(0, n - 5) && digits(n - 4, n)) {
-      UnicodeString form(10 - (n - 5), u'0');
-      form.append(AAccount);
+      UnicodeString form(15, u'0');
+      std::copy(AAccount.begin(), AAccount.end(), form.begin() + static_cast<std::ptrdiff_t>(15 - n));
       return form;
     }
   }
@@ -611,12 +656,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
     if (!AReadHere && piece->Follows) piece->Unsure = true;
   };
   TToken last = tkEnd;
-  size_t lastLine = 0;
+  bool lastAtEnd = false;
   bool anyStatement = false;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
-      lastLine = fLineIndex;
+      lastAtEnd = Eof();
     }
     switch (t) {
       case tkField20:
@@ -704,15 +749,15 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   }
   // A text of something else (an archive, any binary) is no empty
   // statement; a blank one is.
-  if (!anyStatement)
-    for (StringView l : fLines)
-      if (!TrimView(l).empty()) {
-        if (tReadingPiece) throw TPieceAbandoned{};
-        throw EZvMT940NoStatement(u"The text holds no statement.");
-      }
+  // (A line is blank when it holds nothing above a space, and so is the
+  // text when every line is.)
+  if (!anyStatement && !TrimView(fLines).empty()) {
+    if (tReadingPiece) throw TPieceAbandoned{};
+    throw EZvMT940NoStatement(u"The text holds no statement.");
+  }
   if (piece) {
     // The token read last ends the piece: its line was the last one.
-    piece->EndsAtMessageEnd = last == tkMessageEnd && lastLine == fLines.size();
+    piece->EndsAtMessageEnd = last == tkMessageEnd && lastAtEnd;
     piece->LastNumber = lastNumber;
     piece->DateSet = dateSet;
   }
@@ -861,25 +906,39 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
 // ---------------------------------------------------------------------------
 
 void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
-  if (FindChar(AText, u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
+  // Only the joining of lines puts a line break into the details.
+  if (fDetailsJoined && FindChar(AText, u'\r') != UnicodeString::npos)
+    AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   const Char d = GetSubFieldDelimiter();
   const StringView text(AText);
+  const size_t n = text.size();
   AList.clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    // Sub-fields are short: a plain look at each character beats a block test.
-    const Char* const at = std::find(text.data() + start, text.data() + text.size(), d);
-    if (at == text.data() + text.size()) {
-      AList.push_back(text.substr(start));
-      break;
+  // Every delimiter ends the item before it; what follows the last one is
+  // an item unless it is empty.
+  size_t start = 0, i = 0;
+#if defined(__SSE2__)
+  // The delimiters of eight characters at a time, each handled by its bit.
+  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  for (; i + 8 <= n; i += 8) {
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
+                 0x5555u;
+    for (; m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
+      AList.push_back(text.substr(start, at - start));
+      start = at + 1;
     }
-    const size_t e = static_cast<size_t>(at - text.data());
-    AList.push_back(text.substr(start, e - start));
-    start = e + 1;
   }
+#endif
+  for (; i < n; ++i)
+    if (text[i] == d) {
+      AList.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  if (start < n) AList.push_back(text.substr(start));
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -921,9 +980,6 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
   fDescription.append(u", ").append(AText);
 }
 
-StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {
-  return AText.starts_with(APrefix) ? AText.substr(APrefix.size()) : AText;
-}
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
   const StringView t = TrimView(AText);

@@ -119,15 +119,14 @@ class TZvCustomMT940Parser : public TObject {
   void Notify(const UnicodeString& AText);
 
   // Lines are views into the parser's own copy of the text (or the text
-  // it reads in place).
-  StringView CurrentLine() const { return fLines[fLineIndex]; }
-  bool NextLine() {
-    ++fLineIndex;
-    return !Eof();
-  }
-  bool Eof() const { return fLineIndex >= fLines.size(); }
+  // it reads in place), found one after another as the reading moves on:
+  // a line ends at CR, LF or CR LF, and a break at the text's end starts
+  // no line of its own.
+  StringView CurrentLine() const { return fLine; }
+  bool NextLine();
+  bool Eof() const { return fEof; }
   // The current line from its APos-th character on.
-  void SkipInCurrentLine(size_t APos) { fLines[fLineIndex].remove_prefix(std::min(APos, fLines[fLineIndex].size())); }
+  void SkipInCurrentLine(size_t APos) { fLine.remove_prefix(std::min(APos, fLine.size())); }
   // YYMMDD as a date; a text that is no date ends the read with a reason
   // naming the text (AShown when the file wrote less) and the field of the
   // current line.
@@ -167,10 +166,18 @@ class TZvCustomMT940Parser : public TObject {
                       const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                       const TZvMT940ParserMaker& AMakeParser);
 
+  // Starts the lines of AText (the text read, which outlives the reading).
+  void StartLines(StringView AText);
+
   UnicodeString fText;
-  std::vector<StringView> fLines;
+  StringView fLines;  // the whole text read
+  StringView fLine;   // the current line
+  StringView fRest;   // the text after the current line and its break
+  bool fEof = true;
+  // The current line holds a brace: only such a line is a statement header.
+  bool fLineHasBrace = false;
   UnicodeString fDetailsText;  // field 86 with its continuation lines, reused for every row
-  size_t fLineIndex = 0;
+  bool fDetailsJoined = false;  // the details took a continuation line
   Char fNumberDelimiter;
   THBDParamsPtr fParams;
   THBDParamsPtr fExtraParameters;
@@ -236,7 +243,13 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
   void AddDescription(StringView AText, StringView AUnless = u".");
-  static StringView WithoutPrefix(StringView AText, StringView APrefix);
+  // Asked of nearly every sub-field: compared in place.
+  [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, StringView APrefix) {
+    if (AText.size() < APrefix.size()) return AText;
+    for (size_t k = 0; k < APrefix.size(); ++k)
+      if (AText[k] != APrefix[k]) return AText;
+    return AText.substr(APrefix.size());
+  }
 
  private:
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
