@@ -859,12 +859,16 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
       return AOwnAccount(AAccount);
     };
   std::atomic<bool> dropped{false};
-  ForEachBlock(count, std::min(WorkerThreads(4), count), [&](size_t k) {
+  const size_t workers = std::min(WorkerThreads(4), count);
+  ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     TPiece& p = pieces[k];
     tReadingPiece = true;
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
+      // The rows' texts take about a byte and a half for each character
+      // read: room for a thread's share of them at once.
+      ReserveThreadHeap(AText.size() / workers * 2);
       p.Parser->ReadInPlace(AText.substr(from, to - from));
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
