@@ -116,17 +116,43 @@ struct Reading {
   TBytes Answer;
 };
 
+// The text as a file's content read later, its characters (all below
+// U+0100) read as bytes through a table giving each byte its own
+// character; the read of the byte at AFailAt fails.
+TZvStatementText Later(const UnicodeString& AText, size_t AFailAt = SIZE_MAX) {
+  auto bytes = std::make_shared<TBytes>(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    EXPECT_LT(AText[i], 0x100);
+    (*bytes)[i] = static_cast<uint8_t>(AText[i]);
+  }
+  UnicodeString table(256, u'\0');
+  for (size_t c = 0; c < 256; ++c) table[c] = static_cast<Char>(c);
+  return TZvStatementText::Deferred(
+      AText.size(),
+      [bytes, AFailAt](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+        if (AFailAt >= AOffset && AFailAt < AOffset + ACount) return false;
+        std::memcpy(ABuffer, bytes->data() + AOffset, ACount);
+        return true;
+      },
+      table);
+}
+
 // Reads the text with the layout's parser in pieces of any size (APieces
-// pieces at most), or whole with APieces 1.
-void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut) {
+// pieces at most), or whole with APieces 1; with ALater, as a file's
+// content read later.
+void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut, bool ALater = false) {
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
   auto make = [&] { return ZvCreateMT940Parser(ALayout.Bank, UnicodeString(), *settings, *extra); };
   std::unique_ptr<TZvCustomMT940Parser> parser = make();
   ASSERT_NE(parser, nullptr);
   try {
-    AOut.Pieces = parser->ReadBankStatement(
-        AText, AOut.Statement, true, ALayout.UseBookDate, [](const UnicodeString& AOwn) { return u"0-" + AOwn; },
-        make, TZvMT940Pieces{0, APieces});
+    auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
+    if (ALater)
+      AOut.Pieces = parser->ReadBankStatement(Later(AText), AOut.Statement, true, ALayout.UseBookDate, own, make,
+                                              TZvMT940Pieces{0, APieces});
+    else
+      AOut.Pieces = parser->ReadBankStatement(AText, AOut.Statement, true, ALayout.UseBookDate, own, make,
+                                              TZvMT940Pieces{0, APieces});
     HBDWriteStatementAnswer(&AOut.Statement, AOut.Answer);
   } catch (const Exception& e) {
     AOut.Failure = e.Message();
@@ -147,18 +173,22 @@ TEST(StatementPieces, LayoutsGiveTheWholeReading) {
       Shape shape;
       shape.NumbersDiffer = differ;
       const UnicodeString text = Text(layout, shape);
-      Reading whole, pieces;
+      Reading whole, pieces, later;
       Read(layout, text, 1, whole);
       Read(layout, text, 5, pieces);
+      Read(layout, text, 5, later, true);
       ASSERT_EQ(S8(whole.Failure), "");
       ASSERT_EQ(S8(pieces.Failure), "");
+      ASSERT_EQ(S8(later.Failure), "");
       EXPECT_EQ(whole.Pieces, 1u);
       if (Threads()) {
         EXPECT_EQ(pieces.Pieces, 5u);
+        EXPECT_EQ(later.Pieces, 5u);
       }
       EXPECT_EQ(pieces.Statement.RowCount(), shape.Statements * shape.Rows);
       EXPECT_EQ(S8(pieces.Statement.ExternalNumber), differ ? "" : "45");
       EXPECT_TRUE(pieces.Answer == whole.Answer);
+      EXPECT_TRUE(later.Answer == whole.Answer);
     }
 }
 
@@ -191,11 +221,15 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(layout.Name) + ": " + c.Name);
       const UnicodeString text = Text(layout, c.Form);
-      Reading whole, pieces;
+      Reading whole, pieces, later;
       Read(layout, text, 1, whole);
       Read(layout, text, 4, pieces);
+      Read(layout, text, 4, later, true);
       ASSERT_EQ(S8(whole.Failure), "");
       ASSERT_EQ(S8(pieces.Failure), "");
+      ASSERT_EQ(S8(later.Failure), "");
+      EXPECT_TRUE(later.Answer == whole.Answer);
+      EXPECT_EQ(later.Pieces, pieces.Pieces);
       if (Threads()) {
         EXPECT_EQ(pieces.Pieces > 1, c.ReadInPieces);
       }
@@ -212,12 +246,32 @@ TEST(StatementPieces, MalformedStatementInTheMiddle) {
     Shape shape;
     shape.Malformed = 6;
     const UnicodeString text = Text(layout, shape);
-    Reading whole, pieces;
+    Reading whole, pieces, later;
     Read(layout, text, 1, whole);
     Read(layout, text, 4, pieces);
+    Read(layout, text, 4, later, true);
     EXPECT_NE(S8(whole.Failure).find("chybí částka"), std::string::npos) << S8(whole.Failure);
     EXPECT_EQ(S8(pieces.Failure), S8(whole.Failure));
+    EXPECT_EQ(S8(later.Failure), S8(whole.Failure));
     EXPECT_EQ(pieces.Statement.RowCount(), whole.Statement.RowCount());
+    EXPECT_EQ(later.Statement.RowCount(), whole.Statement.RowCount());
+  }
+}
+
+// A file's content read later whose bytes cannot all be read fails as the
+// reading of the whole file fails, wherever the failing byte lies: in a
+// piece, where a cut is looked for, or in the first statement.
+TEST(StatementPieces, ContentReadLaterThatCannotBeRead) {
+  const Layout& layout = kLayouts[0];
+  const UnicodeString text = Text(layout, Shape{});
+  for (size_t at : {size_t(0), text.size() / 4 + 3, text.size() / 2, text.size() - 1}) {
+    SCOPED_TRACE(at);
+    THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+    auto make = [&] { return ZvCreateMT940Parser(layout.Bank, UnicodeString(), *settings, *extra); };
+    TZvHBDBankStatement statement;
+    EXPECT_RAISES(make()->ReadBankStatement(Later(text, at), statement, true, false, nullptr, make,
+                                            TZvMT940Pieces{0, 4}),
+                  EReadError, u"Stream read error");
   }
 }
 
@@ -256,6 +310,26 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
     EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
                                                        TZvHBDEncodingSettings{}, e, text));
     EXPECT_TRUE(text.Empty());
+    // To be read later: the same characters wherever they are read, and a
+    // failed read raised when the whole is viewed.
+    TZvStatementText later;
+    const bool single = e != hbdUTF_8 && e != hbdUTF_16;
+    ASSERT_EQ(CFxHBDEncoding::DeferBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
+                                                     later),
+              single && Threads());
+    if (!later.IsDeferred()) continue;
+    const UnicodeString all = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
+    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 40}) {
+      std::vector<Char> part(40);
+      ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
+      EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size())) << from;
+    }
+    EXPECT_TRUE(later.View() == all);
+    EXPECT_FALSE(later.IsDeferred());
+    TZvStatementText failing;
+    ASSERT_TRUE(CFxHBDEncoding::DeferBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
+                                                       TZvHBDEncodingSettings{}, e, failing));
+    EXPECT_RAISES(failing.View(), EReadError, u"Stream read error");
   }
 }
 

@@ -822,15 +822,67 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
     }
   }
   if (!cuts.empty() &&
-      FillFromPieces(AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
+      FillFromPieces(AText, nullptr, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
     return cuts.size() + 1;
   ReadInPlace(AText);
   FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
   return 1;
 }
 
-bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<size_t>& ACuts,
-                                          TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
+namespace {
+// NextStatementStart in a text read later: its characters from just before
+// AFrom are decoded into a window, which grows until it holds the start or
+// reaches the text's end. A start found in a window is the one the whole
+// text gives (what its test looks at lies before it); a candidate the
+// window's end may have cut off is looked at again in the larger window.
+// npos also where a read fails (the whole text's reading then says so).
+// The window is AWindow, kept for the next search.
+size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, std::vector<Char>& AWindow) {
+  const size_t n = AText.Size(), begin = AFrom > 0 ? AFrom - 1 : 0;
+  for (size_t size = size_t(16) << 10;; size *= 2) {
+    const size_t end = std::min(n, begin + size);
+    if (AWindow.size() < end - begin) AWindow.resize(end - begin);
+    if (!AText.DecodeInto(begin, end - begin, AWindow.data())) return StringView::npos;
+    const size_t at = NextStatementStart(StringView(AWindow.data(), end - begin), AFrom - begin);
+    if (at != StringView::npos) return begin + at;
+    if (end == n) return StringView::npos;
+  }
+}
+}  // namespace
+
+size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement,
+                                               bool ATrimZeroes, bool AUseBookDate,
+                                               const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                                               const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
+  // The conditions of the reading in pieces, and a text too long for the
+  // count of its rows to be left out, are those of the whole text.
+  constexpr size_t kRowLineChars = 5;
+  const size_t n = AText.Size();
+  const bool counted = n / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast();
+  if (!AText.IsDeferred() || counted || n < APieces.MinChars || APieces.Pieces < 2 || WorkerThreads(4) < 2 ||
+      ABankStatement.RowCount() != 0 || !ReadsStatementsApart())
+    return ReadBankStatement(AText.View(), ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser,
+                             APieces);
+  const size_t pieces = std::max(APieces.Pieces, n / kDeferredPieceChars);
+  std::vector<size_t> cuts;
+  std::vector<Char> window;
+  for (size_t k = 1; k < pieces; ++k) {
+    const size_t from = std::max(n / pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
+    const size_t cut = NextStatementStart(AText, from, window);
+    if (cut == StringView::npos) break;
+    cuts.push_back(cut);
+  }
+  if (!cuts.empty() && FillFromPieces(StringView(nullptr, n), &AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate,
+                                      AOwnAccount, AMakeParser))
+    return cuts.size() + 1;
+  ReadInPlace(AText.View());
+  FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
+  return 1;
+}
+
+bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementText* ADeferred,
+                                          const std::vector<size_t>& ACuts, TZvHBDBankStatement& ABankStatement,
+                                          bool ATrimZeroes, bool AUseBookDate,
                                           const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                           const TZvMT940ParserMaker& AMakeParser) {
   const size_t count = ACuts.size() + 1;
@@ -860,22 +912,50 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
     };
   std::atomic<bool> dropped{false};
   const size_t workers = std::min(WorkerThreads(4), count);
+  // The places the pieces of a text read later are decoded into, each as
+  // large as the largest piece: a thread takes one for a piece and gives
+  // it back for the next, so the text's memory is that of a few pieces.
+  size_t largest = 0;
+  for (size_t k = 0; k < count; ++k)
+    largest = std::max(largest, (k + 1 < count ? ACuts[k] : AText.size()) - (k == 0 ? 0 : ACuts[k - 1]));
+  std::mutex placesLock;
+  std::vector<std::unique_ptr<Char[]>> places;
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     TPiece& p = pieces[k];
     tReadingPiece = true;
+    std::unique_ptr<Char[]> place;
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
       // The rows' texts take about a byte and a half for each character
       // read: room for a thread's share of them at once.
       ReserveThreadHeap(AText.size() / workers * 2);
-      p.Parser->ReadInPlace(AText.substr(from, to - from));
+      StringView text;
+      if (!ADeferred) {
+        text = AText.substr(from, to - from);
+      } else {
+        {
+          std::lock_guard<std::mutex> lock(placesLock);
+          if (!places.empty()) {
+            place = std::move(places.back());
+            places.pop_back();
+          }
+        }
+        if (!place) place = std::make_unique_for_overwrite<Char[]>(largest);
+        if (!ADeferred->DecodeInto(from, to - from, place.get())) throw TPieceAbandoned{};
+        text = StringView(place.get(), to - from);
+      }
+      p.Parser->ReadInPlace(text);
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
     } catch (...) {
       p.Read = false;
     }
     tReadingPiece = false;
+    if (place) {
+      std::lock_guard<std::mutex> lock(placesLock);
+      places.push_back(std::move(place));
+    }
     if (!p.Read) dropped = true;
   });
   if (dropped) return false;

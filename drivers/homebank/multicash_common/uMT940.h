@@ -69,6 +69,16 @@ class TZvCustomMT940Parser : public TObject {
   size_t ReadBankStatement(StringView AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
                            const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                            const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
+  // The same for a statement file's content, which may be read later
+  // (TZvStatementText::IsDeferred): such a text cut into pieces is decoded
+  // piece by piece, each into a place the reading threads reuse, in pieces
+  // of about kDeferredPieceChars (more than APieces says where the text is
+  // long), so its whole text is never made. Anything the reading of the
+  // pieces leaves to the whole text reads the whole text.
+  size_t ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
+                           bool AUseBookDate, const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                           const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
+  static constexpr size_t kDeferredPieceChars = size_t(256) << 10;
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
@@ -160,8 +170,10 @@ class TZvCustomMT940Parser : public TObject {
     int32_t FirstNumber = -1, LastNumber = -1;
     bool DateSet = false;  // it set the statement's date
   };
-  // Reads the pieces on several threads; false when they are dropped.
-  bool FillFromPieces(StringView AText, const std::vector<size_t>& ACuts, TZvHBDBankStatement& ABankStatement,
+  // Reads the pieces on several threads; false when they are dropped. A
+  // text read later (ADeferred, AText then empty) is decoded piece by piece.
+  bool FillFromPieces(StringView AText, const TZvStatementText* ADeferred, const std::vector<size_t>& ACuts,
+                      TZvHBDBankStatement& ABankStatement,
                       bool ATrimZeroes, bool AUseBookDate,
                       const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                       const TZvMT940ParserMaker& AMakeParser);

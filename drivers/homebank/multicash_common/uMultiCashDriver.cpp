@@ -707,6 +707,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
 }
 
 void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) {
+  ParseStatementText(TZvStatementText(UnicodeString(AContent)), AStatement);
+}
+
+void TZvMultiCashDriver::ParseStatementText(const TZvStatementText& AContent, TZvHBDBankStatement& AStatement) {
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
   CheckVersion(u"Výpis nelze načíst.");
   if (mode != 1) {
