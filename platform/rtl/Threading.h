@@ -1,5 +1,6 @@
-// Work spread over a few threads made for one call, and the hint that makes
-// a large buffer's pages present before it is written.
+// Work spread over a few threads made for one call, the hint that makes a
+// large buffer's pages present before it is written, and a thread's heap
+// grown at once for the many small blocks it is about to make.
 #pragma once
 
 #include <atomic>
