@@ -192,6 +192,59 @@ TEST(StatementPieces, LayoutsGiveTheWholeReading) {
     }
 }
 
+namespace {
+// The host's answer of a statement, written on several threads.
+TBytes AnswerOf(TZvHBDBankStatement&& AStatement) {
+  const TZvHBDStatementAnswer answer(std::make_unique<TZvHBDBankStatement>(std::move(AStatement)),
+                                     TZvHBDAnswerBlocking{TZvHBDAnswerBlocking{}.BlockRows, 0});
+  TBytes bytes(answer.Size());
+  EXPECT_EQ(answer.CopyTo(bytes.data(), bytes.size()), bytes.size());
+  return bytes;
+}
+}  // namespace
+
+// The pieces' rows are counted for the answer by the threads that read
+// them: the answer is the one counted after the reading, with rows whose
+// texts must be escaped, where rows are added or changed after the count,
+// and where an amount cannot be carried.
+TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
+  const Layout& layout = kLayouts[0];
+  UnicodeString text = Text(layout, Shape{});
+  text = StringReplace(text, u"?24", u"?24a&b<c>", rfReplaceAll);
+  Reading whole, pieces;
+  Read(layout, text, 1, whole);
+  Read(layout, text, 5, pieces);
+  ASSERT_EQ(S8(pieces.Failure), "");
+  const TBytes expected = AnswerOf(std::move(whole.Statement));
+  {
+    Reading again;
+    Read(layout, text, 5, again);
+    EXPECT_TRUE(AnswerOf(std::move(again.Statement)) == expected);
+  }
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    Reading r, plain;
+    Read(layout, text, 5, r);
+    Read(layout, text, 1, plain);
+    for (TZvHBDBankStatement* s : {&r.Statement, &plain.Statement}) {
+      if (change == 0) s->AddRow().Description = u"added";
+      if (change == 1) s->Rows(7).Description = u"changed <here>";
+      if (change == 2) s->Rows(9).Amount = 1e20;
+    }
+    if (change == 1) r.Statement.DropAnswerCount();
+    if (change == 2) {
+      // Counted again with the amount: no count is left, and the answer
+      // refuses the statement as it is made.
+      r.Statement.CountAnswerRows();
+      EXPECT_RAISES(TZvHBDStatementAnswer(std::make_unique<TZvHBDBankStatement>(std::move(r.Statement))),
+                    EConvertError,
+                    u"Částka je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+      continue;
+    }
+    EXPECT_TRUE(AnswerOf(std::move(r.Statement)) == AnswerOf(std::move(plain.Statement)));
+  }
+}
+
 // Texts whose statements lean on the one before them, or whose ends are
 // not ends of a message as the reading sees them, give the whole reading
 // too (read whole where the pieces would not).

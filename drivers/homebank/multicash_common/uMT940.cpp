@@ -948,6 +948,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Parser->ReadInPlace(text);
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
+      // The answer's count of the rows, made while they are in this
+      // thread's cache.
+      if (p.Read) p.Statement.CountAnswerRows();
     } catch (...) {
       p.Read = false;
     }

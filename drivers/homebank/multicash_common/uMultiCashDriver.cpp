@@ -722,6 +722,9 @@ void TZvMultiCashDriver::ParseStatementText(const TZvStatementText& AContent, TZ
   // A camt read that could not start has reported why; the receive fails
   // without a second message.
   if (mode == 0 || !CamtReader()) return;
+  // The camt reader may touch the rows read so far: the answer counts them
+  // again.
+  AStatement.DropAnswerCount();
   // From an archive the camt reader reads the file the archive step
   // unpacked, named to it as the host names a plain statement file.
   const UnicodeString hostFile = ExtraProperty(HBDKey::ImportFile);
