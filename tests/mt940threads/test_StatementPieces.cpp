@@ -243,6 +243,20 @@ TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
     }
     EXPECT_TRUE(AnswerOf(std::move(r.Statement)) == AnswerOf(std::move(plain.Statement)));
   }
+  // A piece holding an amount the answer cannot carry leaves the rows
+  // uncounted, and the amounts check names its row as it does for a text
+  // read whole.
+  const UnicodeString huge = text + u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n:20:STMTX\r\n"
+                                    u":25:0300/99887766\r\n:28C:45/001\r\n:60F:C240130CZK1000,00\r\n"
+                                    u":61:2401310131C99999999999999999,00NTRFNONREF//Z\r\n:86:111?24x\r\n-}\r\n";
+  Reading big, bigWhole;
+  Read(layout, huge, 5, big);
+  Read(layout, huge, 1, bigWhole);
+  ASSERT_EQ(S8(big.Failure), S8(bigWhole.Failure));
+  EXPECT_FALSE(big.Statement.AnswerCounted());
+  EXPECT_RAISES(HBDCheckStatementAmounts(big.Statement), EConvertError,
+                u"Částka na řádku " + IntToStr(bigWhole.Statement.RowCount()) +
+                    u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
 }
 
 // Texts whose statements lean on the one before them, or whose ends are

@@ -719,6 +719,9 @@ void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
+  // Rows counted for the answer were looked at already: a count is made
+  // only of rows whose amounts all carry.
+  if (AStatement.AnswerCounted()) return;
   // A large statement's rows are looked through in blocks on several
   // threads; the first row the answer cannot carry is named, raised here.
   constexpr size_t kBlock = 4096;

@@ -185,6 +185,8 @@ class TZvHBDBankStatement {
   // cannot carry leave the statement without a count.
   void CountAnswerRows();
   void DropAnswerCount();
+  // Whether the count covers every row (their amounts then all carry).
+  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == fRows.size(); }
 
  private:
   friend class TZvHBDStatementAnswer;
@@ -194,7 +196,6 @@ class TZvHBDBankStatement {
     std::vector<size_t> BlockRows, BlockChars;
     std::vector<uint8_t> PlainRows;
   };
-  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == fRows.size(); }
   TAnswerCount fCount;
 
   // Rows live in blocks, made as the statement grows and released together:
