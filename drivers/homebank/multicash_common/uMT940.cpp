@@ -848,18 +848,45 @@ size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, std::vect
     if (end == n) return StringView::npos;
   }
 }
+
+// The rows a text read later holds as the whole text's count finds them
+// (":61:" at its start or after a line break), its characters decoded a
+// block at a time with the few after it; false where a read fails.
+bool CountRowLines(const TZvStatementText& AText, size_t& ARows) {
+  constexpr size_t kBlock = size_t(256) << 10, kAfter = 4;
+  const size_t n = AText.Size();
+  std::vector<Char> window(kBlock + kAfter);
+  ARows = 0;
+  for (size_t from = 0; from < n; from += kBlock) {
+    const size_t to = std::min(n, from + kBlock), end = std::min(n, to + kAfter);
+    if (!AText.DecodeInto(from, end - from, window.data())) return false;
+    const StringView w(window.data(), end - from);
+    if (from == 0 && w.starts_with(u":61:")) ++ARows;
+    // Each line start counted in the block it starts in.
+    for (const char16_t* start : {u"\n:61:", u"\r:61:"})
+      for (size_t p = w.find(start); p != StringView::npos && p < to - from; p = w.find(start, p + 5)) ++ARows;
+  }
+  return true;
+}
 }  // namespace
 
 size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement,
                                                bool ATrimZeroes, bool AUseBookDate,
                                                const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                                const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
-  // The conditions of the reading in pieces, and a text too long for the
-  // count of its rows to be left out, are those of the whole text.
+  // The conditions of the reading in pieces, and the count of the rows of
+  // a text long enough to hold more than an answer can carry, are those of
+  // the whole text.
   constexpr size_t kRowLineChars = 5;
   const size_t n = AText.Size();
-  const bool counted = n / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast();
-  if (!AText.IsDeferred() || counted || n < APieces.MinChars || APieces.Pieces < 2 || WorkerThreads(4) < 2 ||
+  if (AText.IsDeferred() &&
+      n / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast()) {
+    size_t rows = 0;
+    // A read that fails fails as the whole text's reading does.
+    if (!CountRowLines(AText, rows)) (void)AText.View();
+    HBDCheckAnswerRows(rows + ABankStatement.RowCount());
+  }
+  if (!AText.IsDeferred() || n < APieces.MinChars || APieces.Pieces < 2 || WorkerThreads(4) < 2 ||
       ABankStatement.RowCount() != 0 || !ReadsStatementsApart())
     return ReadBankStatement(AText.View(), ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser,
                              APieces);
