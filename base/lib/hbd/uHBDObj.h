@@ -169,6 +169,9 @@ class TZvHBDBankStatement {
   // Takes over AOther's rows after its own, without moving a row (AOther is
   // left without rows).
   void AppendRows(TZvHBDBankStatement&& AOther);
+  // Room for ARows rows in all, for a statement about to take over the rows
+  // of several others.
+  void ReserveRows(size_t ARows) { fRows.reserve(ARows); }
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);

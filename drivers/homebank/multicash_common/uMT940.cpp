@@ -989,6 +989,10 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     if (!p.Read) dropped = true;
   });
   if (dropped) return false;
+  // The joined rows' list is made once, at its size.
+  size_t rows = 0;
+  for (const TPiece& p : pieces) rows += static_cast<size_t>(p.Statement.RowCount());
+  ABankStatement.ReserveRows(rows);
   // The statement's date is the first a piece set; its number the first
   // read, unless two statements following each other differ.
   int32_t lastNumber = -1;
