@@ -192,6 +192,29 @@ TEST(StatementPieces, LayoutsGiveTheWholeReading) {
     }
 }
 
+// A long statement first, where the searches for the pieces' starts that
+// fall in it find none, and short ones after it: the starts after the long
+// one are still found (the last searches look to the text's end), and the
+// reading is the whole one's.
+TEST(StatementPieces, LongStatementBeforeShortOnes) {
+  const Layout& layout = kLayouts[0];
+  Shape longShape, shortShape;
+  longShape.Statements = 1;
+  longShape.Rows = 3000;
+  shortShape.Statements = 3;
+  const UnicodeString text = Text(layout, longShape) + Text(layout, shortShape);
+  Reading whole, later;
+  Read(layout, text, 1, whole);
+  Read(layout, text, 8, later, true);
+  ASSERT_EQ(S8(whole.Failure), "");
+  ASSERT_EQ(S8(later.Failure), "");
+  if (Threads()) {
+    EXPECT_GT(later.Pieces, 1u);
+  }
+  EXPECT_EQ(later.Statement.RowCount(), size_t(3000 + 3 * 7));
+  EXPECT_TRUE(later.Answer == whole.Answer);
+}
+
 namespace {
 // The host's answer of a statement, written on several threads.
 TBytes AnswerOf(TZvHBDBankStatement&& AStatement) {

@@ -836,13 +836,18 @@ namespace {
 // text gives (what its test looks at lies before it); a candidate the
 // window's end may have cut off is looked at again in the larger window.
 // npos also where a read fails (the whole text's reading then says so).
-// The window is AWindow, kept for the next search.
-size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, std::vector<Char>& AWindow) {
-  const size_t n = AText.Size(), begin = AFrom > 0 ? AFrom - 1 : 0;
+// The window is AWindow, kept for the next search. It grows no further
+// than ALimit: a start past it is not looked for (npos), as a start the
+// window's end cuts off is not; a cut left out only makes a piece longer.
+size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, size_t ALimit, std::vector<Char>& AWindow) {
+  const size_t n = std::min(AText.Size(), ALimit), begin = AFrom > 0 ? AFrom - 1 : 0;
+  // Each larger window decodes only the characters the smaller one lacked.
+  size_t decoded = begin;
   for (size_t size = size_t(16) << 10;; size *= 2) {
     const size_t end = std::min(n, begin + size);
     if (AWindow.size() < end - begin) AWindow.resize(end - begin);
-    if (!AText.DecodeInto(begin, end - begin, AWindow.data())) return StringView::npos;
+    if (!AText.DecodeInto(decoded, end - decoded, AWindow.data() + (decoded - begin))) return StringView::npos;
+    decoded = end;
     const size_t at = NextStatementStart(StringView(AWindow.data(), end - begin), AFrom - begin);
     if (at != StringView::npos) return begin + at;
     if (end == n) return StringView::npos;
@@ -893,11 +898,16 @@ size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZ
   const size_t pieces = std::max(APieces.Pieces, n / kDeferredPieceChars);
   std::vector<size_t> cuts;
   std::vector<Char> window;
+  // Each search looks no further than a little past where the next one
+  // starts: a text of one long statement is not decoded to its end at
+  // every piece's search, nor into a window as long as itself.
+  constexpr size_t kSearchPast = size_t(64) << 10;
   for (size_t k = 1; k < pieces; ++k) {
     const size_t from = std::max(n / pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
-    const size_t cut = NextStatementStart(AText, from, window);
-    if (cut == StringView::npos) break;
-    cuts.push_back(cut);
+    if (from >= n) break;
+    const size_t limit = k + 1 < pieces ? n / pieces * (k + 1) + kSearchPast : n;
+    const size_t cut = NextStatementStart(AText, from, std::max(limit, from + kSearchPast), window);
+    if (cut != StringView::npos) cuts.push_back(cut);
   }
   if (!cuts.empty() && FillFromPieces(StringView(nullptr, n), &AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate,
                                       AOwnAccount, AMakeParser))
