@@ -215,6 +215,30 @@ TEST(StatementPieces, LongStatementBeforeShortOnes) {
   EXPECT_TRUE(later.Answer == whole.Answer);
 }
 
+// Statements longer than the first window a search decodes: the searches
+// from every place the piece counts give find the starts the whole text
+// gives, whichever window holds them.
+TEST(StatementPieces, StartsFoundAcrossWindows) {
+  const Layout& layout = kLayouts[0];
+  Shape shape;
+  shape.Statements = 6;
+  shape.Rows = 400;
+  const UnicodeString text = Text(layout, shape);
+  Reading whole;
+  Read(layout, text, 1, whole);
+  ASSERT_EQ(S8(whole.Failure), "");
+  for (size_t pieces = 2; pieces <= 31; pieces += 3) {
+    SCOPED_TRACE(pieces);
+    Reading later;
+    Read(layout, text, pieces, later, true);
+    ASSERT_EQ(S8(later.Failure), "");
+    if (Threads()) {
+      EXPECT_GT(later.Pieces, 1u);
+    }
+    EXPECT_TRUE(later.Answer == whole.Answer);
+  }
+}
+
 namespace {
 // The host's answer of a statement, written on several threads.
 TBytes AnswerOf(TZvHBDBankStatement&& AStatement) {

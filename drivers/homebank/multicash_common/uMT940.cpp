@@ -775,24 +775,35 @@ void LineAt(StringView AText, size_t APos, size_t& AEnd, size_t& ANext) {
 // The start of the first statement header at or after AFrom whose line
 // follows a line that is the end of a message alone ("-}"): there one
 // statement surely ends and the next begins, whatever the lines before
-// held. npos when there is none.
-size_t NextStatementStart(StringView AText, size_t AFrom) {
+// held. npos when there is none; then, with ACutOff, where the first
+// candidate lies whose test reached the text's end (in a window of a
+// longer text, the first one a larger window may judge otherwise).
+size_t NextStatementStart(StringView AText, size_t AFrom, size_t* ACutOff = nullptr) {
+  const size_t n = AText.size();
+  auto cutOff = [&](size_t AAt) {
+    if (ACutOff) *ACutOff = AAt;
+    return StringView::npos;
+  };
   for (size_t p = AText.find(u"-}", AFrom); p != StringView::npos; p = AText.find(u"-}", p + 1)) {
     if (p == 0 || (AText[p - 1] != u'\n' && AText[p - 1] != u'\r')) continue;
     size_t end, next;
     LineAt(AText, p, end, next);
-    if (end != p + 2 || next == end || next >= AText.size()) continue;
+    if (end == n || next >= n) return cutOff(p);
+    if (end != p + 2) continue;
     size_t headerEnd, afterHeader;
     LineAt(AText, next, headerEnd, afterHeader);
     // The header test of the tokenizer, on the line alone.
     const StringView header = AText.substr(next, headerEnd - next);
     const size_t a = header.find(u"{1:");
-    if (a == StringView::npos) continue;
-    const size_t b = header.find(u"}{2:", a + 4);
-    if (b == StringView::npos || header.find(u"}{4:", b + 5) == StringView::npos) continue;
+    const size_t b = a == StringView::npos ? a : header.find(u"}{2:", a + 4);
+    if (b == StringView::npos || header.find(u"}{4:", b + 5) == StringView::npos) {
+      if (headerEnd == n) return cutOff(p);
+      continue;
+    }
     return next;
   }
-  return StringView::npos;
+  // A "-}" the end may have cut in two.
+  return cutOff(std::max(AFrom, n > 0 ? n - 1 : 0));
 }
 }  // namespace
 
@@ -841,14 +852,16 @@ namespace {
 // window's end cuts off is not; a cut left out only makes a piece longer.
 size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, size_t ALimit, std::vector<Char>& AWindow) {
   const size_t n = std::min(AText.Size(), ALimit), begin = AFrom > 0 ? AFrom - 1 : 0;
-  // Each larger window decodes only the characters the smaller one lacked.
-  size_t decoded = begin;
+  // Each larger window decodes only the characters the smaller one lacked,
+  // and each looks again only from the first candidate the smaller one
+  // could not judge.
+  size_t decoded = begin, scanFrom = AFrom - begin;
   for (size_t size = size_t(16) << 10;; size *= 2) {
     const size_t end = std::min(n, begin + size);
     if (AWindow.size() < end - begin) AWindow.resize(end - begin);
     if (!AText.DecodeInto(decoded, end - decoded, AWindow.data() + (decoded - begin))) return StringView::npos;
     decoded = end;
-    const size_t at = NextStatementStart(StringView(AWindow.data(), end - begin), AFrom - begin);
+    const size_t at = NextStatementStart(StringView(AWindow.data(), end - begin), scanFrom, &scanFrom);
     if (at != StringView::npos) return begin + at;
     if (end == n) return StringView::npos;
   }
