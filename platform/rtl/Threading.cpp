@@ -15,6 +15,27 @@ size_t WorkerThreads(size_t ALimit) {
   return std::max<size_t>(std::min(hardware, ALimit), 1);
 }
 
+void ReserveThreadHeap(size_t ABytes) {
+  // Blocks below the smallest size the allocator maps apart (128 KiB) come
+  // from the thread's heap; freed in the order made, they join its free end
+  // only with the last one, which gives the pages back once. A thread
+  // reserves only beyond what it reserved before, and a heap holds 64 MiB
+  // at most.
+  constexpr size_t kBlock = size_t(96) << 10, kMost = size_t(32) << 20;
+  thread_local size_t reserved = 0;
+  const size_t want = std::min(ABytes, kMost);
+  if (want <= reserved) return;
+  std::vector<void*> blocks;
+  blocks.reserve((want - reserved) / kBlock + 1);
+  for (size_t got = reserved; got < want; got += kBlock)
+    if (void* b = std::malloc(kBlock))
+      blocks.push_back(b);
+    else
+      break;
+  for (void* b : blocks) std::free(b);
+  reserved = want;
+}
+
 void PrefaultPages(uint8_t* ABuffer, size_t ASize) {
   constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
   constexpr size_t kPage = 4096;

@@ -1,5 +1,6 @@
-// Work spread over a few threads made for one call, and the hint that makes
-// a large buffer's pages present before it is written.
+// Work spread over a few threads made for one call, the hint that makes a
+// large buffer's pages present before it is written, and a thread's heap
+// grown at once for the many small blocks it is about to make.
 #pragma once
 
 #include <atomic>
@@ -125,6 +126,15 @@ size_t WorkerThreads(size_t ALimit);
 // one call rather than one fault a page (a hint only: the call fails
 // harmlessly where the system does not offer it).
 void PrefaultPages(uint8_t* ABuffer, size_t ASize);
+
+// For a thread about to make many small blocks of ABytes in all (the
+// texts of many rows): the heap the allocator keeps for the thread is grown
+// for them at once. It would otherwise grow a page at a time, each step a
+// call that holds the process's address space while the other threads'
+// page faults wait. Nothing is touched or kept: the blocks made for it are
+// freed at once, and the pages stay unused until the blocks need them (a
+// hint only: an allocator that grows otherwise loses nothing by it).
+void ReserveThreadHeap(size_t ABytes);
 
 // Asks for the large pages of the system (2 MiB) where a buffer of many
 // megabytes, not yet touched, is about to be written whole: one fault and

@@ -28,6 +28,7 @@ class TProbeParser : public TZvCSOBMT940Parser {
   using TZvCustomMT940Parser::fBankReference;
   using TZvCustomMT940Parser::fBookDate;
   using TZvCustomMT940Parser::fItemDate;
+  using TZvCustomDelimitedMT940Parser::SplitDetailsText;
 };
 
 struct Statement {
@@ -269,6 +270,51 @@ TEST(MT940, LinesOfEveryLengthWithEachLineEnd) {
     }
     EXPECT_EQ(st.S.Rows(21).Description, u"last") << S8(eol).size() << endsWithLineEnd;
   }
+}
+
+// The details are cut at their delimiters several characters at a time:
+// a delimiter at every place around those blocks, an empty item between two
+// delimiters and one closing the details leave the same items.
+TEST(MT940, DetailsCutAtEveryPlace) {
+  for (const bool closed : {false, true}) {
+    UnicodeString text = u":20:STMT1\r\n:25:0300/1234567890\r\n:60F:C240130CZK1000,00\r\n";
+    for (int k = 0; k <= 20; ++k) {
+      text += u":61:2401310131C1,00NTRFNONREF//B" + IntToStr(k) + u"\r\n";
+      text += u":86:111?24" + UnicodeString(size_t(k), u'x') + u"??25" + UnicodeString(size_t(20 - k), u'y') +
+              (closed ? u"?" : u"") + u"\r\n";
+    }
+    Statement st;
+    st.Read(text);
+    ASSERT_EQ(st.S.RowCount(), 21);
+    for (int k = 0; k <= 20; ++k) {
+      const UnicodeString x(size_t(k), u'x'), y(size_t(20 - k), u'y');
+      EXPECT_EQ(st.S.Rows(k).Description, k == 0 ? y : k == 20 ? x : x + u", " + y) << k << closed;
+    }
+  }
+  // The items themselves, for delimiters at every place of texts up to
+  // three blocks long.
+  Statement st;
+  st.Read(u"");
+  std::vector<StringView> items;
+  for (size_t n = 0; n <= 24; ++n)
+    for (size_t at = 0; at < n; ++at)
+      for (size_t other : {n, at + 1, n - 1}) {
+        UnicodeString text(n, u'a');
+        for (size_t k = 0; k < n; ++k) text[k] = Char(u'a' + k % 26);
+        text[at] = u'?';
+        if (other < n) text[other] = u'?';
+        st.P->SplitDetailsText(text, items);
+        std::vector<UnicodeString> expected;
+        size_t start = 0;
+        for (size_t k = 0; k < n; ++k)
+          if (text[k] == u'?') {
+            expected.emplace_back(text.substr(start, k - start));
+            start = k + 1;
+          }
+        if (start < n) expected.emplace_back(text.substr(start));
+        ASSERT_EQ(items.size(), expected.size()) << S8(text);
+        for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(UnicodeString(items[k]), expected[k]) << S8(text);
+      }
 }
 
 TEST(MT940, CSOBSlovakSEPASymbols) {

@@ -116,17 +116,43 @@ struct Reading {
   TBytes Answer;
 };
 
+// The text as a file's content read later, its characters (all below
+// U+0100) read as bytes through a table giving each byte its own
+// character; the read of the byte at AFailAt fails.
+TZvStatementText Later(const UnicodeString& AText, size_t AFailAt = SIZE_MAX) {
+  auto bytes = std::make_shared<TBytes>(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    EXPECT_LT(AText[i], 0x100);
+    (*bytes)[i] = static_cast<uint8_t>(AText[i]);
+  }
+  UnicodeString table(256, u'\0');
+  for (size_t c = 0; c < 256; ++c) table[c] = static_cast<Char>(c);
+  return TZvStatementText::Deferred(
+      AText.size(),
+      [bytes, AFailAt](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+        if (AFailAt >= AOffset && AFailAt < AOffset + ACount) return false;
+        std::memcpy(ABuffer, bytes->data() + AOffset, ACount);
+        return true;
+      },
+      table);
+}
+
 // Reads the text with the layout's parser in pieces of any size (APieces
-// pieces at most), or whole with APieces 1.
-void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut) {
+// pieces at most), or whole with APieces 1; with ALater, as a file's
+// content read later.
+void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut, bool ALater = false) {
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
   auto make = [&] { return ZvCreateMT940Parser(ALayout.Bank, UnicodeString(), *settings, *extra); };
   std::unique_ptr<TZvCustomMT940Parser> parser = make();
   ASSERT_NE(parser, nullptr);
   try {
-    AOut.Pieces = parser->ReadBankStatement(
-        AText, AOut.Statement, true, ALayout.UseBookDate, [](const UnicodeString& AOwn) { return u"0-" + AOwn; },
-        make, TZvMT940Pieces{0, APieces});
+    auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
+    if (ALater)
+      AOut.Pieces = parser->ReadBankStatement(Later(AText), AOut.Statement, true, ALayout.UseBookDate, own, make,
+                                              TZvMT940Pieces{0, APieces});
+    else
+      AOut.Pieces = parser->ReadBankStatement(AText, AOut.Statement, true, ALayout.UseBookDate, own, make,
+                                              TZvMT940Pieces{0, APieces});
     HBDWriteStatementAnswer(&AOut.Statement, AOut.Answer);
   } catch (const Exception& e) {
     AOut.Failure = e.Message();
@@ -147,19 +173,137 @@ TEST(StatementPieces, LayoutsGiveTheWholeReading) {
       Shape shape;
       shape.NumbersDiffer = differ;
       const UnicodeString text = Text(layout, shape);
-      Reading whole, pieces;
+      Reading whole, pieces, later;
       Read(layout, text, 1, whole);
       Read(layout, text, 5, pieces);
+      Read(layout, text, 5, later, true);
       ASSERT_EQ(S8(whole.Failure), "");
       ASSERT_EQ(S8(pieces.Failure), "");
+      ASSERT_EQ(S8(later.Failure), "");
       EXPECT_EQ(whole.Pieces, 1u);
       if (Threads()) {
         EXPECT_EQ(pieces.Pieces, 5u);
+        EXPECT_EQ(later.Pieces, 5u);
       }
       EXPECT_EQ(pieces.Statement.RowCount(), shape.Statements * shape.Rows);
       EXPECT_EQ(S8(pieces.Statement.ExternalNumber), differ ? "" : "45");
       EXPECT_TRUE(pieces.Answer == whole.Answer);
+      EXPECT_TRUE(later.Answer == whole.Answer);
     }
+}
+
+// A long statement first, where the searches for the pieces' starts that
+// fall in it find none, and short ones after it: the starts after the long
+// one are still found (the last searches look to the text's end), and the
+// reading is the whole one's.
+TEST(StatementPieces, LongStatementBeforeShortOnes) {
+  const Layout& layout = kLayouts[0];
+  Shape longShape, shortShape;
+  longShape.Statements = 1;
+  longShape.Rows = 3000;
+  shortShape.Statements = 3;
+  const UnicodeString text = Text(layout, longShape) + Text(layout, shortShape);
+  Reading whole, later;
+  Read(layout, text, 1, whole);
+  Read(layout, text, 8, later, true);
+  ASSERT_EQ(S8(whole.Failure), "");
+  ASSERT_EQ(S8(later.Failure), "");
+  if (Threads()) {
+    EXPECT_GT(later.Pieces, 1u);
+  }
+  EXPECT_EQ(later.Statement.RowCount(), size_t(3000 + 3 * 7));
+  EXPECT_TRUE(later.Answer == whole.Answer);
+}
+
+// Statements longer than the first window a search decodes: the searches
+// from every place the piece counts give find the starts the whole text
+// gives, whichever window holds them.
+TEST(StatementPieces, StartsFoundAcrossWindows) {
+  const Layout& layout = kLayouts[0];
+  Shape shape;
+  shape.Statements = 6;
+  shape.Rows = 400;
+  const UnicodeString text = Text(layout, shape);
+  Reading whole;
+  Read(layout, text, 1, whole);
+  ASSERT_EQ(S8(whole.Failure), "");
+  for (size_t pieces = 2; pieces <= 31; pieces += 3) {
+    SCOPED_TRACE(pieces);
+    Reading later;
+    Read(layout, text, pieces, later, true);
+    ASSERT_EQ(S8(later.Failure), "");
+    if (Threads()) {
+      EXPECT_GT(later.Pieces, 1u);
+    }
+    EXPECT_TRUE(later.Answer == whole.Answer);
+  }
+}
+
+namespace {
+// The host's answer of a statement, written on several threads.
+TBytes AnswerOf(TZvHBDBankStatement&& AStatement) {
+  const TZvHBDStatementAnswer answer(std::make_unique<TZvHBDBankStatement>(std::move(AStatement)),
+                                     TZvHBDAnswerBlocking{TZvHBDAnswerBlocking{}.BlockRows, 0});
+  TBytes bytes(answer.Size());
+  EXPECT_EQ(answer.CopyTo(bytes.data(), bytes.size()), bytes.size());
+  return bytes;
+}
+}  // namespace
+
+// The pieces' rows are counted for the answer by the threads that read
+// them: the answer is the one counted after the reading, with rows whose
+// texts must be escaped, where rows are added or changed after the count,
+// and where an amount cannot be carried.
+TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
+  const Layout& layout = kLayouts[0];
+  UnicodeString text = Text(layout, Shape{});
+  text = StringReplace(text, u"?24", u"?24a&b<c>", rfReplaceAll);
+  Reading whole, pieces;
+  Read(layout, text, 1, whole);
+  Read(layout, text, 5, pieces);
+  ASSERT_EQ(S8(pieces.Failure), "");
+  const TBytes expected = AnswerOf(std::move(whole.Statement));
+  {
+    Reading again;
+    Read(layout, text, 5, again);
+    EXPECT_TRUE(AnswerOf(std::move(again.Statement)) == expected);
+  }
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    Reading r, plain;
+    Read(layout, text, 5, r);
+    Read(layout, text, 1, plain);
+    for (TZvHBDBankStatement* s : {&r.Statement, &plain.Statement}) {
+      if (change == 0) s->AddRow().Description = u"added";
+      if (change == 1) s->Rows(7).Description = u"changed <here>";
+      if (change == 2) s->Rows(9).Amount = 1e20;
+    }
+    if (change == 1) r.Statement.DropAnswerCount();
+    if (change == 2) {
+      // Counted again with the amount: no count is left, and the answer
+      // refuses the statement as it is made.
+      r.Statement.CountAnswerRows();
+      EXPECT_RAISES(TZvHBDStatementAnswer(std::make_unique<TZvHBDBankStatement>(std::move(r.Statement))),
+                    EConvertError,
+                    u"Částka je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+      continue;
+    }
+    EXPECT_TRUE(AnswerOf(std::move(r.Statement)) == AnswerOf(std::move(plain.Statement)));
+  }
+  // A piece holding an amount the answer cannot carry leaves the rows
+  // uncounted, and the amounts check names its row as it does for a text
+  // read whole.
+  const UnicodeString huge = text + u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n:20:STMTX\r\n"
+                                    u":25:0300/99887766\r\n:28C:45/001\r\n:60F:C240130CZK1000,00\r\n"
+                                    u":61:2401310131C99999999999999999,00NTRFNONREF//Z\r\n:86:111?24x\r\n-}\r\n";
+  Reading big, bigWhole;
+  Read(layout, huge, 5, big);
+  Read(layout, huge, 1, bigWhole);
+  ASSERT_EQ(S8(big.Failure), S8(bigWhole.Failure));
+  EXPECT_FALSE(big.Statement.AnswerCounted());
+  EXPECT_RAISES(HBDCheckStatementAmounts(big.Statement), EConvertError,
+                u"Částka na řádku " + IntToStr(bigWhole.Statement.RowCount()) +
+                    u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
 }
 
 // Texts whose statements lean on the one before them, or whose ends are
@@ -191,11 +335,15 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(layout.Name) + ": " + c.Name);
       const UnicodeString text = Text(layout, c.Form);
-      Reading whole, pieces;
+      Reading whole, pieces, later;
       Read(layout, text, 1, whole);
       Read(layout, text, 4, pieces);
+      Read(layout, text, 4, later, true);
       ASSERT_EQ(S8(whole.Failure), "");
       ASSERT_EQ(S8(pieces.Failure), "");
+      ASSERT_EQ(S8(later.Failure), "");
+      EXPECT_TRUE(later.Answer == whole.Answer);
+      EXPECT_EQ(later.Pieces, pieces.Pieces);
       if (Threads()) {
         EXPECT_EQ(pieces.Pieces > 1, c.ReadInPieces);
       }
@@ -212,12 +360,32 @@ TEST(StatementPieces, MalformedStatementInTheMiddle) {
     Shape shape;
     shape.Malformed = 6;
     const UnicodeString text = Text(layout, shape);
-    Reading whole, pieces;
+    Reading whole, pieces, later;
     Read(layout, text, 1, whole);
     Read(layout, text, 4, pieces);
+    Read(layout, text, 4, later, true);
     EXPECT_NE(S8(whole.Failure).find("chybí částka"), std::string::npos) << S8(whole.Failure);
     EXPECT_EQ(S8(pieces.Failure), S8(whole.Failure));
+    EXPECT_EQ(S8(later.Failure), S8(whole.Failure));
     EXPECT_EQ(pieces.Statement.RowCount(), whole.Statement.RowCount());
+    EXPECT_EQ(later.Statement.RowCount(), whole.Statement.RowCount());
+  }
+}
+
+// A file's content read later whose bytes cannot all be read fails as the
+// reading of the whole file fails, wherever the failing byte lies: in a
+// piece, where a cut is looked for, or in the first statement.
+TEST(StatementPieces, ContentReadLaterThatCannotBeRead) {
+  const Layout& layout = kLayouts[0];
+  const UnicodeString text = Text(layout, Shape{});
+  for (size_t at : {size_t(0), text.size() / 4 + 3, text.size() / 2, text.size() - 1}) {
+    SCOPED_TRACE(at);
+    THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+    auto make = [&] { return ZvCreateMT940Parser(layout.Bank, UnicodeString(), *settings, *extra); };
+    TZvHBDBankStatement statement;
+    EXPECT_RAISES(make()->ReadBankStatement(Later(text, at), statement, true, false, nullptr, make,
+                                            TZvMT940Pieces{0, 4}),
+                  EReadError, u"Stream read error");
   }
 }
 
@@ -256,6 +424,26 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
     EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
                                                        TZvHBDEncodingSettings{}, e, text));
     EXPECT_TRUE(text.Empty());
+    // To be read later: the same characters wherever they are read, and a
+    // failed read raised when the whole is viewed.
+    TZvStatementText later;
+    const bool single = e != hbdUTF_8 && e != hbdUTF_16;
+    ASSERT_EQ(CFxHBDEncoding::DeferBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
+                                                     later),
+              single && Threads());
+    if (!later.IsDeferred()) continue;
+    const UnicodeString all = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
+    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 40}) {
+      std::vector<Char> part(40);
+      ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
+      EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size())) << from;
+    }
+    EXPECT_TRUE(later.View() == all);
+    EXPECT_FALSE(later.IsDeferred());
+    TZvStatementText failing;
+    ASSERT_TRUE(CFxHBDEncoding::DeferBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
+                                                       TZvHBDEncodingSettings{}, e, failing));
+    EXPECT_RAISES(failing.View(), EReadError, u"Stream read error");
   }
 }
 

@@ -472,7 +472,7 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
       if (content.Empty()) return true;
     }
     auto statement = std::make_unique<TZvHBDBankStatement>();
-    ParseBankStatement(content.View(), *statement);
+    ParseStatementText(content, *statement);
     HBDCheckStatementAmounts(*statement);
     AStatement = std::move(statement);
   } catch (const EAbort&) {

@@ -152,6 +152,12 @@ class TZvHBDDriver : public TObject {
   // Raises EAbort for a failure it has reported itself: the receive then
   // fails without a further message.
   virtual void ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) = 0;
+  // The statement file's content, which may be read later
+  // (TZvStatementText::IsDeferred): a parser that reads it in pieces
+  // decodes each where it reads it. By default it is viewed whole.
+  virtual void ParseStatementText(const TZvStatementText& AContent, TZvHBDBankStatement& AStatement) {
+    ParseBankStatement(AContent.View(), AStatement);
+  }
   virtual void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) = 0;
   virtual bool BeforeImport();
   virtual void AfterExport(const UnicodeString& AFileName);

@@ -1079,6 +1079,9 @@ void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
+  // Rows counted for the answer were looked at already: a count is made
+  // only of rows whose amounts all carry.
+  if (AStatement.AnswerCounted()) return;
   // A large statement's rows are looked through in blocks on several
   // threads; the first row the answer cannot carry is named, raised here.
   constexpr size_t kBlock = 4096;
@@ -1162,6 +1165,18 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
 
 void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
   if (AOther.fRows.empty()) return;
+  // The counts join where both statements hold one (an empty statement
+  // holds the empty count).
+  if ((fRows.empty() || AnswerCounted()) && AOther.AnswerCounted()) {
+    const size_t base = fRows.size();
+    if (fCount.BlockRows.empty()) fCount.BlockRows.push_back(0);
+    for (size_t k = 1; k < AOther.fCount.BlockRows.size(); ++k) fCount.BlockRows.push_back(base + AOther.fCount.BlockRows[k]);
+    fCount.BlockChars.insert(fCount.BlockChars.end(), AOther.fCount.BlockChars.begin(), AOther.fCount.BlockChars.end());
+    fCount.PlainRows.insert(fCount.PlainRows.end(), AOther.fCount.PlainRows.begin(), AOther.fCount.PlainRows.end());
+  } else {
+    DropAnswerCount();
+  }
+  AOther.DropAnswerCount();
   fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
   // What the last block of this statement still holds stays unused: rows
   // added later go after AOther's.
@@ -1456,13 +1471,14 @@ void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) 
   });
 }
 
-// Rows of one block of a statement cut in blocks of ARows.
+// The rows from AFrom to ATo of a statement cut in blocks.
 template <bool kCount>
-void WriteBlock(TRowText<kCount>& w, const TZvHBDBankStatement& AStatement, size_t ARows, size_t ABlock) {
-  const size_t from = ABlock * ARows;
-  w.StartAt(from);
-  WriteStatementRows(w, AStatement, from, std::min(from + ARows, static_cast<size_t>(AStatement.RowCount())));
+void WriteBlock(TRowText<kCount>& w, const TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo) {
+  w.StartAt(AFrom);
+  WriteStatementRows(w, AStatement, AFrom, ATo);
 }
+
+constexpr size_t kCountBlockRows = TZvHBDAnswerBlocking{}.BlockRows;
 
 // How many threads share blocks of an answer: at most four (the answer's
 // writing is bound by memory, which more would not make faster).
@@ -1477,6 +1493,28 @@ void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
 
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
+
+void TZvHBDBankStatement::CountAnswerRows() {
+  DropAnswerCount();
+  const size_t rows = fRows.size();
+  TAnswerCount c;
+  c.PlainRows.assign(rows, 0);
+  c.BlockRows.push_back(0);
+  try {
+    for (size_t from = 0; from < rows; from += kCountBlockRows) {
+      const size_t to = std::min(rows, from + kCountBlockRows);
+      TRowText<true> count(c.PlainRows.data());
+      WriteBlock(count, *this, from, to);
+      c.BlockChars.push_back(count.Size());
+      c.BlockRows.push_back(to);
+    }
+  } catch (const EConvertError&) {
+    return;  // an amount the answer cannot carry: the answer's count raises it
+  }
+  fCount = std::move(c);
+}
+
+void TZvHBDBankStatement::DropAnswerCount() { fCount = TAnswerCount{}; }
 
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
   // A row takes about a kilobyte of UTF-16 text: room for it up front saves
@@ -1494,16 +1532,29 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
   const size_t blocks = (rows + fBlocking.BlockRows - 1) / fBlocking.BlockRows;
   const size_t workers = AnswerWorkers(blocks);
   TZRLXmlStreamWriter w(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
-  if (workers < 2) {
+  if (fStatement && rows > 0 && fStatement->AnswerCounted() && fBlocking.BlockRows == kCountBlockRows) {
+    // Counted by the reader that made the rows, in its blocks.
+    WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
+      TZvHBDBankStatement::TAnswerCount& c = fStatement->fCount;
+      fBlockRows = std::move(c.BlockRows);
+      fPlainRows = std::move(c.PlainRows);
+      fBlockStarts.assign(c.BlockChars.size() + 1, 0);
+      for (size_t b = 0; b < c.BlockChars.size(); ++b) fBlockStarts[b + 1] = fBlockStarts[b] + c.BlockChars[b];
+      fStatement->DropAnswerCount();
+      w.Reserve(fBlockStarts.back());
+    });
+  } else if (workers < 2) {
     WriteAnswer(fStatement.get(), w);
   } else {
     // Each block counted alone; its start is the sum of those before it.
     WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
       fBlockStarts.assign(blocks + 1, 0);
+      fBlockRows.assign(blocks + 1, rows);
+      for (size_t b = 0; b < blocks; ++b) fBlockRows[b] = b * fBlocking.BlockRows;
       fPlainRows.assign(rows, 0);
       ForEachBlock(blocks, workers, [&](size_t b) {
         TRowText<true> count(fPlainRows.data());
-        WriteBlock(count, *fStatement, fBlocking.BlockRows, b);
+        WriteBlock(count, *fStatement, fBlockRows[b], fBlockRows[b + 1]);
         fBlockStarts[b + 1] = count.Size();
       });
       for (size_t b = 0; b < blocks; ++b) fBlockStarts[b + 1] += fBlockStarts[b];
@@ -1529,7 +1580,7 @@ void TZvHBDStatementAnswer::WriteInParallel(uint8_t* ABuffer) const {
       const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
       PrefaultPages(reinterpret_cast<uint8_t*>(at), length * sizeof(Char));
       TRowText<false> block(at, fPlainRows.data());
-      WriteBlock(block, *fStatement, fBlocking.BlockRows, b);
+      WriteBlock(block, *fStatement, fBlockRows[b], fBlockRows[b + 1]);
       ZRL_ASSERT(block.Size() == length);
     });
   });

@@ -170,6 +170,9 @@ class TZvHBDBankStatement {
   // Takes over AOther's rows after its own, without moving a row (AOther is
   // left without rows).
   void AppendRows(TZvHBDBankStatement&& AOther);
+  // Room for ARows rows in all, for a statement about to take over the rows
+  // of several others.
+  void ReserveRows(size_t ARows) { fRows.reserve(ARows); }
   // Writes the statement under the document's current element; the cursor
   // ends on the root.
   void SaveToXML(const IRef<IZvXMLDOMDocument>& AXML);
@@ -177,7 +180,28 @@ class TZvHBDBankStatement {
   // element (large statements go to the host without a document tree).
   void SaveToXML(TZRLXmlStreamWriter& AWriter) const;
 
+  // Counts the rows for the answer now, in blocks, as TZvHBDStatementAnswer
+  // would count them later: a reader that has just made the rows on its
+  // thread counts them while they are in its cache. The count serves the
+  // answer only while it covers every row (AppendRows joins the counts of
+  // statements that both hold one); who changes a counted row without
+  // adding one drops it (DropAnswerCount). Rows whose amounts the answer
+  // cannot carry leave the statement without a count.
+  void CountAnswerRows();
+  void DropAnswerCount();
+  // Whether the count covers every row (their amounts then all carry).
+  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == fRows.size(); }
+
  private:
+  friend class TZvHBDStatementAnswer;
+  // The count: the first row of each block and, last, the end; each
+  // block's characters; for each row, 1 where it is plain throughout.
+  struct TAnswerCount {
+    std::vector<size_t> BlockRows, BlockChars;
+    std::vector<uint8_t> PlainRows;
+  };
+  TAnswerCount fCount;
+
   // Rows live in blocks, made as the statement grows and released together:
   // a hundred thousand rows take a few dozen allocations, not one each.
   // Each block holds as many rows as the statement had before it (128 at
@@ -249,6 +273,8 @@ class TZvHBDStatementAnswer {
   // characters, and last where the content ends; empty where the answer
   // was counted in one piece.
   std::vector<size_t> fBlockStarts;
+  // The first row of each block and, last, the end of the rows.
+  std::vector<size_t> fBlockRows;
   // For each row of a statement counted in blocks: 1 where every text the
   // row holds goes into the answer as it stands (written without another
   // look at them).

@@ -1,6 +1,7 @@
 // Binds the driver to the services of the layers below.
 #include "uHBDServices.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "uHBDEncoding.h"
 #include "uLogs.h"
@@ -97,9 +99,9 @@ UnicodeString HBDStatementBytesToText(const TBytes& ABytes, TZvParameters& APara
 
 TZvStatementText HBDReadStatementText(TFileStream& AStream, TZvParameters& AParams) {
   const int fd = AStream.Handle();
-  auto read = [fd](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+  auto readFrom = [](int AHandle, size_t AOffset, uint8_t* ABuffer, size_t ACount) {
     while (ACount > 0) {
-      const ssize_t got = ::pread(fd, ABuffer, ACount, static_cast<off_t>(AOffset));
+      const ssize_t got = ::pread(AHandle, ABuffer, ACount, static_cast<off_t>(AOffset));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       ABuffer += got;
@@ -108,7 +110,24 @@ TZvStatementText HBDReadStatementText(TFileStream& AStream, TZvParameters& APara
     }
     return true;
   };
+  auto read = [fd, readFrom](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+    return readFrom(fd, AOffset, ABuffer, ACount);
+  };
   TZvStatementText text;
+  // A large file the MT940 reader may read in pieces is read only then:
+  // the reading keeps a handle of its own on the file.
+  if (const int own = AStream.Size() >= (int64_t(1) << 20) ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1; own >= 0) {
+    const auto handle = std::shared_ptr<int>(new int(own), [](int* AHandle) {
+      ::close(*AHandle);
+      delete AHandle;
+    });
+    auto later = [handle, readFrom](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+      return readFrom(*handle, AOffset, ABuffer, ACount);
+    };
+    if (CFxHBDEncoding::DeferBankStatementText(static_cast<size_t>(AStream.Size()), later, EncodingSettings(AParams),
+                                               hbdWINDOWS_1250, text))
+      return text;
+  }
   if (!CFxHBDEncoding::ReadBankStatementText(static_cast<size_t>(AStream.Size()), read, EncodingSettings(AParams),
                                              hbdWINDOWS_1250, text))
     throw EReadError(SReadError);

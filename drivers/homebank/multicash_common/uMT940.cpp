@@ -105,17 +105,27 @@ size_t LineEnd(StringView AText, size_t AFrom) {
   }
 }
 
-// Views of the lines: the text is copied once, never line by line.
-void SplitLines(StringView AText, std::vector<StringView>& ALines) {
-  size_t start = 0;
-  const size_t n = AText.size();
-  ALines.reserve(n / 40 + 1);
-  while (start < n) {
-    size_t i = LineEnd(AText, start);
-    ALines.emplace_back(AText.data() + start, i - start);
-    if (i < n && AText[i] == u'\r' && i + 1 < n && AText[i + 1] == u'\n') ++i;
-    start = i + 1;
+// LineEnd, and whether the line holds a brace: only such a line can be a
+// statement header, so the tokenizer looks no further at any other.
+size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
+  const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace))));
+  });
+  if (at == StringView::npos) {
+    ABrace = false;
+    return AText.size();
   }
+  if (at != StringView::npos - 1) {
+    ABrace = AText[at] == u'{';
+    return ABrace ? LineEnd(AText, at + 1) : at;
+  }
+#endif
+  const size_t end = LineEnd(AText, AFrom);
+  ABrace = FindChar(AText.substr(0, end), u'{', AFrom) != StringView::npos;
+  return end;
 }
 
 bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
@@ -130,7 +140,7 @@ StringView TrimView(StringView s) {
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
 // date parts are two digits, read here without a string of their own.
-bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
+[[gnu::always_inline]] inline bool TwoDigitsAt(StringView s, size_t APos, int& AValue) {
   if (!IsDigitAt(s, APos) || !IsDigitAt(s, APos + 1)) return false;
   AValue = (s[APos] - u'0') * 10 + (s[APos + 1] - u'0');
   return true;
@@ -160,6 +170,13 @@ UnicodeString FieldOf(StringView ALine) {
   return UnicodeString(ALine.substr(0, p == UnicodeString::npos || p > 6 ? std::min<size_t>(ALine.size(), 5) : p + 1));
 }
 
+// Index of the first "//" at or after AFrom, npos when there is none.
+size_t FindDoubleSlash(StringView AText, size_t AFrom) {
+  for (size_t p = FindChar(AText, u'/', AFrom); p != StringView::npos; p = FindChar(AText, u'/', p + 1))
+    if (p + 1 < AText.size() && AText[p + 1] == u'/') return p;
+  return StringView::npos;
+}
+
 bool IsLetterAt(StringView s, size_t i) {
   return i < s.size() && ((s[i] >= u'A' && s[i] <= u'Z') || (s[i] >= u'a' && s[i] <= u'z'));
 }
@@ -186,14 +203,34 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
     : fText(AText), fNumberDelimiter(ANumberDelimiter), fParams(HBDNewParams()), fExtraParameters(HBDNewParams()) {
   fParams->Assign(&AParams);
   fExtraParameters->Assign(&AExtraParameters);
-  SplitLines(fText, fLines);
+  StartLines(fText);
 }
 
 void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
   fText.clear();
-  fLines.clear();
-  fLineIndex = 0;
-  SplitLines(AText, fLines);
+  StartLines(AText);
+}
+
+void TZvCustomMT940Parser::StartLines(StringView AText) {
+  fLines = AText;
+  fRest = AText;
+  NextLine();
+}
+
+bool TZvCustomMT940Parser::NextLine() {
+  if (fRest.empty()) {
+    fLine = StringView();
+    fLineHasBrace = false;
+    fEof = true;
+    return false;
+  }
+  const size_t end = LineEndNotingBrace(fRest, 0, fLineHasBrace);
+  fLine = fRest.substr(0, end);
+  size_t next = end;
+  if (next < fRest.size()) next += fRest[next] == u'\r' && next + 1 < fRest.size() && fRest[next + 1] == u'\n' ? 2 : 1;
+  fRest.remove_prefix(next);
+  fEof = false;
+  return true;
 }
 
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
@@ -313,10 +350,10 @@ TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
   const StringView line = CurrentLine();
   if (line.compare(0, 2, u"-}") == 0) {
     SkipInCurrentLine(2);
-    if (!IsStatementHeader(CurrentLine())) NextLine();
+    if (!fLineHasBrace || !IsStatementHeader(CurrentLine())) NextLine();
     return tkMessageEnd;
   }
-  if (IsStatementHeader(line)) {
+  if (fLineHasBrace && IsStatementHeader(line)) {
     NextLine();
     return tkHeader;
   }
@@ -467,7 +504,7 @@ void TZvCustomMT940Parser::ReadField61() {
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
   if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
-  const size_t ref = line.find(u"//", i);
+  const size_t ref = FindDoubleSlash(line, i);
   if (ref != UnicodeString::npos) {
     fBankReference.assign(TrimView(line.substr(ref + 2)));
     fReferenceRead = true;
@@ -480,17 +517,25 @@ void TZvCustomMT940Parser::ReadField61() {
 
 void TZvCustomMT940Parser::ReadField86() {
   UnicodeString& text = fDetailsText;
-  text.assign(CurrentLine());
+  // The text starts after the tag's colon; where the first line holds
+  // none, the first colon of the lines joined ends the tag.
+  const StringView first = CurrentLine();
+  const size_t tag = TagEnd(first);
+  text.assign(tag == UnicodeString::npos ? first : first.substr(tag + 1));
+  fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
     text.append(kMT940CRLF).append(l);
+    fDetailsJoined = true;
   }
-  const size_t p = TagEnd(text);
-  if (p == UnicodeString::npos)
-    text.clear();
-  else
-    text.erase(0, p + 1);
+  if (tag == UnicodeString::npos) {
+    const size_t p = TagEnd(text);
+    if (p == UnicodeString::npos)
+      text.clear();
+    else
+      text.erase(0, p + 1);
+  }
   ClearDetails();
   PrepareDetailsText(text);
   ParseDetailsText(text);
@@ -553,8 +598,8 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
       return true;
     };
     if (digits(0, n - 5) && digits(n - 4, n)) {
-      UnicodeString form(10 - (n - 5), u'0');
-      form.append(AAccount);
+      UnicodeString form(15, u'0');
+      std::copy(AAccount.begin(), AAccount.end(), form.begin() + static_cast<std::ptrdiff_t>(15 - n));
       return form;
     }
   }
@@ -611,12 +656,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
     if (!AReadHere && piece->Follows) piece->Unsure = true;
   };
   TToken last = tkEnd;
-  size_t lastLine = 0;
+  bool lastAtEnd = false;
   bool anyStatement = false;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
-      lastLine = fLineIndex;
+      lastAtEnd = Eof();
     }
     switch (t) {
       case tkField20:
@@ -704,15 +749,15 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   }
   // A text of something else (an archive, any binary) is no empty
   // statement; a blank one is.
-  if (!anyStatement)
-    for (StringView l : fLines)
-      if (!TrimView(l).empty()) {
-        if (tReadingPiece) throw TPieceAbandoned{};
-        throw EZvMT940NoStatement(u"The text holds no statement.");
-      }
+  // (A line is blank when it holds nothing above a space, and so is the
+  // text when every line is.)
+  if (!anyStatement && !TrimView(fLines).empty()) {
+    if (tReadingPiece) throw TPieceAbandoned{};
+    throw EZvMT940NoStatement(u"The text holds no statement.");
+  }
   if (piece) {
     // The token read last ends the piece: its line was the last one.
-    piece->EndsAtMessageEnd = last == tkMessageEnd && lastLine == fLines.size();
+    piece->EndsAtMessageEnd = last == tkMessageEnd && lastAtEnd;
     piece->LastNumber = lastNumber;
     piece->DateSet = dateSet;
   }
@@ -730,24 +775,35 @@ void LineAt(StringView AText, size_t APos, size_t& AEnd, size_t& ANext) {
 // The start of the first statement header at or after AFrom whose line
 // follows a line that is the end of a message alone ("-}"): there one
 // statement surely ends and the next begins, whatever the lines before
-// held. npos when there is none.
-size_t NextStatementStart(StringView AText, size_t AFrom) {
+// held. npos when there is none; then, with ACutOff, where the first
+// candidate lies whose test reached the text's end (in a window of a
+// longer text, the first one a larger window may judge otherwise).
+size_t NextStatementStart(StringView AText, size_t AFrom, size_t* ACutOff = nullptr) {
+  const size_t n = AText.size();
+  auto cutOff = [&](size_t AAt) {
+    if (ACutOff) *ACutOff = AAt;
+    return StringView::npos;
+  };
   for (size_t p = AText.find(u"-}", AFrom); p != StringView::npos; p = AText.find(u"-}", p + 1)) {
     if (p == 0 || (AText[p - 1] != u'\n' && AText[p - 1] != u'\r')) continue;
     size_t end, next;
     LineAt(AText, p, end, next);
-    if (end != p + 2 || next == end || next >= AText.size()) continue;
+    if (end == n || next >= n) return cutOff(p);
+    if (end != p + 2) continue;
     size_t headerEnd, afterHeader;
     LineAt(AText, next, headerEnd, afterHeader);
     // The header test of the tokenizer, on the line alone.
     const StringView header = AText.substr(next, headerEnd - next);
     const size_t a = header.find(u"{1:");
-    if (a == StringView::npos) continue;
-    const size_t b = header.find(u"}{2:", a + 4);
-    if (b == StringView::npos || header.find(u"}{4:", b + 5) == StringView::npos) continue;
+    const size_t b = a == StringView::npos ? a : header.find(u"}{2:", a + 4);
+    if (b == StringView::npos || header.find(u"}{4:", b + 5) == StringView::npos) {
+      if (headerEnd == n) return cutOff(p);
+      continue;
+    }
     return next;
   }
-  return StringView::npos;
+  // A "-}" the end may have cut in two.
+  return cutOff(std::max(AFrom, n > 0 ? n - 1 : 0));
 }
 }  // namespace
 
@@ -777,15 +833,106 @@ size_t TZvCustomMT940Parser::ReadBankStatement(StringView AText, TZvHBDBankState
     }
   }
   if (!cuts.empty() &&
-      FillFromPieces(AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
+      FillFromPieces(AText, nullptr, cuts, ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser))
     return cuts.size() + 1;
   ReadInPlace(AText);
   FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
   return 1;
 }
 
-bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<size_t>& ACuts,
-                                          TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
+namespace {
+// NextStatementStart in a text read later: its characters from just before
+// AFrom are decoded into a window, which grows until it holds the start or
+// reaches the text's end. A start found in a window is the one the whole
+// text gives (what its test looks at lies before it); a candidate the
+// window's end may have cut off is looked at again in the larger window.
+// npos also where a read fails (the whole text's reading then says so).
+// The window is AWindow, kept for the next search. It grows no further
+// than ALimit: a start past it is not looked for (npos), as a start the
+// window's end cuts off is not; a cut left out only makes a piece longer.
+size_t NextStatementStart(const TZvStatementText& AText, size_t AFrom, size_t ALimit, std::vector<Char>& AWindow) {
+  const size_t n = std::min(AText.Size(), ALimit), begin = AFrom > 0 ? AFrom - 1 : 0;
+  // Each larger window decodes only the characters the smaller one lacked,
+  // and each looks again only from the first candidate the smaller one
+  // could not judge.
+  size_t decoded = begin, scanFrom = AFrom - begin;
+  for (size_t size = size_t(16) << 10;; size *= 2) {
+    const size_t end = std::min(n, begin + size);
+    if (AWindow.size() < end - begin) AWindow.resize(end - begin);
+    if (!AText.DecodeInto(decoded, end - decoded, AWindow.data() + (decoded - begin))) return StringView::npos;
+    decoded = end;
+    const size_t at = NextStatementStart(StringView(AWindow.data(), end - begin), scanFrom, &scanFrom);
+    if (at != StringView::npos) return begin + at;
+    if (end == n) return StringView::npos;
+  }
+}
+
+// The rows a text read later holds as the whole text's count finds them
+// (":61:" at its start or after a line break), its characters decoded a
+// block at a time with the few after it; false where a read fails.
+bool CountRowLines(const TZvStatementText& AText, size_t& ARows) {
+  constexpr size_t kBlock = size_t(256) << 10, kAfter = 4;
+  const size_t n = AText.Size();
+  std::vector<Char> window(kBlock + kAfter);
+  ARows = 0;
+  for (size_t from = 0; from < n; from += kBlock) {
+    const size_t to = std::min(n, from + kBlock), end = std::min(n, to + kAfter);
+    if (!AText.DecodeInto(from, end - from, window.data())) return false;
+    const StringView w(window.data(), end - from);
+    if (from == 0 && w.starts_with(u":61:")) ++ARows;
+    // Each line start counted in the block it starts in.
+    for (const char16_t* start : {u"\n:61:", u"\r:61:"})
+      for (size_t p = w.find(start); p != StringView::npos && p < to - from; p = w.find(start, p + 5)) ++ARows;
+  }
+  return true;
+}
+}  // namespace
+
+size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement,
+                                               bool ATrimZeroes, bool AUseBookDate,
+                                               const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                                               const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces) {
+  // The conditions of the reading in pieces, and the count of the rows of
+  // a text long enough to hold more than an answer can carry, are those of
+  // the whole text.
+  constexpr size_t kRowLineChars = 5;
+  const size_t n = AText.Size();
+  if (AText.IsDeferred() &&
+      n / kRowLineChars > size_t(std::numeric_limits<int32_t>::max()) / HBDAnswerRowBytesAtLeast()) {
+    size_t rows = 0;
+    // A read that fails fails as the whole text's reading does.
+    if (!CountRowLines(AText, rows)) (void)AText.View();
+    HBDCheckAnswerRows(rows + ABankStatement.RowCount());
+  }
+  if (!AText.IsDeferred() || n < APieces.MinChars || APieces.Pieces < 2 || WorkerThreads(4) < 2 ||
+      ABankStatement.RowCount() != 0 || !ReadsStatementsApart())
+    return ReadBankStatement(AText.View(), ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount, AMakeParser,
+                             APieces);
+  const size_t pieces = std::max(APieces.Pieces, n / kDeferredPieceChars);
+  std::vector<size_t> cuts;
+  std::vector<Char> window;
+  // Each search looks no further than a little past where the next one
+  // starts: a text of one long statement is not decoded to its end at
+  // every piece's search, nor into a window as long as itself.
+  constexpr size_t kSearchPast = size_t(64) << 10;
+  for (size_t k = 1; k < pieces; ++k) {
+    const size_t from = std::max(n / pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
+    if (from >= n) break;
+    const size_t limit = k + 1 < pieces ? n / pieces * (k + 1) + kSearchPast : n;
+    const size_t cut = NextStatementStart(AText, from, std::max(limit, from + kSearchPast), window);
+    if (cut != StringView::npos) cuts.push_back(cut);
+  }
+  if (!cuts.empty() && FillFromPieces(StringView(nullptr, n), &AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate,
+                                      AOwnAccount, AMakeParser))
+    return cuts.size() + 1;
+  ReadInPlace(AText.View());
+  FillBankStatement(ABankStatement, ATrimZeroes, AUseBookDate, AOwnAccount);
+  return 1;
+}
+
+bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementText* ADeferred,
+                                          const std::vector<size_t>& ACuts, TZvHBDBankStatement& ABankStatement,
+                                          bool ATrimZeroes, bool AUseBookDate,
                                           const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                                           const TZvMT940ParserMaker& AMakeParser) {
   const size_t count = ACuts.size() + 1;
@@ -814,22 +961,61 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
       return AOwnAccount(AAccount);
     };
   std::atomic<bool> dropped{false};
-  ForEachBlock(count, std::min(WorkerThreads(4), count), [&](size_t k) {
+  const size_t workers = std::min(WorkerThreads(4), count);
+  // The places the pieces of a text read later are decoded into, each as
+  // large as the largest piece: a thread takes one for a piece and gives
+  // it back for the next, so the text's memory is that of a few pieces.
+  size_t largest = 0;
+  for (size_t k = 0; k < count; ++k)
+    largest = std::max(largest, (k + 1 < count ? ACuts[k] : AText.size()) - (k == 0 ? 0 : ACuts[k - 1]));
+  std::mutex placesLock;
+  std::vector<std::unique_ptr<Char[]>> places;
+  ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     TPiece& p = pieces[k];
     tReadingPiece = true;
+    std::unique_ptr<Char[]> place;
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
-      p.Parser->ReadInPlace(AText.substr(from, to - from));
+      // The rows' texts take about a byte and a half for each character
+      // read: room for a thread's share of them at once.
+      ReserveThreadHeap(AText.size() / workers * 2);
+      StringView text;
+      if (!ADeferred) {
+        text = AText.substr(from, to - from);
+      } else {
+        {
+          std::lock_guard<std::mutex> lock(placesLock);
+          if (!places.empty()) {
+            place = std::move(places.back());
+            places.pop_back();
+          }
+        }
+        if (!place) place = std::make_unique_for_overwrite<Char[]>(largest);
+        if (!ADeferred->DecodeInto(from, to - from, place.get())) throw TPieceAbandoned{};
+        text = StringView(place.get(), to - from);
+      }
+      p.Parser->ReadInPlace(text);
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
+      // The answer's count of the rows, made while they are in this
+      // thread's cache.
+      if (p.Read) p.Statement.CountAnswerRows();
     } catch (...) {
       p.Read = false;
     }
     tReadingPiece = false;
+    if (place) {
+      std::lock_guard<std::mutex> lock(placesLock);
+      places.push_back(std::move(place));
+    }
     if (!p.Read) dropped = true;
   });
   if (dropped) return false;
+  // The joined rows' list is made once, at its size.
+  size_t rows = 0;
+  for (const TPiece& p : pieces) rows += static_cast<size_t>(p.Statement.RowCount());
+  ABankStatement.ReserveRows(rows);
   // The statement's date is the first a piece set; its number the first
   // read, unless two statements following each other differ.
   int32_t lastNumber = -1;
@@ -861,25 +1047,39 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const std::vector<si
 // ---------------------------------------------------------------------------
 
 void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
-  if (FindChar(AText, u'\r') != UnicodeString::npos) AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
+  // Only the joining of lines puts a line break into the details.
+  if (fDetailsJoined && FindChar(AText, u'\r') != UnicodeString::npos)
+    AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   const Char d = GetSubFieldDelimiter();
   const StringView text(AText);
+  const size_t n = text.size();
   AList.clear();
-  size_t start = 0;
-  while (start < text.size()) {
-    // Sub-fields are short: a plain look at each character beats a block test.
-    const Char* const at = std::find(text.data() + start, text.data() + text.size(), d);
-    if (at == text.data() + text.size()) {
-      AList.push_back(text.substr(start));
-      break;
+  // Every delimiter ends the item before it; what follows the last one is
+  // an item unless it is empty.
+  size_t start = 0, i = 0;
+#if defined(__SSE2__)
+  // The delimiters of eight characters at a time, each handled by its bit.
+  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  for (; i + 8 <= n; i += 8) {
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
+                 0x5555u;
+    for (; m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
+      AList.push_back(text.substr(start, at - start));
+      start = at + 1;
     }
-    const size_t e = static_cast<size_t>(at - text.data());
-    AList.push_back(text.substr(start, e - start));
-    start = e + 1;
   }
+#endif
+  for (; i < n; ++i)
+    if (text[i] == d) {
+      AList.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  if (start < n) AList.push_back(text.substr(start));
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -921,9 +1121,6 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
   fDescription.append(u", ").append(AText);
 }
 
-StringView TZvCustomSubFieldsMT940Parser::WithoutPrefix(StringView AText, StringView APrefix) {
-  return AText.starts_with(APrefix) ? AText.substr(APrefix.size()) : AText;
-}
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
   const StringView t = TrimView(AText);

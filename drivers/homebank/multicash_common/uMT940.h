@@ -69,6 +69,16 @@ class TZvCustomMT940Parser : public TObject {
   size_t ReadBankStatement(StringView AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes, bool AUseBookDate,
                            const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                            const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
+  // The same for a statement file's content, which may be read later
+  // (TZvStatementText::IsDeferred): such a text cut into pieces is decoded
+  // piece by piece, each into a place the reading threads reuse, in pieces
+  // of about kDeferredPieceChars (more than APieces says where the text is
+  // long), so its whole text is never made. Anything the reading of the
+  // pieces leaves to the whole text reads the whole text.
+  size_t ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
+                           bool AUseBookDate, const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
+                           const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
+  static constexpr size_t kDeferredPieceChars = size_t(256) << 10;
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
@@ -119,15 +129,14 @@ class TZvCustomMT940Parser : public TObject {
   void Notify(const UnicodeString& AText);
 
   // Lines are views into the parser's own copy of the text (or the text
-  // it reads in place).
-  StringView CurrentLine() const { return fLines[fLineIndex]; }
-  bool NextLine() {
-    ++fLineIndex;
-    return !Eof();
-  }
-  bool Eof() const { return fLineIndex >= fLines.size(); }
+  // it reads in place), found one after another as the reading moves on:
+  // a line ends at CR, LF or CR LF, and a break at the text's end starts
+  // no line of its own.
+  StringView CurrentLine() const { return fLine; }
+  bool NextLine();
+  bool Eof() const { return fEof; }
   // The current line from its APos-th character on.
-  void SkipInCurrentLine(size_t APos) { fLines[fLineIndex].remove_prefix(std::min(APos, fLines[fLineIndex].size())); }
+  void SkipInCurrentLine(size_t APos) { fLine.remove_prefix(std::min(APos, fLine.size())); }
   // YYMMDD as a date; a text that is no date ends the read with a reason
   // naming the text (AShown when the file wrote less) and the field of the
   // current line.
@@ -161,16 +170,26 @@ class TZvCustomMT940Parser : public TObject {
     int32_t FirstNumber = -1, LastNumber = -1;
     bool DateSet = false;  // it set the statement's date
   };
-  // Reads the pieces on several threads; false when they are dropped.
-  bool FillFromPieces(StringView AText, const std::vector<size_t>& ACuts, TZvHBDBankStatement& ABankStatement,
+  // Reads the pieces on several threads; false when they are dropped. A
+  // text read later (ADeferred, AText then empty) is decoded piece by piece.
+  bool FillFromPieces(StringView AText, const TZvStatementText* ADeferred, const std::vector<size_t>& ACuts,
+                      TZvHBDBankStatement& ABankStatement,
                       bool ATrimZeroes, bool AUseBookDate,
                       const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                       const TZvMT940ParserMaker& AMakeParser);
 
+  // Starts the lines of AText (the text read, which outlives the reading).
+  void StartLines(StringView AText);
+
   UnicodeString fText;
-  std::vector<StringView> fLines;
+  StringView fLines;  // the whole text read
+  StringView fLine;   // the current line
+  StringView fRest;   // the text after the current line and its break
+  bool fEof = true;
+  // The current line holds a brace: only such a line is a statement header.
+  bool fLineHasBrace = false;
   UnicodeString fDetailsText;  // field 86 with its continuation lines, reused for every row
-  size_t fLineIndex = 0;
+  bool fDetailsJoined = false;  // the details took a continuation line
   Char fNumberDelimiter;
   THBDParamsPtr fParams;
   THBDParamsPtr fExtraParameters;
@@ -236,7 +255,13 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
   void AddDescription(StringView AText, StringView AUnless = u".");
-  static StringView WithoutPrefix(StringView AText, StringView APrefix);
+  // Asked of nearly every sub-field: compared in place.
+  [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, StringView APrefix) {
+    if (AText.size() < APrefix.size()) return AText;
+    for (size_t k = 0; k < APrefix.size(); ++k)
+      if (AText[k] != APrefix[k]) return AText;
+    return AText.substr(APrefix.size());
+  }
 
  private:
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one

@@ -163,7 +163,7 @@ std::unique_ptr<TZvCustomMT940Parser> ZvCreateMT940Parser(TZvHBDBank ABank, cons
 }
 
 void uMT940Parsers_Initialize() {
-  TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, StringView AContent,
+  TZvMultiCashDriver::SetMT940Parser([](TZvHBDBank ABank, const TZvStatementText& AContent,
                                         TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                         TZvParameters& AExtra, bool ATrimZeros,
                                         const TZvOwnAccountForm& AOwnAccount) {

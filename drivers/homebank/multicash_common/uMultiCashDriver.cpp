@@ -718,6 +718,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
 }
 
 void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) {
+  ParseStatementText(TZvStatementText(UnicodeString(AContent)), AStatement);
+}
+
+void TZvMultiCashDriver::ParseStatementText(const TZvStatementText& AContent, TZvHBDBankStatement& AStatement) {
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
   CheckVersion(u"Výpis nelze načíst.");
   if (mode != 1) {
@@ -729,6 +733,9 @@ void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankState
   // A camt read that could not start has reported why; the receive fails
   // without a second message.
   if (mode == 0 || !CamtReader()) return;
+  // The camt reader may touch the rows read so far: the answer counts them
+  // again.
+  AStatement.DropAnswerCount();
   // From an archive the camt reader reads the file the archive step
   // unpacked, named to it as the host names a plain statement file.
   const UnicodeString hostFile = ExtraProperty(HBDKey::ImportFile);

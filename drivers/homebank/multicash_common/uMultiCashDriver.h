@@ -18,7 +18,7 @@ class TZvHBDPaymentOrderRow;
 // The MT940 reader gives each row its own account in the form AOwnAccount
 // makes of the statement's.
 using TZvOwnAccountForm = std::function<UnicodeString(const UnicodeString& AAccount)>;
-using TZvMT940ParseFunc = std::function<void(TZvHBDBank ABank, StringView AContent,
+using TZvMT940ParseFunc = std::function<void(TZvHBDBank ABank, const TZvStatementText& AContent,
                                              TZvHBDBankStatement& AStatement, TZvParameters& ASettings,
                                              TZvParameters& AExtra, bool ATrimZeros,
                                              const TZvOwnAccountForm& AOwnAccount)>;
@@ -79,6 +79,7 @@ class TZvMultiCashDriver : public TZvHBDDriver {
  protected:
   bool IsLocalPayment(TZvHBDPaymentOrderRow& ARow) override;
   void ParseBankStatement(StringView AContent, TZvHBDBankStatement& AStatement) override;
+  void ParseStatementText(const TZvStatementText& AContent, TZvHBDBankStatement& AStatement) override;
   void ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) override;
   bool WritesFromOrderDocumentRows() override;
   void FillSupportedUserFields(TZRLStringList& AFields) override;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "Classes.h"
 #include "StringList.h"
 #include "Threading.h"
 #include "iZRLEncodings.h"
@@ -109,6 +110,86 @@ UnicodeString SingleByteTableText(const TEncoding& AEncoding) {
 }
 }  // namespace
 
+namespace {
+// Whether a table leaves ASCII as it is (statements are mostly ASCII, which
+// every such set but a rare one leaves so).
+bool AsciiAsItIs(const UnicodeString& ATable) {
+  for (size_t c = 0; c < 0x80; ++c)
+    if (ATable[c] != static_cast<Char>(c)) return false;
+  return true;
+}
+
+// ACount bytes decoded through the table into AOut; sixteen ASCII bytes are
+// widened at once where the table leaves ASCII as it is. The bytes may lie
+// in the second half of AOut's own place: the character written at i never
+// reaches the bytes after i.
+void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const UnicodeString& ATable, bool AAsciiAsItIs) {
+  size_t i = 0;
+  if (AAsciiAsItIs)
+    for (; i + 16 <= ACount; i += 16) {
+      uint8_t chunk[16];
+      std::memcpy(chunk, ABytes + i, sizeof chunk);
+      uint8_t high = 0;
+      for (uint8_t c : chunk) high |= c;
+      if (high & 0x80)
+        for (size_t k = 0; k < 16; ++k) AOut[i + k] = ATable[chunk[k]];
+      else
+        for (size_t k = 0; k < 16; ++k) AOut[i + k] = chunk[k];
+    }
+  for (; i < ACount; ++i) AOut[i] = ATable[ABytes[i]];
+}
+
+// The whole text of ASize bytes into AText (ASize characters not yet
+// written), read and decoded in blocks on AWorkers threads; false when a
+// read failed.
+bool DecodeInBlocks(size_t ASize, const TZvStatementText::TReader& ARead, const UnicodeString& ATable, size_t AWorkers,
+                    Char* AText) {
+  constexpr size_t kBlock = size_t(1) << 20;
+  const size_t blocks = (ASize + kBlock - 1) / kBlock;
+  // The pages are first touched on the threads, each its own share, and
+  // then written once by the decoding.
+  AdviseLargePages(reinterpret_cast<uint8_t*>(AText), ASize * sizeof(Char));
+  const size_t share = (ASize + AWorkers - 1) / AWorkers;
+  ForEachBlock(AWorkers, AWorkers, [&](size_t w) {
+    const size_t from = std::min(ASize, w * share);
+    PrefaultPages(reinterpret_cast<uint8_t*>(AText + from), (std::min(ASize, from + share) - from) * sizeof(Char));
+  });
+  const bool ascii = AsciiAsItIs(ATable);
+  std::atomic<bool> read{true};
+  ForEachBlock(blocks, AWorkers, [&](size_t b) {
+    const size_t from = b * kBlock, count = std::min(kBlock, ASize - from);
+    Char* const out = AText + from;
+    // The block's bytes wait in the second half of its own place.
+    uint8_t* const bytes = reinterpret_cast<uint8_t*>(out) + count;
+    if (!ARead(from, bytes, count)) {
+      read = false;
+      return;
+    }
+    DecodeBytes(bytes, count, out, ATable, ascii);
+  });
+  return read;
+}
+
+// Blocks of the file the decoding takes at a time, and the threads it
+// takes for a file of ASize bytes.
+constexpr size_t kDecodeBlock = size_t(1) << 20;
+size_t DecodeWorkers(size_t ASize) { return std::min(WorkerThreads(4), (ASize + kDecodeBlock - 1) / kDecodeBlock); }
+
+// The table a large file in a code page of one byte a character is decoded
+// through, empty where it is decoded otherwise (as a whole, by the
+// encoding).
+UnicodeString BlockDecodingTable(size_t ASize, const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding) {
+  // Settings naming no encoding there is are refused after the file is
+  // read, as ever: only a valid choice takes the way in blocks.
+  const bool named = ASettings.SupportEncoding.value_or(false) && ASettings.ImportEncoding;
+  const bool valid = !named || (*ASettings.ImportEncoding >= 0 && *ASettings.ImportEncoding < HBDEncodingCount);
+  const int chosen = valid ? int(CFxHBDEncoding::BankStatementEncoding(ASettings, AHBDEncoding)) : int(hbdUTF_16);
+  return DecodeWorkers(ASize) >= 2 && chosen >= 0 && chosen < HBDEncodingCount && chosen != hbdUTF_16
+             ? SingleByteTableText(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
+             : UnicodeString();
+}
+}  // namespace
+
 TZvStatementText TZvStatementText::ForOverwrite(size_t ASize) {
   TZvStatementText t;
   t.fChars = std::make_unique_for_overwrite<Char[]>(ASize);
@@ -116,74 +197,71 @@ TZvStatementText TZvStatementText::ForOverwrite(size_t ASize) {
   return t;
 }
 
+TZvStatementText TZvStatementText::Deferred(size_t ASize, TReader ARead, UnicodeString ATable) {
+  ZRL_ASSERT(ATable.size() == 256 && AsciiAsItIs(ATable));
+  TZvStatementText t;
+  t.fSize = ASize;
+  t.fRead = std::move(ARead);
+  t.fTable = std::move(ATable);
+  return t;
+}
+
+StringView TZvStatementText::View() const {
+  if (IsDeferred()) {
+    auto chars = std::make_unique_for_overwrite<Char[]>(fSize);
+    if (!DecodeInBlocks(fSize, fRead, fTable, std::max<size_t>(DecodeWorkers(fSize), 1), chars.get()))
+      throw EReadError(SReadError);
+    fChars = std::move(chars);
+  }
+  return fChars ? StringView(fChars.get(), fSize) : StringView(fString);
+}
+
+bool TZvStatementText::DecodeInto(size_t AFrom, size_t ACount, Char* AOut) const {
+  ZRL_ASSERT(AFrom <= fSize && ACount <= fSize - AFrom);
+  if (!IsDeferred()) {
+    const StringView v = View().substr(AFrom, ACount);
+    std::copy(v.begin(), v.end(), AOut);
+    return true;
+  }
+  uint8_t* const bytes = reinterpret_cast<uint8_t*>(AOut) + ACount;
+  if (ACount > 0 && !fRead(AFrom, bytes, ACount)) return false;
+  DecodeBytes(bytes, ACount, AOut, fTable, true);
+  return true;
+}
+
 void TZvStatementText::Clear() {
   fString.clear();
   fChars.reset();
   fSize = 0;
+  fRead = nullptr;
+  fTable.clear();
 }
 
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                            TZvStatementText& AText) {
   AText.Clear();
-  constexpr size_t kBlock = size_t(1) << 20;
-  const size_t blocks = (ASize + kBlock - 1) / kBlock;
-  const size_t workers = std::min(WorkerThreads(4), blocks);
-  // Settings naming no encoding there is are refused after the file is
-  // read, as ever: only a valid choice takes the way in blocks.
-  const bool named = ASettings.SupportEncoding.value_or(false) && ASettings.ImportEncoding;
-  const bool valid = !named || (*ASettings.ImportEncoding >= 0 && *ASettings.ImportEncoding < HBDEncodingCount);
-  const int chosen = valid ? int(BankStatementEncoding(ASettings, AHBDEncoding)) : int(hbdUTF_16);
-  const UnicodeString table = workers >= 2 && chosen >= 0 && chosen < HBDEncodingCount && chosen != hbdUTF_16
-                                  ? SingleByteTableText(*ZRLEncoding::NewEncoding(HBDEncodingCodePages[chosen]))
-                                  : UnicodeString();
+  const UnicodeString table = BlockDecodingTable(ASize, ASettings, AHBDEncoding);
   if (table.empty()) {
     TBytes bytes(ASize);
     if (ASize > 0 && !ARead(0, bytes.data(), ASize)) return false;
     AText = TZvStatementText(BankStatementToText(bytes, ASettings, AHBDEncoding));
     return true;
   }
-  // The pages are first touched on the threads, each its own share, and
-  // then written once by the decoding.
   AText = TZvStatementText::ForOverwrite(ASize);
-  Char* const text = AText.Data();
-  AdviseLargePages(reinterpret_cast<uint8_t*>(text), ASize * sizeof(Char));
-  const size_t share = (ASize + workers - 1) / workers;
-  ForEachBlock(workers, workers, [&](size_t w) {
-    const size_t from = std::min(ASize, w * share);
-    PrefaultPages(reinterpret_cast<uint8_t*>(text + from), (std::min(ASize, from + share) - from) * sizeof(Char));
-  });
-  // Statements are mostly ASCII, which every such set but a rare one
-  // leaves as it is: sixteen such bytes are then widened at once.
-  bool asciiAsItIs = true;
-  for (size_t c = 0; c < 0x80; ++c) asciiAsItIs = asciiAsItIs && table[c] == static_cast<Char>(c);
-  std::atomic<bool> read{true};
-  ForEachBlock(blocks, workers, [&](size_t b) {
-    const size_t from = b * kBlock, count = std::min(kBlock, ASize - from);
-    Char* const out = text + from;
-    // The block's bytes wait in the second half of its own place: the
-    // character written at i never reaches the bytes after i.
-    uint8_t* const bytes = reinterpret_cast<uint8_t*>(out) + count;
-    if (!ARead(from, bytes, count)) {
-      read = false;
-      return;
-    }
-    size_t i = 0;
-    if (asciiAsItIs)
-      for (; i + 16 <= count; i += 16) {
-        uint8_t chunk[16];
-        std::memcpy(chunk, bytes + i, sizeof chunk);
-        uint8_t high = 0;
-        for (uint8_t c : chunk) high |= c;
-        if (high & 0x80)
-          for (size_t k = 0; k < 16; ++k) out[i + k] = table[chunk[k]];
-        else
-          for (size_t k = 0; k < 16; ++k) out[i + k] = chunk[k];
-      }
-    for (; i < count; ++i) out[i] = table[bytes[i]];
-  });
-  if (!read) AText.Clear();
-  return read;
+  if (DecodeInBlocks(ASize, ARead, table, DecodeWorkers(ASize), AText.Data())) return true;
+  AText.Clear();
+  return false;
+}
+
+bool CFxHBDEncoding::DeferBankStatementText(size_t ASize, TZvStatementReader ARead,
+                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
+                                            TZvStatementText& AText) {
+  if (ASize < kDecodeBlock) return false;
+  UnicodeString table = BlockDecodingTable(ASize, ASettings, AHBDEncoding);
+  if (table.empty() || !AsciiAsItIs(table)) return false;
+  AText = TZvStatementText::Deferred(ASize, std::move(ARead), std::move(table));
+  return true;
 }
 
 TZvHBDEncodingSettings CFxHBDEncoding::SettingsOf(const TZvParameter* AHBDParams) {

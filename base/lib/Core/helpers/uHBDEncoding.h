@@ -47,23 +47,45 @@ struct TZvHBDEncodingSettings {
 // written once, straight into memory nothing has touched before: a string
 // would be filled with zeros first, which for a file of a hundred megabytes
 // is as much memory traffic again as the decoding itself.
+//
+// A large file in a code page of one byte a character may also be read
+// later, piece by piece, where the reader wants it: its characters are then
+// decoded only into the places the reader gives (which it reuses), and the
+// whole text is made only where it is viewed whole.
 class TZvStatementText {
  public:
+  // Reads ACount bytes at an offset of the file; false when it cannot.
+  using TReader = std::function<bool(size_t AOffset, uint8_t* ABuffer, size_t ACount)>;
+
   TZvStatementText() = default;
   explicit TZvStatementText(UnicodeString AText) : fString(std::move(AText)), fSize(fString.size()) {}
   // ASize characters, not yet written.
   static TZvStatementText ForOverwrite(size_t ASize);
+  // The text of the ASize bytes ARead reads, each the character of ATable
+  // (256 characters, the first 128 those of ASCII) at its value; nothing is
+  // read yet.
+  static TZvStatementText Deferred(size_t ASize, TReader ARead, UnicodeString ATable);
 
-  Char* Data() { return fChars ? fChars.get() : fString.data(); }
-  StringView View() const { return fChars ? StringView(fChars.get(), fSize) : StringView(fString); }
+  Char* Data() { return const_cast<Char*>(View().data()); }
+  // A text read later is read and decoded whole here (on several threads);
+  // a read that fails raises EReadError.
+  StringView View() const;
   size_t Size() const { return fSize; }
   bool Empty() const { return fSize == 0; }
   void Clear();
 
+  // Whether the text is read later (and not yet viewed whole).
+  bool IsDeferred() const { return fRead && !fChars; }
+  // The ACount characters from AFrom, read and decoded into AOut: false
+  // where the read fails. The same characters View() holds there.
+  bool DecodeInto(size_t AFrom, size_t ACount, Char* AOut) const;
+
  private:
   UnicodeString fString;
-  std::unique_ptr<Char[]> fChars;
+  mutable std::unique_ptr<Char[]> fChars;
   size_t fSize = 0;
+  TReader fRead;
+  UnicodeString fTable;
 };
 
 class CFxHBDEncoding {
@@ -97,8 +119,7 @@ class CFxHBDEncoding {
   // The same content decoded straight to text (no UTF-16LE bytes between).
   static UnicodeString BankStatementToText(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
                                            TZvHBDEncoding AHBDEncoding);
-  // Reads ACount bytes at an offset of the file; false when it cannot.
-  using TZvStatementReader = std::function<bool(size_t AOffset, uint8_t* ABuffer, size_t ACount)>;
+  using TZvStatementReader = TZvStatementText::TReader;
   // The text of a statement file of ASize bytes that ARead reads, as
   // BankStatementToText decodes them; false (AText empty) when a read
   // failed. A large file in a code page of one byte a character is read
@@ -107,6 +128,12 @@ class CFxHBDEncoding {
   static bool ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                     const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                     TZvStatementText& AText);
+  // The same text, to be read later (TZvStatementText::Deferred), where
+  // ReadBankStatementText would read it in blocks, ASCII decodes as it is
+  // and the file holds a megabyte or more; false (AText untouched) for any
+  // other file.
+  static bool DeferBankStatementText(size_t ASize, TZvStatementReader ARead, const TZvHBDEncodingSettings& ASettings,
+                                     TZvHBDEncoding AHBDEncoding, TZvStatementText& AText);
 
   // Converts between two sets through the runtime library's encodings;
   // byte-order marks are kept as characters, and a character the
