@@ -944,7 +944,14 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   std::vector<std::thread> threads;
   try {
     threads.reserve(workers - 1);
-    for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    // A new thread's heap would grow a page or two at a time while the
+    // others wait for the address space; it takes room for its share of
+    // the rows' texts and trees at once.
+    for (size_t i = 1; i < workers; ++i)
+      threads.emplace_back([&] {
+        ReserveThreadHeap(ACount / workers * 3);
+        work();
+      });
   } catch (...) {
     // Fewer threads, or none but this one.
   }
