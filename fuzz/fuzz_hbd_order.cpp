@@ -13,6 +13,7 @@
 #include "iLocalization.h"
 #include "uHBDBanks.h"
 #include "uHBDExports.h"
+#include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMultiCashDriver.h"
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Orders of an odd length go through the rows in blocks of two on
   // several threads.
   CFxSEPADriverServices::SetRowBlock(size % 2 ? 2 : 0);
+  // A third of the orders are read in parts of one or two rows on several
+  // threads (a large order's road, never taken by an input this small
+  // otherwise): the parts' reading of the rows' own bytes gets the input too.
+  TZvHBDPaymentOrder::SetPartRows(size % 3 == 0 ? 1 + size % 2 : 0);
   TMemoryStream blob;
   HBDSaveParams(*settings, blob);
   CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));
