@@ -63,15 +63,15 @@ struct IZvProfiler : public virtual IInterface {
   // call builds and drops no reference of its own (the pair of a stopped
   // profiler is a few instructions, and a temporary was a third of them).
   void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
-    EnterProc(AClass, AMethod, NoMethodData());
+    EnterProc(AClass, AMethod, fNoMethodData);
   }
   void EnterProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) {
-    EnterProc(AClass, AMethod, NoMethodData());
+    EnterProc(AClass, AMethod, fNoMethodData);
   }
   void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
-    ExitProc(AClass, AMethod, NoMethodData());
+    ExitProc(AClass, AMethod, fNoMethodData);
   }
-  void ExitProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) { ExitProc(AClass, AMethod, NoMethodData()); }
+  void ExitProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) { ExitProc(AClass, AMethod, fNoMethodData); }
   // Whether profiling is running; callers may skip their scopes while not.
   virtual bool GetEnabled() { return true; }
   virtual UnicodeString GetArea() { return {}; }
@@ -85,7 +85,6 @@ struct IZvProfiler : public virtual IInterface {
  private:
   // Set at load, before any code runs: reading it checks no guard.
   static constinit inline const IRef<IZvMethodData> fNoMethodData{};
-  static const IRef<IZvMethodData>& NoMethodData() { return fNoMethodData; }
 };
 
 // Gives an object the profiler it reports to, with the packed class
