@@ -95,6 +95,17 @@ class TPublishedWork {
     Run();
     for (std::thread& t : fThreads) t.join();
   }
+  // The caller takes the items no thread has taken yet, until none is left
+  // (a publisher that runs ahead of its threads, or has none, helps them).
+  void Help() {
+    for (;;) {
+      std::unique_lock<std::mutex> hold(fLock);
+      if (fTaken == fItems.size()) return;
+      T& item = fItems[fTaken++];
+      hold.unlock();
+      fWork(item);
+    }
+  }
   // The items in the order published (after Finish).
   std::deque<T>& Items() { return fItems; }
 

@@ -3,6 +3,9 @@
 // the rest of the tree is the same, failures come in the same order, and a
 // camt.053 statement read so gives the rows and reports of the one-thread
 // reading.
+#include <sched.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "CamtReceiveSupport.h"
@@ -262,11 +265,27 @@ namespace {
 
 // The rows (or the report) of a statement read in parts of AEntries
 // entries; AParts: whether the parts road is expected to read it.
+// Each is read three times: with the file's window as it is, with its
+// smallest (a page a chunk, the look reading parts itself almost at once),
+// and with its smallest on one processor, where no thread is started; the
+// three must read alike.
 std::string ReceivedInParts(const std::string& AXml, size_t AEntries, bool AParts, bool AThreaded = true) {
   const size_t saved = CFxSEPAStatementImport::SetPartEntries(AEntries);
   const long parts = CFxSEPAStatementImport::PartsLoads();
   std::string r = Received(AXml, true, AThreaded);
   EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 1 : 0));
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const auto window = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
+  EXPECT_EQ(Received(AXml, true, AThreaded), r) << "in a window of a page";
+  cpu_set_t all, one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0 && sched_setaffinity(0, sizeof one, &one) == 0;
+  EXPECT_TRUE(pinned);
+  EXPECT_EQ(Received(AXml, true, AThreaded), r) << "in a window of a page on one processor";
+  if (pinned) sched_setaffinity(0, sizeof all, &all);
+  CFxSEPAStatementImport::SetPartsWindow(window.first, window.second);
+  EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 3 : 0));
   CFxSEPAStatementImport::SetPartEntries(saved);
   return r;
 }
@@ -300,7 +319,11 @@ TEST(PartsReading, EntriesReadInPartsReadAsInOnePass) {
       "<Stmt><LglSeqNb>5</LglSeqNb></Stmt>\r\n" +
       Statement(90, 6, None));
   std::string withTail = rich;
-  withTail.insert(withTail.rfind("</Stmt>"), "<AddtlStmtInf>konec</AddtlStmtInf>\r\n");
+  // The children after the entries run over several pages: the window
+  // must keep what the statement holds besides its entries.
+  std::string tail;
+  for (int i = 0; i < 500; ++i) tail += "<AddtlStmtInf>konec</AddtlStmtInf>\r\n";
+  withTail.insert(withTail.rfind("</Stmt>"), tail);
   withTail.replace(withTail.find("<Document "), 10,
                    "<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:x a.xsd\" ");
   std::string lower = Camt(Statement(50, 2, None));

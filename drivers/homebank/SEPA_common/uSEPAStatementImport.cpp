@@ -2,9 +2,11 @@
 
 #include <sched.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -15,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -717,6 +720,7 @@ std::atomic<long> gThreadedLoads{0};
 std::atomic<uint64_t> gThreadedFrom{uint64_t(2) << 20};
 std::atomic<long> gPartsLoads{0};
 std::atomic<size_t> gPartEntries{0};
+std::atomic<size_t> gWindowChunk{0}, gWindowAhead{0};
 
 // The file's own bytes into APieces, where the bank's set is UTF-8 and the
 // first piece shows they read as the converted text does; empty otherwise.
@@ -765,6 +769,10 @@ uint64_t CFxSEPAStatementImport::SetThreadedFrom(uint64_t ABytes) { return gThre
 long CFxSEPAStatementImport::PartsLoads() { return gPartsLoads; }
 
 size_t CFxSEPAStatementImport::SetPartEntries(size_t AEntries) { return gPartEntries.exchange(AEntries); }
+
+std::pair<size_t, size_t> CFxSEPAStatementImport::SetPartsWindow(size_t AChunk, size_t AAhead) {
+  return {gWindowChunk.exchange(AChunk), gWindowAhead.exchange(AAhead)};
+}
 
 void CFxSEPAStatementImport::ReplaceCodepageXMLHeader(TBytes& ABytes, const UnicodeString& AReplacement) {
   // Only the declaration is looked at: a greedy match could otherwise run
@@ -907,19 +915,31 @@ struct TEntryFrame {
 // it). AOnSpan(span) is called for every APartEntries entries of a run and
 // at each run's end, in order, as they are found; AFrames gets every
 // statement of the list, with or without entries, in document order.
-template <class F>
-bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<TEntryFrame>& AFrames,
+// The bytes come a window at a time: AMore(AKeep) reads on and gives how
+// many of the n are present, the bytes from AKeep on (the run not yet
+// handed on, the tag being looked at) staying where they are. A step that
+// runs into the window's end is taken again, whole, once more is read, so
+// nothing it found is counted twice.
+template <class M, class F>
+bool FindEntrySpans(const uint8_t* p, size_t n, M&& AMore, size_t APartEntries, std::deque<TEntryFrame>& AFrames,
                     F&& AOnSpan) {
+  size_t a = AMore(0);
   size_t i = 0;
-  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
-  while (i < n && IsBlankByte(p[i])) ++i;
-  if (n - i < 6 || std::memcmp(p + i, "<?xml", 5) != 0 || !IsBlankByte(p[i + 5])) return false;
-  {
-    const auto* e = static_cast<const uint8_t*>(memmem(p + i, n - i, "?>", 2));
-    if (!e) return false;
-    i = size_t(e - p) + 2;
+  for (;;) {
+    i = 0;
+    if (a >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
+    while (i < a && IsBlankByte(p[i])) ++i;
+    const auto* e = a - i >= 6 ? static_cast<const uint8_t*>(memmem(p + i, a - i, "?>", 2)) : nullptr;
+    if (e || a == n) {
+      if (n - i < 6 || std::memcmp(p + i, "<?xml", 5) != 0 || !IsBlankByte(p[i + 5]) || !e) return false;
+      i = size_t(e - p) + 2;
+      break;
+    }
+    a = AMore(0);
   }
-  std::string_view tags[3], names[3];
+  // The statement's start tags as the file has them, for its frame (the
+  // window moves on past them).
+  std::string tags[3], names[3];
   size_t depth = 0;
   bool inList = false, inStmt = false, runOpen = false;
   int entries = 0;
@@ -932,18 +952,31 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
     run.To = AEnd;
     if (++run.Entries == APartEntries) endRun();
   };
+  // The step from i again, with more bytes; false at the file's end.
+  auto more = [&] {
+    if (a == n) return false;
+    a = AMore(runOpen ? run.From : i);
+    return true;
+  };
   while (i < n) {
-    const auto* lt = static_cast<const uint8_t*>(std::memchr(p + i, '<', n - i));
-    if (!lt) break;
+    const auto* lt = static_cast<const uint8_t*>(std::memchr(p + i, '<', a - i));
+    if (!lt) {
+      if (more()) continue;
+      break;
+    }
     const size_t t = size_t(lt - p);
     if (inStmt && depth == 3)
       for (size_t k = i; k < t; ++k)
         if (!IsBlankByte(p[k])) return false;
-    if (t + 1 >= n) return false;
+    if (t + 1 >= a) {
+      if (more()) continue;
+      return false;
+    }
     const uint8_t c = p[t + 1];
     if (c == '!' || c == '?') return false;
     if (c == '/') {
-      const auto* gt = static_cast<const uint8_t*>(std::memchr(p + t + 2, '>', n - t - 2));
+      const auto* gt = static_cast<const uint8_t*>(std::memchr(p + t + 2, '>', a - t - 2));
+      if (!gt && more()) continue;
       if (!gt || depth == 0) return false;
       const size_t e = size_t(gt - p);
       --depth;
@@ -958,49 +991,52 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
     }
     size_t k = t + 1;
     uint8_t kind = tnEnd;
-    while (k < n && ((kind = kTagNameByte[p[k]]) == tnName || (kind == tnColon && depth == 0))) ++k;
-    if (k >= n || k == t + 1 || kind == tnRefuse || kind == tnColon) return false;
+    while (k < a && ((kind = kTagNameByte[p[k]]) == tnName || (kind == tnColon && depth == 0))) ++k;
+    if (k >= a && more()) continue;
+    if (k >= a || k == t + 1 || kind == tnRefuse || kind == tnColon) return false;
     const std::string_view name(reinterpret_cast<const char*>(p + t + 1), k - t - 1);
     const size_t nameEnd = k;
     bool colon = false;
-    k = ZRLXmlTagEnd(p, k, n, colon);
-    if (k >= n) return false;
+    k = ZRLXmlTagEnd(p, k, a, colon);
+    if (k >= a && more()) continue;
+    if (k >= a) return false;
     if (depth > 0 && (colon || memmem(p + nameEnd, k - nameEnd, "xmlns", 5))) return false;
     const bool empty = p[k - 1] == '/';
+    const bool entry = depth == 3 && inStmt && name == "Ntry";
+    const uint8_t* close = nullptr;
+    if (entry && !empty) {
+      // The entry's own tags are not looked at one by one: its end is the
+      // first end tag of its name. Where that is not its end (an entry in
+      // the entry, one in a comment or CDATA section), the part cut there
+      // does not parse, and the one pass reads the file.
+      close = FindBytes(p + k + 1, a - k - 1, "</Ntry>", 2);
+      if (!close && more()) continue;
+      if (!close) return false;
+    }
     if (depth < 3) {
-      tags[depth] = std::string_view(reinterpret_cast<const char*>(p + t), k + 1 - t);
+      tags[depth].assign(reinterpret_cast<const char*>(p + t), k + 1 - t);
       names[depth] = name;
     }
     if (depth == 1) {
       inList = !empty && AsciiSameNoCase(name, "bktocstmrstmt");
     } else if (depth == 2 && inList && name == "Stmt") {
-      AFrames.push_back({std::string(tags[0]) + std::string(tags[1]) + std::string(tags[2]),
-                         "</" + std::string(names[2]) + "></" + std::string(names[1]) + "></" + std::string(names[0]) +
-                             ">"});
+      AFrames.push_back({tags[0] + tags[1] + tags[2], "</" + names[2] + "></" + names[1] + "></" + names[0] + ">"});
       inStmt = !empty;
-    } else if (depth == 3 && inStmt) {
-      if (name == "Ntry") {
-        if (!runOpen) {
-          run = TEntrySpan{AFrames.size() - 1, t, t, 0, entries + 1};
-          runOpen = true;
-        }
-        ++entries;
-        if (empty) {
-          entryEnds(k + 1);
-        } else {
-          // The entry's own tags are not looked at one by one: its end is
-          // the first end tag of its name. Where that is not its end (an
-          // entry in the entry, one in a comment or CDATA section), the part
-          // cut there does not parse, and the one pass reads the file.
-          const uint8_t* close = FindBytes(p + k + 1, n - k - 1, "</Ntry>", 2);
-          if (!close) return false;
-          entryEnds(size_t(close - p) + 7);
-          i = size_t(close - p) + 7;
-          continue;
-        }
-      } else {
-        endRun();  // another child of the statement: it stays with the statement
+    } else if (entry) {
+      if (!runOpen) {
+        run = TEntrySpan{AFrames.size() - 1, t, t, 0, entries + 1};
+        runOpen = true;
       }
+      ++entries;
+      if (empty) {
+        entryEnds(k + 1);
+      } else {
+        entryEnds(size_t(close - p) + 7);
+        i = size_t(close - p) + 7;
+        continue;
+      }
+    } else if (depth == 3 && inStmt) {
+      endRun();  // another child of the statement: it stays with the statement
     }
     if (!empty) ++depth;
     i = k + 1;
@@ -1008,46 +1044,81 @@ bool FindEntrySpans(const uint8_t* p, size_t n, size_t APartEntries, std::deque<
   return depth == 0 && !runOpen;
 }
 
-// A statement file's bytes, read whole into memory of their own (not mapped:
-// a file cut short by another program while it is read would then end the
-// host's process). Its pages are first touched by the read itself, a block
-// of the file a thread; none is cleared to be written again.
-class TStatementBytes {
+// A statement file's bytes, read a window at a time into memory of their
+// own (not mapped: a file cut short by another program while it is read
+// would then end the host's process). The file's place is reserved whole,
+// so that every byte keeps its address, but only the bytes still needed are
+// present: the pages of those its reader has done with are moved, with
+// their contents, to where the next bytes are read. A long statement so
+// touches fresh memory only for its first window, and none is cleared to be
+// written again.
+class TStatementWindow {
  public:
-  TStatementBytes(const UnicodeString& AFileName, size_t AWorkers) {
-    const int fd = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+  // A chunk of a large page by default: the move then takes its page table whole.
+  TStatementWindow(const UnicodeString& AFileName, size_t AChunk) : fChunk(AChunk) {
+    fFile = ::open(StringToUTF8(AFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fFile < 0) return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      const size_t size = size_t(st.st_size);
-      FData.reset(new (std::nothrow) uint8_t[size]);
-      std::atomic<bool> whole{FData != nullptr};
-      if (FData) {
-        AdviseLargePages(FData.get(), size);
-        constexpr size_t kBlock = size_t(4) << 20;
-        const size_t blocks = (size + kBlock - 1) / kBlock;
-        ForEachBlock(blocks, std::min(AWorkers, blocks), [&](size_t b) {
-          const size_t from = b * kBlock, to = std::min(size, from + kBlock);
-          size_t got = from;
-          for (ssize_t n; got < to && (n = ::pread(fd, FData.get() + got, to - got, off_t(got))) > 0;) got += size_t(n);
-          if (got != to) whole = false;
-        });
-      }
-      if (whole)
-        FSize = size;
-      else
-        FData.reset();
+    if (::fstat(fFile, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
+    const size_t size = size_t(st.st_size), chunks = (size + fChunk - 1) / fChunk;
+    // One chunk more, to start the place at a chunk's boundary.
+    fMapped = (chunks + 1) * fChunk;
+    void* const m = ::mmap(nullptr, fMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) {
+      fMapped = 0;
+      return;
     }
-    ::close(fd);
+    fMap = static_cast<uint8_t*>(m);
+    fBase = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(fMap) + fChunk - 1) & ~(fChunk - 1));
+    fSize = size;
   }
-  const uint8_t* Data() const { return FData.get(); }
-  size_t Size() const { return FSize; }
+  ~TStatementWindow() {
+    // Only what is still the window's: the place of a chunk whose pages
+    // moved on may since hold another's mapping.
+    if (fMap) {
+      uint8_t* const kept = fBase + fReused * fChunk;
+      if (fBase > fMap) ::munmap(fMap, size_t(fBase - fMap));
+      ::munmap(kept, size_t(fMap + fMapped - kept));
+    }
+    if (fFile >= 0) ::close(fFile);
+  }
+  TStatementWindow(const TStatementWindow&) = delete;
+  TStatementWindow& operator=(const TStatementWindow&) = delete;
+
+  // The file's byte 0; only the bytes from the last Release to Read() are
+  // present.
+  const uint8_t* Data() const { return fBase; }
+  // 0 where the file could not be opened as a regular file with bytes.
+  size_t Size() const { return fSize; }
+  size_t Read() const { return fRead; }
+
+  // The bytes before AOffset are not needed again.
+  void Release(size_t AOffset) { fReleased = std::max(fReleased, std::min(AOffset, fRead) / fChunk); }
+
+  // Reads the next chunk; raises where the file no longer holds the bytes
+  // it held when opened.
+  void More() {
+    const size_t chunk = fRead / fChunk, to = std::min(fSize, fRead + fChunk);
+    uint8_t* const at = fBase + chunk * fChunk;
+    if (fReused < fReleased &&
+        ::mremap(fBase + fReused * fChunk, fChunk, fChunk, MREMAP_MAYMOVE | MREMAP_FIXED, at) != MAP_FAILED)
+      ++fReused;  // else the chunk's own pages are touched for it
+    while (fRead < to) {
+      const ssize_t n = ::pread(fFile, fBase + fRead, to - fRead, off_t(fRead));
+      if (n <= 0) throw std::runtime_error("the statement file changed while it was read");
+      fRead += size_t(n);
+    }
+  }
 
  private:
-  std::unique_ptr<uint8_t[]> FData;
-  size_t FSize = 0;
+  const size_t fChunk;
+  int fFile = -1;
+  uint8_t *fMap = nullptr, *fBase = nullptr;
+  size_t fMapped = 0, fSize = 0, fRead = 0;
+  // The chunks before fReleased are done with; those before fReused have
+  // given their pages to later ones.
+  size_t fReleased = 0, fReused = 0;
 };
-
 
 // An entry as the one pass takes it: "Ntry" in "Stmt" in the document
 // element's "BkToCstmrStmt".
@@ -1086,11 +1157,12 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
   constexpr size_t kPartThreads = 8;
-  // On one processor the parts are read one after another once the look
-  // is through: most of them without expat, which costs less than the one
-  // pass even without threads.
+  // On one processor the parts are read one after another as the look
+  // goes on (most of them without expat, which costs less than the one pass
+  // even without threads); elsewhere the look hands them to threads.
   const size_t workers = set ? WorkerThreads(kPartThreads) : HBDOrderThreads(kPartThreads);
-  const TStatementBytes file(AFileName, workers);
+  const size_t chunk = gWindowChunk.load(std::memory_order_relaxed);
+  TStatementWindow file(AFileName, chunk ? chunk : size_t(2) << 20);
   if (!file.Data() || file.Size() != AFileSize) return false;
   const uint8_t* const bytes = file.Data();
 
@@ -1099,10 +1171,16 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     const TEntryFrame* Frame = nullptr;
     TZvHBDBankStatement Unused;  // the target's own statement: only its rows are used
     std::optional<TStatementTarget> Rows;
+    std::atomic<bool>* Done = nullptr;  // set once its bytes are not looked at again
   };
   std::deque<TEntryFrame> frames;  // its elements stay in place as it grows
+  std::deque<std::atomic<bool>> done;  // of each part handed on, in order
   std::atomic<bool> clean{true};
   TPublishedWork<TPart> work(workers, [&](TPart& APart) {
+    struct TDone {
+      std::atomic<bool>* Flag;
+      ~TDone() { Flag->store(true, std::memory_order_release); }
+    } const doneWhenLeft{APart.Done};
     if (!clean.load(std::memory_order_relaxed)) return;
     const TEntrySpan& span = APart.Span;
     size_t handed = 0;
@@ -1149,32 +1227,58 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     if (handed != span.Entries) clean = false;
   });
   try {
-    std::vector<std::span<const uint8_t>> rest;
+    // The statement without its entries, copied as the look passes it (the
+    // window moves on).
+    std::deque<std::string> restBytes;
     size_t restFrom = 0;
-    const bool found = FindEntrySpans(bytes, file.Size(), partEntries, frames, [&](const TEntrySpan& ASpan) {
-      rest.emplace_back(bytes + restFrom, ASpan.From - restFrom);
+    // The parts' bytes are let go in the order the parts were handed on; a
+    // look that runs far ahead of the parts' readers reads parts itself
+    // (on one processor, all of them).
+    const size_t ahead = gWindowAhead.load(std::memory_order_relaxed), kAhead = ahead ? ahead : size_t(16) << 20;
+    size_t firstOpen = 0;
+    std::vector<size_t> partFrom;
+    auto needed = [&](size_t AKeep) {
+      while (firstOpen < partFrom.size() && done[firstOpen].load(std::memory_order_acquire)) ++firstOpen;
+      return firstOpen < partFrom.size() ? std::min(AKeep, partFrom[firstOpen]) : AKeep;
+    };
+    auto more = [&](size_t AKeep) {
+      if (file.Read() > 0) {
+        if (file.Read() - needed(std::min(AKeep, restFrom)) > kAhead) work.Help();
+        file.Release(needed(std::min(AKeep, restFrom)));
+      }
+      file.More();
+      return file.Read();
+    };
+    const bool found = FindEntrySpans(bytes, file.Size(), more, partEntries, frames, [&](const TEntrySpan& ASpan) {
+      restBytes.emplace_back(reinterpret_cast<const char*>(bytes + restFrom), ASpan.From - restFrom);
       restFrom = ASpan.To;
       TPart part;
       part.Span = ASpan;
       part.Frame = &frames[ASpan.Stmt];
+      part.Done = &done.emplace_back(false);
+      partFrom.push_back(ASpan.From);
       work.Publish(std::move(part));
     });
-    if (found && !rest.empty()) {
-      rest.emplace_back(bytes + restFrom, file.Size() - restFrom);
-      for (const std::span<const uint8_t>& r : rest)
-        if (!IsWellFormedUTF8(r.data(), r.size())) clean = false;
+    if (found && !restBytes.empty()) {
+      restBytes.emplace_back(reinterpret_cast<const char*>(bytes + restFrom), file.Size() - restFrom);
+      std::vector<std::span<const uint8_t>> rest;
+      for (const std::string& r : restBytes) {
+        rest.push_back(ZRLXmlBytesOf(r));
+        if (!IsWellFormedUTF8(rest.back().data(), rest.back().size())) clean = false;
+      }
       // The declaration as the one pass gives it: what precedes the first
       // "<" dropped, the set's name rewritten (the file was opened so).
-      const auto* lt = static_cast<const uint8_t*>(std::memchr(bytes, '<', rest[0].size()));
-      const auto* q = static_cast<const uint8_t*>(memmem(bytes, rest[0].size(), "?>", 2));
+      const uint8_t* const first = rest[0].data();
+      const auto* lt = static_cast<const uint8_t*>(std::memchr(first, '<', rest[0].size()));
+      const auto* q = static_cast<const uint8_t*>(memmem(first, rest[0].size(), "?>", 2));
       std::string head;
       if (lt && q && lt < q) {
-        UnicodeString decl = UTF8ToString(std::string_view(reinterpret_cast<const char*>(bytes), size_t(q - bytes)));
+        UnicodeString decl = UTF8ToString(std::string_view(reinterpret_cast<const char*>(first), size_t(q - first)));
         if (ReplaceDeclaredEncoding(decl, u"encoding=\"UTF-8\"") != UnicodeString::npos) {
           head = StringToUTF8(decl.substr(decl.find(u'<')));
-          rest[0] = rest[0].subspan(size_t(q - bytes));
+          rest[0] = rest[0].subspan(size_t(q - first));
         } else {
-          rest[0] = rest[0].subspan(size_t(lt - bytes));
+          rest[0] = rest[0].subspan(size_t(lt - first));
         }
         if (!head.empty()) rest.insert(rest.begin(), ZRLXmlBytesOf(head));
       } else {
