@@ -1234,7 +1234,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     // The parts' bytes are let go in the order the parts were handed on; a
     // look that runs far ahead of the parts' readers reads parts itself
     // (on one processor, all of them).
-    const size_t ahead = gWindowAhead.load(std::memory_order_relaxed), kAhead = ahead ? ahead : size_t(16) << 20;
+    // Alone, the look reads the parts while their bytes are still in the
+    // cache; with threads it runs further ahead of theirs.
+    const size_t ahead = gWindowAhead.load(std::memory_order_relaxed),
+                 kAhead = ahead ? ahead : size_t(workers > 1 ? 16 : 4) << 20;
     size_t firstOpen = 0;
     std::vector<size_t> partFrom;
     auto needed = [&](size_t AKeep) {
