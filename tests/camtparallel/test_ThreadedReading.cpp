@@ -265,10 +265,9 @@ namespace {
 
 // The rows (or the report) of a statement read in parts of AEntries
 // entries; AParts: whether the parts road is expected to read it.
-// Each is read three times: with the file's window as it is, with its
-// smallest (a page a chunk, the look reading parts itself almost at once),
-// and with its smallest on one processor, where no thread is started; the
-// three must read alike.
+// Each is read twice: as it comes, and on one processor, where the file
+// comes a window at a time, here of a page a chunk (the look reading parts
+// itself almost at once); the two must read alike.
 std::string ReceivedInParts(const std::string& AXml, size_t AEntries, bool AParts, bool AThreaded = true) {
   const size_t saved = CFxSEPAStatementImport::SetPartEntries(AEntries);
   const long parts = CFxSEPAStatementImport::PartsLoads();
@@ -276,7 +275,6 @@ std::string ReceivedInParts(const std::string& AXml, size_t AEntries, bool APart
   EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 1 : 0));
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   const auto window = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
-  EXPECT_EQ(Received(AXml, true, AThreaded), r) << "in a window of a page";
   cpu_set_t all, one;
   CPU_ZERO(&one);
   CPU_SET(sched_getcpu(), &one);
@@ -285,7 +283,7 @@ std::string ReceivedInParts(const std::string& AXml, size_t AEntries, bool APart
   EXPECT_EQ(Received(AXml, true, AThreaded), r) << "in a window of a page on one processor";
   if (pinned) sched_setaffinity(0, sizeof all, &all);
   CFxSEPAStatementImport::SetPartsWindow(window.first, window.second);
-  EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 3 : 0));
+  EXPECT_EQ(CFxSEPAStatementImport::PartsLoads(), parts + (AParts ? 2 : 0));
   CFxSEPAStatementImport::SetPartEntries(saved);
   return r;
 }

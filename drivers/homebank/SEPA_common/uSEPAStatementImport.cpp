@@ -1095,6 +1095,23 @@ class TStatementWindow {
   // The bytes before AOffset are not needed again.
   void Release(size_t AOffset) { fReleased = std::max(fReleased, std::min(AOffset, fRead) / fChunk); }
 
+  // Reads the whole file at once, a block of it on each of AWorkers
+  // threads (where threads read the parts, the look must not wait for the
+  // bytes); raises as More does.
+  void ReadAll(size_t AWorkers) {
+    constexpr size_t kBlock = size_t(4) << 20;
+    const size_t blocks = (fSize - fRead + kBlock - 1) / kBlock, from0 = fRead;
+    std::atomic<bool> whole{true};
+    ForEachBlock(blocks, std::min(AWorkers, blocks), [&](size_t b) {
+      const size_t from = from0 + b * kBlock, to = std::min(fSize, from + kBlock);
+      size_t got = from;
+      for (ssize_t n; got < to && (n = ::pread(fFile, fBase + got, to - got, off_t(got))) > 0;) got += size_t(n);
+      if (got != to) whole = false;
+    });
+    if (!whole) throw std::runtime_error("the statement file changed while it was read");
+    fRead = fSize;
+  }
+
   // Reads the next chunk; raises where the file no longer holds the bytes
   // it held when opened.
   void More() {
@@ -1234,17 +1251,22 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     // The parts' bytes are let go in the order the parts were handed on; a
     // look that runs far ahead of the parts' readers reads parts itself
     // (on one processor, all of them).
-    // Alone, the look reads the parts while their bytes are still in the
-    // cache; with threads it runs further ahead of theirs.
-    const size_t ahead = gWindowAhead.load(std::memory_order_relaxed),
-                 kAhead = ahead ? ahead : size_t(workers > 1 ? 16 : 4) << 20;
+    // Alone, the look reads the parts itself, while their bytes are still
+    // in the cache; with threads the file is read whole, in parallel, as
+    // the look would otherwise wait for it.
+    const size_t ahead = gWindowAhead.load(std::memory_order_relaxed), kAhead = ahead ? ahead : size_t(4) << 20;
     size_t firstOpen = 0;
     std::vector<size_t> partFrom;
     auto needed = [&](size_t AKeep) {
       while (firstOpen < partFrom.size() && done[firstOpen].load(std::memory_order_acquire)) ++firstOpen;
       return firstOpen < partFrom.size() ? std::min(AKeep, partFrom[firstOpen]) : AKeep;
     };
+    const bool alone = HBDOrderThreads(kPartThreads) == 1;
     auto more = [&](size_t AKeep) {
+      if (!alone) {
+        file.ReadAll(workers);
+        return file.Read();
+      }
       if (file.Read() > 0) {
         if (file.Read() - needed(std::min(AKeep, restFrom)) > kAhead) work.Help();
         file.Release(needed(std::min(AKeep, restFrom)));

@@ -67,10 +67,11 @@ class CFxSEPAStatementImport {
   // Entries a part holds (0: the default, 1,024; SIZE_MAX: never in parts).
   // The previous value is answered.
   static size_t SetPartEntries(size_t AEntries);
-  // The file of a statement read in parts comes a window at a time: chunks
-  // of AChunk bytes (a power of two, a page at least; 0: the default,
-  // 2 MiB), at most AAhead bytes (0: 16 MiB) read beyond the parts not yet
-  // read before the look reads parts itself. Both previous values are
+  // On one processor the file of a statement read in parts comes a window
+  // at a time: chunks of AChunk bytes (a power of two, a page at least; 0:
+  // the default, 2 MiB), at most AAhead bytes (0: 4 MiB) read beyond the
+  // parts not yet read before the look reads parts itself (elsewhere the
+  // file is read whole, on several threads). Both previous values are
   // answered.
   static std::pair<size_t, size_t> SetPartsWindow(size_t AChunk, size_t AAhead);
 
