@@ -76,6 +76,8 @@ class CFxSEPADriverReader {
   // The trimmed text that date is taken from and its path; empty, with a
   // null path, where the entry has neither date.
   static UnicodeString GetRowDocDateText(const TXML& AXMLRow, const char16_t*& APath);
+  // The same text as a view into the tree (or into AHold), valid while both last.
+  static StringView RowDocDateView(const TXML& AXMLRow, const char16_t*& APath, UnicodeString& AHold);
   static UnicodeString GetRowFirmName(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
   static UnicodeString GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank ABank);
   static UnicodeString GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
