@@ -313,6 +313,10 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringVie
   return v;
 }
 
+StringView CFxSEPADriverReader::GetTextViewFromPath(const TXML& AXML, StringView APath, UnicodeString& AHold) {
+  return PathText(AXML, APath, AHold);
+}
+
 UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
                                                    const UnicodeString& ADefault) {
   return GetStringFromPath(AXML, APath, ADefault, false, true, AAttribute);
@@ -683,16 +687,26 @@ UnicodeString CFxSEPADriverReader::GetRowSymbols(const TXML& AXMLRow, TZvHBDBank
   return s.VS + u"/" + s.CS + u"/" + s.SS;
 }
 
+namespace {
+
+// The symbols of the references with their leading zeros trimmed where
+// asked: what GetRowPaymentSymbols gives for a bank without places of its
+// own.
+TZvPaymentSymbols ReferenceSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
+  TZvPaymentSymbols r = CFxSEPADriverReader::RowSymbols(AXMLRow, ABank, ATrimZeroes);
+  if (ATrimZeroes)
+    for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
+  return r;
+}
+
+}  // namespace
+
 TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
                                                              bool AIsCredit) {
   // Banks without places of their own take the three symbols of the
   // references as they are.
-  if (ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK && ABank != hbbCiti_CZ && ABank != hbbCiti_SK) {
-    TZvPaymentSymbols r = RowSymbols(AXMLRow, ABank, ATrimZeroes);
-    if (ATrimZeroes)
-      for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
-    return r;
-  }
+  if (ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK && ABank != hbbCiti_CZ && ABank != hbbCiti_SK)
+    return ReferenceSymbols(AXMLRow, ABank, ATrimZeroes);
   // The row's references are read once for the three symbols, and only
   // where a bank's own places leave a symbol blank.
   std::optional<TZvPaymentSymbols> refs;

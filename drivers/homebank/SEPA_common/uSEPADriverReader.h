@@ -41,6 +41,9 @@ class CFxSEPADriverReader {
   // it and for GetAttrFromPath(AXML, APath, AAttribute), given in AAttributeValue.
   static UnicodeString GetTextAndAttrFromPath(const TXML& AXML, StringView APath, const UnicodeString& ADefault,
                                               StringView AAttribute, UnicodeString& AAttributeValue);
+  // GetStringFromPath(AXML, APath) as a view into the tree where the text
+  // is there whole (else into AHold), valid while both last.
+  static StringView GetTextViewFromPath(const TXML& AXML, StringView APath, UnicodeString& AHold);
   // Joins with ", "; blank pieces are left out.
   static UnicodeString AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd);
   static bool IsVoidBankCode(const UnicodeString& ABankCode);

@@ -118,8 +118,24 @@ class TChildWalk {
   bool fFirst = false;
 };
 
+// A row's day as YYYYMMDD, or empty: kept in place, as every row has one.
+class TDayText {
+ public:
+  TDayText() = default;
+  explicit TDayText(StringView AYear, StringView AMonth, StringView ADay) {
+    for (StringView part : {AYear, AMonth, ADay})
+      for (Char c : part) fChars[fSize++] = c;
+  }
+  operator StringView() const { return StringView(fChars, fSize); }
+
+ private:
+  Char fChars[8] = {};
+  uint8_t fSize = 0;
+};
+
 struct TRowValues {
-  UnicodeString DocDate, Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
+  TDayText DocDate;
+  UnicodeString Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
   bool Credit = true;
   double Amount = 0;
 };
@@ -207,9 +223,9 @@ class TStatementTarget final : public TRowTarget {
   void Row(int ASeq, TRowValues&& AV) override {
     TZvHBDBankStatementRow& row = fRows.AddRow();
     // Rows that follow one another mostly share their day: it is read once.
-    if (!fDateRead || AV.DocDate != fDateText) {
+    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
       fDate = ZvStrToDate(AV.DocDate);
-      fDateText = AV.DocDate;
+      fDateText = StringView(AV.DocDate);
       fDateRead = true;
     }
     row.DocDate = fDate;
@@ -311,26 +327,24 @@ class TEntryCheck {
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
   // a missing mark included, is refused.
   bool Credit(const TXMLDoc& AEntry) const {
-    const UnicodeString mark = R::GetStringFromPath(AEntry, u"CdtDbtInd");
+    UnicodeString hold;
+    const StringView mark = R::GetTextViewFromPath(AEntry, u"CdtDbtInd", hold);
     if (mark == u"CRDT") return true;
     if (mark == u"DBIT") return false;
-    Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(mark)}));
+    Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(UnicodeString(mark))}));
   }
 
   // The booking date (else the value date) as YYYYMMDD: an ISO date, or
   // the date part of an ISO date-time; empty where the entry has none.
-  UnicodeString DocDate(const TXMLDoc& AEntry) const {
+  TDayText DocDate(const TXMLDoc& AEntry) const {
     const char16_t* path = nullptr;
     UnicodeString hold;
     const StringView text = R::RowDocDateView(AEntry, path, hold);
-    if (!path) return UnicodeString();
+    if (!path) return TDayText();
     const bool dateTime = StringView(path).ends_with(u"Tm");
     if (!IsISODate(text, dateTime))
       Refuse(Format(u"datum %s (%s) není platné datum.", {HBDQuotedInput(UnicodeString(text)), UnicodeString(path)}));
-    UnicodeString r;
-    r.reserve(8);
-    r.append(text.substr(0, 4)).append(text.substr(5, 2)).append(text.substr(8, 2));
-    return r;
+    return TDayText(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2));
   }
 
  private:
