@@ -3,6 +3,7 @@
 // receive path through the driver's exports.
 #include <unistd.h>
 
+#include <bit>
 #include <clocale>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "iFormatSettings.h"
 #include "iLocalization.h"
 #include "uBusFunc.h"
+#include "uCoreFunc.h"
 #include "uHBDExports.h"
 #include "uHBDObj.h"
 #include "uHBDSettings.h"
@@ -96,6 +98,14 @@ TEST(CamtSymbols, EndToEndReference) {
       {"1234567890", "1234567890", "", ""},
       {"/KS0308/SS456", "", "", "0308"},  // the specific symbol would end before it starts
       {"NOTPROVIDED", "", "", ""},
+      // Each mark is the first of its kind, wherever the others are.
+      {"/SS456/VS123", "", "456/VS123", ""},
+      {"/VS1/VS2/SS3/KS4/KS5", "1/VS2", "3", "4/KS"},
+      {"SS456", "", "456", ""},
+      {"/vs123/ss4", "", "", ""},
+      {"/VS12/KS", "12", "", ""},
+      {"/V", "", "", ""},
+      {"/VS", "", "", ""},
   };
   for (const Case& c : cases) {
     UnicodeString vs, ss, cs;
@@ -518,6 +528,35 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
       uint8_t b[4];
       EXPECT_EQ(CFxHBDExports::GetReceivedData(&d, b, 4), 0);
     }
+  }
+}
+
+// Amounts are read as the general conversion reads their trimmed text,
+// whatever their form: short decimals, signs, zeros before and after,
+// texts of more digits than a double holds exactly, and the places of
+// currencies with other than two.
+TEST(CamtImport, AmountsReadAsTheGeneralConversionReadsThem) {
+  struct {
+    const char *Text, *Currency;
+  } const cases[] = {
+      {"0.50", "CZK"}, {"+0.50", "CZK"}, {"007.25", "CZK"}, {"5.", "CZK"}, {".5", "CZK"}, {"0.1", "CZK"},
+      {"0.3", "CZK"}, {"100", "CZK"}, {" 12.30\n", "CZK"}, {"123456789012.34", "CZK"},
+      {"1234567890123.45", "CZK"}, {"12345678901234.56", "CZK"}, {"9007199254740993", "CZK"},
+      {"99999999999999.99", "CZK"}, {"1.005", "BHD"}, {"0.001", "KWD"}, {"12345", "JPY"}, {"0.00", "CZK"},
+  };
+  Import im;
+  std::string entries;
+  for (const auto& c : cases)
+    entries += "<Ntry><Amt Ccy=\"" + std::string(c.Currency) + "\">" + c.Text +
+               "</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt></Ntry>";
+  ASSERT_TRUE(im.Run(Camt(entries)));
+  ASSERT_EQ(im.S.RowCount(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Text);
+    // As the statement document hands an amount over: written and read back.
+    const double read = ZvIBStrToFloat(Trim(U16(cases[i].Text)));
+    const double expected = ZvIBStrToFloat(ZvFloatToIBStr(read));
+    EXPECT_EQ(std::bit_cast<uint64_t>(im.Row(int(i)).Amount), std::bit_cast<uint64_t>(expected));
   }
 }
 

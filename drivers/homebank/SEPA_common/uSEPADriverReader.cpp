@@ -1,5 +1,6 @@
 #include "uSEPADriverReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -109,6 +110,21 @@ bool IsSwissBank(TZvHBDBank ABank) {
   return kSwiss[ABank];
 }
 
+// Where "/VS", "/SS" and "/KS" first occur in a reference, as Pos finds
+// each (from 1; 0 where missing), in one pass: every transaction asks.
+struct TSymbolMarks {
+  int VS = 0, SS = 0, KS = 0;
+};
+TSymbolMarks SymbolMarks(StringView s) {
+  TSymbolMarks m;
+  for (size_t i = 0; i + 3 <= s.size(); ++i) {
+    if (s[i] != u'/' || s[i + 2] != u'S') continue;
+    int* at = s[i + 1] == u'V' ? &m.VS : s[i + 1] == u'S' ? &m.SS : s[i + 1] == u'K' ? &m.KS : nullptr;
+    if (at && *at == 0) *at = int(i) + 1;
+  }
+  return m;
+}
+
 // Trim in place: a text with nothing to trim (most) stays as it is.
 void TrimInPlace(UnicodeString& AText) {
   const StringView t = Trimmed(AText);
@@ -148,7 +164,9 @@ namespace {
 bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) {
   const size_t size = AName.size();
   if (size == 0 || size_t(AEnd - AStep) < size) return false;
-  // Most children passed differ at once.
+  // Only a name as long as the step can be named by it (the step ends where
+  // the name would); most children passed fail that, or differ at once.
+  if (AStep + size != AEnd && AStep[size] != u'/') return false;
   const Char a0 = AStep[0], b0 = AName[0];
   if (a0 != b0 && a0 < 0x80 && b0 < 0x80 && (a0 | 0x20) != (b0 | 0x20)) return false;
   // Most names asked for are spelled as in the file: four characters are
@@ -173,21 +191,17 @@ bool StepNames(const Char* AStep, const Char* AEnd, const UnicodeString& AName) 
   return AStep + size == AEnd || AStep[size] == u'/';
 }
 
-TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
-  ANode = false;
-  if (!AXML) return nullptr;
-  TZRLXmlNode* n = nullptr;
+// The node of the path from AFrom; null when a step fails or the path
+// names nothing (has no step).
+TZRLXmlNode* NodeAtPath(TZRLXmlNode* AFrom, StringView APath) {
+  TZRLXmlNode* n = AFrom;
+  bool stepped = false;
   const Char* step = APath.data();
   const Char* const end = step + APath.size();
   while (step < end) {
     if (*step == u'/') {  // an empty step names nothing
       ++step;
       continue;
-    }
-    if (!n) {
-      // The cursor's node is asked for only when there is a step to take.
-      if (!(n = ZvXMLCurrentNode(AXML))) return nullptr;
-      ANode = true;
     }
     // The first child the step names, as ZvXMLFindChild finds it.
     TZRLXmlNode* found = nullptr;
@@ -198,28 +212,79 @@ TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
       }
     if (!found) return nullptr;
     n = found;
+    stepped = true;
     step += n->NodeName().size();  // at the end or at the '/' passed next
   }
-  if (!n) ANode = true;  // no step: nothing named, as GetXMLFromPath answers
-  return n;
+  return stepped ? n : nullptr;
 }
 
-// The text GetStringFromPath(AXML, APath) gives, without a copy where the
-// element holds one text node (as most do): a view that lasts as long as
-// the tree, or as AHold, which keeps a text built otherwise.
-StringView PathText(const TXML& AXML, StringView APath, UnicodeString& AHold) {
-  bool walked = false;
-  const TZRLXmlNode* n = PathNode(AXML, APath, walked);
-  if (walked) {
-    if (!n) return StringView();
-    if (n->NodeType() == ntText) return n->NodeValue();
-    if (n->ChildCount() == 1) {
-      const TZRLXmlNode* c = n->Child(0);
-      if (c->NodeType() == ntText || c->NodeType() == ntCData) return c->NodeValue();
-    }
+TZRLXmlNode* PathNode(const TXML& AXML, StringView APath, bool& ANode) {
+  ANode = false;
+  if (!AXML) return nullptr;
+  if (APath.find_first_not_of(u'/') == StringView::npos) {
+    ANode = true;  // no step: nothing named, as GetXMLFromPath answers
+    return nullptr;
   }
-  AHold = CFxSEPADriverReader::GetStringFromPath(AXML, APath);
+  // The cursor's node is asked for only when there is a step to take.
+  TZRLXmlNode* n = ZvXMLCurrentNode(AXML);
+  if (!n) return nullptr;
+  ANode = true;
+  return NodeAtPath(n, APath);
+}
+
+// The text ZvXMLNodeText gives of a node (empty for none), without a copy
+// where it is one text node or holds one (as most do): a view that lasts
+// as long as the tree, or as AHold, which keeps a text built otherwise.
+StringView NodeTextView(const TZRLXmlNode* ANode, UnicodeString& AHold) {
+  if (!ANode) return StringView();
+  if (ANode->NodeType() == ntText) return ANode->NodeValue();
+  if (ANode->ChildCount() == 1) {
+    const TZRLXmlNode* c = ANode->Child(0);
+    if (c->NodeType() == ntText || c->NodeType() == ntCData) return c->NodeValue();
+  }
+  AHold = ZvXMLNodeText(ANode);
   return AHold;
+}
+
+// A place texts are read from by path: a node of the framework's tree
+// (found once, so that paths sharing their first element walk it once),
+// a cursor of another kind, or nothing (every text empty).
+class TPlace {
+ public:
+  explicit TPlace(const TXML& AXML) : fNode(AXML ? ZvXMLCurrentNode(AXML) : nullptr) {
+    if (AXML && !fNode) fCursor = AXML;
+  }
+  // The text GetStringFromPath(cursor, APath) gives.
+  StringView Text(StringView APath, UnicodeString& AHold) const {
+    if (fNode) return NodeTextView(NodeAtPath(fNode, APath), AHold);
+    AHold = fCursor ? CFxSEPADriverReader::GetStringFromPath(fCursor, APath) : UnicodeString();
+    return AHold;
+  }
+  // The place's own text (empty for nothing).
+  StringView OwnText(UnicodeString& AHold) const {
+    if (fNode) return NodeTextView(fNode, AHold);
+    AHold = fCursor ? fCursor->GetElementText() : UnicodeString();
+    return AHold;
+  }
+  // The place of the first child the step names (nothing when none does).
+  TPlace At(StringView AStep) const {
+    TPlace r;
+    if (fNode)
+      r.fNode = NodeAtPath(fNode, AStep);
+    else if (fCursor)
+      r = TPlace(CFxSEPADriverReader::GetXMLFromPath(fCursor, AStep));
+    return r;
+  }
+
+ private:
+  TPlace() = default;
+  TZRLXmlNode* fNode = nullptr;
+  TXML fCursor;
+};
+
+// The text GetStringFromPath(AXML, APath) gives, as a view (see NodeTextView).
+StringView PathText(const TXML& AXML, StringView APath, UnicodeString& AHold) {
+  return TPlace(AXML).Text(APath, AHold);
 }
 
 }  // namespace
@@ -246,6 +311,10 @@ UnicodeString CFxSEPADriverReader::GetStringFromPath(const TXML& AXML, StringVie
   v = AGetAttribute ? e->GetAttributeValue(AAttributeName) : e->GetElementText();
   if (ADefaultWhenEmpty && ZRLString::IsBlank(v)) return ADefault;
   return v;
+}
+
+StringView CFxSEPADriverReader::GetTextViewFromPath(const TXML& AXML, StringView APath, UnicodeString& AHold) {
+  return PathText(AXML, APath, AHold);
 }
 
 UnicodeString CFxSEPADriverReader::GetAttrFromPath(const TXML& AXML, StringView APath, StringView AAttribute,
@@ -352,9 +421,13 @@ UnicodeString CFxSEPADriverReader::GetRowIsCredit(const TXML& AXMLRow, TZvHBDBan
 }
 
 bool CFxSEPADriverReader::GetRowIsBatch(const TXML& AXMLRow, TZvHBDBank) {
-  const UnicodeString count = Trim(GetStringFromPath(AXMLRow, u"NtryDtls/Btch/NbOftXS", u"1", true));
+  // A missing or blank count is "1": most entries hold none.
+  UnicodeString hold;
+  const StringView text = PathText(AXMLRow, u"NtryDtls/Btch/NbOftXS", hold);
+  const StringView count = ZRLString::IsBlank(text) ? StringView(u"1") : Trimmed(text);
   int32_t n = 0;
-  if (!TryStrToInt(count, n)) throw EConvertError(Format(u"Počet transakcí %s (NbOfTxs) není celé číslo.", {HBDQuotedInput(count)}));
+  if (!TryStrToInt(count, n))
+    throw EConvertError(Format(u"Počet transakcí %s (NbOfTxs) není celé číslo.", {HBDQuotedInput(UnicodeString(count))}));
   return n > 1;
 }
 
@@ -364,16 +437,20 @@ UnicodeString CFxSEPADriverReader::GetRowDocDate(const TXML& AXMLRow, TZvHBDBank
 }
 
 UnicodeString CFxSEPADriverReader::GetRowDocDateText(const TXML& AXMLRow, const char16_t*& APath) {
+  UnicodeString hold;
+  return UnicodeString(RowDocDateView(AXMLRow, APath, hold));
+}
+
+StringView CFxSEPADriverReader::RowDocDateView(const TXML& AXMLRow, const char16_t*& APath, UnicodeString& AHold) {
   for (const char16_t* path : {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"}) {
-    UnicodeString hold;
-    const StringView v = Trimmed(PathText(AXMLRow, path, hold));
+    const StringView v = Trimmed(PathText(AXMLRow, path, AHold));
     if (!v.empty()) {
       APath = path;
-      return UnicodeString(v);
+      return v;
     }
   }
   APath = nullptr;
-  return UnicodeString();
+  return StringView();
 }
 
 UnicodeString CFxSEPADriverReader::GetRowFirmName(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
@@ -426,11 +503,9 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
 UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
                                                      bool AIsBatch) {
   UnicodeString desc;
-  // As AddTo(desc, Str(AFrom, APath)), the text copied only where it is
-  // added: most of the places asked for are missing or empty.
-  auto add = [&](const TXML& AFrom, StringView APath) {
-    UnicodeString hold;
-    const StringView text = PathText(AFrom, APath, hold);
+  // As AddTo(desc, text), the text copied only where it is added: most of
+  // the places asked for are missing or empty.
+  auto add = [&](StringView text) {
     if (ZRLString::IsBlank(desc)) {
       desc.assign(text);
     } else if (!ZRLString::IsBlank(text)) {
@@ -438,19 +513,31 @@ UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBD
       desc += text;
     }
   };
+  auto addAt = [&](const TPlace& AFrom, StringView APath) {
+    UnicodeString hold;
+    add(AFrom.Text(APath, hold));
+  };
+  // The row is found once; the places under one element find it once.
+  const TPlace row(AXMLRow), entryInfo = row.At(u"AddtlNtryInf"), txInfo = row.At(u"AddtlTxInf");
   // The row's own narrative is added twice below, but read once.
-  const UnicodeString narrative = Str(AXMLRow, u"AddtlNtryInf/Nrtv");
-  AddTo(desc, narrative);
-  for (const char16_t* path : {u"Refs/MsgId", u"RmtInf/Ustrd", u"AddtlTxInf", u"AddtlTxInf/TxInf2/Nrtv"})
-    add(AXMLRow, path);
+  UnicodeString narrativeHold;
+  const StringView narrative = entryInfo.Text(u"Nrtv", narrativeHold);
+  add(narrative);
+  addAt(row, u"Refs/MsgId");
+  addAt(row, u"RmtInf/Ustrd");
+  {
+    UnicodeString hold;
+    add(txInfo.OwnText(hold));
+  }
+  addAt(txInfo, u"TxInf2/Nrtv");
   if (AIsBatch) {
-    add(AXMLRow, u"Acct/Nm");
+    addAt(row, u"Acct/Nm");
     return desc;
   }
-  add(AXMLRow, Party(AIsCredit, u"RltdPties/DbtrAcct/Nm", u"RltdPties/CdtrAcct/Nm"));
+  addAt(row, Party(AIsCredit, u"RltdPties/DbtrAcct/Nm", u"RltdPties/CdtrAcct/Nm"));
   if (ABank == hbbTatra_SK) {
     const TXML entry = Up(AXMLRow, 2);
-    add(entry, u"AddtlNtryInf/Nrtv");
+    addAt(TPlace(entry), u"AddtlNtryInf/Nrtv");
     const UnicodeString last = Str(entry, u"AddtlNtryInf/NtryInf/Nrtv");
     if (!ZRLString::IsBlank(last)) {
       AddTo(desc, last);
@@ -459,8 +546,8 @@ UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBD
       if (!ZRLString::IsBlank(wrapped)) AddWrappedNarratives(desc, wrapped);
     }
   } else {
-    AddTo(desc, narrative);
-    add(AXMLRow, u"AddtlNtryInf/NtryInf/Nrtv");
+    add(narrative);
+    addAt(entryInfo, u"NtryInf/Nrtv");
   }
   return desc;
 }
@@ -502,22 +589,24 @@ void CFxSEPADriverReader::DecodeSymbolsCZSK(StringView ASource, UnicodeString& A
     return;
   }
   UnicodeString prefixed;  // only where "/VS" is missing
-  int v = Pos(u"/VS", ASource);
-  if (v == 0) {
+  TSymbolMarks m = SymbolMarks(ASource);
+  if (m.VS == 0) {
     prefixed = u"/";
     prefixed += ASource;
+    m = SymbolMarks(prefixed);
   }
   const StringView src = prefixed.empty() ? ASource : StringView(prefixed);
-  if (!prefixed.empty()) v = Pos(u"/VS", src);
-  const int s = Pos(u"/SS", src), k = Pos(u"/KS", src);
+  const int v = m.VS, s = m.SS, k = m.KS;
   if (v > 0) {
     // The symbol's text is trimmed where it lies; only the result is made.
-    const StringView t =
+    StringView t =
         Trimmed(s > 0 ? BetweenView(src, v + 3, s) : k == 0 ? CopyView(src, v + 3, 10) : BetweenView(src, v + 3, k));
-    AVS = ATrimZeroes ? SEPATrimZeros(UnicodeString(t)) : UnicodeString(t);
+    if (ATrimZeroes)
+      while (!t.empty() && t[0] == u'0') t.remove_prefix(1);
+    AVS.assign(t);
   }
-  if (s > 0) ASS = k == 0 ? Copy(src, s + 3, 10) : Between(src, s + 3, k);
-  if (k > 0) ACS = Copy(src, k + 3, 4);
+  if (s > 0) ASS.assign(k == 0 ? CopyView(src, s + 3, 10) : BetweenView(src, s + 3, k));
+  if (k > 0) ACS.assign(CopyView(src, k + 3, 4));
 }
 
 UnicodeString CFxSEPADriverReader::GetSymbolFromStrdCollection(const TXML& AXMLRow, const UnicodeString& ASymbolToken) {
@@ -584,8 +673,9 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
     UnicodeString hold;
     DecodeSymbolsCZSK(PathText(AXMLRow, u"Refs/EndToEndId", hold), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
   }
-  // A creditor reference keeps only the reference itself.
-  if (ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
+  // A creditor reference keeps only the reference itself (it starts "RF":
+  // most symbols need no check).
+  if (r.VS.size() >= 2 && r.VS[0] == u'R' && r.VS[1] == u'F' && ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
   TrimInPlace(r.VS);
   TrimInPlace(r.CS);
   TrimInPlace(r.SS);
@@ -597,8 +687,26 @@ UnicodeString CFxSEPADriverReader::GetRowSymbols(const TXML& AXMLRow, TZvHBDBank
   return s.VS + u"/" + s.CS + u"/" + s.SS;
 }
 
+namespace {
+
+// The symbols of the references with their leading zeros trimmed where
+// asked: what GetRowPaymentSymbols gives for a bank without places of its
+// own.
+TZvPaymentSymbols ReferenceSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
+  TZvPaymentSymbols r = CFxSEPADriverReader::RowSymbols(AXMLRow, ABank, ATrimZeroes);
+  if (ATrimZeroes)
+    for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
+  return r;
+}
+
+}  // namespace
+
 TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
                                                              bool AIsCredit) {
+  // Banks without places of their own take the three symbols of the
+  // references as they are.
+  if (ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK && ABank != hbbCiti_CZ && ABank != hbbCiti_SK)
+    return ReferenceSymbols(AXMLRow, ABank, ATrimZeroes);
   // The row's references are read once for the three symbols, and only
   // where a bank's own places leave a symbol blank.
   std::optional<TZvPaymentSymbols> refs;

@@ -41,6 +41,9 @@ class CFxSEPADriverReader {
   // it and for GetAttrFromPath(AXML, APath, AAttribute), given in AAttributeValue.
   static UnicodeString GetTextAndAttrFromPath(const TXML& AXML, StringView APath, const UnicodeString& ADefault,
                                               StringView AAttribute, UnicodeString& AAttributeValue);
+  // GetStringFromPath(AXML, APath) as a view into the tree where the text
+  // is there whole (else into AHold), valid while both last.
+  static StringView GetTextViewFromPath(const TXML& AXML, StringView APath, UnicodeString& AHold);
   // Joins with ", "; blank pieces are left out.
   static UnicodeString AddToDescription(const UnicodeString& ADesc, const UnicodeString& AAdd);
   static bool IsVoidBankCode(const UnicodeString& ABankCode);
@@ -76,6 +79,8 @@ class CFxSEPADriverReader {
   // The trimmed text that date is taken from and its path; empty, with a
   // null path, where the entry has neither date.
   static UnicodeString GetRowDocDateText(const TXML& AXMLRow, const char16_t*& APath);
+  // The same text as a view into the tree (or into AHold), valid while both last.
+  static StringView RowDocDateView(const TXML& AXMLRow, const char16_t*& APath, UnicodeString& AHold);
   static UnicodeString GetRowFirmName(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);
   static UnicodeString GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank ABank);
   static UnicodeString GetRowSourceAccount(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit);

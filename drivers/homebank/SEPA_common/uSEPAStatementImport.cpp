@@ -92,6 +92,13 @@ class TChildWalk {
     fCursor->OpenFirstChild();
     fFirst = true;
   }
+  // The same, walking with the parent's own cursor (no other user's).
+  TChildWalk(TXMLDoc&& AParent, const UnicodeString& AName) : fName(AName) {
+    if (!AParent->HasSubElements()) return;
+    fCursor = std::move(AParent);
+    fCursor->OpenFirstChild();
+    fFirst = true;
+  }
   // A cursor of its own on the next child of the name, null at the end.
   TXMLDoc Next() { return Step() ? fCursor->Clone() : nullptr; }
   // The walking cursor itself on the next child of the name (valid until
@@ -114,8 +121,24 @@ class TChildWalk {
   bool fFirst = false;
 };
 
+// A row's day as YYYYMMDD, or empty: kept in place, as every row has one.
+class TDayText {
+ public:
+  TDayText() = default;
+  explicit TDayText(StringView AYear, StringView AMonth, StringView ADay) {
+    for (StringView part : {AYear, AMonth, ADay})
+      for (Char c : part) fChars[fSize++] = c;
+  }
+  operator StringView() const { return StringView(fChars, fSize); }
+
+ private:
+  Char fChars[8] = {};
+  uint8_t fSize = 0;
+};
+
 struct TRowValues {
-  UnicodeString DocDate, Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
+  TDayText DocDate;
+  UnicodeString Currency, VS, CS, SS, OwnAccount, Account, Swift, Description, FirmName;
   bool Credit = true;
   double Amount = 0;
 };
@@ -203,9 +226,9 @@ class TStatementTarget final : public TRowTarget {
   void Row(int ASeq, TRowValues&& AV) override {
     TZvHBDBankStatementRow& row = fRows.AddRow();
     // Rows that follow one another mostly share their day: it is read once.
-    if (!fDateRead || AV.DocDate != fDateText) {
+    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
       fDate = ZvStrToDate(AV.DocDate);
-      fDateText = AV.DocDate;
+      fDateText = StringView(AV.DocDate);
       fDateRead = true;
     }
     row.DocDate = fDate;
@@ -296,32 +319,35 @@ class TEntryCheck {
     if (!ACurrency.empty() && !IsCurrencyCode(ACurrency))
       Refuse(Format(u"měna %s (Ccy) není kód ze tří písmen.", {HBDQuotedInput(ACurrency)}));
     const int places = CurrencyPlaces(ACurrency);
-    const UnicodeString trimmed = Trim(text);
+    const StringView trimmed = TrimmedView(text);
     if (!IsAmountText(trimmed, places))
       Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
                     {HBDQuotedInput(text), UnicodeString(APath), places}));
-    return ZvIBStrToFloat(trimmed);
+    double value;
+    return ShortDecimal(trimmed, value) ? value : ZvIBStrToFloat(trimmed);
   }
 
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
   // a missing mark included, is refused.
   bool Credit(const TXMLDoc& AEntry) const {
-    const UnicodeString mark = R::GetStringFromPath(AEntry, u"CdtDbtInd");
+    UnicodeString hold;
+    const StringView mark = R::GetTextViewFromPath(AEntry, u"CdtDbtInd", hold);
     if (mark == u"CRDT") return true;
     if (mark == u"DBIT") return false;
-    Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(mark)}));
+    Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(UnicodeString(mark))}));
   }
 
   // The booking date (else the value date) as YYYYMMDD: an ISO date, or
   // the date part of an ISO date-time; empty where the entry has none.
-  UnicodeString DocDate(const TXMLDoc& AEntry) const {
+  TDayText DocDate(const TXMLDoc& AEntry) const {
     const char16_t* path = nullptr;
-    const UnicodeString text = R::GetRowDocDateText(AEntry, path);
-    if (!path) return UnicodeString();
-    const bool dateTime = UnicodeString(path).ends_with(u"Tm");
+    UnicodeString hold;
+    const StringView text = R::RowDocDateView(AEntry, path, hold);
+    if (!path) return TDayText();
+    const bool dateTime = StringView(path).ends_with(u"Tm");
     if (!IsISODate(text, dateTime))
-      Refuse(Format(u"datum %s (%s) není platné datum.", {HBDQuotedInput(text), UnicodeString(path)}));
-    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+      Refuse(Format(u"datum %s (%s) není platné datum.", {HBDQuotedInput(UnicodeString(text)), UnicodeString(path)}));
+    return TDayText(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2));
   }
 
  private:
@@ -356,7 +382,7 @@ class TEntryCheck {
     return 2;
   }
   // An optional "+", digits, then at most one "." and APlaces digits.
-  static bool IsAmountText(const UnicodeString& s, int APlaces) {
+  static bool IsAmountText(StringView s, int APlaces) {
     size_t i = !s.empty() && s[0] == u'+' ? 1 : 0;
     bool digit = false;
     while (i < s.size() && IsDigit(s[i])) ++i, digit = true;
@@ -367,8 +393,40 @@ class TEntryCheck {
     }
     return digit && i == s.size();
   }
+  // What Trim leaves of a text, as a view into it.
+  static StringView TrimmedView(StringView s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] <= u' ') ++b;
+    while (e > b && s[e - 1] <= u' ') --e;
+    return s.substr(b, e - b);
+  }
+  // An amount text of the usual form (digits, then "." and digits) with
+  // at most 15 digits in all, read without the general conversion: its
+  // digits make an integer below 2^53 and its places a power of ten of at
+  // most 10^15, both doubles exactly, so their quotient is the correctly
+  // rounded value of the text, which is what the general conversion gives.
+  // False for any other text (that conversion reads it).
+  static bool ShortDecimal(StringView s, double& AValue) {
+    uint64_t digits = 0;
+    size_t i = !s.empty() && s[0] == u'+' ? 1 : 0;
+    const size_t from = i;
+    while (i < s.size() && IsDigit(s[i])) digits = digits * 10 + uint64_t(s[i++] - u'0');
+    const size_t whole = i - from;
+    size_t places = 0;
+    if (i < s.size()) {
+      if (s[i] != u'.') return false;
+      const size_t point = ++i;
+      while (i < s.size() && IsDigit(s[i])) digits = digits * 10 + uint64_t(s[i++] - u'0');
+      places = i - point;
+      if (places == 0) return false;
+    }
+    if (whole == 0 || i != s.size() || whole + places > 15) return false;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    AValue = double(digits) / kTens[places];
+    return true;
+  }
   // YYYY-MM-DD of a day that exists; a date-time goes on with "T".
-  static bool IsISODate(const UnicodeString& s, bool ADateTime) {
+  static bool IsISODate(StringView s, bool ADateTime) {
     if (s.size() < 10 || (ADateTime ? s.size() < 11 || s[10] != u'T' : s.size() != 10)) return false;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!IsDigit(s[i])) return false;
@@ -384,6 +442,26 @@ class TEntryCheck {
 
   int fEntry;
 };
+
+// A batch transaction's row out of the values read so far: what every
+// transaction reads anew is moved, what the entry gave (or a transaction
+// may keep for the next one) is copied.
+TRowValues BatchRow(TRowValues& AV) {
+  TRowValues r;
+  r.DocDate = AV.DocDate;
+  r.Currency = AV.Currency;
+  r.OwnAccount = AV.OwnAccount;
+  r.Credit = AV.Credit;
+  r.Amount = AV.Amount;
+  r.VS = std::exchange(AV.VS, UnicodeString());
+  r.CS = std::exchange(AV.CS, UnicodeString());
+  r.SS = std::exchange(AV.SS, UnicodeString());
+  r.Account = std::exchange(AV.Account, UnicodeString());
+  r.Swift = std::exchange(AV.Swift, UnicodeString());
+  r.Description = std::exchange(AV.Description, UnicodeString());
+  r.FirmName = std::exchange(AV.FirmName, UnicodeString());
+  return r;
+}
 
 void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
                int AEntryNr) {
@@ -409,7 +487,8 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
   TXMLDoc details = R::GetXMLFromPath(AEntry, u"NtryDtls");
   if (details && !NameIs(details, u"NtryDtls")) details = nullptr;
   if (details) {
-    TChildWalk walk(details, u"TxDtls");
+    // Only PostFinance looks at the details again once their rows are read.
+    TChildWalk walk(bank == hbbPostFinance_CH ? details->Clone() : std::move(details), u"TxDtls");
     while (const TXMLDoc& tx = walk.Step()) {
       anyDetails = true;
       v.FirmName = R::GetRowFirmName(tx, bank, v.Credit);
@@ -445,7 +524,7 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
         v.SS = std::move(symbols.SS);
       }
       v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
-      if (batch) ADoc.Row(ASeq, TRowValues(v));  // v serves the next transaction
+      if (batch) ADoc.Row(ASeq, BatchRow(v));
       rowOpen = true;
     }
   }
