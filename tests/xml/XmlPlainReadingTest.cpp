@@ -203,3 +203,34 @@ TEST(XmlPlainReading, AHandlerThatRaisesStopsThePlainReadingToo) {
   }),
                EZRLXmlNotPlain);
 }
+
+// Each text goes into a value of its own as it is read: a blank one is given
+// back, and the room of the elements taken out serves those that follow, so
+// no text may keep or lend characters of another (a value, an attribute, a
+// text of an element taken out before, a shorter one after a longer one).
+TEST(XmlPlainReading, TextsOfElementsTakenOutNeverReachTheNextOnes) {
+  const std::string xml =
+      "<D> <E a=\"v\"> x </E>\n<E>a longer text</E><E>s</E> \t<F b=\"w\"/><E>&amp;</E><E> </E><E>t&#xD;u\r\nv</E>"
+      "<E><G>in</G> <G/>out</E><E>y</E></D>";
+  // Every second E is taken out of the tree (Read).
+  const std::string kept = "1<E||- @a|=v3<#text|| x >>" "1<E||-3<#text||s>>" "1<F||- @b|=w>" "1<E||->"
+                           "1<E||-1<G||-3<#text||in>>1<G||->3<#text||out>>";
+  const std::string handed = "1<E||- @a|=v3<#text|| x >>" "1<E||-3<#text||a longer text>>" "1<E||-3<#text||s>>"
+                             "1<E||-3<#text||&>>" "1<E||->" "1<E||-3<#text||t\ru\nv>>"
+                             "1<E||-1<G||-3<#text||in>>1<G||->3<#text||out>>" "1<E||-3<#text||y>>";
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain);
+    const TRead r = Read(xml, plain);
+    ASSERT_EQ(r.Error, "");
+    EXPECT_FALSE(r.NotPlain);
+    EXPECT_EQ(r.Tree, "9<#document||-1<D||-" + kept + ">>");
+    EXPECT_EQ(r.Handed, handed);
+  }
+  // Where blanks are kept, they are texts like any other.
+  auto doc = MakeObj<TZRLXmlDocument>();
+  doc->SetPreserveWhiteSpace(true);
+  const std::string blanks = "<D> <E>\t</E>\n<E/> </D>";
+  doc->LoadFromBytes(reinterpret_cast<const uint8_t*>(blanks.data()), blanks.size());
+  EXPECT_EQ(Tree(doc->DocumentNode()),
+            "9<#document||-1<D||-3<#text|| >1<E||-3<#text||\t>>3<#text||\n>1<E||->3<#text|| >>>");
+}

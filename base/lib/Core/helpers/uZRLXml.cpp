@@ -699,28 +699,12 @@ const UnicodeString* TZRLXmlDocument::Intern(StringView s) {
   return &*FNames.emplace(s).first;
 }
 
-TZRLXmlNode** TZRLXmlDocument::NewPointers(size_t n) {
-  if (n > FPointersFree) {
-    FPointerBlockSize = FPointerBlocks.empty() ? 64 : std::min<size_t>(FPointerBlockSize * 2, 16384);
-    const size_t size = std::max(n, FPointerBlockSize);
-    FPointerBlocks.emplace_back(new TZRLXmlNode*[size]);
-    FPointersNext = FPointerBlocks.back().get();
-    FPointersFree = size;
-  }
-  TZRLXmlNode** r = FPointersNext;
-  FPointersNext += n;
-  FPointersFree -= n;
-  return r;
-}
-
-void TZRLXmlDocument::SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count) {
-  if (count == 0) {
-    list = TZRLXmlNodeList();
-    return;
-  }
-  list.FItems = NewPointers(count);
-  std::memcpy(list.FItems, items, count * sizeof(TZRLXmlNode*));
-  list.FCount = list.FCapacity = static_cast<uint32_t>(count);
+void TZRLXmlDocument::NewPointerBlock(size_t n) {
+  FPointerBlockSize = FPointerBlocks.empty() ? 64 : std::min<size_t>(FPointerBlockSize * 2, 16384);
+  const size_t size = std::max(n, FPointerBlockSize);
+  FPointerBlocks.emplace_back(new TZRLXmlNode*[size]);
+  FPointersNext = FPointerBlocks.back().get();
+  FPointersFree = size;
 }
 
 TZRLXmlNode* TZRLXmlDocument::NewNode(TNodeType kind, const UnicodeString* name) {
@@ -1570,7 +1554,7 @@ class alignas(64) TZRLXmlParser {
     FDoc.SetList(FDoc.FDocNode->FChildren, &FContext, 1);
     FContext->FParent = FDoc.FDocNode;
     FContext->FIndex = 0;
-    FPending.resize(1);
+    ClearPending();
     FReplayMark = FDoc.Mark();
   }
   void Replay(const TZRLXmlEvents& ABlock, const TZRLXmlDocument::THandOffHandler& AHandler) {
@@ -1584,7 +1568,7 @@ class alignas(64) TZRLXmlParser {
       FContext->FName = FDoc.NameOf(Local(parentName), Local(ns));
       FCurrent = FContext;
       FDepth = 0;
-      FPending[0].clear();
+      ClearPending();
       do {
         switch (r.Get<TZRLXmlEvent>()) {
           case evStart: {
@@ -1682,8 +1666,7 @@ class alignas(64) TZRLXmlParser {
     FEndName = nullptr;
     FEndAll = FDoc.FElementEnd && FDoc.FElementEndName.empty();
     if (FDoc.FElementEnd && !FEndAll) FEndName = FDoc.Intern(FDoc.FElementEndName);
-    FPending.resize(1);
-    FPending[0].clear();
+    ClearPending();
     FDepth = 0;
   }
 
@@ -1723,7 +1706,7 @@ class alignas(64) TZRLXmlParser {
           if (p == end || *p != '>') return false;
           ++p;
           FPlainNames.pop_back();
-          OnEnd(this, nullptr);
+          End();
           if (!FError.empty()) return false;
           rootEnded = FDepth == 0;
           continue;
@@ -1963,7 +1946,7 @@ class alignas(64) TZRLXmlParser {
     if (!FError.empty()) return false;
     if (AEmpty) {
       FPlainNames.pop_back();
-      OnEnd(this, nullptr);
+      End();
       if (!FError.empty()) return false;
     }
     return true;
@@ -2100,44 +2083,59 @@ class alignas(64) TZRLXmlParser {
   }
   const UnicodeString* Name(const char* s) { return NameSlot(s, std::strlen(s)).Name; }
 
-  // Children of the open elements wait here, one list a level, and go
-  // into their parent whole when it ends.
-  [[gnu::always_inline]] void Append(TZRLXmlNode* n) {
-    std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
-    n->FParent = FCurrent;
-    n->FIndex = static_cast<int>(pending.size());
-    pending.push_back(n);
+  // Children of the open elements wait here, one after another, each
+  // level's after its parent's, and go into their parent whole when it
+  // ends.
+  void ClearPending() {
+    FPendingUsed = 0;
+    FLevelStart[0] = 0;
   }
-  void Commit() {
-    std::vector<TZRLXmlNode*>& pending = FPending[FDepth];
-    FDoc.SetList(FCurrent->FChildren, pending.data(), pending.size());
-    pending.clear();
+  [[gnu::always_inline]] void Append(TZRLXmlNode* n) {
+    n->FParent = FCurrent;
+    n->FIndex = static_cast<int>(FPendingUsed - FLevelStart[FDepth]);
+    if (FPendingUsed == FPendingRoom) GrowPending();
+    FPending[FPendingUsed++] = n;
+  }
+  [[gnu::noinline]] void GrowPending() {
+    const size_t room = FPendingRoom ? 2 * FPendingRoom : 256;
+    auto grown = std::make_unique<TZRLXmlNode*[]>(room);
+    if (FPendingUsed) std::memcpy(grown.get(), FPending.get(), FPendingUsed * sizeof(TZRLXmlNode*));
+    FPending = std::move(grown);
+    FPendingRoom = room;
+  }
+  // The open element at FDepth (just made) starts its level.
+  [[gnu::always_inline]] void OpenLevel() { FLevelStart[FDepth] = FPendingUsed; }
+  [[gnu::always_inline]] void Commit() {
+    const size_t from = FLevelStart[FDepth];
+    FDoc.SetList(FCurrent->FChildren, FPending.get() + from, FPendingUsed - from);
+    FPendingUsed = from;
   }
 
+  // The text read since the last node goes into its node's own value, made
+  // as the text starts: the value made last, which a blank text (or one
+  // outside the document element) gives back.
   [[gnu::always_inline]] void Flush() {
     if (!FHaveText) return;
     FHaveText = false;
-    if (!FPreserve && FCurrent != FDoc.FDocNode) {
-      bool blank = true;
-      for (Char c : FText)
+    UnicodeString* const text = FTextValue;
+    FTextValue = nullptr;
+    bool drop = FCurrent == FDoc.FDocNode;  // cannot happen in well-formed input
+    if (!drop && !FPreserve) {
+      drop = true;
+      for (Char c : *text)
         if (!IsXmlBlank(c)) {
-          blank = false;
+          drop = false;
           break;
         }
-      if (blank) {
-        FText.clear();
-        return;
-      }
     }
-    if (FCurrent == FDoc.FDocNode) {  // cannot happen in well-formed input
-      FText.clear();
+    if (drop) {
+      FDoc.FValues.GiveBack(text);
       return;
     }
     if (!FTextName) FTextName = FDoc.NameOf(FDoc.Intern(u"#text"), FDoc.FEmpty);
     TZRLXmlNode* t = FDoc.NewNode(ntText, FTextName);
-    t->Value() = FText;  // a copy of its own size; FText keeps its room
+    t->FValue = text;
     t->FHasValue = true;
-    FText.clear();
     Append(t);
   }
 
@@ -2146,7 +2144,10 @@ class alignas(64) TZRLXmlParser {
   }
   // An element's start: its name's ALength bytes need no ending zero.
   // AKnown: the slot the name was found in, the one guessed after the last.
-  void Start(const char* AName, size_t ALength, const XML_Char** atts, TRecentName* AKnown = nullptr) {
+  // Most elements take the first road, in line where the plain reading
+  // meets them; the rest take StartElement's.
+  [[gnu::always_inline]] void Start(const char* AName, size_t ALength, const XML_Char** atts,
+                                    TRecentName* AKnown = nullptr) {
     TZRLXmlParser* const self = this;
     if (self->FDepth >= kZRLXmlMaxDepth) return self->Stop(DepthReason());
     self->Flush();
@@ -2165,11 +2166,16 @@ class alignas(64) TZRLXmlParser {
       self->OpenElement(slot.Record);
       return;
     }
+    StartElement(slot, atts);
+  }
+  // An element with attributes or prefixes, or in a prefixed parent.
+  [[gnu::noinline]] void StartElement(TRecentName& slot, const XML_Char** atts) {
+    TZRLXmlParser* const self = this;
     TZRLXmlNode* e = self->FDoc.NewNode(ntElement, slot.Name);
     self->Append(e);
     // A handler's cursors find the document element while the load runs.
     if (self->FDoc.FElementEnd && self->FDepth == 0)
-      self->FDoc.SetList(self->FCurrent->FChildren, self->FPending[0].data(), self->FPending[0].size());
+      self->FDoc.SetList(self->FCurrent->FChildren, self->FPending.get(), self->FPendingUsed);
     // The plain reading has no document type, so no defaulted attributes.
     int specified = self->FParser ? XML_GetSpecifiedAttributeCount(self->FParser) : INT_MAX;
     int count = 0;
@@ -2180,7 +2186,8 @@ class alignas(64) TZRLXmlParser {
     }
     for (int i = 0; i < count; i += 2) self->NewAttribute(e, self->Name(atts[i]), atts[i + 1], std::strlen(atts[i + 1]));
     self->FCurrent = e;
-    if (++self->FDepth == self->FPending.size()) self->FPending.emplace_back();
+    ++self->FDepth;
+    self->OpenLevel();
     // Namespaces of the element and its attributes, now that its own
     // declarations are in place.
     UnicodeString uri;
@@ -2209,20 +2216,22 @@ class alignas(64) TZRLXmlParser {
     }
   }
 
-  static void OnEnd(void* ud, const XML_Char*) {
-    auto* self = static_cast<TZRLXmlParser*>(ud);
-    TZRLXmlNode* e = self->CloseElement();
-    if ((e->FName->Name == self->FEndName || self->FEndAll) && self->FError.empty()) {
-      try {
-        if (self->FDoc.FElementEnd(e)) {
-          // The element is the last one its parent got; its subtree is the
-          // last thing made.
-          self->FPending[self->FDepth].pop_back();
-          self->FDoc.Rewind(self->FMarks[self->FDepth]);
-        }
-      } catch (const std::exception& x) {
-        self->Stop(ExceptionMessage(x));
+  static void OnEnd(void* ud, const XML_Char*) { static_cast<TZRLXmlParser*>(ud)->End(); }
+  [[gnu::always_inline]] void End() {
+    TZRLXmlNode* e = CloseElement();
+    if ((e->FName->Name == FEndName || FEndAll) && FError.empty()) Ended(e);
+  }
+  // The end handler's element.
+  [[gnu::noinline]] void Ended(TZRLXmlNode* e) {
+    try {
+      if (FDoc.FElementEnd(e)) {
+        // The element is the last one its parent got; its subtree is the
+        // last thing made.
+        --FPendingUsed;
+        FDoc.Rewind(FMarks[FDepth]);
       }
+    } catch (const std::exception& x) {
+      Stop(ExceptionMessage(x));
     }
   }
 
@@ -2245,7 +2254,8 @@ class alignas(64) TZRLXmlParser {
     TZRLXmlNode* e = FDoc.NewNode(ntElement, ARecord);
     Append(e);
     FCurrent = e;
-    if (++FDepth == FPending.size()) FPending.emplace_back();
+    ++FDepth;
+    OpenLevel();
     return e;
   }
   // The attribute goes into room the element's list already has.
@@ -2269,8 +2279,11 @@ class alignas(64) TZRLXmlParser {
       AppendUtf8(FCdata->Value(), s, len);
       return;
     }
-    FHaveText = true;
-    AppendUtf8(FText, s, len);
+    if (!FHaveText) {
+      FHaveText = true;
+      FTextValue = FDoc.NewValue();
+    }
+    AppendUtf8(*FTextValue, s, len);
   }
   void CdataStart() {
     Flush();
@@ -2463,12 +2476,14 @@ class alignas(64) TZRLXmlParser {
   size_t FBase = 0;  // where FData stands in the document
   bool FUtf16 = false;
   TZRLXmlNode* FCurrent = nullptr;
-  UnicodeString FText;
+  UnicodeString* FTextValue = nullptr;  // the text being read, while FHaveText
   bool FHaveText = false;
   bool FInCdata = false;
   TZRLXmlNode* FCdata = nullptr;
   const TZRLXmlName* FTextName = nullptr;
-  std::vector<std::vector<TZRLXmlNode*>> FPending;
+  std::unique_ptr<TZRLXmlNode*[]> FPending;  // the open elements' children
+  size_t FPendingUsed = 0, FPendingRoom = 0;
+  std::array<size_t, kZRLXmlMaxDepth + 2> FLevelStart{};  // where each level's children start in FPending
   std::vector<TZRLXmlDocument::TMark> FMarks;  // where each open element's subtree began
   size_t FDepth = 0;
   UnicodeString FError;

@@ -241,19 +241,18 @@ class TZRLXmlArena {
   struct TMark {
     size_t Block = 0, Used = 0;
   };
+  // A document's load makes one for every node and text: the next one of
+  // the block is at hand, a new block is made apart.
   T* New() {
-    if (FUsed == FSize) {
-      if (FBlocks.empty() || FCurrent + 1 == FBlocks.size()) {
-        const size_t size = FBlocks.empty() ? 16 : std::min<size_t>(FBlocks.back().Size * 2, 4096);
-        FBlocks.push_back({std::unique_ptr<T[]>(new T[size]), size});
-        FCurrent = FBlocks.size() - 1;
-      } else {
-        ++FCurrent;  // a block kept by a rewind
-      }
-      FSize = FBlocks[FCurrent].Size;
-      FUsed = 0;
-    }
-    return &FBlocks[FCurrent].Items[FUsed++];
+    if (FUsed == FSize) [[unlikely]]
+      NextBlock();
+    return &FItems[FUsed++];
+  }
+  // The object New made last, made again and its room kept for the next
+  // New; one made earlier is only made again.
+  void GiveBack(T* AItem) {
+    Reset(*AItem);
+    if (FUsed > 0 && AItem == &FItems[FUsed - 1]) --FUsed;
   }
   TMark Mark() const { return {FCurrent, FUsed}; }
   void Rewind(TMark AMark) {
@@ -265,10 +264,12 @@ class TZRLXmlArena {
     FCurrent = AMark.Block;
     FUsed = AMark.Used;
     FSize = FBlocks[FCurrent].Size;
+    FItems = FBlocks[FCurrent].Items.get();
   }
   void Clear() {
     FBlocks.clear();
     FCurrent = FUsed = FSize = 0;
+    FItems = nullptr;
   }
 
  private:
@@ -280,11 +281,24 @@ class TZRLXmlArena {
     else
       AItem = T();
   }
+  [[gnu::noinline]] void NextBlock() {
+    if (FBlocks.empty() || FCurrent + 1 == FBlocks.size()) {
+      const size_t size = FBlocks.empty() ? 16 : std::min<size_t>(FBlocks.back().Size * 2, 4096);
+      FBlocks.push_back({std::unique_ptr<T[]>(new T[size]), size});
+      FCurrent = FBlocks.size() - 1;
+    } else {
+      ++FCurrent;  // a block kept by a rewind
+    }
+    FSize = FBlocks[FCurrent].Size;
+    FItems = FBlocks[FCurrent].Items.get();
+    FUsed = 0;
+  }
   struct TBlock {
     std::unique_ptr<T[]> Items;
     size_t Size;
   };
   std::vector<TBlock> FBlocks;
+  T* FItems = nullptr;  // the items of block FCurrent
   size_t FCurrent = 0, FUsed = 0, FSize = 0;
 };
 using IXMLNode = TZRLXmlNode*;
@@ -407,10 +421,32 @@ class TZRLXmlDocument : public TInterfacedObject, public IZRLXMLDocument {
   TZRLXmlNode* NewNode(TNodeType kind, const UnicodeString* name);
   TZRLXmlNode* NewNode(TNodeType kind, const TZRLXmlName* name);
   UnicodeString* NewValue() { return FValues.New(); }
-  // Room for n node pointers, valid as long as the document.
-  TZRLXmlNode** NewPointers(size_t n);
-  // A list of count pointers copied from items.
-  void SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count);
+  // Room for n node pointers, valid as long as the document: asked for
+  // every element's children, so the room at hand is given here.
+  TZRLXmlNode** NewPointers(size_t n) {
+    if (n > FPointersFree) [[unlikely]]
+      NewPointerBlock(n);
+    TZRLXmlNode** r = FPointersNext;
+    FPointersNext += n;
+    FPointersFree -= n;
+    return r;
+  }
+  void NewPointerBlock(size_t n);
+  // A list of count pointers copied from items (most lists are short).
+  [[gnu::always_inline]] void SetList(TZRLXmlNodeList& list, TZRLXmlNode* const* items, size_t count) {
+    if (count == 0) {
+      list = TZRLXmlNodeList();
+      return;
+    }
+    TZRLXmlNode** const to = NewPointers(count);
+    if (count == 1) [[likely]] {
+      to[0] = items[0];
+    } else {
+      std::memcpy(to, items, count * sizeof(TZRLXmlNode*));
+    }
+    list.FItems = to;
+    list.FCount = list.FCapacity = static_cast<uint32_t>(count);
+  }
   void Clear();
   struct TMark {
     TZRLXmlArena<TZRLXmlNode>::TMark Nodes;
