@@ -400,8 +400,9 @@ class TEntryCheck {
     while (e > b && s[e - 1] <= u' ') --e;
     return s.substr(b, e - b);
   }
-  // An amount text of the usual form (digits, then "." and digits) with
-  // at most 15 digits in all, read without the general conversion: its
+  // An amount text of the usual form (an optional "+", digits, then "."
+  // and digits) with at most 15 digits in all, read without the general
+  // conversion (which passes over the "+" as well): its
   // digits make an integer below 2^53 and its places a power of ten of at
   // most 10^15, both doubles exactly, so their quotient is the correctly
   // rounded value of the text, which is what the general conversion gives.
