@@ -1158,7 +1158,7 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
   // The block's fresh pages are made present a step ahead of its rows, in
   // one call a step rather than a fault a page; the step stays small, so
   // that the cleared pages are still in the cache when the rows fill them.
-  constexpr size_t kStep = size_t(128) << 10, kStepRows = kStep / sizeof(TZvHBDBankStatementRow);
+  constexpr size_t kStep = size_t(64) << 10, kStepRows = kStep / sizeof(TZvHBDBankStatementRow);
   if (fUsed % kStepRows == 0 && !fLarge)
     PrefaultPages(reinterpret_cast<uint8_t*>(fRows + fUsed),
                   std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));

@@ -256,6 +256,8 @@ class TStatementTarget final : public TRowTarget {
   void DiscardRows() { fRows = TZvHBDBankStatement(); }
   // The rows another target read, after these (none is moved).
   void AppendRows(TStatementTarget& AOther) { fRows.AppendRows(std::move(AOther.fRows)); }
+  // Room for ARows more, for the rows of several others about to follow.
+  void ReserveRows(size_t ARows) { fRows.ReserveRows(RowCount() + ARows); }
   // Hands the statement its header and rows.
   void Apply() {
     const TDateTime date = ZvStrToDate(fDocDate);
@@ -1408,6 +1410,9 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
         for (const TZRLXmlNode* stmt : list->ChildNodes())
           if (stmt->NodeType() == ntElement && IsStatementElement(stmt)) stmts.push_back(stmt);
   if (stmts.size() != frames.size()) return false;
+  size_t rows = 0;
+  for (TPart& part : work.Items()) rows += part.Rows->RowCount();
+  ATarget.ReserveRows(rows);
   for (TPart& part : work.Items()) {
     const TZRLXmlNode* stmt = stmts[part.Span.Stmt];
     if (AGroups.empty() || AGroups.back().first != stmt) AGroups.emplace_back(stmt, ATarget.RowCount());
