@@ -1711,17 +1711,25 @@ class alignas(64) TZRLXmlParser {
   bool ParsePlain(const std::vector<std::span<const uint8_t>>& APieces) {
     Prepare();
     bool rootEnded = false;
+    // After the document element only blanks may follow.
+    auto blanks = [](const uint8_t* p, const uint8_t* end) {
+      for (; p < end; ++p)
+        if (!IsPlainBlank(*p)) return false;
+      return true;
+    };
     for (const std::span<const uint8_t>& piece : APieces) {
       const uint8_t* p = piece.data();
       const uint8_t* const end = p + piece.size();
+      if (rootEnded) {
+        if (!blanks(p, end)) return false;
+        continue;
+      }
       while (p < end) {
-        if (rootEnded) {
-          if (!IsPlainBlank(*p)) return false;
-          ++p;
-          continue;
-        }
         if (*p != '<') {
-          if (FDepth == 0 || !PlainText(p, end)) return false;
+          // Through a copy: p itself stays out of memory for the tags.
+          const uint8_t* q = p;
+          if (FDepth == 0 || !PlainText(q, end)) return false;
+          p = q;
           continue;
         }
         if (end - p < 2) return false;
@@ -1740,11 +1748,14 @@ class alignas(64) TZRLXmlParser {
           ++p;
           End();
           if (!FError.empty()) return false;
-          rootEnded = FDepth == 0;
-          continue;
+        } else if (!PlainStartTag(p, end)) {
+          return false;
         }
-        if (!PlainStartTag(p, end)) return false;
-        rootEnded = FDepth == 0;
+        if (FDepth == 0) {
+          rootEnded = true;
+          if (!blanks(p, end)) return false;
+          break;
+        }
       }
     }
     if (!rootEnded) return false;
@@ -1824,7 +1835,10 @@ class alignas(64) TZRLXmlParser {
 #endif
   // Text up to the next '<' (or the piece's end), handed to the tree as
   // expat hands it: line ends as "\n", references replaced.
-  bool PlainText(const uint8_t*& p, const uint8_t* end) {
+  // The place is read into a local, out of memory, and set where the text
+  // is read.
+  [[gnu::always_inline]] bool PlainText(const uint8_t*& AAt, const uint8_t* end) {
+    const uint8_t* p = AAt;
     const uint8_t* from = p;
     bool ascii = true;  // from..p
     auto flush = [&]() __attribute__((always_inline)) {
@@ -1850,7 +1864,9 @@ class alignas(64) TZRLXmlParser {
       if (p == end) break;
       const uint8_t c = *p;
       if (c >= 0x80) {
-        if (!PlainSequence(p, end)) return false;
+        const uint8_t* q = p;
+        if (!PlainSequence(q, end)) return false;
+        p = q;
         ascii = false;
       } else if (c == '<') {
         break;
@@ -1867,13 +1883,15 @@ class alignas(64) TZRLXmlParser {
         from = p;
       } else if (c == '&') {
         flush();
-        if (!PlainReference(p, end)) return false;
-        from = p;
+        const uint8_t* q = p;
+        if (!PlainReference(q, end)) return false;
+        p = from = q;
       } else {
         return false;  // a control character
       }
     }
     flush();
+    AAt = p;
     return true;
   }
   // "&lt;" and the other four, or a character by number.
@@ -1923,7 +1941,10 @@ class alignas(64) TZRLXmlParser {
       return PlainStarted(reinterpret_cast<const char*>(name), nameSize, const_cast<const XML_Char**>(kNoAttributes),
                           empty, known);
     }
-    return PlainStartTagWithAttributes(p, end, name, known);
+    const uint8_t* q = p;  // so that p can stay out of memory (as in ParsePlain)
+    const bool read = PlainStartTagWithAttributes(q, end, name, known);
+    p = q;
+    return read;
   }
   // The same past the name (at name) of a tag that holds more.
   [[gnu::noinline]] bool PlainStartTagWithAttributes(const uint8_t*& p, const uint8_t* end, const uint8_t* name,
