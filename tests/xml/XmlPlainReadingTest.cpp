@@ -104,6 +104,10 @@ TEST(XmlPlainReading, TextsOfEveryLengthReadWhole) {
                                     mixed + std::string(300, 'x') + "\xF0\x9F\x98\x80" + std::string(200, 'y') + mixed};
   // A character beyond ASCII at every place around eight and sixteen bytes.
   for (size_t n = 6; n < 35; ++n) texts.push_back(std::string(n, 'a') + "\xC5\xBD" + std::string(n % 9, 'b'));
+  // ASCII alone of every length around eight, sixteen and thirty-two, each
+  // character in its place.
+  const std::string ascii = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t n = 1; n <= 50; ++n) texts.push_back(ascii.substr(0, n));
   for (const std::string& t : texts) {
     SCOPED_TRACE(t.size());
     const std::string xml = "<D><F a=\"" + t + "\">" + t + "</F></D>";

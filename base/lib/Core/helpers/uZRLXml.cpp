@@ -115,6 +115,40 @@ void AppendUtf8(UnicodeString& out, const char* s, size_t n) {
   }
 }
 
+// Appends ASCII known to be so (the plain reading looked at every byte).
+void AppendAscii(UnicodeString& out, const char* s, size_t n) {
+  const size_t old = out.size();
+  out.resize(old + n);
+  const unsigned char* __restrict from = reinterpret_cast<const unsigned char*>(s);
+  Char* __restrict to = out.data() + old;
+#if defined(__SSE2__)
+  // Sixteen or eight bytes widened at once, the last ones over what is
+  // done already where the text does not fill them.
+  const __m128i zero = _mm_setzero_si128();
+  auto sixteen = [&](size_t at) __attribute__((always_inline)) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 8), _mm_unpackhi_epi8(b, zero));
+  };
+  auto eight = [&](size_t at) __attribute__((always_inline)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                     _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + at)), zero));
+  };
+  if (n >= 16) {
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) sixteen(k);
+    if (k < n) sixteen(n - 16);
+    return;
+  }
+  if (n >= 8) {
+    eight(0);
+    eight(n - 8);
+    return;
+  }
+#endif
+  for (size_t k = 0; k < n; ++k) to[k] = from[k];
+}
+
 UnicodeString FromUtf8(const char* s) {
   UnicodeString r;
   if (s) AppendUtf8(r, s, std::strlen(s));
@@ -1676,19 +1710,26 @@ class alignas(64) TZRLXmlParser {
   // expat, wherever they are not of the plain form or the tree stopped.
   bool ParsePlain(const std::vector<std::span<const uint8_t>>& APieces) {
     Prepare();
-    FPlainNames.clear();
     bool rootEnded = false;
+    // After the document element only blanks may follow.
+    auto blanks = [](const uint8_t* p, const uint8_t* end) {
+      for (; p < end; ++p)
+        if (!IsPlainBlank(*p)) return false;
+      return true;
+    };
     for (const std::span<const uint8_t>& piece : APieces) {
       const uint8_t* p = piece.data();
       const uint8_t* const end = p + piece.size();
+      if (rootEnded) {
+        if (!blanks(p, end)) return false;
+        continue;
+      }
       while (p < end) {
-        if (rootEnded) {
-          if (!IsPlainBlank(*p)) return false;
-          ++p;
-          continue;
-        }
         if (*p != '<') {
-          if (FDepth == 0 || !PlainText(p, end)) return false;
+          // Through a copy: p itself stays out of memory for the tags.
+          const uint8_t* q = p;
+          if (FDepth == 0 || !PlainText(q, end)) return false;
+          p = q;
           continue;
         }
         if (end - p < 2) return false;
@@ -1696,8 +1737,8 @@ class alignas(64) TZRLXmlParser {
           p += 2;
           // The name can only be the open element's: its bytes are compared
           // and the name must end there.
-          if (FPlainNames.empty()) return false;
-          const std::string_view open = FPlainNames.back();
+          if (FDepth == 0) return false;
+          const std::string_view open = FPlainOpen[FDepth];
           if (size_t(end - p) <= open.size() || !SameName(p, open.data(), open.size()) ||
               kPlainNameByte[p[open.size()]])
             return false;
@@ -1705,14 +1746,16 @@ class alignas(64) TZRLXmlParser {
           while (p < end && IsPlainBlank(*p)) ++p;
           if (p == end || *p != '>') return false;
           ++p;
-          FPlainNames.pop_back();
           End();
           if (!FError.empty()) return false;
-          rootEnded = FDepth == 0;
-          continue;
+        } else if (!PlainStartTag(p, end)) {
+          return false;
         }
-        if (!PlainStartTag(p, end)) return false;
-        rootEnded = FDepth == 0;
+        if (FDepth == 0) {
+          rootEnded = true;
+          if (!blanks(p, end)) return false;
+          break;
+        }
       }
     }
     if (!rootEnded) return false;
@@ -1792,10 +1835,20 @@ class alignas(64) TZRLXmlParser {
 #endif
   // Text up to the next '<' (or the piece's end), handed to the tree as
   // expat hands it: line ends as "\n", references replaced.
-  bool PlainText(const uint8_t*& p, const uint8_t* end) {
+  // The place is read into a local, out of memory, and set where the text
+  // is read.
+  [[gnu::always_inline]] bool PlainText(const uint8_t*& AAt, const uint8_t* end) {
+    const uint8_t* p = AAt;
     const uint8_t* from = p;
-    auto flush = [&] {
-      if (p > from) Chars(reinterpret_cast<const char*>(from), size_t(p - from));
+    bool ascii = true;  // from..p
+    auto flush = [&]() __attribute__((always_inline)) {
+      if (p > from) {
+        if (ascii)
+          CharsAscii(reinterpret_cast<const char*>(from), size_t(p - from));
+        else
+          Chars(reinterpret_cast<const char*>(from), size_t(p - from));
+      }
+      ascii = true;
     };
     while (p < end) {
 #if defined(__SSE2__)
@@ -1811,7 +1864,10 @@ class alignas(64) TZRLXmlParser {
       if (p == end) break;
       const uint8_t c = *p;
       if (c >= 0x80) {
-        if (!PlainSequence(p, end)) return false;
+        const uint8_t* q = p;
+        if (!PlainSequence(q, end)) return false;
+        p = q;
+        ascii = false;
       } else if (c == '<') {
         break;
       } else if (c == ']') {
@@ -1821,19 +1877,21 @@ class alignas(64) TZRLXmlParser {
       } else if (c == '\r') {
         if (end - p < 2) return false;  // its "\n" could start the next piece
         flush();
-        Chars("\n", 1);
+        CharsAscii("\n", 1);
         ++p;
         if (p < end && *p == '\n') ++p;
         from = p;
       } else if (c == '&') {
         flush();
-        if (!PlainReference(p, end)) return false;
-        from = p;
+        const uint8_t* q = p;
+        if (!PlainReference(q, end)) return false;
+        p = from = q;
       } else {
         return false;  // a control character
       }
     }
     flush();
+    AAt = p;
     return true;
   }
   // "&lt;" and the other four, or a character by number.
@@ -1858,7 +1916,7 @@ class alignas(64) TZRLXmlParser {
   // A start tag (or an empty element's tag) at p: its name and attributes
   // (values without references or characters expat would normalize)
   // handed to the tree as expat hands them.
-  bool PlainStartTag(const uint8_t*& p, const uint8_t* end) {
+  [[gnu::always_inline]] bool PlainStartTag(const uint8_t*& p, const uint8_t* end) {
     ++p;
     const uint8_t* name = p;
     // The element that followed the last one the last time is looked for
@@ -1883,6 +1941,15 @@ class alignas(64) TZRLXmlParser {
       return PlainStarted(reinterpret_cast<const char*>(name), nameSize, const_cast<const XML_Char**>(kNoAttributes),
                           empty, known);
     }
+    const uint8_t* q = p;  // so that p can stay out of memory (as in ParsePlain)
+    const bool read = PlainStartTagWithAttributes(q, end, name, known);
+    p = q;
+    return read;
+  }
+  // The same past the name (at name) of a tag that holds more.
+  [[gnu::noinline]] bool PlainStartTagWithAttributes(const uint8_t*& p, const uint8_t* end, const uint8_t* name,
+                                                     TRecentName* known) {
+    const size_t nameSize = size_t(p - name);
     FPlainUsed = 0;
     Scratch(name, size_t(p - name));
     FPlainAttrs.clear();  // offsets into the scratch: name, value
@@ -1941,11 +2008,10 @@ class alignas(64) TZRLXmlParser {
   // false where the tree stopped.
   [[gnu::always_inline]] bool PlainStarted(const char* AName, size_t ASize, const XML_Char** AAttributes, bool AEmpty,
                                            TRecentName* AKnown) {
-    FPlainNames.emplace_back(AName, ASize);
     Start(AName, ASize, AAttributes, AKnown);
     if (!FError.empty()) return false;
+    FPlainOpen[FDepth] = std::string_view(AName, ASize);
     if (AEmpty) {
-      FPlainNames.pop_back();
       End();
       if (!FError.empty()) return false;
     }
@@ -2285,6 +2351,14 @@ class alignas(64) TZRLXmlParser {
     }
     AppendUtf8(*FTextValue, s, len);
   }
+  // The same of ASCII, outside CDATA (the plain reading's texts).
+  [[gnu::always_inline]] void CharsAscii(const char* s, size_t len) {
+    if (!FHaveText) {
+      FHaveText = true;
+      FTextValue = FDoc.NewValue();
+    }
+    AppendAscii(*FTextValue, s, len);
+  }
   void CdataStart() {
     Flush();
     FCdata = FDoc.NewNode(ntCData, FDoc.Intern(u"#cdata-section"));
@@ -2512,7 +2586,7 @@ class alignas(64) TZRLXmlParser {
   std::unordered_map<const UnicodeString*, const UnicodeString*> FLocalNames;
   // The plain reading: the names of the open elements (in the pieces), the
   // start tag's name and attributes as expat hands them.
-  std::vector<std::string_view> FPlainNames;
+  std::array<std::string_view, kZRLXmlMaxDepth + 2> FPlainOpen;  // by depth
   std::vector<char> FPlainScratch;
   size_t FPlainUsed = 0;
   std::vector<size_t> FPlainAttrs;
