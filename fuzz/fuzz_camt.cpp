@@ -3,6 +3,9 @@
 // readers take different paths), the encoding and whether the rows go to
 // the statement object or to the statement document. The amounts answered
 // are checked against those the input holds.
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const uint64_t threadedFrom = CFxSEPAStatementImport::SetThreadedFrom(0);
   CFxSEPAStatementImport::SetThreadedFrom(size % 2 ? 0 : threadedFrom);
   CFxSEPAStatementImport::SetPartEntries(size % 6 == 1 ? 1 : size % 6 == 3 ? SIZE_MAX : 0);
+  // Half of those on one processor, where the file comes through a window,
+  // here of a page a chunk, its pages moving on from the bytes done with.
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  [[maybe_unused]] static const auto previousWindow = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
+  cpu_set_t all, one;
+  CPU_ZERO(&one);
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  const bool alone = (size / 2) % 2 == 1 && sched_getaffinity(0, sizeof all, &all) == 0 &&
+                     sched_setaffinity(0, sizeof one, &one) == 0;
   try {
     if (data[0] & 0x80) {
       // The statement document's form: rows as elements.
@@ -95,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const std::exception&) {
   }
+  if (alone) sched_setaffinity(0, sizeof all, &all);
   return 0;
 }
