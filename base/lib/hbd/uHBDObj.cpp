@@ -1128,8 +1128,14 @@ constexpr size_t kLargePage = size_t(2) << 20;
 constexpr size_t kMaxRowBlock = (kLargePage + sizeof(TZvHBDBankStatementRow) - 1) / sizeof(TZvHBDBankStatementRow);
 }  // namespace
 
+// A block's pages are made present a step ahead of its rows only where the
+// process runs on one processor: the call holds the process's address space
+// for reading, so that on several processors the other threads' heaps,
+// which grow meanwhile, would wait for it.
 TZvHBDBankStatement::TRowBlock::TRowBlock(size_t ACapacity)
-    : fCapacity(ACapacity), fLarge(ACapacity * sizeof(TZvHBDBankStatementRow) >= kLargePage) {
+    : fCapacity(ACapacity),
+      fLarge(ACapacity * sizeof(TZvHBDBankStatementRow) >= kLargePage),
+      fAhead(!fLarge && HBDOrderThreads(2) == 1) {
   const size_t bytes = fCapacity * sizeof(TZvHBDBankStatementRow);
   if (fLarge) {
     fRows = static_cast<TZvHBDBankStatementRow*>(::operator new(bytes, std::align_val_t(kLargePage)));
@@ -1143,7 +1149,8 @@ TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
     : fRows(std::exchange(AOther.fRows, nullptr)),
       fCapacity(std::exchange(AOther.fCapacity, 0)),
       fUsed(std::exchange(AOther.fUsed, 0)),
-      fLarge(AOther.fLarge) {}
+      fLarge(AOther.fLarge),
+      fAhead(AOther.fAhead) {}
 
 TZvHBDBankStatement::TRowBlock::~TRowBlock() {
   if (!fRows) return;
@@ -1159,7 +1166,7 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
   // one call a step rather than a fault a page; the step stays small, so
   // that the cleared pages are still in the cache when the rows fill them.
   constexpr size_t kStep = size_t(64) << 10, kStepRows = kStep / sizeof(TZvHBDBankStatementRow);
-  if (fUsed % kStepRows == 0 && !fLarge)
+  if (fAhead && fUsed % kStepRows == 0)
     PrefaultPages(reinterpret_cast<uint8_t*>(fRows + fUsed),
                   std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));
   TZvHBDBankStatementRow* row = new (fRows + fUsed) TZvHBDBankStatementRow();

@@ -222,6 +222,7 @@ class TZvHBDBankStatement {
     TZvHBDBankStatementRow* fRows;
     size_t fCapacity, fUsed = 0;
     bool fLarge;  // aligned to the system's large page
+    bool fAhead;  // its pages made present a step ahead of its rows
   };
   std::vector<TRowBlock> fBlocks;
   std::vector<TZvHBDBankStatementRow*> fRows;
