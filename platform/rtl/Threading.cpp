@@ -11,7 +11,9 @@
 #include <cstring>
 
 size_t WorkerThreads(size_t ALimit) {
-  const size_t hardware = std::max(std::thread::hardware_concurrency(), 1u);
+  // Read once: the count is read from a file of the system each time it is
+  // asked, which costs more than many a block of work it is asked for.
+  static const size_t hardware = std::max(std::thread::hardware_concurrency(), 1u);
   return std::max<size_t>(std::min(hardware, ALimit), 1);
 }
 
