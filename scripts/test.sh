@@ -81,7 +81,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   if ls tests | grep -q '^collections$'; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     env "${san_cc[@]}" cmake -S "$root" -B "$root/build-tsan" -G Ninja "${werror[@]}" -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    tsan=(collections tasks components business hbd sepa mt940threads camtparallel expr profiler report_printer report_model report_run report_output zcl_dialog_controls cmpl_thread_links cmpl_showgrid)
+    tsan=(collections tasks workers components business hbd sepa mt940threads camtparallel expr profiler report_printer report_model report_run report_output zcl_dialog_controls cmpl_thread_links cmpl_showgrid)
     timed "tsan build" cmake --build "$root/build-tsan" -j "$jobs" --target "${tsan[@]/#/test_}"
     # Anchored: a label is a pattern, and "profiler" would also pick "profiler_stats".
     labels="^($(IFS='|'; echo "${tsan[*]}"))\$"

@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 size_t WorkerThreads(size_t ALimit) {
   // Read once: the count is read from a file of the system each time it is
@@ -17,25 +21,200 @@ size_t WorkerThreads(size_t ALimit) {
   return std::max<size_t>(std::min(hardware, ALimit), 1);
 }
 
+namespace {
+// What a thread reserved of its heap, and the small block made after the
+// reserved ones: while it stays, the room freed below it is not the heap's
+// free end, which the allocator would hand back to the system at the next
+// large free (and the next rows would fault its pages in again).
+struct TThreadHeap {
+  size_t Reserved = 0;
+  void* Fence = nullptr;
+  ~TThreadHeap() { Release(); }
+  void Release() {
+    std::free(Fence);
+    Fence = nullptr;
+    Reserved = 0;
+  }
+};
+thread_local TThreadHeap tHeap;
+}  // namespace
+
 void ReserveThreadHeap(size_t ABytes) {
   // Blocks below the smallest size the allocator maps apart (128 KiB) come
-  // from the thread's heap; freed in the order made, they join its free end
-  // only with the last one, which gives the pages back once. A thread
-  // reserves only beyond what it reserved before, and a heap holds 64 MiB
-  // at most.
+  // from the thread's heap; freed, they make one free room below the fence.
+  // A thread reserves only beyond what it reserved before, and a heap holds
+  // 64 MiB at most.
   constexpr size_t kBlock = size_t(96) << 10, kMost = size_t(32) << 20;
-  thread_local size_t reserved = 0;
+  TThreadHeap& heap = tHeap;
   const size_t want = std::min(ABytes, kMost);
-  if (want <= reserved) return;
+  if (want <= heap.Reserved) return;
   std::vector<void*> blocks;
-  blocks.reserve((want - reserved) / kBlock + 1);
-  for (size_t got = reserved; got < want; got += kBlock)
+  blocks.reserve(want / kBlock + 1);
+  for (size_t got = 0; got < want; got += kBlock)
     if (void* b = std::malloc(kBlock))
       blocks.push_back(b);
     else
       break;
+  void* fence = std::malloc(16);
   for (void* b : blocks) std::free(b);
-  reserved = want;
+  std::free(heap.Fence);
+  heap.Fence = fence;
+  heap.Reserved = want;
+}
+
+void ReleaseThreadHeap() { tHeap.Release(); }
+
+// ---------------------------------------------------------------------------
+// The threads kept for share-outs of work
+
+struct TWorkerCrew::TOffer {
+  std::function<void()> Run;
+  cpu_set_t Cpus;
+  bool HasCpus = false;
+  size_t Left = 0;    // helpers still to start
+  size_t Active = 0;  // helpers running
+  std::condition_variable Done;
+};
+
+namespace {
+class TWorkerPool {
+ public:
+  // A thread idle this long lets its reserved heap go back to the system.
+  static constexpr auto kIdleRelease = std::chrono::seconds(5);
+  static constexpr size_t kMostThreads = 256;
+
+  ~TWorkerPool() { Stop(); }
+
+  // False once stopped: the caller then works alone.
+  bool Offer(TWorkerCrew::TOffer* AOffer) {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fStopped) return false;
+    fOffers.push_back(AOffer);
+    // Enough threads for every helper asked for that no idle one can be.
+    size_t wanted = 0;
+    for (const TWorkerCrew::TOffer* o : fOffers) wanted += o->Left;
+    while (fIdle + fStarting < wanted && fThreads.size() < kMostThreads) {
+      try {
+        fThreads.emplace_back([this] { Serve(); });
+        ++fStarting;
+      } catch (const std::system_error&) {
+        break;
+      } catch (const std::bad_alloc&) {
+        break;
+      }
+    }
+    fWake.notify_all();
+    return true;
+  }
+
+  void Withdraw(TWorkerCrew::TOffer* AOffer) {
+    std::unique_lock<std::mutex> hold(fLock);
+    if (AOffer->Left > 0) {
+      AOffer->Left = 0;
+      fOffers.erase(std::find(fOffers.begin(), fOffers.end(), AOffer));
+    }
+    AOffer->Done.wait(hold, [&] { return AOffer->Active == 0; });
+  }
+
+  void Stop() {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard<std::mutex> hold(fLock);
+      fStopped = true;
+      threads.swap(fThreads);
+    }
+    fWake.notify_all();
+    for (std::thread& t : threads) t.join();
+  }
+
+ private:
+  void Serve() {
+    cpu_set_t mine;
+    bool known = false;
+    std::unique_lock<std::mutex> hold(fLock);
+    --fStarting;
+    for (;;) {
+      ++fIdle;
+      while (fOffers.empty() && !fStopped) {
+        if (fWake.wait_for(hold, kIdleRelease) == std::cv_status::timeout && fOffers.empty()) {
+          hold.unlock();
+          ReleaseThreadHeap();
+          hold.lock();
+        }
+      }
+      --fIdle;
+      if (fOffers.empty()) return;  // stopped
+      TWorkerCrew::TOffer* o = fOffers.front();
+      if (--o->Left == 0) fOffers.pop_front();
+      ++o->Active;
+      hold.unlock();
+      if (o->HasCpus && (!known || !CPU_EQUAL(&mine, &o->Cpus))) {
+        if (sched_setaffinity(0, sizeof o->Cpus, &o->Cpus) == 0) {
+          mine = o->Cpus;
+          known = true;
+        }
+      }
+      o->Run();
+      hold.lock();
+      if (--o->Active == 0) o->Done.notify_all();
+    }
+  }
+
+  std::mutex fLock;
+  std::condition_variable fWake;
+  std::deque<TWorkerCrew::TOffer*> fOffers;
+  std::vector<std::thread> fThreads;
+  size_t fIdle = 0, fStarting = 0;
+  bool fStopped = false;
+};
+
+// Made at first use and stopped when the process ends or the module that
+// holds it is unloaded (its threads must not outlive the code they run).
+// A child of fork has none of its parent's threads: it starts afresh.
+std::atomic<TWorkerPool*> gPool{nullptr};
+std::mutex gPoolMaking;
+
+void ForgetPoolInChild() { gPool.store(nullptr, std::memory_order_relaxed); }
+
+struct TPoolOwner {
+  ~TPoolOwner() {
+    if (TWorkerPool* p = gPool.load(std::memory_order_acquire)) p->Stop();
+  }
+} gPoolOwner;
+
+TWorkerPool& Pool() {
+  if (TWorkerPool* p = gPool.load(std::memory_order_acquire)) return *p;
+  std::lock_guard<std::mutex> hold(gPoolMaking);
+  if (TWorkerPool* p = gPool.load(std::memory_order_relaxed)) return *p;
+  static const bool forgetsOnFork = (pthread_atfork(nullptr, nullptr, ForgetPoolInChild), true);
+  (void)forgetsOnFork;
+  // Kept to the end: a share-out in a late destructor finds it stopped and
+  // works alone.
+  auto* p = new TWorkerPool();
+  gPool.store(p, std::memory_order_release);
+  return *p;
+}
+}  // namespace
+
+TWorkerCrew::TWorkerCrew(size_t AHelpers, std::function<void()> ARun) {
+  if (AHelpers == 0) return;
+  try {
+    auto offer = std::make_unique<TOffer>();
+    offer->Run = std::move(ARun);
+    offer->Left = AHelpers;
+    offer->HasCpus = sched_getaffinity(0, sizeof offer->Cpus, &offer->Cpus) == 0;
+    if (Pool().Offer(offer.get())) fOffer = offer.release();
+  } catch (const std::system_error&) {
+    // None but the caller.
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void TWorkerCrew::Join() {
+  if (!fOffer) return;
+  Pool().Withdraw(fOffer);
+  delete fOffer;
+  fOffer = nullptr;
 }
 
 void PrefaultPages(uint8_t* ABuffer, size_t ASize) {

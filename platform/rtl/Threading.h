@@ -1,6 +1,7 @@
-// Work spread over a few threads made for one call, the hint that makes a
-// large buffer's pages present before it is written, and a thread's heap
-// grown at once for the many small blocks it is about to make.
+// Work spread over a few threads the process keeps for it, the hint that
+// makes a large buffer's pages present before it is written, and a
+// thread's heap grown at once for the many small blocks it is about to
+// make.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,32 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+// Helpers for one share-out of work: ARun started on up to AHelpers threads
+// that the process keeps for such work, while the caller goes on. ARun
+// shares the work out itself (each thread taking what is left until
+// nothing is), and the caller always takes part, so that work gets done
+// even where no helper comes (none could be made, or all are busy with
+// other work); ARun catches what its work raises. Join waits for every
+// helper that started and withdraws the start from those that did not.
+// A helper runs on the processors the caller may run on. The threads stay
+// for the next share-out: made anew each time, their stacks and heaps cost
+// calls that hold the whole address space while the others' page faults
+// wait.
+class TWorkerCrew {
+ public:
+  TWorkerCrew(size_t AHelpers, std::function<void()> ARun);
+  ~TWorkerCrew() { Join(); }
+  TWorkerCrew(const TWorkerCrew&) = delete;
+  TWorkerCrew& operator=(const TWorkerCrew&) = delete;
+  void Join();
+  // Whether helpers were asked for (the caller may not be alone).
+  bool Asked() const { return fOffer != nullptr; }
+  struct TOffer;
+
+ private:
+  TOffer* fOffer = nullptr;
+};
 
 // Runs AWork(b) for every block b < ACount on AWorkers threads, the
 // caller's among them, the blocks taken in turn. What a block raises is
@@ -44,15 +71,10 @@ void ForEachBlock(size_t ACount, size_t AWorkers, const F& AWork) {
       }
     }
   };
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(AWorkers > 0 ? AWorkers - 1 : 0);
-    for (size_t i = 1; i < AWorkers; ++i) threads.emplace_back(run);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
+  {
+    TWorkerCrew crew(AWorkers > 0 ? AWorkers - 1 : 0, std::ref(run));
+    run();
   }
-  run();
-  for (std::thread& t : threads) t.join();
   if (error) std::rethrow_exception(error);
 }
 
@@ -64,15 +86,8 @@ void ForEachBlock(size_t ACount, size_t AWorkers, const F& AWork) {
 template <class T>
 class TPublishedWork {
  public:
-  TPublishedWork(size_t AWorkers, std::function<void(T&)> AWork) : fWork(std::move(AWork)) {
-    try {
-      fThreads.reserve(AWorkers > 0 ? AWorkers - 1 : 0);
-      for (size_t i = 1; i < AWorkers; ++i) fThreads.emplace_back([this] { Run(); });
-    } catch (const std::system_error&) {
-      // Fewer threads, or none but the caller's.
-    } catch (const std::bad_alloc&) {
-    }
-  }
+  TPublishedWork(size_t AWorkers, std::function<void(T&)> AWork)
+      : fWork(std::move(AWork)), fCrew(AWorkers > 0 ? AWorkers - 1 : 0, [this] { Run(); }) {}
   ~TPublishedWork() { Finish(); }
   TPublishedWork(const TPublishedWork&) = delete;
   TPublishedWork& operator=(const TPublishedWork&) = delete;
@@ -93,7 +108,7 @@ class TPublishedWork {
     }
     fPublished.notify_all();
     Run();
-    for (std::thread& t : fThreads) t.join();
+    fCrew.Join();
   }
   // The caller takes the items no thread has taken yet, until none is left
   // (a publisher that runs ahead of its threads, or has none, helps them).
@@ -127,7 +142,7 @@ class TPublishedWork {
   std::condition_variable fPublished;
   size_t fTaken = 0;
   bool fEnded = false;
-  std::vector<std::thread> fThreads;
+  TWorkerCrew fCrew;  // last: its helpers use the members above
 };
 
 // The hardware threads there are, at least one, at most ALimit.
@@ -142,10 +157,15 @@ void PrefaultPages(uint8_t* ABuffer, size_t ASize);
 // texts of many rows): the heap the allocator keeps for the thread is grown
 // for them at once. It would otherwise grow a page at a time, each step a
 // call that holds the process's address space while the other threads'
-// page faults wait. Nothing is touched or kept: the blocks made for it are
-// freed at once, and the pages stay unused until the blocks need them (a
-// hint only: an allocator that grows otherwise loses nothing by it).
+// page faults wait. Nothing is touched: the blocks made for it are freed at
+// once, and the pages stay unused until the blocks need them (a hint only:
+// an allocator that grows otherwise loses nothing by it). The room stays
+// the thread's, pages and all, until ReleaseThreadHeap (called by a kept
+// thread idle for a few seconds) or the thread's end: rows freed and made
+// again within a call, or by the next call, do not fault their pages in
+// again.
 void ReserveThreadHeap(size_t ABytes);
+void ReleaseThreadHeap();
 
 // Asks for the large pages of the system (2 MiB) where a buffer of many
 // megabytes, not yet touched, is about to be written whole: one fault and

@@ -941,20 +941,13 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       if (clean.load(std::memory_order_relaxed)) read(part);
     }
   };
-  std::vector<std::thread> threads;
-  try {
-    threads.reserve(workers - 1);
-    // A new thread's heap would grow a page or two at a time while the
-    // others wait for the address space; it takes room for its share of
-    // the rows' texts and trees at once.
-    for (size_t i = 1; i < workers; ++i)
-      threads.emplace_back([&] {
-        ReserveThreadHeap(ACount / workers * 3);
-        work();
-      });
-  } catch (...) {
-    // Fewer threads, or none but this one.
-  }
+  // A helper's heap would grow a page or two at a time while the others
+  // wait for the address space; it takes room for its share of the rows'
+  // texts and trees at once.
+  TWorkerCrew crew(workers - 1, [&] {
+    ReserveThreadHeap(ACount / workers * 3);
+    work();
+  });
   IRef<IZvXMLDOMDocument> doc;
   try {
     auto publish = [&](TPart APart) {
@@ -970,7 +963,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     // Where no other thread reads, the rows are read as the look finds
     // them, straight from their bytes; a row that is not of their simple
     // form starts a part read through a document.
-    const bool alone = threads.empty();
+    const bool alone = !crew.Asked();
     TRowBytes direct;
     const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) -> size_t {
       if (firstRow == SIZE_MAX) firstRow = AStart;
@@ -1013,7 +1006,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   }
   published.notify_all();
   work();
-  for (std::thread& t : threads) t.join();
+  crew.Join();
   if (!clean) {
     ClearRows();
     return false;
