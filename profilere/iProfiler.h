@@ -3,6 +3,7 @@
 // and the profiler's exceptions. Byte layouts: docs/contracts/profiler.md.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "SysUtils.h"
@@ -44,11 +45,26 @@ struct IZvMethodData : public virtual IInterface {
   virtual UnicodeString GetValue(int32_t Index) = 0;
 };
 
+// How many reports could be recorded anywhere in the process: the starts of
+// every profiler extension not yet stopped, and every area profiler whose
+// owner keeps no count of its own (such an owner decides each report
+// itself). While it is 0, the normal state of a running system, the usual
+// pair returns in the caller's own code on one load of this counter,
+// without a call through the profiler's object.
+inline std::atomic<int32_t> gZvProfilersMayRecord{0};
+
 // The area profiler every layer calls. The number overloads record the
 // method as its decimal text; the defaults let small test doubles
 // implement only the text forms.
 struct IZvProfiler : public virtual IInterface {
   static constexpr TGUID IID{0xC489E5B9, 0xEAE5, 0x40B1, {0xBF, 0x6B, 0x9A, 0xF7, 0x6C, 0xFF, 0x77, 0x9B}};
+  // Every profiler counts as one that may record, so that a double or an
+  // outside profiler is always called; one that never records, or whose
+  // owner counts for it, takes itself out (`KeepsOwnCount`).
+  IZvProfiler() { gZvProfilersMayRecord.fetch_add(1, std::memory_order_acq_rel); }
+  IZvProfiler(const IZvProfiler&) : IZvProfiler() {}
+  IZvProfiler& operator=(const IZvProfiler&) { return *this; }
+  ~IZvProfiler() override { gZvProfilersMayRecord.fetch_sub(1, std::memory_order_acq_rel); }
   virtual void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod,
                          const IRef<IZvMethodData>& AMD) = 0;
   virtual void EnterProc(const UnicodeString& AClass, int32_t AMethod, const IRef<IZvMethodData>& AMD) {
@@ -60,18 +76,22 @@ struct IZvProfiler : public virtual IInterface {
     ExitProc(AClass, IntToStr(AMethod), AMD);
   }
   // The usual call names no values: it passes one shared nil, so that the
-  // call builds and drops no reference of its own (the pair of a stopped
-  // profiler is a few instructions, and a temporary was a third of them).
+  // call builds and drops no reference of its own, and it is not made at all
+  // while nothing anywhere may record (the pair of a stopped profiler is a
+  // load and a test in the caller).
   void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
-    EnterProc(AClass, AMethod, fNoMethodData);
+    if (MayRecord()) EnterProc(AClass, AMethod, fNoMethodData);
   }
   void EnterProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) {
-    EnterProc(AClass, AMethod, fNoMethodData);
+    if (MayRecord()) EnterProc(AClass, AMethod, fNoMethodData);
   }
   void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, std::nullptr_t) {
-    ExitProc(AClass, AMethod, fNoMethodData);
+    if (MayRecord()) ExitProc(AClass, AMethod, fNoMethodData);
   }
-  void ExitProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) { ExitProc(AClass, AMethod, fNoMethodData); }
+  void ExitProc(const UnicodeString& AClass, int32_t AMethod, std::nullptr_t) {
+    if (MayRecord()) ExitProc(AClass, AMethod, fNoMethodData);
+  }
+  static bool MayRecord() { return gZvProfilersMayRecord.load(std::memory_order_acquire) > 0; }
   // Whether profiling is running; callers may skip their scopes while not.
   virtual bool GetEnabled() { return true; }
   virtual UnicodeString GetArea() { return {}; }
@@ -81,6 +101,12 @@ struct IZvProfiler : public virtual IInterface {
     return nullptr;
   }
   virtual IRef<IZvProfilerOwner> GetOwner() { return nullptr; }
+
+ protected:
+  // For the constructor of a profiler that never records, or whose owner's
+  // count is part of the counter; `CountsAgain` for its destructor.
+  static void KeepsOwnCount() { gZvProfilersMayRecord.fetch_sub(1, std::memory_order_acq_rel); }
+  static void CountsAgain() { gZvProfilersMayRecord.fetch_add(1, std::memory_order_acq_rel); }
 
  private:
   // Set at load, before any code runs: reading it checks no guard.

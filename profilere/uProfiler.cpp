@@ -42,8 +42,6 @@ TZvProfilerScope::~TZvProfilerScope() {
 // ---------------------------------------------------------------------------
 // The area profiler
 
-std::atomic<int32_t> gZvProfilersMayRecord{0};
-
 IZvProfilerACeController& TZvProfiler::Owner() {
   if (!fOwner) throw EProfiler(u"Owner není přiřazen.");
   return *fOwner;

@@ -14,22 +14,15 @@
 #include "iProfilerOutput.h"
 #include "ThreadSafety.h"
 
-// How many reports could be recorded anywhere in the process: the starts of
-// every profiler extension not yet stopped, and every area profiler whose
-// owner keeps no count of its own (such an owner decides each report
-// itself). While it is 0, the normal state of a running system, a pair
-// returns on one load of this counter, without reading the profiler's own
-// fields through its object; only then is the profiler's own owner asked.
-extern std::atomic<int32_t> gZvProfilersMayRecord;
-
 class TZvProfiler : public TInterfacedObject, public virtual IZvProfilerInternals, public virtual IZvProfiler {
  public:
   TZvProfiler(UnicodeString AArea, const IRef<IZvProfilerACeController>& AOwner)
       : fArea(std::move(AArea)), fOwner(AOwner), fEnabledCount(AOwner ? AOwner->EnabledCount() : nullptr) {
-    if (!fEnabledCount) gZvProfilersMayRecord.fetch_add(1, std::memory_order_acq_rel);
+    // An owner with a count adds its starts to the process-wide counter.
+    if (fEnabledCount) KeepsOwnCount();
   }
   ~TZvProfiler() override {
-    if (!fEnabledCount) gZvProfilersMayRecord.fetch_sub(1, std::memory_order_acq_rel);
+    if (fEnabledCount) CountsAgain();
   }
 
   // "Owner není přiřazen." when the controller is gone.

@@ -41,7 +41,8 @@ void ZvSetProfilingWindowFactory(TZvProfilingWindowFactory AFactory);
 // nothing, for the rest of the run.
 class TZvDummyProfiler : public TInterfacedObject, public virtual IZvProfiler {
  public:
-  explicit TZvDummyProfiler(UnicodeString AArea) : fArea(std::move(AArea)) {}
+  explicit TZvDummyProfiler(UnicodeString AArea) : fArea(std::move(AArea)) { KeepsOwnCount(); }
+  ~TZvDummyProfiler() override { CountsAgain(); }
   void EnterProc(const UnicodeString&, const UnicodeString&, const IRef<IZvMethodData>&) override {}
   void EnterProc(const UnicodeString&, int32_t, const IRef<IZvMethodData>&) override {}
   void ExitProc(const UnicodeString&, const UnicodeString&, const IRef<IZvMethodData>&) override {}

@@ -1,6 +1,7 @@
 // The profiler's context extension: the area getters, start and stop with
 // the thread filter, areas, export and output preparation, the window
 // factory and the exception hooks' "E" scopes.
+#include <algorithm>
 #include <memory>
 
 #include "ProfilerSupport.h"
@@ -58,6 +59,45 @@ TEST_F(ProfilerExtension, GetterBeforeTheStoreKeepsADummy) {
   early->EnterProc(u"X", u"Y", nullptr);
   EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
   EXPECT_TRUE(ace->GetUFProfiler()->GetEnabled());
+}
+
+// The usual pair of a stopped system is not called at all: the dummies and
+// the area profilers of a stopped extension hold nobody's call, while a
+// profiler of another kind (a caller's own) is always called, nil values
+// and all, and so is everyone once a start runs.
+TEST_F(ProfilerExtension, AStoppedPairReachesOnlyAnOutsideProfiler) {
+  struct TCounting : public TInterfacedObject, public virtual IZvProfiler {
+    int Enters = 0, Exits = 0;
+    void EnterProc(const UnicodeString&, const UnicodeString&, const IRef<IZvMethodData>& AMD) override {
+      Enters += AMD ? 100 : 1;
+    }
+    void ExitProc(const UnicodeString&, const UnicodeString&, const IRef<IZvMethodData>&) override { ++Exits; }
+  };
+  IRef<IZvProfiler> early = ace->GetCPNTProfiler();
+  ace->SetDataStore(store);
+  IRef<IZvProfiler> area = ace->GetBOProfiler();
+  EXPECT_FALSE(IZvProfiler::MayRecord());
+  {
+    IRef<TCounting> own = MakeObj<TCounting>();
+    IRef<IZvProfiler> asProfiler(own.get());
+    EXPECT_TRUE(IZvProfiler::MayRecord());
+    asProfiler->EnterProc(u"X", u"Y", nullptr);
+    asProfiler->EnterProc(u"X", 7, nullptr);
+    asProfiler->ExitProc(u"X", u"Y", nullptr);
+    area->EnterProc(u"X", u"Stopped", nullptr);
+    EXPECT_EQ(own->Enters, 2);
+    EXPECT_EQ(own->Exits, 1);
+  }
+  EXPECT_FALSE(IZvProfiler::MayRecord());
+  ace->Start();
+  EXPECT_TRUE(IZvProfiler::MayRecord());
+  area->EnterProc(u"X", u"Started", nullptr);
+  area->ExitProc(u"X", u"Started", nullptr);
+  ace->Stop();
+  EXPECT_FALSE(IZvProfiler::MayRecord());
+  std::vector<std::string> lines = Export();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("BO/X/") != l.npos; }), 2);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Started") != l.npos; }), 2);
 }
 
 TEST_F(ProfilerExtension, StartStopNesting) {
