@@ -131,15 +131,21 @@ class TWorkerPool {
   void Serve() {
     cpu_set_t mine;
     bool known = false;
+    // Whether the thread may hold a reserved heap: once it has let it go,
+    // it sleeps until it is needed (an idle host is not woken by it).
+    bool holding = true;
     std::unique_lock<std::mutex> hold(fLock);
     --fStarting;
     for (;;) {
       ++fIdle;
       while (fOffers.empty() && !fStopped) {
-        if (fWake.wait_for(hold, kIdleRelease) == std::cv_status::timeout && fOffers.empty()) {
+        if (!holding) {
+          fWake.wait(hold);
+        } else if (fWake.wait_for(hold, kIdleRelease) == std::cv_status::timeout && fOffers.empty()) {
           hold.unlock();
           ReleaseThreadHeap();
           hold.lock();
+          holding = false;
         }
       }
       --fIdle;
@@ -147,6 +153,7 @@ class TWorkerPool {
       TWorkerCrew::TOffer* o = fOffers.front();
       if (--o->Left == 0) fOffers.pop_front();
       ++o->Active;
+      holding = true;
       hold.unlock();
       if (o->HasCpus && (!known || !CPU_EQUAL(&mine, &o->Cpus))) {
         if (sched_setaffinity(0, sizeof o->Cpus, &o->Cpus) == 0) {
