@@ -37,6 +37,9 @@ struct TThreadHeap {
   }
 };
 thread_local TThreadHeap tHeap;
+// Set on the threads the process keeps for share-outs: any other thread
+// (the host's) lets its reserved heap go when its share-out ends.
+thread_local bool tKept = false;
 }  // namespace
 
 void ReserveThreadHeap(size_t ABytes) {
@@ -134,6 +137,7 @@ class TWorkerPool {
     // Whether the thread may hold a reserved heap: once it has let it go,
     // it sleeps until it is needed (an idle host is not woken by it).
     bool holding = true;
+    tKept = true;
     std::unique_lock<std::mutex> hold(fLock);
     --fStarting;
     for (;;) {
@@ -218,6 +222,7 @@ TWorkerCrew::TWorkerCrew(size_t AHelpers, std::function<void()> ARun) {
 }
 
 void TWorkerCrew::Join() {
+  if (!tKept) ReleaseThreadHeap();
   if (!fOffer) return;
   Pool().Withdraw(fOffer);
   delete fOffer;

@@ -160,10 +160,10 @@ void PrefaultPages(uint8_t* ABuffer, size_t ASize);
 // page faults wait. Nothing is touched: the blocks made for it are freed at
 // once, and the pages stay unused until the blocks need them (a hint only:
 // an allocator that grows otherwise loses nothing by it). The room stays
-// the thread's, pages and all, until ReleaseThreadHeap (called by a kept
-// thread idle for a few seconds) or the thread's end: rows freed and made
-// again within a call, or by the next call, do not fault their pages in
-// again.
+// the thread's, pages and all, until ReleaseThreadHeap: on a kept thread
+// once it has been idle a few seconds (rows freed and made again within a
+// call, or by the next call, do not fault their pages in again), on any
+// other thread when its share-out ends.
 void ReserveThreadHeap(size_t ABytes);
 void ReleaseThreadHeap();
 
