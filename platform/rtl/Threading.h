@@ -112,23 +112,17 @@ class TPublishedWork {
   }
   // The caller takes the items no thread has taken yet, until none is left
   // (a publisher that runs ahead of its threads, or has none, helps them).
-  void Help() {
-    for (;;) {
-      std::unique_lock<std::mutex> hold(fLock);
-      if (fTaken == fItems.size()) return;
-      T& item = fItems[fTaken++];
-      hold.unlock();
-      fWork(item);
-    }
-  }
+  void Help() { Take(false); }
   // The items in the order published (after Finish).
   std::deque<T>& Items() { return fItems; }
 
  private:
-  void Run() {
+  // A thread's loop: items until none is left and (AWait) none will be.
+  void Run() { Take(true); }
+  void Take(bool AWait) {
     for (;;) {
       std::unique_lock<std::mutex> hold(fLock);
-      fPublished.wait(hold, [&] { return fTaken < fItems.size() || fEnded; });
+      if (AWait) fPublished.wait(hold, [&] { return fTaken < fItems.size() || fEnded; });
       if (fTaken == fItems.size()) return;
       T& item = fItems[fTaken++];
       hold.unlock();
