@@ -120,7 +120,7 @@ class Integrator : public ::testing::Test {
     HBDSaveParams(*p, ms);
     ASSERT_EQ(Init(ms.Memory(), int32_t(ms.Size())), 1);
     std::map<std::string, std::string> extra = {{"RunVisual", "N"}, {"FileOrderSEPA", ""}, {"ImportFile", ""},
-                                                {"SEPAImportFile", ""}};
+                                                {"SEPAImportFile", ""}, {"ExportPath", ""}, {"ExportFile", ""}};
     for (const auto& [k, v] : AExtra) extra[k] = v;
     for (const auto& [k, v] : extra) ASSERT_EQ(Extra(U16(k).c_str(), U16(v).c_str()), 1) << k;
   }
@@ -257,10 +257,38 @@ TEST_F(Integrator, ARowNoOutputTakesIsRefused) {
   EXPECT_TRUE(Files(Dir + "out").empty());
 }
 
-// A version the bank does not have fails the send and the receive with the
-// key and the bank's versions; no internal check's text, unit or line.
-TEST_F(Integrator, TheVersionIsOneOfTheBanks) {
-  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement.sta"));
+const std::string kForeignRow =
+    "<Row><Position>3</Position><DueDate>@DUE@</DueDate><Amount>10.00</Amount><CurrencyCode>USD</CurrencyCode>"
+    "<CountryCode>US</CountryCode><TargetBankAccount>123456789</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode>"
+    "<TargetCompany><Name>Supplier Inc.</Name><City>New York</City></TargetCompany>"
+    "<PaymentType>2</PaymentType></Row>";
+const std::string kCamt =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document "
+    "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId>"
+    "<CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr><Stmt><Id>1</Id><ElctrncSeqNb>45</ElctrncSeqNb>"
+    "<Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">77.70</Amt>"
+    "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt>"
+    "</Document>";
+
+// The MultiCash version shapes only the foreign file's BIC fields: a blob
+// without it receives both statement formats and sends a domestic order;
+// a foreign row needs a version the bank has, and the reason names the
+// key and the bank's versions (no internal check's text, unit or line).
+TEST_F(Integrator, TheVersionIsAskedOnlyWhereABICIsWritten) {
+  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta"));
+  WriteText(Dir + "in/c.xml", kCamt);
+  const std::map<std::string, std::string> bankOnly = {{"Bank", "35"}, {"ExportPath", Dir + "out"},
+                                                       {"ImportPath", Dir + "in"}};
+  Settings(bankOnly, {{"ImportFile", Dir + "in/s.sta"}});
+  EXPECT_NE(Receive().find("<Amount>1234.57</Amount>"), std::string::npos) << Message();
+  auto camt = bankOnly;
+  camt["SEPAStatementMode"] = "1";
+  Settings(camt, {{"ImportFile", Dir + "in/c.xml"}});
+  EXPECT_NE(Receive().find("<Amount>77.7</Amount>"), std::string::npos) << Message();
+  Settings(bankOnly);
+  EXPECT_EQ(Send(Order(kDomesticRow)), 1) << Message();
+  EXPECT_EQ(Files(Dir + "out"), std::vector<std::string>{Day(0, "%y_%m_%d_01.SKI")});
+
   struct Case {
     const char* version;  // nullptr: the key is missing
     const char* reason;
@@ -272,28 +300,24 @@ TEST_F(Integrator, TheVersionIsOneOfTheBanks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version ? c.version : "missing");
-    auto settings = Base();
-    if (c.version)
-      settings["Version"] = c.version;
-    else
-      settings.erase("Version");
-    Settings(settings, {{"ImportFile", Dir + "in/s.sta"}});
-    EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+    auto settings = bankOnly;
+    if (c.version) settings["Version"] = c.version;
+    Settings(settings);
+    EXPECT_EQ(Send(Order(kDomesticRow + kForeignRow)), 0);
     EXPECT_EQ(Message(), std::string(c.reason) + "\r\nPlatební příkaz nelze vyexportovat.");
-    EXPECT_EQ(Receive(), "");
-    EXPECT_EQ(Message(), std::string(c.reason) + "\r\nVýpis nelze načíst.");
-    EXPECT_EQ(Message().find("Assertion"), std::string::npos);
+    EXPECT_EQ(State(), "N");
   }
-  EXPECT_TRUE(Files(Dir + "out").empty());
+  EXPECT_EQ(Files(Dir + "out").size(), 1u);
+  auto good = bankOnly;
+  good["Version"] = "2";
+  Settings(good);
+  EXPECT_EQ(Send(Order(kForeignRow)), 1) << Message();
+  EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA")).find("CHASUS33AXXX"), std::string::npos);
+
   // A Czech bank has no MultiCash versions: its domestic order needs none,
   // its foreign one is written by a version's BIC form and says so.
   Settings({{"Bank", "9"}, {"ExportPath", Dir + "out"}});
-  const std::string foreign =
-      "<Row><Position>3</Position><DueDate>@DUE@</DueDate><Amount>10.00</Amount><CurrencyCode>USD</CurrencyCode>"
-      "<CountryCode>US</CountryCode><TargetBankAccount>123456789</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode>"
-      "<TargetCompany><Name>Supplier Inc.</Name><City>New York</City></TargetCompany>"
-      "<PaymentType>2</PaymentType></Row>";
-  EXPECT_EQ(Send(Order(foreign)), 0);
+  EXPECT_EQ(Send(Order(kForeignRow)), 0);
   EXPECT_EQ(Message(), "Není nastavena verze MultiCash (klíč Version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20), podle níž se "
                        "zapisuje zahraniční platba.\r\nPlatební příkaz nelze vyexportovat.");
 }
@@ -334,13 +358,7 @@ TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
 // extension in the camt folder.
 TEST_F(Integrator, BothStatementFormatsAtOnce) {
   WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement.sta"));
-  const std::string camt =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document "
-      "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId>"
-      "<CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr><Stmt><Id>1</Id><ElctrncSeqNb>45</ElctrncSeqNb>"
-      "<Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">77.70</Amt>"
-      "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt>"
-      "</Document>";
+  const std::string& camt = kCamt;
   mkdir((Dir + "camt").c_str(), 0700);
   WriteText(Dir + "camt/s.xml", camt);
   WriteText(Dir + "in/other.xml", camt);
@@ -404,11 +422,11 @@ TEST_F(Integrator, AnArchiveReceivedTwice) {
     EXPECT_EQ(Files(Dir + "in"), (std::vector<std::string>{"s.sta", "vypis.zip"}));
   }
   // A failing receive of the second time keeps the first one's file.
-  settings["Version"] = "9";
+  settings["Bank"] = "0";
   Settings(settings, {{"ImportFile", Dir + "in/vypis.zip"}});
   EXPECT_EQ(Receive(), "");
   EXPECT_EQ(Files(Dir + "in"), (std::vector<std::string>{"s.sta", "vypis.zip"}));
-  settings.erase("Version");
+  settings["Bank"] = "9";
   WriteText(Dir + "in/s.sta", "other bytes");
   Settings(settings, {{"ImportFile", Dir + "in/vypis.zip"}});
   EXPECT_EQ(Receive(), "");

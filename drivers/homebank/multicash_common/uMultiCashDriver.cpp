@@ -566,7 +566,10 @@ void TZvMultiCashDriver::CheckVersion(const UnicodeString& AOperation) {
 }
 
 void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
-  CheckVersion(u"Platební příkaz nelze vyexportovat.");
+  // The MultiCash version shapes only the BIC fields of the foreign file:
+  // it is read, and must be one of the bank's, only when a foreign row is
+  // written. A domestic or SEPA send, and every receive, works without it.
+  fVersion = mcvNone;
   UnicodeString domestic, foreign;
   fBeneficiaryAccountDesc.clear();
   int localCount = 0, foreignCount = 0, sepaCount = 0;
@@ -626,6 +629,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
         }
       }
       CheckAmount(row.Amount, kForeignMaxHundredths, IntToStr(row.Position));
+      if (foreignCount == 0) CheckVersion(u"Platební příkaz nelze vyexportovat.");
       ++foreignCount;
       foreignSum += row.Amount;
       if (foreignCount > 1) foreign += ForeignSeparator();
@@ -723,7 +727,6 @@ void TZvMultiCashDriver::ParseBankStatement(StringView AContent, TZvHBDBankState
 
 void TZvMultiCashDriver::ParseStatementText(const TZvStatementText& AContent, TZvHBDBankStatement& AStatement) {
   const int32_t mode = HBDParamInt(Params(), HBDKey::SEPAStatementMode, 0);
-  CheckVersion(u"Výpis nelze načíst.");
   if (mode != 1) {
     if (Bank() == hbbNone) ReportAndAbort(u"Není nastavena banka (klíč Bank), podle níž se výpis MT940 čte.\r\nVýpis nelze načíst.");
     ZRL_ASSERT(MT940Parser());
