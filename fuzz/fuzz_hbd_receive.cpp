@@ -6,7 +6,8 @@
 //   byte 0: the bank
 //   byte 1: bits 0-1 the statement mode (3: mode 0 taking an entry of any
 //           extension), bits 2-4 the import encoding, bits 5-6 the
-//           localization
+//           localization, bit 7 SupportEncoding A (without it the import
+//           encoding is not read)
 //   byte 2: 0 a plain file, 1 the rest packed into an archive (mode 2:
 //           split at "<?xml" into the MT940 and the camt entry), otherwise
 //           the rest is the archive itself
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int modeBits = data[1] & 3, mode = modeBits == 3 ? 0 : modeBits;
   const int encoding = ((data[1] >> 2) & 7) % 6;
   const int kind = ((data[1] >> 5) & 3) % 3;
+  const bool supportEncoding = (data[1] & 0x80) != 0;
   const int packing = data[2] > 2 ? 2 : data[2];
   const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
 
@@ -100,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::ImportPath, UTF8ToString(dir));
   HBDSetParamStr(*settings, HBDKey::SEPAImportPath, UTF8ToString(dir));
   HBDSetParamInt(*settings, HBDKey::ImportEncoding, encoding);
+  HBDSetParamBool(*settings, HBDKey::SupportEncoding, supportEncoding);
   TMemoryStream blob;
   HBDSaveParams(*settings, blob);
   CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));
