@@ -130,6 +130,12 @@ sed -E \"s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$(date -d '+7 days' +%Y%m%d)</Du
 \"$0\" \"$1\" $d/order.xml \"$2/examples/statement-tatra.sta\" $d $d/statement.xml && ls $d | grep -q 'SKI$' && \
 ls $d | grep -q 'XML$' && head -c 2 $d/statement.xml | od -An -tx1 | grep -q 'ff fe'"
            $<TARGET_FILE:example_host> $<TARGET_FILE:Olvar> ${CMAKE_SOURCE_DIR})
+  # A host written from the guide's blob grammar: a blob of every class
+  # made and read back, and the result keys removed as the guide says.
+  olvar_c_host(blob_grammar ${CMAKE_SOURCE_DIR}/tests/install/blob_grammar.c 11)
+  add_test(NAME blob_grammar COMMAND bash -c "d=$(mktemp -d) && trap 'rm -rf $d' EXIT && \
+sed -E \"s|<DueDate>[0-9]{8}</DueDate>|<DueDate>$(date -d '+7 days' +%Y%m%d)</DueDate>|\" \"$2/examples/order.xml\" > $d/order.xml && \
+\"$0\" \"$1\" $d/order.xml $d" $<TARGET_FILE:blob_grammar> $<TARGET_FILE:Olvar> ${CMAKE_SOURCE_DIR})
   add_test(NAME installed COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   add_test(NAME settings_table COMMAND hbd-keys --check ${CMAKE_SOURCE_DIR}/docs/INTEGRATION.md)
   add_test(NAME build_checks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/buildchecks.sh ${CMAKE_SOURCE_DIR})
@@ -140,7 +146,7 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \"$page\" 2>&1 >/dev
 [ -z \"$out\" ] || { echo \"$page: $out\"; exit 1; }; done" ${CMAKE_SOURCE_DIR}/docs/hbd-host.1
            ${CMAKE_SOURCE_DIR}/docs/olvar-hbd.3)
   set_tests_properties(manpage PROPERTIES SKIP_RETURN_CODE 77)
-  set_tests_properties(hbd_abi example_host installed settings_table manpage PROPERTIES LABELS install
+  set_tests_properties(hbd_abi example_host blob_grammar installed settings_table manpage PROPERTIES LABELS install
                        ENVIRONMENT "OLVAR_TEST=1")
   if(OLVAR_SANITIZE OR OLVAR_TSAN)
     # A sanitizer's instrumentation records the source file of every global,

@@ -1,6 +1,7 @@
 /* A small host in C, written from olvar/hbd.h and docs/INTEGRATION.md only:
  * it makes a settings blob, sends a payment order, receives a statement
- * and reads the result keys Result_State and ErrorMessage_NV.
+ * and reads the result keys Result_State and ErrorMessage_NV, which it
+ * removes from the blob it stores and hands back before the next call.
  *
  *   cc -std=c11 $(pkg-config --cflags olvar-hbd) host.c -ldl -o host
  *   ./host MODULE ORDER.xml STATEMENT.sta EXPORT-FOLDER OUT.xml
@@ -144,7 +145,7 @@ static void take_text(struct reader* r, char* out, size_t cap) {
   }
   if (cap) out[o] = 0;
 }
-/* Any value, passed over by its tag. */
+/* Any tagged value, passed over by its tag. */
 static void skip_value(struct reader* r) {
   switch (take(r, 1)) {
     case 0: case 8: case 9: case 13: break;
@@ -159,6 +160,41 @@ static void skip_value(struct reader* r) {
     default: r->bad = 1;
   }
 }
+/* The value of a member of class cls, passed over by its class: currency,
+ * date-time and GUID values carry no tag, byte blocks a length. */
+static void skip_member_value(struct reader* r, int64_t cls) {
+  char none[1];
+  switch (cls) {
+    case 1: break;
+    case 2: case 30: case 31: take_text(r, none, sizeof none); break;
+    case 6: case 7: case 68: case 69: skip(r, 8); break;
+    case 26: skip(r, 16); break;
+    case 27: case 28: case 29: case 32: case 33: case 34: {
+      const int64_t n = take_int(r);
+      if (n < 0) r->bad = 1;
+      else skip(r, (uint64_t)n);
+      break;
+    }
+    default: skip_value(r);
+  }
+}
+
+/* The list's head up to its member count; then each member's head: its
+ * class and name (the module's settings have no nested members). */
+static int64_t open_list(struct reader* r) {
+  char name[128];
+  take_int(r); /* class of the list: 1 */
+  take_text(r, name, sizeof name);
+  take(r, 1); /* kind */
+  return take_int(r);
+}
+static int64_t member_head(struct reader* r, char* name, size_t cap) {
+  const int64_t cls = take_int(r);
+  take_text(r, name, cap);
+  take(r, 1);
+  if (take_int(r) != 0) r->bad = 1;
+  return cls;
+}
 
 /* The text of the top-level string parameter `key`, "" when none. */
 static void result_key(const uint8_t* blob, size_t size, const char* key, char* out, size_t cap) {
@@ -166,22 +202,54 @@ static void result_key(const uint8_t* blob, size_t size, const char* key, char* 
   char name[128];
   out[0] = 0;
   if (size < 2) return;
-  take_int(&r); /* class of the list: 1 */
-  take_text(&r, name, sizeof name);
-  take(&r, 1); /* kind */
-  const int64_t count = take_int(&r);
+  const int64_t count = open_list(&r);
   for (int64_t i = 0; i < count && !r.bad; ++i) {
-    const int64_t cls = take_int(&r);
-    take_text(&r, name, sizeof name);
-    take(&r, 1);
-    if (take_int(&r) != 0) return; /* the module's settings have no nested members */
+    const int64_t cls = member_head(&r, name, sizeof name);
     if (cls == 2 && strcmp(name, key) == 0) {
       take_text(&r, out, cap);
       return;
     }
-    if (cls == 27 || cls == 28 || cls == 29 || (cls >= 32 && cls <= 34)) skip(&r, (uint64_t)take_int(&r));
-    else if (cls != 1) skip_value(&r);
+    skip_member_value(&r, cls);
   }
+}
+
+/* The blob to store: the module's answer without the call's result keys,
+ * which the module never resets (a stored "N" would make every later call
+ * read as failed). The answer as it is when it does not read. */
+static struct blob without_results(const uint8_t* data, size_t size) {
+  struct blob head = {0}, members = {0};
+  struct reader r = {data, size, 0};
+  char name[128];
+  int64_t kept = 0, count = 0;
+  if (size >= 2) {
+    /* The head up to the count is kept; the count is written anew. */
+    take_int(&r);
+    take_text(&r, name, sizeof name);
+    take(&r, 1);
+    put(&head, data, size - r.left);
+    count = take_int(&r);
+  } else {
+    r.bad = 1;
+  }
+  for (int64_t i = 0; i < count && !r.bad; ++i) {
+    const uint8_t* start = r.p;
+    const int64_t cls = member_head(&r, name, sizeof name);
+    skip_member_value(&r, cls);
+    if (strcmp(name, "Result_State") != 0 && strcmp(name, "ErrorMessage_NV") != 0) {
+      put(&members, start, (size_t)(r.p - start));
+      ++kept;
+    }
+  }
+  if (r.bad) {
+    free(members.data);
+    head.size = 0;
+    put(&head, data, size);
+    return head;
+  }
+  put_int(&head, (int32_t)kept);
+  if (members.size) put(&head, members.data, members.size);
+  free(members.data);
+  return head;
 }
 
 /* ---- the host */
@@ -283,9 +351,16 @@ int main(int argc, char** argv) {
   char state[8], message[4096];
   result_key(settings, (size_t)n, "Result_State", state, sizeof state);
   result_key(settings, (size_t)n, "ErrorMessage_NV", message, sizeof message);
+  /* What a host stores, and hands back before its next call. */
+  struct blob stored = without_results(settings, (size_t)(n > 0 ? n : 0));
   free(settings);
   printf("send: %d, Result_State \"%s\"\n%s\n", sent, state, message);
   failed |= sent != 1 || strcmp(state, "N") == 0;
+  if (InitDriverProperties(stored.data, (int32_t)stored.size) != 1) {
+    fprintf(stderr, "host: the module refused the stored settings\n");
+    return 1;
+  }
+  free(stored.data);
 
   utf16("ImportFile", name, 64);
   utf16(argv[3], value, 1024);

@@ -246,15 +246,67 @@ TEST_F(Integrator, AFailureSaysWhyAndNoFileGoesToAnUnnamedFolder) {
   ASSERT_EQ(chdir(before), 0);
 }
 
-TEST_F(Integrator, ARowNoOutputTakesIsRefused) {
-  auto settings = Base();
-  settings["SEPAOrderMode"] = "0";
-  Settings(settings);
-  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+// A SEPA row of an explicit payment type with the SEPA output off is
+// refused; an automatic one is routed by the mode: mode 0 makes it a
+// foreign payment, mode 1 a SEPA one.
+TEST_F(Integrator, ASEPARowGoesByTheModeOrIsRefused) {
+  std::string automatic = kSEPARow;
+  automatic.replace(automatic.find("<PaymentType>2</PaymentType>"), 28, "");
+  const std::string day = Day(0, "%y%m%d"), ska = Day(0, "%y_%m_%d_01.SKA"), out = Dir + "out/";
+  struct Case {
+    const char* mode;
+    const std::string* row;
+    int answer;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"0", &kSEPARow, 0, {}},
+      {"0", &automatic, 1, {ska}},
+      {"1", &automatic, 1, {day + "000.XML"}},
+      {"1", &kSEPARow, 1, {day + "000.XML"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.row == &automatic ? " automatic" : " explicit"));
+    auto settings = Base();
+    settings["SEPAOrderMode"] = c.mode;
+    Settings(settings);
+    EXPECT_EQ(Send(Order(*c.row)), c.answer) << Message();
+    EXPECT_EQ(Files(out), c.files);
+    if (c.answer == 0) {
+      EXPECT_EQ(Message(), "Na řádku 2 je platba SEPA, ale výstup SEPA není nastaven (SEPAOrderMode je 0).\r\n"
+                           "Platební příkaz nelze vyexportovat.");
+    } else if (c.files[0] == ska) {
+      EXPECT_NE(ReadText(out + ska).find(":59:/DE89370400440532013000"), std::string::npos);
+    }
+    for (const std::string& f : c.files) std::filesystem::remove(out + f);
+  }
+}
+
+// After a failed send the blob holds Result_State "N", which the module
+// never resets: a host that hands it back unchanged reads its next
+// success as a failure; one that removes both result keys, as the guide
+// says, reads the success.
+TEST_F(Integrator, TheHostRemovesTheResultKeysBeforeTheNextCall) {
+  Settings(Base());
+  EXPECT_EQ(Send("<Objednavka/>"), 0);
   EXPECT_EQ(State(), "N");
-  EXPECT_EQ(Message(), "Na řádku 2 je platba SEPA, ale výstup SEPA není nastaven (SEPAOrderMode je 0).\r\n"
-                       "Platební příkaz nelze vyexportovat.");
-  EXPECT_TRUE(Files(Dir + "out").empty());
+  TBytes answer(static_cast<size_t>(Size()));
+  ASSERT_EQ(Props(answer.data(), int32_t(answer.size())), int32_t(answer.size()));
+
+  ASSERT_EQ(Init(answer.data(), int32_t(answer.size())), 1);
+  EXPECT_EQ(Send(Order(kDomesticRow)), 1) << Message();
+  EXPECT_EQ(State(), "N") << "an unchanged blob keeps the earlier failure";
+
+  THBDParamsPtr p = HBDNewParams();
+  TMemoryStream in(answer);
+  HBDLoadParams(*p, in);
+  HBDRemoveParam(*p, HBDKey::Result_State);
+  HBDRemoveParam(*p, HBDKey::ErrorMessage_NV);
+  TMemoryStream stored;
+  HBDSaveParams(*p, stored);
+  ASSERT_EQ(Init(stored.Memory(), int32_t(stored.Size())), 1);
+  EXPECT_EQ(Send(Order(kDomesticRow)), 1) << Message();
+  EXPECT_EQ(State(), "");
+  EXPECT_EQ(Message(), "Byl vytvořen soubor s platebními příkazy:\r\n" + Dir + "out/" + Day(0, "%y_%m_%d_02.SKI"));
 }
 
 const std::string kForeignRow =
@@ -375,6 +427,7 @@ TEST_F(Integrator, BothStatementFormatsAtOnce) {
     EXPECT_NE(mt940, std::string::npos) << xml << Message();
     EXPECT_NE(camtRow, std::string::npos) << xml << Message();
     EXPECT_LT(mt940, camtRow);
+    EXPECT_EQ(Result(HBDKey::StatementFileName), named.empty() ? Dir + "camt/s.xml" : named);
   }
   // A camt file that is not there names itself.
   Settings(settings, {{"ImportFile", Dir + "in/s.sta"}, {"SEPAImportFile", Dir + "in/none.xml"}});

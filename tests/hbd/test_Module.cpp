@@ -215,6 +215,25 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
   EXPECT_NE(out.find("warning: the driver knows no key 'StatementZiped'; nearest: ZvHBDStatementZipped"),
             std::string::npos)
       << out;
+  // A key the driver reads only behind its gate is named with the gate.
+  struct Gated {
+    const char* args;
+    const char* warning;  // nullptr: none
+  } gated[] = {
+      {"ImportEncoding=1", "warning: ImportEncoding does nothing without SupportEncoding=A"},
+      {"ExportEncoding=1 SupportEncoding=N", "warning: ExportEncoding does nothing without SupportEncoding=A"},
+      {"DefaultImportFileName=v.sta",
+       "warning: DefaultImportFileName does nothing without SupportDefaultImportFileName=A"},
+      {"SupportEncoding=A ImportEncoding=1", nullptr},
+      {"ExportEncoding=1", nullptr},  // the gate stored before
+  };
+  for (const Gated& g : gated) {
+    out = RunHost("--settings " + dir + "gated.blob set " + g.args, rc);
+    EXPECT_EQ(rc, 0) << out;
+    // The one warning, or none.
+    EXPECT_EQ(out.find("warning"), g.warning ? out.find(g.warning) : std::string::npos) << g.args << "\n" << out;
+    EXPECT_EQ(out.find(g.warning ? g.warning : "warning") != std::string::npos, g.warning != nullptr) << out;
+  }
   // A failed send, then one that works: the second is not failed by the first.
   out = RunHost(settings + "--prop ExportPath=" + dir + "missing send " OLVAR_SOURCE_DIR "/examples/order.xml", rc);
   EXPECT_EQ(rc, 1) << out;

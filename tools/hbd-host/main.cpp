@@ -502,6 +502,19 @@ class THost {
         hbdblob::Put(p, TParam::OfString(name, v));
       }
     }
+    // Keys the driver reads only behind a gate key: set without it, they
+    // would do nothing, and nobody would be told.
+    static const char* const kGated[][2] = {{"ImportEncoding", "SupportEncoding"},
+                                             {"ExportEncoding", "SupportEncoding"},
+                                             {"DefaultImportFileName", "SupportDefaultImportFileName"}};
+    for (const auto& [key, gate] : kGated) {
+      const bool named = std::any_of(pairs.begin(), pairs.end(),
+                                     [&](const std::string& kv) { return Lower(SplitPair(kv).first) == Lower(key); });
+      std::string open;
+      const TParam* g = hbdblob::Find(p, gate);
+      if (named && !(g && g->Text(open) && open == "A"))
+        std::fprintf(stderr, "warning: %s does nothing without %s=A\n", key, gate);
+    }
     const TBytes out = hbdblob::Write(p);
     WriteFile(SettingsFile, out);
     std::printf("settings written to %s (%zu bytes)\n", SettingsFile.c_str(), out.size());

@@ -13,14 +13,19 @@ const TZvHBDKeyInfo kKeys[] = {
     {SupportEncoding, hktBoolean, hkkSetting, nullptr, nullptr, nullptr,
      u"the driver offers a choice of file encodings (written by the dialog; MultiCash: A)", nullptr},
     {ImportEncoding, hktInteger, hkkSetting, u"0", u"0", nullptr,
-     u"encoding of MT940 statement files (0 Windows-1250, 1 UTF-8, 2 ISO-8859-2, 3 CP852, 4 CP895, 5 UTF-16)", nullptr,
+     u"encoding of MT940 statement files (0 Windows-1250, 1 UTF-8, 2 ISO-8859-2, 3 CP852, 4 CP895, 5 UTF-16); read "
+     u"only with SupportEncoding A, else Windows-1250",
+     nullptr,
      u"a camt.053 file is read in the set its XML declaration names (UTF-8 without one)"},
     {ExportEncoding, hktInteger, hkkSetting, u"0", nullptr, nullptr,
-     u"encoding of MultiCash order files, and of SEPA files when SEPAOrderEncoding is missing (values as ImportEncoding)", nullptr},
+     u"encoding of MultiCash order files, and of SEPA files when SEPAOrderEncoding is missing (values as "
+     u"ImportEncoding); read only with SupportEncoding A",
+     nullptr},
     {SupportDefaultImportFileName, hktBoolean, hkkSetting, nullptr, nullptr, nullptr,
      u"a fixed statement file name may be used (written by the dialog; MultiCash: A)", nullptr},
     {DefaultImportFileName, hktString, hkkSetting, u"", nullptr, nullptr,
-     u"the statement file taken first from the import folder", nullptr},
+     u"the statement file taken first from the import folder; read only with SupportDefaultImportFileName A",
+     nullptr},
     {SupportExportSignature, hktBoolean, hkkSetting, nullptr, u"N", nullptr,
      u"order files are signed (written by the dialog; MultiCash: N)", nullptr},
     {StatementFileAfterProcess, hktInteger, hkkSetting, u"0", u"0", nullptr,
@@ -51,8 +56,10 @@ const TZvHBDKeyInfo kKeys[] = {
      u"the bank whose client software reads the order files and writes the statements (see the banks table)", nullptr},
     {Version, hktInteger, hkkSetting, u"0", u"0", nullptr,
      u"MultiCash format version: 1 2.01, 2 3.01, 3 W1SE, 4 3.20", nullptr,
-     u"a bank with versions (banks table) takes one of its own, and a send and a receive refuse a missing, 0 or other "
-     u"one; every bank needs one for foreign orders"},
+     u"read only where a send writes a BIC field, that is a foreign row into the MultiCash foreign file (.SKA). Such "
+     u"a send refuses a missing, 0, unknown or, for a bank with versions (banks table), not offered version, naming "
+     u"the bank's versions; a bank without versions takes any of the four. A receive never reads it, and a "
+     u"domestic-only or SEPA-only send works without it"},
     {ForeignAccountPrefix, hktString, hkkSetting, u"", u"", nullptr,
      u"account prefix for foreign payments", u"\u010CSOB CZ, \u010CSOB SK"},
     {UseBookDate, hktBoolean, hkkSetting, u"N", u"N", nullptr,
@@ -81,7 +88,8 @@ const TZvHBDKeyInfo kKeys[] = {
      u"extension of camt.053 statements", nullptr},
     {SEPAOrderMode, hktInteger, hkkSetting, u"0", nullptr, nullptr,
      u"which payments go into SEPA files: 0 none, 1 SEPA only, 2 SEPA for EU, 3 SEPA for all foreign; with 0 a row "
-     u"marked SEPAPayment A refuses the send",
+     u"of an explicit PaymentType marked SEPAPayment A refuses the send, an automatic one goes to the foreign file "
+     u"(see \"Files and encodings\")",
      nullptr},
     {SEPAStatementMode, hktInteger, hkkSetting, u"0", u"0", nullptr,
      u"which statement formats are read: 0 MT940, 1 camt.053, 2 both", nullptr,
@@ -119,11 +127,14 @@ const TZvHBDKeyInfo kKeys[] = {
     {ErrorMessage_NV, hktString, hkkResult, nullptr, u"", nullptr,
      u"messages of the call, lines separated by CR LF; cleared at the start of a send and of a receive", nullptr},
     {Result_State, hktString, hkkResult, nullptr, u"", nullptr,
-     u"\"N\" after a failure; nothing else is ever written", nullptr},
+     u"\"N\" after a failure; nothing else is ever written, and the module never removes it: the host removes it "
+     u"(and ErrorMessage_NV) before it stores the blob or makes the next call",
+     nullptr},
     {SupportNonVisualExecution, hktInteger, hkkResult, nullptr, nullptr, nullptr,
      u"11, set whenever the host hands over a non-empty settings blob", nullptr},
     {StatementFileName, hktString, hkkResult, nullptr, u"", nullptr,
-     u"the statement file used by the last receive", nullptr},
+     u"the statement file used by the last receive; with SEPAStatementMode 2 the camt.053 file, read last",
+     nullptr},
     {ZippedFileName, hktString, hkkResult, nullptr, u"", nullptr,
      u"the archive used by the last receive", nullptr},
 

@@ -97,13 +97,18 @@ OLVAR_HBD_API int32_t GetPropertiesSize(void);
 /* Streams the settings blob again and copies at most ACapacity bytes of it
  * from its start into ABuffer. Returns the bytes copied (0 on failure).
  * Every call starts at the blob's beginning; ask GetPropertiesSize first.
- * The blob is opaque: store it whole and hand it back unchanged. */
+ * The blob is opaque but for the result keys of the call, Result_State and
+ * ErrorMessage_NV: read them, then remove both before storing the blob or
+ * making the next call. The module never resets Result_State, so a blob
+ * handed back with an earlier "N" makes a later success read as failed.
+ * Store the rest whole and hand it back unchanged. */
 OLVAR_HBD_API int32_t GetPropertiesData(uint8_t* ABuffer, int32_t ACapacity);
 
 /* Sends a payment order: ACount bytes of payment-order XML (any encoding
  * its declaration names; UTF-8 without one). The driver writes the order
- * files into the export folder. Returns 1 when at least one order file was
- * written, 0 otherwise; after a failure ErrorMessage_NV says why and
+ * files into the export folder. Returns 1 only when every order file was
+ * written; 0 otherwise, and then no file of the order is left in any
+ * export folder. After a failure ErrorMessage_NV says why and
  * Result_State is "N" (read them with GetPropertiesData), or in visible
  * mode the driver has shown a message box. */
 OLVAR_HBD_API int32_t SendPaymentOrder(const uint8_t* ABytes, int32_t ACount);
