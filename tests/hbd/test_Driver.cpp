@@ -143,7 +143,8 @@ TEST_F(HBDDriver, SendWritesWholeFilesAndNeverOverwritesNonVisually) {
 TEST_F(HBDDriver, FailedWriteLeavesNoFileAndIsReported) {
   D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(Dir + "missing/folder/x.SKI"), u"x"); };
   EXPECT_EQ(Send(kOrder), 0);
-  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)).rfind("Při vytváření souboru platebního příkazu došlo k chybě: \r\n", 0), 0u);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Soubor " + Dir + "missing/folder/x.SKI nelze vytvořit: Soubor nebo "
+                                                   "složka neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
   EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
   EXPECT_FALSE(Exists(Dir + "missing"));
 }
@@ -233,8 +234,8 @@ TEST_F(HBDDriver, WriteFailuresSayWhy) {
     if (c.Cause.empty()) continue;  // a superuser writes anywhere
     D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(c.File), u"x"); };
     EXPECT_EQ(Send(kOrder), 0);
-    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "Při vytváření souboru platebního příkazu došlo k chybě: \r\n"
-                                                     "Soubor " + c.File + " nelze vytvořit: " + c.Cause);
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+              "Soubor " + c.File + " nelze vytvořit: " + c.Cause + "\r\nPlatební příkaz nelze vyexportovat.");
     EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
   }
   chmod((Dir + "locked").c_str(), 0700);

@@ -507,3 +507,92 @@ TEST(HBDHostTool, ListsAndConfiguresTheVirtualPrinters) {
   EXPECT_EQ(out, "Kancelář (default): 600 dpi, 4961 x 7016 pixels, offsets 50, 50, jobs to " + dir + "jobs\n");
   std::filesystem::remove_all(dir);
 }
+
+namespace {
+// Runs the host tool with AFolder unwritable in a way that holds for root
+// too: in a mount namespace of its own, which ends with the command, the
+// folder is a read-only bind mount of itself (AFull false) or a full disk
+// (AFull true); what the folder holds then is listed after "== left:".
+// Without namespaces a non-root run takes the folder's mode for read-only;
+// false when the fault cannot be had.
+bool RunWithFaultyFolder(const std::string& AFolder, bool AFull, const std::string& AArgs, std::string& AOut,
+                         int& ARc) {
+  static const bool namespaces = [] {
+    int rc = 0;
+    RunShell("unshare -rm true 2>&1", rc);
+    return rc == 0;
+  }();
+  const std::string host = OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd " + AArgs;
+  if (namespaces) {
+    const std::string fault =
+        AFull ? "mount -t tmpfs -o size=16k tmpfs " + AFolder + " && (cat /dev/zero > " + AFolder + "/fill || true)"
+              : "mount --bind " + AFolder + " " + AFolder + " && mount -o remount,bind,ro " + AFolder + " " + AFolder;
+    AOut = RunShell("unshare -rm sh -c '" + fault + " 2>/dev/null && { " + host + "; rc=$?; echo \"== left:\"; ls -A " +
+                        AFolder + "; exit $rc; }' 2>&1",
+                    ARc);
+    return true;
+  }
+  if (geteuid() == 0 || AFull) return false;
+  chmod(AFolder.c_str(), 0555);
+  AOut = RunShell(host + " 2>&1; rc=$?; echo \"== left:\"; ls -A " + AFolder + "; exit $rc", ARc);
+  chmod(AFolder.c_str(), 0700);
+  return true;
+}
+}  // namespace
+
+// A mixed send whose MultiCash or SEPA folder is read-only, or whose
+// MultiCash folder is full once the pain.001 file is written, leaves no
+// file in either folder, says which file and why once, and claims no file
+// as written; the next send, with both folders writable, starts the day's
+// numbers afresh.
+TEST(HBDHostTool, ASendThatCannotWriteEveryFileLeavesNone) {
+  const std::string dir = MakeTempDir(), mc = dir + "mc", sepa = dir + "sepa";
+  ASSERT_EQ(mkdir(mc.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(sepa.c_str(), 0700), 0);
+  const std::string settings = "--settings " + dir + "s.blob ";
+  int rc = 0;
+  std::string out = RunHost(settings + "set Bank=35 Version=2 SEPAOrderMode=1 SEPAExportFileExt=XML ExportPath=" + mc +
+                                " SEPAExportPath=" + sepa,
+                            rc);
+  ASSERT_EQ(rc, 0) << out;
+  const std::string send = settings + "--prop RunVisual=N send " OLVAR_SOURCE_DIR "/examples/order.xml";
+  auto today = [](const char* AFormat) {
+    char b[32];
+    const time_t now = time(nullptr);
+    strftime(b, sizeof b, AFormat, localtime(&now));
+    return std::string(b);
+  };
+  const std::string domestic = mc + "/" + today("%y_%m_%d_01.SKI"), pain = sepa + "/" + today("%y%m%d000.XML");
+  struct Fault {
+    const std::string& folder;
+    bool full;
+    std::string reason;
+    std::string left;  // what the faulty folder holds afterwards
+  } faults[] = {
+      {mc, false, "Soubor " + domestic + " nelze vytvořit: Disk je jen pro čtení.", ""},
+      {sepa, false, "Soubor " + pain + " nelze vytvořit: Disk je jen pro čtení.", ""},
+      {mc, true, "Soubor " + domestic + " nelze zapsat: Na disku není volné místo.", "fill\n"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.folder + (f.full ? " full" : " read-only"));
+    if (!RunWithFaultyFolder(f.folder, f.full, send, out, rc)) {
+      std::printf("skipped: %s\n", "a read-only or full folder needs a mount namespace (root, or a full disk)");
+      continue;
+    }
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find(f.reason), std::string::npos) << out;
+    EXPECT_EQ(out.find(" nelze "), out.rfind(" nelze ", out.find("\nPlatební příkaz nelze vyexportovat."))) << "said once\n"
+                                                                                                   << out;
+    EXPECT_NE(out.find(f.reason + "\nPlatební příkaz nelze vyexportovat.\nResult_State: N"), std::string::npos) << out;
+    EXPECT_EQ(out.find("úspěšně vytvořen"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Byl vytvořen soubor"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind("== left:\n") + 9), f.left) << out;
+    EXPECT_TRUE(std::filesystem::is_empty(mc)) << out;
+    EXPECT_TRUE(std::filesystem::is_empty(sepa)) << out;
+  }
+  out = RunHost(send, rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_TRUE(Exists(domestic)) << out;
+  EXPECT_TRUE(Exists(pain)) << out;
+  RemoveTree(dir);
+}

@@ -232,13 +232,13 @@ bool TZvHBDDriver::WriteOneOrderFile(const UnicodeString& AFileName, const Unico
         throw;
       }
       ++fExportFileCount;
+      // A file put in place of one the user agreed to replace stays: the
+      // one before is gone either way.
+      if (!AReplace) FilePublished(AFileName);
       if (HBDParamBool(*fParams, HBDKey::SupportExportSignature, false)) message = u"\r\n\r\n" + message;
-      const UnicodeString text = Format(u"Byl vytvořen soubor s platebními příkazy:\r\n%s", {AFileName}) + message;
-      if (IsRunVisual())
-        ShowBox(GetDriverName(), text, hbdBoxInformation);
-      else
-        ZvAddStringToErrParam(fParams.get(), text);
-      AfterExport(AFileName);
+      NoteFileWritten(GetDriverName(),
+                      Format(u"Byl vytvořen soubor s platebními příkazy:\r\n%s", {AFileName}) + message);
+      AfterAllWritten([this, AFileName] { AfterExport(AFileName); });
     } else {
       const UnicodeString text = Format(u"Chyba při podepisování platebního příkazu. %s", {message});
       if (IsRunVisual()) throw EZvHBDDriverSign(text);
@@ -253,7 +253,7 @@ bool TZvHBDDriver::WriteOneOrderFile(const UnicodeString& AFileName, const Unico
   } catch (const std::exception& e) {
     if (signedOk) SolvePaymentOrderSaveFailureWRTSignature(AFileName);
     const UnicodeString text =
-        Format(u"Při vytváření souboru platebního příkazu došlo k chybě: \r\n%s", {HBDFailureText(e)});
+        HBDFileNotCreatedText(AFileName, HBDFailureText(e)) + u"\r\nPlatební příkaz nelze vyexportovat.";
     if (IsRunVisual()) {
       ShowBox(GetDriverName(), text, hbdBoxInformation);
     } else {
@@ -326,8 +326,55 @@ bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
   if (!CheckPaymentOrder(order)) return false;
   fExportFileCount = 0;
   fExpectedFileCount = 0;
-  ExportPaymentOrder(order);
-  return fExportFileCount > 0 && fExportFileCount >= fExpectedFileCount;
+  fSending = true;
+  try {
+    ExportPaymentOrder(order);
+  } catch (...) {
+    EndSend(false);
+    throw;
+  }
+  const bool written = fExportFileCount > 0 && fExportFileCount >= fExpectedFileCount;
+  EndSend(written);
+  return written;
+}
+
+void TZvHBDDriver::FilePublished(const UnicodeString& AFileName) {
+  if (fSending) fPublishedFiles.push_back(AFileName);
+}
+
+void TZvHBDDriver::NoteFileWritten(const UnicodeString& ACaption, const UnicodeString& AText) {
+  if (fSending) {
+    fWrittenNotes.emplace_back(ACaption, AText);
+  } else if (IsRunVisual()) {
+    ShowBox(ACaption, AText, hbdBoxInformation);
+  } else {
+    ZvAddStringToErrParam(fParams.get(), AText);
+  }
+}
+
+void TZvHBDDriver::AfterAllWritten(std::function<void()> AAction) {
+  if (fSending)
+    fAfterAllWritten.push_back(std::move(AAction));
+  else
+    AAction();
+}
+
+void TZvHBDDriver::EndSend(bool ASucceeded) {
+  fSending = false;
+  std::vector<UnicodeString> published;
+  std::vector<std::pair<UnicodeString, UnicodeString>> notes;
+  std::vector<std::function<void()>> after;
+  published.swap(fPublishedFiles);
+  notes.swap(fWrittenNotes);
+  after.swap(fAfterAllWritten);
+  if (!ASucceeded) {
+    // The bank would take the files a failed send left as an order, and
+    // again with the next try's files: none stays.
+    for (const UnicodeString& f : published) ::unlink(StringToUTF8(f).c_str());
+    return;
+  }
+  for (const auto& [caption, text] : notes) NoteFileWritten(caption, text);
+  for (const auto& action : after) action();
 }
 
 UnicodeString TZvHBDDriver::PickFile(const UnicodeString& ACaption, const UnicodeString& AFolder,

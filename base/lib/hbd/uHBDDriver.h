@@ -95,6 +95,16 @@ class TZvHBDDriver : public TObject {
   // The number of files the running send is to write: it succeeds only
   // when every one of them was written.
   void ExpectExportFiles(int32_t ACount) { fExpectedFileCount = ACount; }
+  // A file the running send created by other means than WriteOrderFile
+  // (the SEPA output): taken back when the send fails after all, so that
+  // a failed send leaves no file of its order behind.
+  void FilePublished(const UnicodeString& AFileName);
+  // What a send says of a file it wrote (a box in visible mode, else a
+  // line of ErrorMessage_NV), and what is to run after it: during a send
+  // both wait until every file of the order is written, and are dropped
+  // when the send fails. Outside a send they happen at once.
+  void NoteFileWritten(const UnicodeString& ACaption, const UnicodeString& AText);
+  void AfterAllWritten(std::function<void()> AAction);
 
   // --- helpers of the flows and of descendants
   bool IsRunVisual();
@@ -175,6 +185,9 @@ class TZvHBDDriver : public TObject {
  private:
   // The send flow once the order is read.
   bool SendOrder(TZvHBDPaymentOrder& AOrder);
+  // The end of a send: on success the notes and the after-export
+  // programs, on failure the files it created removed again.
+  void EndSend(bool ASucceeded);
   bool ZipStep(UnicodeString& AStatementFromArchive);
   // The receive flow: ReadBankStatement around it removes what the archive
   // step unpacked when it fails.
@@ -193,6 +206,12 @@ class TZvHBDDriver : public TObject {
   THBDParamsPtr fExtraParameters;
   UnicodeString fArchiveCamtFile;
   std::vector<UnicodeString> fExtractedFiles;  // by the running receive
+  // Of the running send: the files it created, its notes and its
+  // after-export actions (see NoteFileWritten).
+  bool fSending = false;
+  std::vector<UnicodeString> fPublishedFiles;
+  std::vector<std::pair<UnicodeString, UnicodeString>> fWrittenNotes;
+  std::vector<std::function<void()>> fAfterAllWritten;
 };
 
 // The module's one driver object, created by the driver unit's

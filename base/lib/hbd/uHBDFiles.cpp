@@ -100,6 +100,31 @@ void HBDRemoveStaleTempFiles(const std::string& AFolder) {
 
 void HBDUseNamelessTempFiles(bool AUse) { gNameless.store(AUse); }
 
+UnicodeString HBDFileNotCreatedText(const UnicodeString& AFileName, const UnicodeString& AFailure) {
+  if (AFailure.empty()) return Format(u"Soubor %s nelze vytvořit.", {AFileName});
+  if (AFailure.find(AFileName) != UnicodeString::npos) return AFailure;
+  return Format(u"Soubor %s nelze vytvořit: %s", {AFileName, AFailure});
+}
+
+int HBDFolderWriteError(const UnicodeString& AFolder) {
+  std::string folder = StringToUTF8(AFolder);
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  // A nameless file has no name to leave behind; where the file system
+  // has none, a named one is made and removed at once.
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  std::string tmp = folder + kHBDTempPrefix + "XXXXXX";
+  fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(tmp.c_str());
+  return 0;
+}
+
 THBDFileAhead::THBDFileAhead(const UnicodeString& AFileName) {
   if (!gNameless.load()) return;
   const std::string target = StringToUTF8(AFileName);

@@ -51,6 +51,15 @@ class THBDFileAhead {
 void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APieces, bool AReplace,
                     THBDFileAhead* AAhead);
 
+// Why a file is not there, said once and naming the file: the failure as
+// it is where it names the file, else after the file's name.
+UnicodeString HBDFileNotCreatedText(const UnicodeString& AFileName, const UnicodeString& AFailure);
+
+// Whether a file can be created in the folder now: 0, or the error number
+// that stops it (a read-only disk, a folder without the right to write).
+// Nothing stays behind.
+int HBDFolderWriteError(const UnicodeString& AFolder);
+
 // Nameless temporary files (O_TMPFILE) are used where the file system has
 // them; off, every write takes the named way below, as on a file system
 // without them (the tests take both ways).

@@ -1107,13 +1107,21 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
   // in the meantime (EZvHBDFileExists then).
   HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
   AOrder.DropFileAhead();
+  if (!existed) driver->FilePublished(AFileName);
   return true;
 }
 
 void CFxSEPADriverServices::RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder,
                                            const UnicodeString& AFileName) {
   const UnicodeString command = HBDParamStr(AParams, HBDKey::RunAfterExport, u"");
-  if (!ZRLString::IsBlank(command)) ZvRunCommand(command, AFolder, AFileName);
+  if (ZRLString::IsBlank(command)) return;
+  // In a send of several files the program sees the file once every file
+  // of the order is written.
+  auto run = [command, AFolder, AFileName] { ZvRunCommand(command, AFolder, AFileName); };
+  if (TZvHBDDriver* driver = SavingDriver())
+    driver->AfterAllWritten(run);
+  else
+    run();
 }
 
 namespace {
@@ -1436,11 +1444,11 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   switch (SaveDocument(out, fullName, failure)) {
     case TSaveOutcome::Saved: break;
     case TSaveOutcome::NotWritten:
-      AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
+      AResultString = HBDFileNotCreatedText(fullName, UnicodeString());
       if (visual && !ASilent) HBDShowMessage(u"SEPA XML", AResultString, 2);
       return false;
     case TSaveOutcome::Failed:
-      AResultString = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName}) + u" " + failure;
+      AResultString = HBDFileNotCreatedText(fullName, failure);
       // A silent caller shows the text itself.
       if (!visual)
         HBDSetParamStr(AParams, HBDKey::Result_State, u"N");
@@ -2047,7 +2055,7 @@ bool CFxSEPADriverPaymentOrder::SaveOrder(TOut& AOrder, bool ASilent, TZvParamet
     }
     return true;
   }
-  AResultStr = Format(u"Soubor '%s'\r\nnelze vytvořit.", {fullName});
+  AResultStr = HBDFileNotCreatedText(fullName, failure);
   // A silent caller reports the text itself; the driver has said why a
   // save it refused did not happen.
   if (ASettings.VisualRegime) {

@@ -13,6 +13,7 @@
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uHBDBanks.h"
+#include "uHBDFiles.h"
 #include "uHBDFunc.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
@@ -497,10 +498,7 @@ void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequenc
     }
   }
   if (ok) {
-    if (IsRunVisual())
-      ShowBox(u"SEPA XML", result, hbdBoxInformation);
-    else
-      ZvAddStringToErrParam(&Params(), result);
+    NoteFileWritten(u"SEPA XML", result);
     IncExportFileCount();
   } else {
     if (IsRunVisual())
@@ -804,6 +802,11 @@ void TZvMultiCashDriver::CheckExportFolder(const UnicodeString& AFileName, const
   struct stat st{};
   if (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
+  // Every folder of the order is found writable before the first file is
+  // written: a send either writes all its files or none.
+  if (const int e = HBDFolderWriteError(folder))
+    ReportAndAbort(Format(u"Soubor %s nelze vytvořit: %s", {AFileName, HBDSystemErrorText(e)}) +
+                   u"\r\nPlatební příkaz nelze vyexportovat.");
 }
 
 bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
