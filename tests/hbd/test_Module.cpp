@@ -17,6 +17,7 @@
 #include "VirtualDisplay.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
+#include "uZipFile.h"
 
 namespace {
 class HBDModule : public ::testing::Test {
@@ -594,5 +595,49 @@ TEST(HBDHostTool, ASendThatCannotWriteEveryFileLeavesNone) {
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(Exists(domestic)) << out;
   EXPECT_TRUE(Exists(pain)) << out;
+  RemoveTree(dir);
+}
+
+// Two hosts receive the same fresh statement archive at once, twenty
+// rounds: the one that unpacks second finds the same bytes under the
+// entry's name, and both read the statement.
+TEST(HBDHostTool, TwoHostsReceiveOneArchiveAtOnce) {
+  const std::string dir = MakeTempDir(), in = dir + "in/";
+  ASSERT_EQ(mkdir(in.c_str(), 0700), 0);
+  {
+    IRef<IZvZipFile> z = CfxZipFileFactory::NewZipFile();
+    z->Open(U16(in + "vypis.zip"), zfomWrite);
+    const std::string sta = ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta");
+    TMemoryStream entry;
+    entry.WriteBuffer(sta.data(), int64_t(sta.size()));
+    entry.SetPosition(0);
+    z->Add(entry, u"vypis.sta");
+    z->Close();
+  }
+  int rc = 0;
+  for (const char* host : {"a", "b"}) {
+    const std::string out = RunHost("--settings " + dir + host + ".blob set Bank=35 ZvHBDStatementZipped=A ImportPath=" +
+                                        in + " ImportFileExt=sta",
+                                    rc);
+    ASSERT_EQ(rc, 0) << out;
+  }
+  // Both hosts wait at one gate, then start together.
+  const std::string gate = dir + "gate";
+  auto receive = [&](const char* AHost) {
+    return "until [ -e " + gate + " ]; do sleep 0.001; done; " OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd --settings " + dir + AHost +
+           ".blob --prop RunVisual=N --prop ImportFile=" + in + "vypis.zip receive " + dir + AHost + ".xml > " + dir +
+           AHost + ".out 2>&1; echo " + AHost + "=$?";
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove(in + "vypis.sta");
+    std::filesystem::remove(gate);
+    const std::string out =
+        RunShell("{ (" + receive("a") + ") & (" + receive("b") + ") & sleep 0.05; touch " + gate + "; wait; } 2>&1", rc);
+    EXPECT_NE(out.find("a=0"), std::string::npos) << out << ReadText(dir + "a.out");
+    EXPECT_NE(out.find("b=0"), std::string::npos) << out << ReadText(dir + "b.out");
+    EXPECT_EQ(ReadText(in + "vypis.sta"), ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(in), std::filesystem::directory_iterator()), 2);
+  }
   RemoveTree(dir);
 }

@@ -214,12 +214,21 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
     ZvSetZipExtractSizeLimit(std::min(cap, kHBDMaxStatementBytes));
     std::vector<UnicodeString> written;
     try {
-      if (!someThere || otherBytes || inFolders) {
+      if (otherBytes || inFolders) {
         z->ExtractAll(AFolder, false);
       } else {
+        // Each entry is published under its name without replacing; when
+        // another receive of the same archive publishes it first, its file
+        // holds the same bytes and counts as unpacked.
         for (size_t k = 0; k < names.size(); ++k) {
           if (there[k]) continue;
-          z->Extract(z->FileName(indexes[k]), AFolder, false);
+          try {
+            z->Extract(z->FileName(indexes[k]), AFolder, false);
+          } catch (const std::exception&) {
+            if (!SameBytes(*z, indexes[k], AFolder + names[k])) throw;
+            there[k] = someThere = true;
+            continue;
+          }
           written.push_back(AFolder + names[k]);
         }
       }
