@@ -586,9 +586,10 @@ TEST(CamtImport, StatementObjectMatchesTheStatementDocument) {
 
 TEST(CamtImport, EntriesReadOneByOneAsTheWholeTreeReadsThem) {
   // The statement object is read entry by entry while the file is parsed;
-  // statements whose own parts follow their entries, several statements, a
-  // second list and banks whose readers look past an entry must still give
-  // what the whole document gives.
+  // statements whose own parts follow their entries, several statements
+  // and banks whose readers look past an entry must still give what the
+  // whole document gives; a second list, which the whole document does not
+  // read, refuses the file either way.
   const std::string own = "<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>";
   const std::string entries = Ntry("<NtryDtls>" + Tx("/VS11/SS22/KS0308") + "</NtryDtls>") +
                               Ntry("<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("/VS33") + Tx("/VS44") +
@@ -599,14 +600,24 @@ TEST(CamtImport, EntriesReadOneByOneAsTheWholeTreeReadsThem) {
       "<LglSeqNb>4</LglSeqNb>" + own + entries,
       entries + "<LglSeqNb>5</LglSeqNb>" + own,
       "<LglSeqNb>4</LglSeqNb>" + entries + own + second,
-      "<LglSeqNb>4</LglSeqNb>" + own + entries + "</Stmt></BkToCstmrStmt><BkToCstmrStmt><Stmt>" + entries,
   };
-  for (const TZvHBDBank bank : {hbbCSOB_CZ, hbbCiti_CZ, hbbTatra_SK})
+  const std::string twoLists =
+      "<LglSeqNb>4</LglSeqNb>" + own + entries + "</Stmt></BkToCstmrStmt><BkToCstmrStmt><Stmt>" + entries;
+  for (const TZvHBDBank bank : {hbbCSOB_CZ, hbbCiti_CZ, hbbTatra_SK}) {
     for (const std::string& shape : shapes) {
       Import im(bank);
       ASSERT_TRUE(im.Run(Camt(shape)));
       ExpectSameAsTheDocument(im);
     }
+    Import im(bank);
+    try {
+      im.Run(Camt(twoLists));
+      ADD_FAILURE() << "a second statement list was read";
+    } catch (const Exception& e) {
+      EXPECT_NE(S8(e.Message()).find("obsahuje více výpisů (prvků BkToCstmrStmt)"), std::string::npos) << S8(e.Message());
+    }
+    EXPECT_EQ(im.S.RowCount(), 0);
+  }
 }
 
 TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {

@@ -375,12 +375,18 @@ TEST(PartsReading, WhatThePartsCannotReadAlikeIsReadInOnePass) {
       {cut(good, "<Ntry>", "<!-- c --><Ntry>"), true},
       {cut(good, "<Ntry>", "x<Ntry>"), true},
       {cut(good, "<Ntry>", "<?pi x?><Ntry>"), true},
-      // Entries in a second list of statements.
-      {Camt(Statement(200, 4, None) + "</BkToCstmrStmt><BkToCstmrStmt>" + Statement(20, 5, None)), true, true},
   };
   for (const TCase& c : cases) {
     const std::string serial = Received(c.Xml, false);
     EXPECT_EQ(ReceivedInParts(c.Xml, 16, c.Parts, c.HandedOff), serial) << serial.substr(0, 200);
+  }
+  // Entries in a second list of statements: no reading takes the file.
+  const std::string twoLists =
+      Camt(Statement(200, 4, None) + "</BkToCstmrStmt><BkToCstmrStmt>" + Statement(20, 5, None));
+  for (const bool threaded : {false, true}) {
+    const size_t saved = CFxSEPAStatementImport::SetPartEntries(16);
+    EXPECT_NE(Received(twoLists, threaded).find("obsahuje více výpisů (prvků BkToCstmrStmt)"), std::string::npos);
+    CFxSEPAStatementImport::SetPartEntries(saved);
   }
 }
 

@@ -405,6 +405,65 @@ TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
   for (const std::string& a : answers) EXPECT_EQ(a, answers[0]);
 }
 
+// camt.053 as its versions write it, and what no version holds: the
+// parties' names of .08 under Pty, a second statement list, a second
+// amount or mark in one entry, a document nested too deep. What cannot be
+// read is refused with its reason, never left out in silence.
+TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
+  auto doc = [](const std::string& AVersion, const std::string& AEntry, const std::string& AAfter = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001." +
+           AVersion + "\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr>"
+                      "<Stmt><Id>1</Id><ElctrncSeqNb>45</ElctrncSeqNb><Acct><Id><IBAN>SK3112000000198742637541</IBAN>"
+                      "</Id></Acct>" +
+           AEntry + "</Stmt></BkToCstmrStmt>" + AAfter + "</Document>";
+  };
+  auto entry = [](const std::string& AInside) {
+    return "<Ntry>" + AInside + "<BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry>";
+  };
+  const std::string credit = "<Amt Ccy=\"EUR\">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd>";
+  auto parties = [](const std::string& AName) {
+    return "<NtryDtls><TxDtls><RltdPties><Dbtr>" + AName + "</Dbtr><Cdtr>" + AName +
+           "</Cdtr></RltdPties></TxDtls></NtryDtls>";
+  };
+  std::string deep;
+  for (int i = 0; i < 260; ++i) deep += "<Ustrd>";
+  for (int i = 0; i < 260; ++i) deep += "</Ustrd>";
+  const std::string file = Dir + "in/c.xml";
+  struct Case {
+    const char* what;
+    std::string xml;
+    const char* found;   // in the answer; nullptr: refused
+    const char* reason;  // in ErrorMessage_NV when refused
+  } cases[] = {
+      {".02 name", doc("02", entry(credit + parties("<Nm>Plátce a.s.</Nm>"))), "<FirmName>Plátce a.s.</FirmName>", nullptr},
+      {".04 name", doc("04", entry(credit + parties("<Nm>Plátce a.s.</Nm>"))), "<FirmName>Plátce a.s.</FirmName>", nullptr},
+      {".08 name", doc("08", entry(credit + parties("<Pty><Nm>Plátce a.s.</Nm></Pty>"))),
+       "<FirmName>Plátce a.s.</FirmName>", nullptr},
+      {"two lists", doc("02", entry(credit), "<BkToCstmrStmt><Stmt><Id>2</Id></Stmt></BkToCstmrStmt>"), nullptr,
+       "obsahuje více výpisů (prvků BkToCstmrStmt)"},
+      {"two amounts", doc("02", entry(credit + "<Amt Ccy=\"EUR\">300.00</Amt>")), nullptr,
+       "Pohyb č. 1 výpisu: prvek Amt je v pohybu vícekrát."},
+      {"two marks", doc("02", entry(credit + "<CdtDbtInd>DBIT</CdtDbtInd>")), nullptr,
+       "Pohyb č. 1 výpisu: prvek CdtDbtInd je v pohybu vícekrát."},
+      {"too deep", doc("02", entry(credit + deep)), nullptr, "vnořen"},
+  };
+  auto settings = Base();
+  settings["SEPAStatementMode"] = "1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(file, c.xml);
+    Settings(settings, {{"ImportFile", file}});
+    const std::string answer = Receive();
+    if (c.found) {
+      EXPECT_NE(answer.find(c.found), std::string::npos) << answer << Message();
+    } else {
+      EXPECT_EQ(answer, "");
+      EXPECT_NE(Message().find(c.reason), std::string::npos) << Message();
+      EXPECT_EQ(State(), "N");
+    }
+  }
+}
+
 // Both formats at once: the MT940 rows, then the camt.053 ones, each from
 // its own file: SEPAImportFile, else ImportFile's name with the camt
 // extension in the camt folder.

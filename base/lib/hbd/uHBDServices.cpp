@@ -285,6 +285,12 @@ UnicodeString CzechXMLReason(const UnicodeString& AReason) {
   };
   for (const auto& [english, czech] : kReasons)
     if (SameText(AReason, english)) return czech;
+  // The reader's own limit: "Elements are nested deeper than N levels."
+  static const UnicodeString kDeeper = u"Elements are nested deeper than ";
+  if (AReason.compare(0, kDeeper.size(), kDeeper) == 0) {
+    const UnicodeString levels = AReason.substr(kDeeper.size(), AReason.find(u' ', kDeeper.size()) - kDeeper.size());
+    return Format(u"elementy jsou vnořeny hlouběji než do %s úrovní", {levels});
+  }
   return u"dokument není správně utvořený XML";
 }
 }  // namespace

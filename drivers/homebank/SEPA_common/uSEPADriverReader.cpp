@@ -454,7 +454,11 @@ StringView CFxSEPADriverReader::RowDocDateView(const TXML& AXMLRow, const char16
 }
 
 UnicodeString CFxSEPADriverReader::GetRowFirmName(const TXML& AXMLRow, TZvHBDBank, bool AIsCredit) {
-  return GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/Dbtr/Nm", u"RltdPties/Cdtr/Nm"));
+  // .02 and .04 name the party itself; from .08 on the party is a choice
+  // of a party (Pty) or an agent, and its name stands inside that.
+  const UnicodeString name = GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/Dbtr/Nm", u"RltdPties/Cdtr/Nm"));
+  if (!name.empty()) return name;
+  return GetStringFromPath(AXMLRow, Party(AIsCredit, u"RltdPties/Dbtr/Pty/Nm", u"RltdPties/Cdtr/Pty/Nm"));
 }
 
 UnicodeString CFxSEPADriverReader::GetRowSWIFT(const TXML& AXMLRow, TZvHBDBank) {

@@ -329,6 +329,17 @@ class TEntryCheck {
     return ShortDecimal(trimmed, value) ? value : ZvIBStrToFloat(trimmed);
   }
 
+  // An element an entry holds once: a second amount or mark would be a
+  // second movement, read as none.
+  void Once(const TXMLDoc& AEntry, const char16_t* AName) const {
+    const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
+    if (!entry) return;
+    int seen = 0;
+    for (const TZRLXmlNode* c : entry->ChildNodes())
+      if (c->NodeType() == ntElement && XmlSameName(c->NodeName(), AName) && ++seen > 1)
+        Refuse(Format(u"prvek %s je v pohybu vícekrát.", {UnicodeString(AName)}));
+  }
+
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
   // a missing mark included, is refused.
   bool Credit(const TXMLDoc& AEntry) const {
@@ -480,6 +491,8 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
   const bool booked = bank == hbbPPFBank_CZ && !R::HasRowAmount(AEntry, bank);
   const char16_t* const amountPath = bank == hbbPPFBank_CZ && !booked ? u"AmtDtls/InstdAmt/Amt" : u"Amt";
   UnicodeString entryCurrency;
+  check.Once(AEntry, u"Amt");
+  check.Once(AEntry, u"CdtDbtInd");
   const double entryAmount = check.Amount(AEntry, amountPath, entryCurrency, false);
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
@@ -1219,6 +1232,15 @@ class TStatementWindow {
   size_t fReleased = 0, fReused = 0;
 };
 
+// The statement lists ("BkToCstmrStmt") of the document element.
+size_t StatementListCount(const TXMLDoc& ARoot) {
+  size_t n = 0;
+  if (const TZRLXmlNode* root = ZvXMLCurrentNode(ARoot))
+    for (const TZRLXmlNode* list : root->ChildNodes())
+      if (list->NodeType() == ntElement && XmlSameName(list->NodeName(), u"BkToCstmrStmt")) ++n;
+  return n;
+}
+
 // An entry as the one pass takes it: "Ntry" in "Stmt" in the document
 // element's "BkToCstmrStmt".
 bool IsStatementElement(const TZRLXmlNode* AStmt) {
@@ -1496,7 +1518,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
   camt->OpenRoot();
   const TXMLDoc header = camt->Clone();
   TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
-  if (!statements) {
+  if (!statements || StatementListCount(header) > 1) {
     ATarget.DiscardRows();
     return false;  // the whole-tree reading refuses it
   }
@@ -1639,6 +1661,11 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   // statement, never an empty one.
   TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
   if (!statements) throw Exception(Format(u"Soubor %s neobsahuje žádný výpis.", {name}));
+  // The document holds one statement list; a second would go unread.
+  if (StatementListCount(header) > 1)
+    throw Exception(Format(u"Soubor %s obsahuje více výpisů (prvků BkToCstmrStmt) v jednom dokumentu; takový soubor "
+                           u"nelze načíst.",
+                           {name}));
   ATarget.Header(R::GetDocDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
 
   TReadState result = TReadState::NoStatements;
