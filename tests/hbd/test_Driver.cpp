@@ -8,6 +8,7 @@
 
 #include "FileSupport.h"
 #include "HBDTestDriver.h"
+#include "ZRLMessageBox.h"
 #include "TestSupport.h"
 #include "uHBDExports.h"
 #include "uHBDServices.h"
@@ -112,11 +113,16 @@ TEST_F(HBDDriver, MalformedOrderIsReportedNonVisually) {
   EXPECT_GT(msg.size(), std::string("earlier\r\nPři exportu platebního příkazu došlo k chybě:\r\n").size());
   EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
 
-  // Visible mode shows a box instead and leaves the parameters alone.
+  // Visible mode shows a box instead; where no screen shows it (as here,
+  // headless) nobody reads it, and its reason goes to the result keys too.
   Prop(HBDKey::RunVisual, u"A");
   HBDSetParamStr(D->Params(), HBDKey::ErrorMessage_NV, u"");
+  HBDRemoveParam(D->Params(), HBDKey::Result_State);
+  const size_t boxes = ZvHeadlessDialogs().Boxes().size();
   EXPECT_EQ(Send("not xml"), 0);
-  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "");
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), boxes + 1);
+  EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV), ZvHeadlessDialogs().Boxes().back().Info.Text);
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
 }
 
 TEST_F(HBDDriver, SendWritesWholeFilesAndNeverOverwritesNonVisually) {
@@ -537,8 +543,6 @@ TEST_F(HBDDriver, BeforeImportProgramGetsTheImportFolder) {
   EXPECT_TRUE(Exists(Dir + "before"));
 }
 
-#include "ZRLMessageBox.h"
-
 TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   TZvHeadlessDialogService& dlg = ZvHeadlessDialogs();
   dlg.Reset();
@@ -547,7 +551,7 @@ TEST_F(HBDDriver, VisibleModeShowsBoxesAndAsksBeforeOverwriting) {
   ASSERT_EQ(dlg.Boxes().size(), 1u);
   EXPECT_EQ(S8(dlg.Boxes()[0].Info.Caption), "Chyba");
   EXPECT_EQ(dlg.Boxes()[0].Info.Type, mdError);
-  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "<missing>");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");  // the box went unseen
 
   const std::string file = Dir + "o.SKI";
   D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(file), u"new"); };

@@ -374,6 +374,47 @@ TEST_F(Integrator, TheVersionIsAskedOnlyWhereABICIsWritten) {
                        "zapisuje zahraniční platba.\r\nPlatební příkaz nelze vyexportovat.");
 }
 
+// Messages a user can act on: a statement file named without its folder
+// is the import folder's (or refused naming itself and the keys), an order
+// of another root element is told so, and a visible run without a display,
+// whose boxes nobody sees, gives its reasons in the result keys too.
+TEST_F(Integrator, EveryMessageNamesWhatItIsAbout) {
+  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta"));
+  Settings(Base(), {{"ImportFile", "s.sta"}});
+  EXPECT_NE(Receive().find("<Amount>1234.57</Amount>"), std::string::npos) << Message();
+  EXPECT_EQ(Result(HBDKey::StatementFileName), Dir + "in/s.sta");
+  auto noFolder = Base();
+  noFolder.erase("ImportPath");
+  Settings(noFolder, {{"ImportFile", "s.sta"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(Message(), "Soubor výpisu \"s.sta\" (vlastnost ImportFile) není zadán celou cestou a adresář výpisů není "
+                       "nastaven (klíč ImportPath nebo vlastnost ImportPath), v operaci nelze pokračovat.");
+
+  Settings(Base());
+  // The statement XML handed back by mistake.
+  EXPECT_EQ(Send("<?xml version=\"1.0\"?><KVOR-VQ-BankStatement><DocDate>20240131</DocDate><Row><Amount>5</Amount>"
+                 "</Row></KVOR-VQ-BankStatement>"),
+            0);
+  EXPECT_EQ(Message(), "Dokument platebního příkazu má kořenový element \"KVOR-VQ-BankStatement\" bez prvku Rows, "
+                       "očekává se PaymentOrder.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(State(), "N");
+
+  // No display: the window layer stays headless, the boxes go unseen.
+  setenv("OLVAR_HEADLESS", "1", 1);
+  auto missing = Base();
+  missing["ExportPath"] = Dir + "missing";
+  Settings(missing, {{"RunVisual", "A"}});
+  EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+  EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(State(), "N");
+  missing["ImportPath"] = Dir + "missing";
+  Settings(missing, {{"RunVisual", "A"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje, v operaci nelze pokračovat.");
+  EXPECT_EQ(State(), "N");
+  unsetenv("OLVAR_HEADLESS");
+}
+
 // The same camt.053 statement in UTF-8 without a declaration of its set
 // and in windows-1250 declared: the same statement XML, whatever the MT940
 // encoding keys say.

@@ -507,7 +507,9 @@ class THost {
     static const char* const kGated[][2] = {{"ImportEncoding", "SupportEncoding"},
                                              {"ExportEncoding", "SupportEncoding"},
                                              {"DefaultImportFileName", "SupportDefaultImportFileName"}};
-    for (const auto& [key, gate] : kGated) {
+    for (const auto& gated : kGated) {
+      const char* const key = gated[0];
+      const char* const gate = gated[1];
       const bool named = std::any_of(pairs.begin(), pairs.end(),
                                      [&](const std::string& kv) { return Lower(SplitPair(kv).first) == Lower(key); });
       std::string open;

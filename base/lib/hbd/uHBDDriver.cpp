@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DateUtils.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
 
@@ -16,6 +17,8 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMixFuncHBD.h"
+#include "uXML.h"
+#include "uZRLXml.h"
 #include "uZRLStringList.h"
 
 namespace {
@@ -130,6 +133,11 @@ void TZvHBDDriver::Report(const UnicodeString& AText, TZvHBDBoxType AType) {
 
 bool TZvHBDDriver::CheckImportFolder(const UnicodeString& APath) {
   if (DirectoryExists(APath)) return true;
+  if (ZRLString::IsBlank(APath)) {
+    Report(u"Není nastaven adresář výpisů (klíč ImportPath nebo vlastnost ImportPath), v operaci nelze pokračovat.",
+           hbdBoxError);
+    return false;
+  }
   Report(Format(u"Adresář %s neexistuje, v operaci nelze pokračovat.", {APath}), hbdBoxError);
   return false;
 }
@@ -292,6 +300,7 @@ void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
 
 bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  if (!IsPaymentOrderDocument(AXML)) return false;
   TZvHBDPaymentOrder order;
   order.LoadFromXML(AXML);
   return SendOrder(order);
@@ -302,8 +311,26 @@ bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
   // A large order's rows need not stay in its document once read.
   order.LoadFromBuffer(ABytes, ACount, !WritesFromOrderDocumentRows());
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  if (!IsPaymentOrderDocument(order.XML())) return false;
   order.LoadFromXML(order.XML());
   return SendOrder(order);
+}
+
+bool TZvHBDDriver::IsPaymentOrderDocument(const IRef<IZvXMLDOMDocument>& AXML) {
+  // Another document read as an order would have no rows, and its
+  // refusal would speak of a row 0. The root's name is not read otherwise
+  // (hosts name it as they like): a document is an order by that name or
+  // by its rows.
+  IRef<IZvXMLDOMDocument> x = AXML->Clone();
+  x->OpenRoot();
+  const TZRLXmlNode* root = ZvXMLCurrentNode(x);
+  const UnicodeString name = root ? root->NodeName() : UnicodeString();
+  if (XmlSameName(name, u"PaymentOrder") || (root && ZvXMLFindChild(root, u"Rows"))) return true;
+  Report(Format(u"Dokument platebního příkazu má kořenový element %s bez prvku Rows, očekává se PaymentOrder.",
+                {HBDQuotedInput(name)}) +
+             u"\r\nPlatební příkaz nelze vyexportovat.",
+         hbdBoxError);
+  return false;
 }
 
 bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
@@ -489,6 +516,33 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
   AStatement.reset();
   fArchiveCamtFile.clear();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  // A statement file the host names without its folder is one of the
+  // import folder, never one of the folder the host process runs in; the
+  // host's name comes back when the receive ends.
+  const UnicodeString hostFile = ExtraProperty(HBDKey::ImportFile);
+  const UnicodeString given = Trim(hostFile);
+  UnicodeString resolved;
+  if (!IsRunVisual() && !given.empty() && given[0] != u'/') {
+    const bool camtOnly = HBDParamInt(*fParams, HBDKey::SEPAStatementMode, 0) == 1;
+    UnicodeString folder = camtOnly ? HBDParamStr(*fParams, HBDKey::SEPAImportPath, u"") : UnicodeString();
+    if (ZRLString::IsBlank(folder) && camtOnly) folder = HBDParamStr(*fParams, HBDKey::ImportPath, u"");
+    if (ZRLString::IsBlank(folder)) folder = ExtraProperty(HBDKey::ImportPath);
+    if (ZRLString::IsBlank(folder)) folder = HBDParamStr(*fParams, HBDKey::ImportPath, u"");
+    if (!ZRLString::IsBlank(folder)) {
+      resolved = WithDelimiter(Trim(folder)) + given;
+    } else if (!camtOnly) {
+      // The camt reader names its own keys for a missing folder.
+      Report(Format(u"Soubor výpisu %s (vlastnost ImportFile) není zadán celou cestou a adresář výpisů není "
+                    u"nastaven (klíč ImportPath nebo vlastnost ImportPath), v operaci nelze pokračovat.",
+                    {HBDQuotedInput(given)}),
+             hbdBoxError);
+      return false;
+    }
+  }
+  if (!resolved.empty()) SetExtraProperty(HBDKey::ImportFile, resolved);
+  TZvScopeExit restore([&] {
+    if (!resolved.empty()) SetExtraProperty(HBDKey::ImportFile, hostFile);
+  });
   if (!BeforeImport()) return false;
   UnicodeString fromArchive;
   const bool zipped = HBDParamBool(*fParams, HBDKey::StatementZipped, false);

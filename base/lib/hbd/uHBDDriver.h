@@ -183,6 +183,9 @@ class TZvHBDDriver : public TObject {
   void ShowBox(const UnicodeString& ACaption, const UnicodeString& AText, TZvHBDBoxType AType);
 
  private:
+  // Whether the document's root is a payment order's; else refused with
+  // the reason.
+  bool IsPaymentOrderDocument(const IRef<IZvXMLDOMDocument>& AXML);
   // The send flow once the order is read.
   bool SendOrder(TZvHBDPaymentOrder& AOrder);
   // The end of a send: on success the notes and the after-export

@@ -12,6 +12,7 @@
 #include "uHBDSettings.h"
 #include "uHBDObj.h"
 #include "uXML.h"
+#include "ZRLMessageBox.h"
 #include "ZvInteractive.h"
 
 namespace {
@@ -31,6 +32,31 @@ R Protected(R AFailure, F&& ABody) noexcept {
     return AFailure;
   }
 }
+
+// A visible run's boxes that no screen showed were answered unseen (the
+// window layer stays headless where no display is reachable): the reasons
+// of the failure go to the result keys as well, so that a host without a
+// display still learns why the call failed. Questions are left out.
+class TUnseenBoxes {
+ public:
+  explicit TUnseenBoxes(TZvHBDDriver& ADriver) : fDriver(ADriver), fFrom(ZvHeadlessDialogs().Boxes().size()) {}
+  int32_t Failed() {
+    const auto boxes = ZvHeadlessDialogs().Boxes();
+    bool any = false;
+    for (size_t i = fFrom; i < boxes.size(); ++i) {
+      const TZvMessageBoxInfo& box = boxes[i].Info;
+      if ((box.Type != mdError && box.Type != mdExclamation) || box.Buttons != mdbOk) continue;
+      ZvAddStringToErrParam(&fDriver.Params(), box.Text);
+      any = true;
+    }
+    if (any) fDriver.SetResultFailed();
+    return 0;
+  }
+
+ private:
+  TZvHBDDriver& fDriver;
+  size_t fFrom;
+};
 
 TZvHBDDriver& Need(TZvHBDDriver* ADriver) {
   ZRL_ASSERT(ADriver != nullptr);
@@ -147,7 +173,9 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
     TZvHBDDriver& d = Need(ADriver);
     // A visible run has a user who reads its boxes.
     std::optional<TZvInteractiveScope> user;
-    if (d.IsRunVisual()) user.emplace();
+    std::optional<TUnseenBoxes> unseen;
+    if (d.IsRunVisual()) user.emplace(), unseen.emplace(d);
+    auto failed = [&] { return unseen ? unseen->Failed() : 0; };
     try {
       if (ACount > 0) ZRL_ASSERT(ABytes != nullptr);
       // Read from the host's bytes in place; the rows of a large order
@@ -157,9 +185,9 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
       // A send that wrote nothing says why, also when no step had a word.
       if (!d.IsRunVisual() && ZRLString::IsBlank(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")))
         d.Report(u"Nebyl vytvořen žádný soubor s platebními příkazy.", hbdBoxError);
-      return 0;
+      return failed();
     } catch (const EAbort&) {
-      return 0;
+      return failed();
     } catch (const std::exception& e) {
       const UnicodeString text = Format(u"Při exportu platebního příkazu došlo k chybě:\r\n%s", {HBDFailureText(e)});
       if (d.IsRunVisual()) {
@@ -168,7 +196,7 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
         ZvAddStringToErrParam(&d.Params(), text);
         d.SetResultFailed();
       }
-      return 0;
+      return failed();
     }
   });
 }
@@ -177,13 +205,15 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
     std::optional<TZvInteractiveScope> user;
-    if (d.IsRunVisual()) user.emplace();
+    std::optional<TUnseenBoxes> unseen;
+    if (d.IsRunVisual()) user.emplace(), unseen.emplace(d);
+    auto failed = [&] { return unseen ? unseen->Failed() : 0; };
     std::unique_ptr<TZvHBDBankStatement> statement;
     if (!d.ReadBankStatement(statement)) {
       // Every failed receive says why, also where a step had nothing to say.
       if (!d.IsRunVisual() && ZRLString::IsBlank(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")))
         d.Report(u"Výpis nebyl načten.", hbdBoxError);
-      return 0;
+      return failed();
     }
     // The answer is written as text, never as a document tree, when the
     // host fetches it; the answer of the previous receive stays until the
@@ -193,14 +223,14 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
       answer = std::make_unique<TZvHBDStatementAnswer>(std::move(statement));
     } catch (const std::exception& e) {
       d.Report(Format(u"Při zápisu odpovědi s výpisem došlo k chybě:\r\n%s", {HBDFailureText(e)}), hbdBoxError);
-      return 0;
+      return failed();
     }
     if (answer->Size() > size_t(std::numeric_limits<int32_t>::max())) {
       // Headed as the other failures of a receive (the box has the name as
       // its caption).
       d.Report(d.IsRunVisual() ? UnicodeString(SHBDAnswerTooLarge) : d.GetDriverName() + u": " + SHBDAnswerTooLarge,
                hbdBoxError);
-      return 0;
+      return failed();
     }
     const auto size = static_cast<int32_t>(answer->Size());
     d.SetReceivedData(std::move(answer));
