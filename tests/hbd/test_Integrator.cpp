@@ -184,6 +184,12 @@ TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
   Settings(Base(), {{"FileOrderSEPA", "7"}});
   EXPECT_EQ(Send(Order(kSEPARow)), 1) << Message();
   EXPECT_TRUE(Exists(out + day + "007.XML"));
+  // Without an extension the name has none, and no dot.
+  auto noExtension = Base();
+  noExtension.erase("SEPAExportFileExt");
+  Settings(noExtension, {{"FileOrderSEPA", "8"}});
+  EXPECT_EQ(Send(Order(kSEPARow)), 1) << Message();
+  EXPECT_TRUE(Exists(out + day + "008")) << Message();
 
   // An output folder that is missing is found before anything is written.
   auto settings = Base();
@@ -192,7 +198,7 @@ TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
   Settings(settings);
   EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
   EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
-  EXPECT_EQ(Files(out).size(), 5u);
+  EXPECT_EQ(Files(out).size(), 6u);
 }
 
 // A call that fails without a user says why in the settings the host reads

@@ -83,7 +83,9 @@ const TZvHBDKeyInfo kKeys[] = {
     {SEPAImportPath, hktString, hkkSetting, nullptr, nullptr, ImportPath,
      u"folder of camt.053 statements (the dialog saves ImportPath here)", nullptr},
     {SEPAExportFileExt, hktString, hkkSetting, u"XML", nullptr, OutExtesion,
-     u"extension of SEPA order files", nullptr},
+     u"extension of SEPA order files; missing with OutExtesion too, the file has none (\"YYMMDDNNN\"): a host sets "
+     u"it, XML as the dialog does",
+     nullptr},
     {SEPAImportFileExt, hktString, hkkSetting, u"XML", nullptr, InExtesion,
      u"extension of camt.053 statements", nullptr},
     {SEPAOrderMode, hktInteger, hkkSetting, u"0", nullptr, nullptr,

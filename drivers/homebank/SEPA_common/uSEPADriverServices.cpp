@@ -1074,7 +1074,8 @@ UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams, TZvPar
 UnicodeString CFxSEPADriverServices::MakeFileName(TZvParameters& AParams, const UnicodeString& ASequenceText) {
   const UnicodeString ext =
       Trim(HBDParamStr(AParams, HBDKey::SEPAExportFileExt, HBDParamStr(AParams, HBDKey::OutExtesion, u"")));
-  return FormatDateTime(u"yymmdd", Date()) + ZvPadL(Trim(ASequenceText), 3, u'0') + u"." + ext;
+  // An empty extension is a name without one, not one ending in a dot.
+  return FormatDateTime(u"yymmdd", Date()) + ZvPadL(Trim(ASequenceText), 3, u'0') + (ext.empty() ? u"" : u"." + ext);
 }
 
 namespace {
