@@ -329,15 +329,18 @@ class TEntryCheck {
     return ShortDecimal(trimmed, value) ? value : ZvIBStrToFloat(trimmed);
   }
 
-  // An element an entry holds once: a second amount or mark would be a
-  // second movement, read as none.
-  void Once(const TXMLDoc& AEntry, const char16_t* AName) const {
+  // The amount and the mark an entry holds once: a second one would be a
+  // second movement, read as none. One look over the entry's children.
+  void AmountAndMarkOnce(const TXMLDoc& AEntry) const {
     const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
     if (!entry) return;
-    int seen = 0;
-    for (const TZRLXmlNode* c : entry->ChildNodes())
-      if (c->NodeType() == ntElement && XmlSameName(c->NodeName(), AName) && ++seen > 1)
-        Refuse(Format(u"prvek %s je v pohybu vícekrát.", {UnicodeString(AName)}));
+    int amounts = 0, marks = 0;
+    for (const TZRLXmlNode* c : entry->ChildNodes()) {
+      if (c->NodeType() != ntElement) continue;
+      const bool amount = XmlSameName(c->NodeName(), u"Amt");
+      if (amount ? ++amounts > 1 : XmlSameName(c->NodeName(), u"CdtDbtInd") && ++marks > 1)
+        Refuse(Format(u"prvek %s je v pohybu vícekrát.", {UnicodeString(amount ? u"Amt" : u"CdtDbtInd")}));
+    }
   }
 
   // Credit for exactly "CRDT", debit for exactly "DBIT"; anything else,
@@ -491,8 +494,7 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
   const bool booked = bank == hbbPPFBank_CZ && !R::HasRowAmount(AEntry, bank);
   const char16_t* const amountPath = bank == hbbPPFBank_CZ && !booked ? u"AmtDtls/InstdAmt/Amt" : u"Amt";
   UnicodeString entryCurrency;
-  check.Once(AEntry, u"Amt");
-  check.Once(AEntry, u"CdtDbtInd");
+  check.AmountAndMarkOnce(AEntry);
   const double entryAmount = check.Amount(AEntry, amountPath, entryCurrency, false);
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
