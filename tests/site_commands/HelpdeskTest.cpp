@@ -1,10 +1,6 @@
 // The help-desk portal: its address and parameters, the values its pages
 // hand back through console lines, load errors and the offline page.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-
+#include "ChildProcess.h"
 #include "LogSupport.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
@@ -153,16 +149,6 @@ TEST_F(Helpdesk, SentSettingsStoreTheLoginAndTheDigestOfThePassword) {
   delete form;
 }
 
-// The exit status of a child process that runs the body: a crash of the
-// host shows as a signal, not as a failed test of this process.
-int InChildProcess(const std::function<bool()>& ABody) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(ABody() ? 0 : 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 TEST_F(Helpdesk, AValueThatIsNoSettingsObjectChangesNothingAndIsReported) {
   IRef<TFieldObject> requester = Object(CLSID_ZvHelpdeskRequester, "Requester");
   User->Fields[u"PortalLoginName"] = u"jnovak";
@@ -184,7 +170,8 @@ TEST_F(Helpdesk, AValueThatIsNoSettingsObjectChangesNothingAndIsReported) {
       {"RequestorSettings", Base64(R"({"reqID":7})")},
   };
   for (const auto& [key, value] : cases) {
-    const int status = InChildProcess([&, key = key, value = value] {
+    // In a child: such a value used to crash the host.
+    const int status = ZvRunInChildProcess([&, key = key, value = value] {
       TLogToMemory memory(*ZvLogByName(u"KvorHelp"), u"[Log.KvorHelp]\r\nEnabled=1\r\nLevel=9\r\n");
       TRecordingHelpdesk* form = NewWindow();
       form->ConsoleMessage(u"SendToBrix:" + UTF8ToString(key) + u"=" + value, kPage, 1);
@@ -201,8 +188,7 @@ TEST_F(Helpdesk, AValueThatIsNoSettingsObjectChangesNothingAndIsReported) {
              S8(boxes[0].Info.Text) == "Nastavení se nepodařilo uložit. Zkuste to prosím později." &&
              log.find(key) != std::string::npos && log.find("tajne") == std::string::npos;
     });
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << key << " " << S8(value) << (WIFSIGNALED(status) ? " ended by signal " + std::to_string(WTERMSIG(status)) : "");
+    EXPECT_TRUE(ZvChildSucceeded(status)) << key << " " << S8(value) << ": " << ZvChildEnd(status);
   }
 }
 
