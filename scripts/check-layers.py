@@ -138,23 +138,88 @@ def unit_of(rel):
 
 
 DESTRUCTOR = re.compile(r"~\s*(\w+)\s*\(\s*\)[^;{}]*\{")
-EXIT_PROC = re.compile(r"\b(ExitProc|ProfilerExit)\s*\(")
+EXIT_NAMES = ("ExitProc", "ProfilerExit")
+# A function's body: its name, the parameter list, qualifiers, the brace.
+FUNCTION = re.compile(r"\b(\w+)\s*\([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*\)\s*(?:const\s*)?(?:noexcept\s*)?"
+                      r"(?:override\s*)?(?:final\s*)?\{")
+NOT_FUNCTIONS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "defined"}
+# A closure: the capture, the parameters, a trailing return type, the brace.
+LAMBDA = re.compile(r"\[[^\[\]]*\]\s*(?:\([^()]*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
+# The object declared round an argument list: "TType name(".
+DECLARED = re.compile(r"\b([A-Z]\w*(?:<[^;(){}]*>)?)\s+(\w+)\s*[({]\s*$")
 # The one destructor that leaves a profiler scope: it logs a profiler that
 # fails to leave instead of raising out of the destructor, which would end
 # the process. Every other scope derives from it.
 SCOPE_DESTRUCTOR = ("profilere/uProfiler.cpp", "TZvProfilerScope")
+SCOPE_CLASS = "TZvProfilerScope"
+
+
+def body_end(text, at):
+    """The index after the brace that closes the one opened just before at."""
+    depth = 1
+    while depth and at < len(text):
+        depth += {"{": 1, "}": -1}.get(text[at], 0)
+        at += 1
+    return at
+
+
+def exit_pattern(text):
+    """Calls of a profiler's exit: ExitProc, ProfilerExit, and the functions
+    of the file that reach one of them, however many calls deep."""
+    names = set(EXIT_NAMES)
+    bodies = [(m.group(1), m.end(), body_end(text, m.end())) for m in FUNCTION.finditer(text)
+              if m.group(1) not in NOT_FUNCTIONS and not text[:m.start()].rstrip().endswith("~")]
+    while True:
+        calls = re.compile(r"\b(" + "|".join(sorted(names)) + r")\s*\(")
+        more = {name for name, start, end in bodies if name not in names and calls.search(text, start, end)}
+        if not more:
+            return calls
+        names |= more
+
+
+DIRECT_EXIT = re.compile(r"\b(" + "|".join(EXIT_NAMES) + r")\s*\(")
 
 
 def destructors_leaving_profilers(rel, text):
     """The classes whose destructor in text calls a profiler's ExitProc."""
     found = []
+    calls = DIRECT_EXIT
     for m in DESTRUCTOR.finditer(text):
-        depth, at = 1, m.end()
-        while depth and at < len(text):
-            depth += {"{": 1, "}": -1}.get(text[at], 0)
-            at += 1
-        if EXIT_PROC.search(text, m.end(), at) and (rel, m.group(1)) != SCOPE_DESTRUCTOR:
+        at = body_end(text, m.end())
+        if calls.search(text, m.end(), at) and (rel, m.group(1)) != SCOPE_DESTRUCTOR:
             found.append((text.count("\n", 0, m.start()) + 1, m.group(1)))
+    return found
+
+
+def closures_leaving_profilers(text):
+    """The objects made with a closure that calls a profiler's exit: the
+    object's destructor may call it ("TZvScopeExit atEnd([&] { ...ExitProc(...) })")."""
+    found = []
+    if not DIRECT_EXIT.search(text):
+        return found
+    calls = exit_pattern(text)
+    for m in LAMBDA.finditer(text):
+        if not calls.search(text, m.end(), body_end(text, m.end())):
+            continue
+        # The argument list the closure stands in: back to its open parenthesis.
+        depth, at = 0, m.start() - 1
+        while at >= 0:
+            c = text[at]
+            if c in ")]}":
+                depth += 1
+            elif c in "([{":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif c == ";" and depth == 0:
+                at = -1
+                break
+            at -= 1
+        if at < 0:
+            continue
+        declared = DECLARED.search(text, 0, at + 1)
+        if declared and declared.group(1) != SCOPE_CLASS:
+            found.append((text.count("\n", 0, m.start()) + 1, declared.group(1)))
     return found
 
 
@@ -219,6 +284,9 @@ def check(root):
         for number, cls in destructors_leaving_profilers(rel, text):
             problems.append(f"{rel}:{number}: the destructor of {cls} leaves a profiler itself; derive the scope"
                             " from TZvProfilerScope, whose destructor never raises")
+        for number, cls in closures_leaving_profilers(text):
+            problems.append(f"{rel}:{number}: a closure that leaves a profiler is given to a {cls}, whose"
+                            " destructor may call it; use TZvProfilerScope, whose destructor never raises")
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:

@@ -17,13 +17,8 @@ bool ZvProfiledActionRun(TZCLCustAction* AAction, IRef<IZvProfiler>& ACache, con
                          const std::function<bool()>& ARun) {
   IRef<IZvProfiler> profiler = ZvActionProfiler(AAction, ACache);
   if (!profiler) return ARun();
-  profiler->EnterProc(AAction->Name(), AMethod, nullptr);
-  bool result;
-  {
-    TZvScopeExit atEnd([&] { profiler->ExitProc(AAction->Name(), AMethod, nullptr); });
-    result = ARun();
-  }
-  return result;
+  TZvProfilerScope profiled(profiler, AAction->Name(), AMethod);
+  return ARun();
 }
 
 bool TZvAction::Execute() {

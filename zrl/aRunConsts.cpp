@@ -82,23 +82,56 @@ bool IsSecretArgumentName(const UnicodeString& AName) { return ArgumentSecretEnd
 const UnicodeString kHidden = SZvSecretMask;
 
 bool IsAlphaNumeric(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+bool IsQueryNameChar(Char c) { return IsAlphaNumeric(c) || c == u'_' || c == u'-' || c == u'.'; }
 
 std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs);
 
-// A value that is not itself secret may carry a command line of its own
-// ("RunAfterExport=/bin/true --password=V"): its words are masked as
-// arguments.
-UnicodeString MaskValue(const UnicodeString& AValue) {
-  if (AValue.find(u' ') == UnicodeString::npos) return AValue;
-  std::vector<UnicodeString> words;
-  size_t from = 0;
-  for (size_t blank; (blank = AValue.find(u' ', from)) != UnicodeString::npos; from = blank + 1)
-    words.push_back(AValue.substr(from, blank - from));
-  words.push_back(AValue.substr(from));
-  UnicodeString r;
-  for (const UnicodeString& w : MaskArguments(words)) r.append(w).push_back(u' ');
-  r.pop_back();
+// A word as the splitter reads it back: quoted where it holds a blank or a
+// quote, a quote inside doubled.
+UnicodeString QuotedWord(const UnicodeString& AWord) {
+  if (!AWord.empty() && AWord.find_first_of(u" \t\r\n\"") == UnicodeString::npos) return AWord;
+  UnicodeString r = u"\"";
+  for (Char c : AWord) {
+    if (c == u'"') r.push_back(u'"');
+    r.push_back(c);
+  }
+  r.push_back(u'"');
   return r;
+}
+
+// A value that is not itself secret may carry a command line of its own
+// ("RunAfterExport=curl -H \"Authorization: Bearer V\""): it is split into
+// words as the program that runs it splits it, so a quoted stretch is one
+// word, and its words are masked as arguments. A value none of whose words
+// needs a mask is logged as it stands.
+UnicodeString MaskValue(const UnicodeString& AValue) {
+  if (AValue.find_first_of(u" \t\r\n\"") == UnicodeString::npos) return AValue;
+  const std::vector<UnicodeString> words = ZvSplitCommandLine(AValue);
+  const std::vector<UnicodeString> masked = MaskArguments(words);
+  if (masked == words) return AValue;
+  UnicodeString r;
+  for (const UnicodeString& w : masked) r.append(QuotedWord(w)).push_back(u' ');
+  if (!r.empty()) r.pop_back();
+  return r;
+}
+
+// The value of every query parameter named by a secret word ("?token=V",
+// "&api_key=V"), wherever it stands in the text.
+UnicodeString MaskQueryParameters(UnicodeString AText) {
+  for (size_t from = 0, at; (at = AText.find_first_of(u"?&", from)) != UnicodeString::npos;) {
+    const size_t nameStart = at + 1;
+    size_t eq = nameStart;
+    while (eq < AText.size() && IsQueryNameChar(AText[eq])) ++eq;
+    from = nameStart;
+    if (eq == nameStart || eq >= AText.size() || AText[eq] != u'=' ||
+        !IsSecretArgumentName(AText.substr(nameStart, eq - nameStart)))
+      continue;
+    size_t end = eq + 1;
+    while (end < AText.size() && std::char_traits<char16_t>::find(u"&#; \t\"'", 7, AText[end]) == nullptr) ++end;
+    AText.replace(eq + 1, end - eq - 1, kHidden);
+    from = eq + 1 + kHidden.size();
+  }
+  return AText;
 }
 
 // The user information of every URL in the text ("https://user:V@host"):
@@ -123,13 +156,24 @@ UnicodeString MaskUrlUserInfo(UnicodeString AText) {
   return AText;
 }
 
-// "user:secret" as curl's -u takes it: the part after the colon hidden.
+// A user with a secret as the user switches take it: "user:secret" (curl's
+// -u), "user,secret" (lftp's -u), "user%secret" (smbclient's -U); the part
+// after the first separator hidden.
+constexpr const char16_t* kUserSecretSeparators = u":,%";
 UnicodeString MaskUserColonSecret(const UnicodeString& AValue) {
-  const size_t colon = AValue.find(u':');
-  return colon == UnicodeString::npos ? AValue : AValue.substr(0, colon + 1) + kHidden;
+  const size_t sep = AValue.find_first_of(kUserSecretSeparators);
+  return sep == UnicodeString::npos ? AValue : AValue.substr(0, sep + 1) + kHidden;
 }
 
-bool IsUserSwitch(const UnicodeString& AName) { return AName == u"u" || LowerCase(AName) == u"user"; }
+bool IsUserSwitch(const UnicodeString& AName) {
+  return AName == u"u" || AName == u"U" || LowerCase(AName) == u"user";
+}
+
+// "-uuser:secret", the user switch with its value glued on (one dash).
+bool IsGluedUserSwitch(size_t APrefix, const UnicodeString& AName) {
+  return APrefix == 1 && AName.size() > 2 && (AName[0] == u'u' || AName[0] == u'U') &&
+         AName.find_first_of(kUserSecretSeparators, 2) != UnicodeString::npos;
+}
 
 // "KEY=VALUE" (as after --prop) or "KEY:VALUE" with a secret key: the value
 // hidden.
@@ -150,10 +194,12 @@ std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs
   bool valueNext = false;  // the previous argument was a secret switch without a value
   bool userNext = false;   // the previous argument was "-u" or "--user"
   for (const UnicodeString& arg : AArgs) {
-    const UnicodeString p = MaskUrlUserInfo(arg);
+    const UnicodeString p = MaskQueryParameters(MaskUrlUserInfo(arg));
     UnicodeString name;
     const bool isSwitch = SwitchText(p, name);
-    if (std::exchange(valueNext, false) && !isSwitch) {
+    // A secret may itself begin with "-" ("--password -V"): the argument
+    // after a secret switch is hidden whatever it looks like.
+    if (std::exchange(valueNext, false)) {
       out.push_back(kHidden);
       continue;
     }
@@ -166,6 +212,10 @@ std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs
       continue;
     }
     const size_t prefix = p.size() - name.size();
+    if (IsGluedUserSwitch(prefix, name)) {
+      out.push_back(p.substr(0, prefix + 1) + MaskUserColonSecret(name.substr(1)));
+      continue;
+    }
     const size_t sep = name.find_first_of(u":=");
     if (sep != UnicodeString::npos) {
       // "-n=v", "-n:v"; a plain switch's value may itself be "KEY=VALUE".
@@ -195,11 +245,43 @@ std::vector<UnicodeString> MaskArguments(const std::vector<UnicodeString>& AArgs
       if (low.size() > n && low.compare(0, n, w) == 0 && IsAlphaNumeric(name[n])) glued = n;
     }
     out.push_back(glued ? p.substr(0, prefix + glued) + kHidden : p);
-    valueNext = true;
+    valueNext = glued == 0;
   }
   return out;
 }
 }  // namespace
+
+std::vector<UnicodeString> ZvSplitCommandLine(const UnicodeString& ACommand) {
+  std::vector<UnicodeString> result;
+  UnicodeString cur;
+  bool inArg = false, quoted = false;
+  for (size_t i = 0; i < ACommand.size(); ++i) {
+    const Char c = ACommand[i];
+    if (quoted) {
+      if (c == u'"') {
+        if (i + 1 < ACommand.size() && ACommand[i + 1] == u'"') {
+          cur += u'"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        cur += c;
+      }
+    } else if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
+      if (inArg) result.push_back(cur);
+      cur.clear();
+      inArg = false;
+    } else if (c == u'"') {
+      quoted = inArg = true;
+    } else {
+      cur += c;
+      inArg = true;
+    }
+  }
+  if (inArg) result.push_back(cur);
+  return result;
+}
 
 bool ZvIsSecretName(StringView AName) {
   return SecretWordEnd(LowerCase(UnicodeString(AName)), kFrameworkSecretWords) != UnicodeString::npos;

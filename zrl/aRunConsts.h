@@ -18,6 +18,11 @@ bool ZvFindCmdLineSwitch(StringView ASwitch);
 // leading ":" or "=" dropped); empty when no switch starts with ASwitch.
 UnicodeString ZvGetCmdLineSwitchValue(StringView ASwitch);
 
+// Splits a command line into words at blanks, tabs and line ends; a
+// double-quoted stretch belongs to the word it stands in ("a\"b c\"d" is
+// one word "ab cd"), two quotes inside it stand for one.
+std::vector<UnicodeString> ZvSplitCommandLine(const UnicodeString& ACommand);
+
 // Parameters 1 and following joined by blanks, masked as
 // ZvMaskSecretArguments masks them.
 UnicodeString ZvCmdLineLogText();

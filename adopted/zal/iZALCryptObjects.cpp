@@ -21,6 +21,7 @@
 #include "DateUtils.h"
 #include "iDateTime.h"
 #include "iZRLStrings.h"
+#include "iZRLTempFunc.h"
 
 const char16_t* const ZvCryptAlgorithmNames[ZvCryptAlgorithmCount] = {
     u"RSA",     u"MD2 RSA", u"MD4 RSA", u"MD5 RSA",      u"SETOAEP RSA", u"SHA1 RSA",   u"SHA256 RSA",
@@ -125,22 +126,24 @@ TBytes BioBytes(BIO* ABio) {
 std::mutex gFolderLock;
 UnicodeString gFolder;
 
+// The user's data folder, or without one (no HOME, as for a service) the
+// user's checked private temporary folder: never a fixed folder of the
+// shared one, which another user could make first.
 UnicodeString DefaultStoreFolder() {
   const char* x = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (x && *x == '/') {
-    base = x;
-  } else {
-    const char* h = std::getenv("HOME");
-    base = std::string(h && *h ? h : "/tmp") + "/.local/share";
-  }
-  return U16(base + "/olvar/certstores");
+  if (x && *x == '/') return U16(std::string(x) + "/olvar/certstores");
+  const char* h = std::getenv("HOME");
+  if (h && *h == '/') return U16(std::string(h) + "/.local/share/olvar/certstores");
+  const UnicodeString temp = ZRLTempFunc::GetTempDir();
+  return temp.empty() ? UnicodeString() : temp + u"olvar/certstores";
 }
 
-// Makes the folder and its missing parents; the ones made are owner-only.
-void MakeFolders(const std::string& APath) {
-  for (size_t i = 1; i <= APath.size(); ++i)
-    if (i == APath.size() || APath[i] == '/') ::mkdir(APath.substr(0, i).c_str(), 0700);
+// A store folder made when missing, or taken only when it is a real folder
+// of this user that nobody else may write to (nor any folder that others
+// may write to above it): a planted folder would hand its certificates to
+// the user's trust.
+bool PrivateStoreFolder(const std::string& APath) {
+  return !APath.empty() && ZRLTempFunc::ForcePrivateDirs(U16(APath));
 }
 
 bool IsDir(const std::string& APath) {
@@ -461,8 +464,9 @@ class TZvCryptCertSystemStores : public TInterfacedObject, public virtual IZvCry
   explicit TZvCryptCertSystemStores(TZvCryptCertSystemStoreLocation ALocation) {
     if (ALocation != csslCurrentUser) return;
     const std::string root = U8(TZvCrypt::StoreFolder());
-    MakeFolders(root);
-    // The three standard stores always, then the other folders by name.
+    if (!PrivateStoreFolder(root)) return;
+    // The three standard stores always, then the other folders by name; a
+    // store's folder is checked as the stores' folder is.
     std::vector<std::pair<UnicodeString, std::string>> found;
     if (DIR* d = ::opendir(root.c_str())) {
       while (dirent* e = ::readdir(d))
@@ -475,12 +479,14 @@ class TZvCryptCertSystemStores : public TInterfacedObject, public virtual IZvCry
       for (auto it = found.begin(); it != found.end(); ++it)
         if (SameText(it->first, standard)) {
           folder = root + "/" + it->second;
+          if (!PrivateStoreFolder(folder)) folder.clear();
           found.erase(it);
           break;
         }
       Add(standard, folder);
     }
-    for (auto& [name, folder] : found) Add(name, root + "/" + folder);
+    for (auto& [name, folder] : found)
+      if (PrivateStoreFolder(root + "/" + folder)) Add(name, root + "/" + folder);
   }
 
   int GetCount() override { return static_cast<int>(fNames.size()); }

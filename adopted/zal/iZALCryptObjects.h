@@ -166,8 +166,11 @@ class TZvCrypt {
                                TZvCryptAlgorithm AEncryptAlgorithm, bool AEncodeBase64);
 
   // The folder of the user's stores: $XDG_DATA_HOME/olvar/certstores
-  // (else ~/.local/share/olvar/certstores), made owner-only when the
-  // stores are listed. Tests point it elsewhere; empty restores it.
+  // (else ~/.local/share/olvar/certstores, else, without a home, in the
+  // user's private temporary folder), made owner-only when the stores are
+  // listed. A folder, or a store's folder, that is a link, another user's
+  // or open to others' writing lists no stores (no certificates). Tests
+  // point it elsewhere; empty restores it.
   static UnicodeString StoreFolder();
   static void SetStoreFolder(const UnicodeString& AFolder);
 };

@@ -527,41 +527,18 @@ int TSiteForm::SiteMessageBox(const UnicodeString& ACaption, const UnicodeString
 // ---------------------------------------------------------------------------
 // Lifecycle
 
-void TSiteForm::ProfilerEnter(const UnicodeString& AStep) {
-  // Looked up once the application context is there.
+IRef<IZvProfiler> TSiteForm::SiteProfiler() {
   if (!fProfilerLooked && fAppContext) {
     fProfilerLooked = true;
     if (IRef<IZvProfilerACe> ace = ZvQueryExtension<IZvProfilerACe>(fAppContext)) fProfiler = ace->GetSITEProfiler();
   }
-  if (fProfiler) fProfiler->EnterProc(fClass->ClassName(), AStep, nullptr);
+  return fProfiler;
 }
 
-void TSiteForm::ProfilerLeave(const UnicodeString& AStep) {
-  if (fProfiler) fProfiler->ExitProc(fClass->ClassName(), AStep, nullptr);
-}
-
-namespace {
-// A profiler scope closed also when the step fails.
-class TProfilerScope {
- public:
-  TProfilerScope(std::function<void(const UnicodeString&)> AEnter, std::function<void(const UnicodeString&)> ALeave,
-                 UnicodeString AStep)
-      : fLeave(std::move(ALeave)), fStep(std::move(AStep)) {
-    AEnter(fStep);
-  }
-  ~TProfilerScope() { fLeave(fStep); }
-  TProfilerScope(const TProfilerScope&) = delete;
-  TProfilerScope& operator=(const TProfilerScope&) = delete;
-
- private:
-  std::function<void(const UnicodeString&)> fLeave;
-  UnicodeString fStep;
-};
-}  // namespace
-
-#define SITE_PROFILER_SCOPE(step)                                                                    \
-  TProfilerScope profilerScope_([this](const UnicodeString& s) { ProfilerEnter(s); },               \
-                                [this](const UnicodeString& s) { ProfilerLeave(s); }, u"" step)
+// A step of the form under the site profiler, left also when the step
+// fails; a profiler that fails to leave is logged, never raised out of the
+// scope's end, where it would end the process.
+#define SITE_PROFILER_SCOPE(step) TZvProfilerScope profilerScope_(SiteProfiler(), fClass->ClassName(), u"" step)
 
 void TSiteForm::AfterSiteCreated() {
   SITE_PROFILER_SCOPE("AfterSiteCreated");

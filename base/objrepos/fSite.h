@@ -612,9 +612,9 @@ class TSiteForm : public TForm,
   static void ZvRestoreGrids(TComponent* AComponent);
 
  protected:
-  // The profiler of the application context, taken on first use.
-  void ProfilerEnter(const UnicodeString& AStep);
-  void ProfilerLeave(const UnicodeString& AStep);
+  // The site profiler of the application context, taken on first use once
+  // the context is there; nil without one.
+  IRef<IZvProfiler> SiteProfiler();
   void WMAfterOpenSite(TMessage& Message);
   void WMZvAfterSavePrint(TMessage& Message);
   // Runs the hook when a script has it.

@@ -373,6 +373,8 @@ void TSiteForm::actCreateMsgExecute(TObject*) {
 }
 
 void TSiteForm::actCreateMsgExecuteItem(TObject*, int AIndex) {
+  // The menu's items are the same command as the action: the same right first.
+  CheckOperation(ZvCreateMsgOperation, ZRLGuid::Pack(CLSID_ZvMessageSite), this);
   if (AIndex != 0 && AIndex != 1) return;
   TZvParameters params;
   FillCreateMsgParams(&params, AIndex == 1);

@@ -1,9 +1,11 @@
 #include "uRunAfterController.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include "StringList.h"
@@ -28,26 +30,65 @@ UnicodeString gFolder;
 
 constexpr const char16_t* kRunAfterNullOID = u"0000000000";
 
+// Anything under the name counts, a link too: a planted site file is
+// refused, never passed over for the common one.
 bool FileExistsAt(const UnicodeString& AFileName) {
   struct stat st {};
-  return ::stat(StringToUTF8(AFileName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat(StringToUTF8(AFileName).c_str(), &st) == 0;
 }
 
-// The file drives prints and exports for every user of the installation:
-// one that others than its owner may change, or whose owner is neither the
-// installing user nor root, is not read.
-bool TrustedFile(const UnicodeString& AFileName) {
+void LogUntrusted(const UnicodeString& AFileName, const char16_t* AWhy) {
+  CFxLog::Log(ZvLogByName(u"SiteOperation"), llSeriousText, u"Soubor akcí %s %s a nebude načten.",
+              {AFileName, UnicodeString(AWhy)});
+}
+
+// The file drives prints and exports for every user of the installation,
+// so its text is read only from what nobody but its owner could have put
+// there: through no link, from a regular file owned by the installing user
+// or root that only its owner may change, in a folder where nobody else
+// may replace it (others may write to it only when it is sticky). Owner
+// and mode are those of the file opened, not of a name looked at before.
+bool ReadTrustedFile(const UnicodeString& AFileName, UnicodeString& AText) {
+  const std::string path = StringToUTF8(AFileName);
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   struct stat st {};
-  if (::stat(StringToUTF8(AFileName).c_str(), &st) != 0) return false;
-  const bool writableByOthers = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  const bool owner = st.st_uid == 0 || st.st_uid == ::geteuid();
-  if (writableByOthers || !owner) {
-    CFxLog::Log(ZvLogByName(u"SiteOperation"), llSeriousText,
-                u"Soubor akcí %s není chráněn (zapisovat do něj může i jiný uživatel než vlastník, nebo jej vlastní "
-                u"cizí uživatel) a nebude načten.",
-                {AFileName});
+  if (::stat(folder.c_str(), &st) != 0 || ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)) {
+    LogUntrusted(AFileName, u"leží ve složce, do které smí zapisovat i jiní uživatelé");
     return false;
   }
+  // No blocking on a planted pipe: the kind is checked once it is open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    LogUntrusted(AFileName, errno == ELOOP ? u"je symbolický odkaz" : u"nelze otevřít");
+    return false;
+  }
+  std::string bytes;
+  const bool trusted = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+                       (st.st_uid == 0 || st.st_uid == ::geteuid());
+  bool read = trusted;
+  if (trusted) {
+    char buffer[8192];
+    for (ssize_t n; read && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+      if (n < 0) {
+        read = errno == EINTR;
+        continue;
+      }
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (!trusted) {
+    LogUntrusted(AFileName, u"není chráněn (zapisovat do něj může i jiný uživatel než vlastník, nebo jej vlastní cizí "
+                            u"uživatel)");
+    return false;
+  }
+  if (!read) {
+    LogUntrusted(AFileName, u"nelze přečíst");
+    return false;
+  }
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  AText = UTF8ToString(bytes);
   return true;
 }
 
@@ -104,8 +145,10 @@ void TZvRunAfterPoints::LoadFromIniFile(const TGUID& AReportProgramPoint, const 
   const UnicodeString folder = Folder(), packed = ZRLGuid::Pack(ASiteID);
   UnicodeString file = folder + Format(u"Actions.%s.cfg", {packed});
   if (!FileExistsAt(file)) file = folder + u"Actions.cfg";
-  if (!FileExistsAt(file) || !TrustedFile(file)) return;
-  const TZvMemIniFile ini(file);
+  UnicodeString text;
+  if (!FileExistsAt(file) || !ReadTrustedFile(file, text)) return;
+  TZvMemIniFile ini;
+  ini.SetText(text);
   const UnicodeString action = ActionName(AAction), main = packed + u"." + action;
   if (ini.SectionExists(main)) AddPointFromSection(ini, main, action, AReportProgramPoint, ASiteID);
   // Sub-points in the order of their section names, letter case aside.

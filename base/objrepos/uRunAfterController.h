@@ -56,7 +56,9 @@ class TZvRunAfterPoint : public TZvSiteHelperObject {
 class TZvRunAfterPoints : public TZvSiteHelperObject {
  public:
   // Reads the points of the action kind from the site's file (or the
-  // common one); no file, or a file others may change, gives none.
+  // common one); no file, or one another user could have planted or may
+  // change (a link, another user's file, a file or a folder others may
+  // write to, unless the folder is sticky), gives none and is logged.
   void LoadFromIniFile(const TGUID& AReportProgramPoint, const TGUID& ASiteID, TZvAspAction AAction);
   const std::vector<std::unique_ptr<TZvRunAfterPoint>>& Points() const { return fPoints; }
 

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -265,6 +266,68 @@ TEST_F(TStoreFixture, CertificatesAreListedOnceAndKeepTheirStore) {
   first = nullptr;
   EXPECT_FALSE(cert->GetStore());
   EXPECT_EQ(cert->GetSubjectName(), u"Jan Novák");
+}
+
+// A store folder another user could have made first, or a link in its
+// place, would let that user plant a root the victim then trusts: such a
+// folder, or such a store within one, is refused.
+TEST_F(TStoreFixture, AStoreFolderAnotherUserCouldPlantIsRefused) {
+  TTempFolder planted("olvar-planted");
+  const std::string base = planted.Path();
+  auto plant = [&](const std::string& AFolder, mode_t AMode, uid_t AOwner) {
+    mkdir(AFolder.c_str(), 0700);
+    mkdir((AFolder + "/Root").c_str(), 0700);
+    WritePem(AFolder + "/Root/evil.pem", *Root);
+    ASSERT_EQ(chown((AFolder + "/Root").c_str(), AOwner, AOwner), 0);
+    ASSERT_EQ(chown(AFolder.c_str(), AOwner, AOwner), 0);
+    chmod(AFolder.c_str(), AMode);
+    chmod((AFolder + "/Root").c_str(), AMode);
+  };
+  plant(base + "other", 0777, 65534);
+  plant(base + "real", 0700, geteuid());
+  symlink((base + "real").c_str(), (base + "link").c_str());
+  // Our own folders whose "Root" is another user's, or a link.
+  mkdir((base + "mine").c_str(), 0700);
+  plant(base + "mine/inner", 0755, 65534);
+  rename((base + "mine/inner/Root").c_str(), (base + "mine/Root").c_str());
+  mkdir((base + "mine2").c_str(), 0700);
+  symlink((base + "real/Root").c_str(), (base + "mine2/Root").c_str());
+  const char* cases[] = {"other", "link", "mine", "mine2"};
+  for (const char* folder : cases) {
+    TZvCrypt::SetStoreFolder(U16(base + folder));
+    IRef<IZvCryptCertStore> store = Store(u"Root");
+    EXPECT_TRUE(!store || store->GetCertificates()->GetCount() == 0) << folder;
+  }
+  // Our own private folder is taken as it stands.
+  TZvCrypt::SetStoreFolder(U16(base + "real"));
+  ASSERT_TRUE(Store(u"Root"));
+  EXPECT_EQ(Store(u"Root")->GetCertificates()->GetCount(), 1);
+  TZvCrypt::SetStoreFolder(U16(Folder->Path() + "stores"));
+}
+
+// Without a home the stores live in the user's checked private temporary
+// folder, never in a fixed folder of the shared one.
+TEST(CertStoreFolder, WithoutAHomeTheStoresAreInThePrivateTemporaryFolder) {
+  TTempFolder temp("olvar-nohome");
+  struct TSavedVariable {
+    const char* Name;
+    std::string Value;
+    bool Set;
+    explicit TSavedVariable(const char* AName) : Name(AName), Value(getenv(AName) ? getenv(AName) : ""),
+                                                 Set(getenv(AName) != nullptr) {}
+    ~TSavedVariable() { Set ? setenv(Name, Value.c_str(), 1) : unsetenv(Name); }
+  } home("HOME"), data("XDG_DATA_HOME"), tmp("TMPDIR");
+  unsetenv("HOME");
+  setenv("XDG_DATA_HOME", "relative/share", 1);
+  setenv("TMPDIR", temp.Path().c_str(), 1);
+  const std::string folder = U8(TZvCrypt::StoreFolder());
+  const std::string privateTemp = temp.Path() + "olvar-" + std::to_string(getuid()) + "/";
+  EXPECT_EQ(folder.substr(0, privateTemp.size()), privateTemp) << folder;
+  TZvCrypt::GetCertSystemStores(csslCurrentUser);
+  struct stat st{};
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0) << folder;
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 TEST(CertNames, LongNamesAreCutTo127Characters) {

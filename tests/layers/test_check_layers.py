@@ -97,6 +97,30 @@ class CheckLayersTest(unittest.TestCase):
         self.assertNotIn("profilere", err)
         self.assertIn("2 problem(s)", err)
 
+    def test_a_closure_that_leaves_a_profiler_given_to_a_scope_object_fails(self):
+        # The object's destructor calls the closure: the same end of the
+        # process, one call away, or two through a function of the file.
+        doc = ("<!-- layers:begin -->\n| Folder | Stands on |\n|---|---|\n| `lib` | nothing |\n<!-- layers:end -->\n"
+               "<!-- layer-exceptions:begin -->\n<!-- layer-exceptions:end -->\n")
+        files = {
+            "lib/uForm.cpp": (
+                "void TForm::ProfilerLeave(const UnicodeString& s) { if (p) p->ExitProc(c, s, nullptr); }\n"
+                "#define SCOPE(step) TStepScope scope_([this](const UnicodeString& s) { ProfilerEnter(s); }, \\\n"
+                "    [this](const UnicodeString& s) { ProfilerLeave(s); }, step)\n"
+                "void TForm::A() {\n  TZvScopeExit atEnd([&] { if (p) p->ExitProc(c, m, nullptr); });\n}\n"
+                "void TForm::B() {\n  TZvScopeExit atEnd([&] { Close(); });\n"
+                "  items.ForEach([&](int i) { p->ExitProc(c, m, nullptr); });\n"
+                "  OnLeave = [&] { ProfilerLeave(m); };\n  TZvProfilerScope fine(p, c, m);\n}\n"),
+            "lib/uQuiet.cpp": "void F() {\n  TZvScopeExit atEnd([&] { Release(); });\n}\n",
+            "lib/README.md": door("nothing"),
+        }
+        code, err = run_tree(files, doc)
+        self.assertEqual(code, 1)
+        self.assertIn("lib/uForm.cpp:3: a closure that leaves a profiler is given to a TStepScope", err)
+        self.assertIn("lib/uForm.cpp:5: a closure that leaves a profiler is given to a TZvScopeExit", err)
+        self.assertNotIn("uQuiet", err)
+        self.assertIn("2 problem(s)", err)
+
     def test_a_nested_folder_is_a_layer_of_its_own(self):
         # lib/vcl stands above win, which stands above lib: lib may not reach
         # into its own subfolder, the subfolder may use lib and win.

@@ -70,7 +70,7 @@ TEST(CmdLine, EverySecretFormIsMasked) {
       {{u"--prop=DbPwd=VALUE"}, "--prop=DbPwd=***"},
       {{u"-ApiToken:VALUE", u"/client_SECRET=VALUE", u"-pwd", u"VALUE"}, "-ApiToken:*** /client_SECRET=*** -pwd ***"},
       {{u"UserPassword=VALUE", u"name=VALUE"}, "UserPassword=*** name=VALUE"},
-      {{u"-token", u"-next"}, "-token -next"},  // a switch follows: no value to hide
+      {{u"-token", u"-next"}, "-token ***"},  // a secret may begin with "-": the next argument is its value
   };
   for (const auto& [args, masked] : cases) {
     CmdLine c(args);

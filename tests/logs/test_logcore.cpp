@@ -209,6 +209,22 @@ TEST(CmdLineLog, EverySecretFormIsHiddenInTheLog) {
       {{u"--keyfile", u"V1", u"--tokens", u"V1", u"--Shipping", u"V1"}, "--keyfile *** --tokens *** --Shipping ***"},
       {{u"-ConnectionPassphraseV1", u"--mail=a@b.cz", u"x:password=V1"},
        "-ConnectionPassphrase*** --mail=a@b.cz x:password=***"},
+      // The user switches of curl, lftp and smbclient, glued or apart.
+      {{u"-uuser:V1", u"-u", u"user,V1", u"-U", u"user%V1", u"-Uuser%V1", u"-u", u"me"},
+       "-uuser:*** -u user,*** -U user%*** -Uuser%*** -u me"},
+      // Query parameters named by a secret word, wherever they stand.
+      {{u"https://h/x?a=1&token=V1&b=2", u"--url=https://h/x?api_key=V1#f", u"q=1&Password=V1"},
+       "https://h/x?a=1&token=***&b=2 --url=https://h/x?api_key=*** q=1&Password=***"},
+      // A settings value is split as the program that runs it splits it.
+      {{u"--prop", u"RunAfterExport=curl -H \"Authorization: Bearer V1\" https://h"},
+       "--prop RunAfterExport=curl -H Authorization:*** https://h"},
+      {{u"--prop", u"RunAfterExport=cmd --password=\"V1 V1\" -x"}, "--prop RunAfterExport=cmd --password=*** -x"},
+      {{u"--password=V1 V1", u"--password", u"-V1", u"--pass", u"--V1", u"-q"},
+       "--password=*** --password *** --pass *** -q"},
+      {{u"--prop", u"RunAfterExport=lftp -u user,V1 h && smbclient -U user%V1"},
+       "--prop RunAfterExport=lftp -u user,*** h && smbclient -U user%***"},
+      // A value whose words need no mask is logged as it stands.
+      {{u"--prop", u"Title=Faktura  \"2026\""}, "--prop Title=Faktura  \"2026\""},
   };
   for (const auto& [args, masked] : cases) {
     LogFolder f;

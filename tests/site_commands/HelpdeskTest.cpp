@@ -1,5 +1,7 @@
 // The help-desk portal: its address and parameters, the values its pages
 // hand back through console lines, load errors and the offline page.
+#include "ChildProcess.h"
+#include "LogSupport.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
 #include "ServicesRig.h"
@@ -145,6 +147,49 @@ TEST_F(Helpdesk, SentSettingsStoreTheLoginAndTheDigestOfThePassword) {
   EXPECT_EQ(S8(User->Fields[u"PortalLoginName"]), "jnovak");
   EXPECT_EQ(S8(User->Fields[u"PortalSecPassword"]), "900150983cd24fb0d6963f7d28e17f72");
   delete form;
+}
+
+TEST_F(Helpdesk, AValueThatIsNoSettingsObjectChangesNothingAndIsReported) {
+  IRef<TFieldObject> requester = Object(CLSID_ZvHelpdeskRequester, "Requester");
+  User->Fields[u"PortalLoginName"] = u"jnovak";
+  User->Fields[u"PortalSecPassword"] = u"900150983cd24fb0d6963f7d28e17f72";
+  const std::pair<const char*, UnicodeString> cases[] = {
+      {"ZPSettings", u""},
+      {"ZPSettings", u"%%% no base64 %%%"},
+      {"ZPSettings", Base64("null")},
+      {"ZPSettings", Base64("[1,2]")},
+      {"ZPSettings", Base64("\"jnovak\"")},
+      {"ZPSettings", Base64("{}")},
+      {"ZPSettings", Base64(R"({"PortalSecPassword":"tajne"})")},
+      {"ZPSettings", Base64(R"({"PortalLoginName":7,"PortalSecPassword":"abc"})")},
+      {"ZPSettings", Base64(R"({"PortalLoginName":"x","PortalSecPassword":null})")},
+      {"ZPSettings", Base64("\xff\xfe{\"PortalLoginName\"")},
+      {"RequestorSettings", u""},
+      {"RequestorSettings", Base64("[]")},
+      {"RequestorSettings", Base64(R"({"userFirstName":"Jan"})")},
+      {"RequestorSettings", Base64(R"({"reqID":7})")},
+  };
+  for (const auto& [key, value] : cases) {
+    // In a child: such a value used to crash the host.
+    const int status = ZvRunInChildProcess([&, key = key, value = value] {
+      TLogToMemory memory(*ZvLogByName(u"KvorHelp"), u"[Log.KvorHelp]\r\nEnabled=1\r\nLevel=9\r\n");
+      TRecordingHelpdesk* form = NewWindow();
+      form->ConsoleMessage(u"SendToBrix:" + UTF8ToString(key) + u"=" + value, kPage, 1);
+      form->Show();
+      form->Close();
+      ZvPump();
+      const auto boxes = ZvHeadlessDialogs().Boxes();
+      const std::string log = memory.Text();
+      return std::count(Log.begin(), Log.end(), "User Save") == 0 &&
+             std::count(Log.begin(), Log.end(), "Requester Save") == 0 &&
+             S8(User->Fields[u"PortalLoginName"]) == "jnovak" &&
+             S8(User->Fields[u"PortalSecPassword"]) == "900150983cd24fb0d6963f7d28e17f72" &&
+             requester->Fields.empty() && boxes.size() == 1 &&
+             S8(boxes[0].Info.Text) == "Nastavení se nepodařilo uložit. Zkuste to prosím později." &&
+             log.find(key) != std::string::npos && log.find("tajne") == std::string::npos;
+    });
+    EXPECT_TRUE(ZvChildSucceeded(status)) << key << " " << S8(value) << ": " << ZvChildEnd(status);
+  }
 }
 
 TEST_F(Helpdesk, TheRequesterIsMadeWhenTheUserHasNone) {

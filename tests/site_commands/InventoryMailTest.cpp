@@ -1,9 +1,13 @@
 // The scripting inventory (its text, its files, the right to send
 // packages) and the e-mail message (the mail client or Outlook's
 // automation, the wait for the mail window).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
+#include "FileSupport.h"
 #include "Lists.h"
 #include "ServicesRig.h"
 #include "uFunc.h"
@@ -144,7 +148,7 @@ TEST_F(Inventory, PackagesAreSentOnlyWithTheRight) {
   EXPECT_TRUE(Mailed.empty());
 }
 
-TEST_F(Inventory, TheInventoryAloneIsMailedToSupportAndTheZipGoes) {
+TEST_F(Inventory, TheInventoryAloneIsMailedToSupportAndTheZipStays) {
   ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
   TInventory inventory(nullptr, IRef<IZvContext>(Context));
   inventory.Execute();
@@ -153,7 +157,53 @@ TEST_F(Inventory, TheInventoryAloneIsMailedToSupportAndTheZipGoes) {
   EXPECT_EQ(S8(argv.back()), "podpora@kvor.example");
   EXPECT_NE(std::find(argv.begin(), argv.end(), inventory.ZipFileName()), argv.end());
   EXPECT_NE(std::find(argv.begin(), argv.end(), UnicodeString(u"Inventura skriptů")), argv.end());
-  EXPECT_TRUE(FileText(inventory.ZipFileName()).empty());
+  // The mail program reads its attachment when it likes: the archive stays.
+  EXPECT_EQ(FileText(inventory.ZipFileName()).rfind("PK", 0), 0u);
+}
+
+// The desktop's mail program as a real process: a stand-in "xdg-email" on
+// the path that reads its attachment only once the test lets it, long
+// after the inventory reported the mail handed over.
+TEST_F(Inventory, TheMailProgramFindsItsAttachmentWhenItReadsItLater) {
+  TTempFolder bin("olvar-mailer");
+  const std::string gate = bin.Path() + "gate", copy = bin.Path() + "copy.zip", done = bin.Path() + "done";
+  const std::string program = bin.Path() + "xdg-email";
+  std::ofstream(program) << "#!/bin/sh\n"
+                            "while [ ! -e '" << gate << "' ]; do sleep 0.05; done\n"
+                            "while [ $# -gt 0 ]; do [ \"$1\" = --attach ] && cp \"$2\" '" << copy << "'; shift; done\n"
+                            "touch '" << done << "'\n";
+  ::chmod(program.c_str(), 0700);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
+  TZvEmail::SetMailRunner(nullptr);
+  const int pause = TZvMapiEmail::WindowPauseMs, settle = TZvMapiEmail::WindowSettleMs;
+  TZvMapiEmail::WindowPauseMs = TZvMapiEmail::WindowSettleMs = 0;
+  ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
+  TInventory inventory(nullptr, IRef<IZvContext>(Context));
+  inventory.Active = {u"Pozdní"};
+  inventory.Execute();
+  TZvMapiEmail::WindowPauseMs = pause;
+  TZvMapiEmail::WindowSettleMs = settle;
+  setenv("PATH", path.c_str(), 1);
+  std::ofstream(gate) << "";
+  for (int i = 0; i < 400 && ::access(done.c_str(), F_OK) != 0; ++i) ::usleep(50000);
+  ASSERT_EQ(::access(done.c_str(), F_OK), 0) << "the stand-in mail program never ended";
+  const std::string attached = FileText(UTF8ToString(copy));
+  EXPECT_EQ(attached.rfind("PK", 0), 0u) << "the attachment was gone when the mail program read it";
+  EXPECT_EQ(attached, FileText(inventory.ZipFileName()));
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+TEST_F(Inventory, AnAddressThatReadsAsAnOptionIsRefusedWithAMessage) {
+  ZvSiteSettings().SupportEmail = u"--attach=/home/u/.ssh/id_rsa";
+  ZvHeadlessDialogs().Reset();
+  TInventory inventory(nullptr, IRef<IZvContext>(Context));
+  inventory.Execute();
+  EXPECT_TRUE(Mailed.empty());
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Info.Type, mdWarning);
+  EXPECT_NE(S8(boxes[0].Info.Text).find("--attach=/home/u/.ssh/id_rsa"), std::string::npos) << S8(boxes[0].Info.Text);
 }
 
 class Mail : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The site form's life: the fixed order, the errors before its session
 // exists, the function bar, the viewed date, the messages.
 #include "SiteFormRig.h"
+#include "ChildProcess.h"
 
 #include "Menus.h"
 #include "WinApi.h"
@@ -55,6 +56,25 @@ TEST_F(SiteFormLifecycle, RunsInTheFixedOrderAndTheAfterOpenMessagesFollowThePum
                                            "enter TSiteForm.InitSelf",         "exit TSiteForm.InitSelf",
                                            "enter TSiteForm.WMAfterOpenSite",  "exit TSiteForm.WMAfterOpenSite"};
   EXPECT_EQ(Profilers->Profiler->Calls, scopes);
+}
+
+// A profiler that fails to leave a step ends neither the form nor the host:
+// in a child process, since it used to end the process.
+TEST_F(SiteFormLifecycle, AProfilerThatFailsToLeaveAStepEndsNeitherTheFormNorTheProcess) {
+  Profilers->Profiler->RaiseOnExit = true;
+  const int status = ZvRunInChildProcess([&] {
+    Open();
+    Dock()->Show();
+    ZvPump();
+    const bool opened = std::count(Trace.begin(), Trace.end(), "AfterOpenSite") == 1;
+    Dock()->Close();
+    ZvPump();
+    const std::vector<std::string> scopes = {"enter TSiteForm.AfterSiteCreated", "exit TSiteForm.AfterSiteCreated",
+                                             "enter TSiteForm.InitSelf",         "exit TSiteForm.InitSelf",
+                                             "enter TSiteForm.WMAfterOpenSite",  "exit TSiteForm.WMAfterOpenSite"};
+    return opened && Profilers->Profiler->Calls == scopes;
+  });
+  EXPECT_TRUE(ZvChildSucceeded(status)) << ZvChildEnd(status);
 }
 
 TEST_F(SiteFormLifecycle, ASecondContainerLinkSkipsInitSelfAndForgetsTheApplicationForm) {

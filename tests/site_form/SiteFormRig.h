@@ -43,14 +43,18 @@ inline const TGUID kSiteCLSID{0x5A1E0001, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x4
 // Every call of the test's objects, in order.
 using TTrace = std::vector<std::string>;
 
+// Records every call; with RaiseOnExit every exit fails after it is
+// recorded, as a profiler whose store is gone does.
 class TRecordingProfiler : public TInterfacedObject, public virtual IZvProfiler {
  public:
   std::vector<std::string> Calls;
+  bool RaiseOnExit = false;
   void EnterProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>&) override {
     Calls.push_back("enter " + S8(AClass) + "." + S8(AMethod));
   }
   void ExitProc(const UnicodeString& AClass, const UnicodeString& AMethod, const IRef<IZvMethodData>&) override {
     Calls.push_back("exit " + S8(AClass) + "." + S8(AMethod));
+    if (RaiseOnExit) throw Exception(u"Úložiště profileru není k dispozici.");
   }
 };
 

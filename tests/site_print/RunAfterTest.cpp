@@ -4,7 +4,10 @@
 // question, the modal mark, and a file others may change.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "BusinessObjectStubs.h"
 #include "FileSupport.h"
@@ -202,6 +205,67 @@ TEST_F(RunAfter, AFileOthersMayChangeGivesNoPoints) {
   EXPECT_TRUE(Points(asUserAction).empty());
   ::chmod((Folder + "Actions.cfg").c_str(), 0600);
   EXPECT_EQ(Points(asUserAction).size(), 1u);
+}
+
+// Files and folders another user could have planted or may change: a link
+// in the file's place (even to a file of ours), a file of another uid, a
+// folder others may write to without the sticky bit. A sticky folder of
+// that kind holds our own file safely.
+TEST_F(RunAfter, PlantedFilesAndOpenFoldersGiveNoPoints) {
+  const std::string text = "[" + X() + ".UserAction]\nAction=PRINT\n";
+  Write("trusted.cfg", text, 0600);
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Plant;
+    size_t Points;
+  };
+  auto file = [&](const std::string& AFolder, const std::string& AName) {
+    const std::string path = AFolder + AName;
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), 0600);
+    return path;
+  };
+  const Case cases[] = {
+      {"common file a link", [&](const std::string& F) { ::symlink((Folder + "trusted.cfg").c_str(), (F + "Actions.cfg").c_str()); }, 0},
+      {"site file a link",
+       [&](const std::string& F) {
+         file(F, "Actions.cfg");
+         ::symlink((Folder + "trusted.cfg").c_str(), (F + "Actions." + X() + ".cfg").c_str());
+       },
+       0},
+      {"file of another uid", [&](const std::string& F) { ASSERT_EQ(::chown(file(F, "Actions.cfg").c_str(), 65534, 65534), 0); }, 0},
+      {"folder others may write",
+       [&](const std::string& F) {
+         file(F, "Actions.cfg");
+         ::chmod(F.c_str(), 0777);
+       },
+       0},
+      {"folder its group may write",
+       [&](const std::string& F) {
+         file(F, "Actions.cfg");
+         ::chmod(F.c_str(), 0770);
+       },
+       0},
+      {"sticky folder others may write",
+       [&](const std::string& F) {
+         file(F, "Actions.cfg");
+         ::chmod(F.c_str(), 01777);
+       },
+       1},
+  };
+  SetUpForm();
+  for (const Case& c : cases) {
+    const std::string folder = Folder + std::to_string(&c - cases) + "/";
+    ::mkdir(folder.c_str(), 0755);
+    c.Plant(folder);
+    TZvRunAfterPoints::SetFolder(UTF8ToString(folder));
+    TLogToMemory memory(*ZvLogByName(u"SiteOperation"), u"[Log.SiteOperation]\r\nEnabled=1\r\nLevel=9\r\n");
+    EXPECT_EQ(Points(asUserAction).size(), c.Points) << c.Name;
+    if (c.Points == 0) {
+      EXPECT_NE(memory.Text().find(folder), std::string::npos) << c.Name << "\n" << memory.Text();
+    }
+    ::chmod(folder.c_str(), 0755);
+  }
 }
 
 }  // namespace

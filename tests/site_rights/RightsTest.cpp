@@ -76,6 +76,26 @@ TEST_F(SiteRights, AFailingRightsServiceRefuses) {
   EXPECT_THROW(form->CheckOperation(kOperation, u"", nullptr), EAbort);
 }
 
+TEST_F(SiteRights, EveryRoadToANewMessageNeedsTheCreateMessageRight) {
+  TTestSiteForm* form = Open();
+  const std::string key = S8(ZRLGuid::Pack(CLSID_ZvMessageSite)) + "|" + S8(ZRLGuid::Pack(ZvCreateMsgOperation));
+  struct Road {
+    const char* Name;
+    std::function<void()> Run;
+  };
+  // The action itself and both items of its drop-down menu.
+  const Road roads[] = {{"action", [&] { form->actCreateMsgExecute(nullptr); }},
+                        {"item 0", [&] { form->actCreateMsgExecuteItem(nullptr, 0); }},
+                        {"item 1", [&] { form->actCreateMsgExecuteItem(nullptr, 1); }}};
+  for (const Road& road : roads) {
+    Rights->Asked.clear();
+    ZvHeadlessDialogs().Reset();
+    EXPECT_THROW(road.Run(), EAbort) << road.Name;
+    EXPECT_EQ(Rights->Asked, std::vector<std::string>{key}) << road.Name;
+    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u) << road.Name;
+  }
+}
+
 TEST_F(SiteRights, AScriptMaySilenceARefusalOrLiftItWhichIsWrittenDown) {
   auto engine = UseScripts();
   engine->Add(skSite, Packed(), "_CanPerformOperation_Hook");

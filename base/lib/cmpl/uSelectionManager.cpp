@@ -203,8 +203,7 @@ void TZvSelectionManager::AddRemove(int32_t AAction, const UnicodeString& AID,
                                     const IRef<IZvList<UnicodeString>>& AObjIDs,
                                     const IRef<IZvList<UnicodeString>>& ATags) {
   const UnicodeString method = UnicodeString(u"TZvSelectionManager") + u".AddRemove";
-  if (fProfiler) fProfiler->EnterProc(fProfilerPackedClsid, method, nullptr);
-  TZvScopeExit atEnd([&] { if (fProfiler) fProfiler->ExitProc(fProfilerPackedClsid, method, nullptr); });
+  TZvProfilerScope profiled(fProfiler, fProfilerPackedClsid, method);
   ZRL_ASSERT(AObjIDs);
   const int count = AObjIDs->GetCount();
   if (count > 0) {

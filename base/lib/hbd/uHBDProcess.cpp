@@ -6,39 +6,11 @@
 #include <cerrno>
 #include <string>
 
+#include "aRunConsts.h"
+
 extern char** environ;
 
-std::vector<UnicodeString> HBDSplitCommandLine(const UnicodeString& ACommand) {
-  std::vector<UnicodeString> result;
-  UnicodeString cur;
-  bool inArg = false, quoted = false;
-  for (size_t i = 0; i < ACommand.size(); ++i) {
-    const Char c = ACommand[i];
-    if (quoted) {
-      if (c == u'"') {
-        if (i + 1 < ACommand.size() && ACommand[i + 1] == u'"') {
-          cur += u'"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        cur += c;
-      }
-    } else if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
-      if (inArg) result.push_back(cur);
-      cur.clear();
-      inArg = false;
-    } else if (c == u'"') {
-      quoted = inArg = true;
-    } else {
-      cur += c;
-      inArg = true;
-    }
-  }
-  if (inArg) result.push_back(cur);
-  return result;
-}
+std::vector<UnicodeString> HBDSplitCommandLine(const UnicodeString& ACommand) { return ZvSplitCommandLine(ACommand); }
 
 UnicodeString HBDSubstituteFileParameters(const UnicodeString& ATemplate, const UnicodeString& APath,
                                           const UnicodeString& AFileName) {

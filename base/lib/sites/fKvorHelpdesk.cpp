@@ -9,6 +9,7 @@
 #include "iZRLFileUtils.h"
 #include "iZRLStrings.h"
 #include "iZRLZelvoEnv.h"
+#include "uLogs.h"
 #include "uFunc.h"
 #include "uGenericsCollections.h"
 #include "uHtml.h"
@@ -59,9 +60,41 @@ UnicodeString JSStringLiteral(const UnicodeString& AText) {
   return out + u"\"";
 }
 
-IRef<IZvJSONSuperObject> DecodeJSON(const UnicodeString& ABase64) {
-  const TBytes bytes = ZRLBase64::DecodeBase64(ABase64);
-  return CFxJSONSuperObjectFactory::ParseBytes(bytes, false, false, &TEncoding::UTF8());
+TZvCustomLog* HelpdeskLog() { return ZvLogByName(u"KvorHelp"); }
+
+// The JSON object a value of the page stands for (Base64 text of UTF-8), or
+// nil when the value is not one: no Base64, no JSON, or JSON of another kind.
+IRef<IZvJSONSuperObject> DecodeJSONObject(const UnicodeString& ABase64) {
+  IRef<IZvJSONSuperObject> json;
+  try {
+    const TBytes bytes = ZRLBase64::DecodeBase64(ABase64);
+    if (!bytes.empty()) json = CFxJSONSuperObjectFactory::ParseBytes(bytes, false, false, &TEncoding::UTF8());
+  } catch (const Exception&) {
+    return nullptr;
+  }
+  return json && json->GetDataType() == jtObject ? json : nullptr;
+}
+
+// The member as a string; false when the object has no such member or it
+// holds another kind.
+bool StringMember(const IRef<IZvJSONSuperObject>& AObject, const char16_t* AName, UnicodeString& AValue) {
+  IRef<IZvJSONSuperObject> member = AObject->GetO(AName);
+  if (!member || member->GetDataType() != jtString) return false;
+  AValue = member->AsString();
+  return true;
+}
+
+UnicodeString StringMemberOrEmpty(const IRef<IZvJSONSuperObject>& AObject, const char16_t* AName) {
+  UnicodeString value;
+  StringMember(AObject, AName, value);
+  return value;
+}
+
+// A value the page sent that is not what it must be; the failure names the
+// key alone, since the value may hold a password.
+[[noreturn]] void RefuseValue(const UnicodeString& AKey, const char16_t* AMembers) {
+  throw Exception(Format(u"Portál poslal neplatnou hodnotu %s (očekáván objekt JSON s textovými členy %s).",
+                         {AKey, UnicodeString(AMembers)}));
 }
 
 }  // namespace
@@ -172,7 +205,8 @@ void TFrmKvorHelpdesk::FormShow(TObject*) {
 void TFrmKvorHelpdesk::FormClose(TObject*, TCloseAction& Action) {
   try {
     ApplyConsoleOutput();
-  } catch (const Exception&) {
+  } catch (const Exception& E) {
+    CFxLog::Log(HelpdeskLog(), llException, u"Nastavení portálu se nepodařilo uložit: " + E.Message());
     ZvShowMessage(Application()->Title(), u"Nastavení se nepodařilo uložit. Zkuste to prosím později.", mdWarning,
                   this);
   }
@@ -241,18 +275,23 @@ void TFrmKvorHelpdesk::ApplyConsoleOutput() {
   if (!space || !company) return;
   const UnicodeString userID = company->GetUserID();
   UnicodeString value;
+  // Each value is checked whole before anything of it is stored: a page
+  // that sends no login must not blank the stored one.
   if (fConsoleOutput->TryGetValue(u"ZPSettings", value)) {
-    IRef<IZvJSONSuperObject> json = DecodeJSON(value);
+    IRef<IZvJSONSuperObject> json = DecodeJSONObject(value);
+    UnicodeString login, password;
+    if (!json || !StringMember(json, u"PortalLoginName", login) || !StringMember(json, u"PortalSecPassword", password))
+      RefuseValue(u"ZPSettings", u"PortalLoginName, PortalSecPassword");
     IRef<IZvBusinessObject> user = space->CreateObject(CLSID_ZvSecurityUser);
     user->Load(userID, nullptr);
-    user->SetFieldValueAsString(u"PortalLoginName", json->GetS(u"PortalLoginName"));
-    user->SetFieldValueAsString(u"PortalSecPassword",
-                                LowerHex(ZALShaHash::HashOfString(json->GetS(u"PortalSecPassword"), aMD5)));
+    user->SetFieldValueAsString(u"PortalLoginName", login);
+    user->SetFieldValueAsString(u"PortalSecPassword", LowerHex(ZALShaHash::HashOfString(password, aMD5)));
     user->Save();
   }
   if (fConsoleOutput->TryGetValue(u"RequestorSettings", value)) {
-    IRef<IZvJSONSuperObject> json = DecodeJSON(value);
-    const UnicodeString reqID = json->GetS(u"reqID");
+    IRef<IZvJSONSuperObject> json = DecodeJSONObject(value);
+    UnicodeString reqID;
+    if (!json || !StringMember(json, u"reqID", reqID)) RefuseValue(u"RequestorSettings", u"reqID");
     if (ZRLString::IsBlank(reqID)) return;
     UnicodeString requesterID;
     if (IRef<IZvHelpdeskRequesterFinder> finder =
@@ -265,11 +304,11 @@ void TFrmKvorHelpdesk::ApplyConsoleOutput() {
     } else {
       requester->Load(requesterID, nullptr);
     }
-    requester->SetFieldValueAsString(u"FirstName", json->GetS(u"userFirstName"));
-    requester->SetFieldValueAsString(u"LastName", json->GetS(u"userLastName"));
-    requester->SetFieldValueAsString(u"EMail", json->GetS(u"userEmail"));
-    requester->SetFieldValueAsString(u"PhoneNumber", json->GetS(u"userPhone"));
-    requester->SetFieldValueAsString(u"ReqUserName", json->GetS(u"reqUserName"));
+    requester->SetFieldValueAsString(u"FirstName", StringMemberOrEmpty(json, u"userFirstName"));
+    requester->SetFieldValueAsString(u"LastName", StringMemberOrEmpty(json, u"userLastName"));
+    requester->SetFieldValueAsString(u"EMail", StringMemberOrEmpty(json, u"userEmail"));
+    requester->SetFieldValueAsString(u"PhoneNumber", StringMemberOrEmpty(json, u"userPhone"));
+    requester->SetFieldValueAsString(u"ReqUserName", StringMemberOrEmpty(json, u"reqUserName"));
     requester->SetFieldValueAsString(u"ReqID", reqID);
     requester->Save();
   }

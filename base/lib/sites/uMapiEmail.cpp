@@ -97,6 +97,12 @@ void TZvEmail::ReadMapiSettings() {
 bool TZvEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
   if (ASave) throw Exception(u"Ukládání zpráv poštovní klient nepodporuje.");
   if (!fAnyClientInstalled) throw Exception(u"Není instalován žádný poštovní klient.");
+  // The addresses stand last, where the mail program would read one that
+  // begins with "-" as an option: such an address is refused, never passed
+  // over in silence.
+  for (const TZvEmailRecipient& r : fRecipients)
+    if (r.Kind == rkTO && !r.Address.empty() && r.Address[0] == u'-')
+      throw Exception(Format(u"Adresa příjemce \"%s\" není platná (nesmí začínat znakem \"-\").", {r.Address}));
   // The mail program always shows its composer: the user sends from there.
   std::vector<UnicodeString> argv{u"xdg-email", u"--utf8", u"--subject", Subject};
   if (!Body.empty()) {
@@ -113,9 +119,8 @@ bool TZvEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
       argv.push_back(r.Address);
     }
   }
-  // The addresses last, after "--"-free options: an address never begins with "-".
   for (const TZvEmailRecipient& r : fRecipients)
-    if (r.Kind == rkTO && !r.Address.empty() && r.Address[0] != u'-') argv.push_back(r.Address);
+    if (r.Kind == rkTO && !r.Address.empty()) argv.push_back(r.Address);
   TMailRunner runner;
   {
     std::lock_guard<std::mutex> l(gLock);

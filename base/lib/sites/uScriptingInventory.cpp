@@ -1,14 +1,16 @@
 #include "uScriptingInventory.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include <unistd.h>
 
 #include "Encoding.h"
 #include "Lists.h"
 #include "StringList.h"
+#include "WholeFile.h"
 #include "fChoice.h"
 #include "iLocalization.h"
 #include "iScriptEngine.h"
@@ -56,19 +58,27 @@ void AddPackages(TStringList& ALines, TObjectList& APackages, bool AActive) {
   }
 }
 
-// Writes the bytes to a new file beside ATarget and renames it into place:
-// the target is replaced whole or stays as it was.
-void WriteWhole(const UnicodeString& ATarget, const TBytes& ABytes) {
-  UnicodeString temp;
-  if (!ZRLTempFunc::CreateTempFileEx(ATarget.substr(0, ATarget.find_last_of(u'/') + 1), temp))
-    throw EInOutError(Format(u"Soubor %s nelze vytvořit.", {ATarget}));
-  FILE* f = std::fopen(U8(temp).c_str(), "wb");
-  bool ok = f && (ABytes.empty() || std::fwrite(ABytes.data(), 1, ABytes.size(), f) == ABytes.size());
-  if (f) ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(U8(temp).c_str(), U8(ATarget).c_str()) != 0) {
-    ::unlink(U8(temp).c_str());
-    throw EInOutError(Format(u"Soubor %s nelze zapsat.", {ATarget}));
+// The archive last handed to the mail program. The program reads its
+// attachment when it likes, long after it started: the archive stays until
+// the next run replaces it, and goes when the module ends.
+class TMailedArchive {
+ public:
+  ~TMailedArchive() {
+    if (!fPath.empty()) ::unlink(fPath.c_str());
   }
+  void Keep(const UnicodeString& APath) {
+    std::lock_guard<std::mutex> l(fLock);
+    fPath = U8(APath);
+  }
+
+ private:
+  std::mutex fLock;
+  std::string fPath;
+};
+
+TMailedArchive& MailedArchive() {
+  static TMailedArchive archive;
+  return archive;
 }
 
 }  // namespace
@@ -160,19 +170,18 @@ UnicodeString TZvScriptingInventory::BuildZip(bool AWithPackages) {
   const UnicodeString zipFile = ZipFileName();
   // The text in the ANSI code page of the localization.
   std::unique_ptr<TEncoding> ansi = TEncoding::GetEncoding(CFxLocalization::AnsiCodePage());
-  WriteWhole(textFile, ansi->GetBytes(BuildInventory()));
-  UnicodeString tempZip;
-  if (!ZRLTempFunc::CreateTempFileEx(folder, tempZip)) throw EInOutError(Format(u"Soubor %s nelze vytvořit.", {zipFile}));
+  TWholeFileStream::WriteFile(textFile, ansi->GetBytes(BuildInventory()), 0600);
   try {
+    // Written whole beside its name: a mail program still reading the
+    // last run's archive keeps reading that one.
+    TWholeFileStream stream(zipFile, 0600);
     IRef<IZvZipFile> zip = CfxZipFileFactory::NewZipFile();
-    zip->Open(tempZip, zfomWrite);
+    zip->Open(stream, zfomWrite);
     zip->Add(textFile, SZvScriptsInventoryText);
     if (AWithPackages) fContext->GetCentralCache()->AddExportedPackagesToZip(zip);
     zip->Close();
-    if (std::rename(U8(tempZip).c_str(), U8(zipFile).c_str()) != 0)
-      throw EInOutError(Format(u"Soubor %s nelze zapsat.", {zipFile}));
+    stream.Commit();
   } catch (...) {
-    ::unlink(U8(tempZip).c_str());
     ::unlink(U8(textFile).c_str());
     throw;
   }
@@ -197,7 +206,8 @@ void TZvScriptingInventory::SendInventory() {
     TWaitScope wait(u"Probíhá vytváření a odesílání inventury skriptů ...");
     zip = BuildZip(withPackages);
   }
-  if (MailZip(zip)) ::unlink(U8(zip).c_str());
+  MailedArchive().Keep(zip);
+  MailZip(zip);
 }
 
 bool TZvScriptingInventory::MailZip(const UnicodeString& AZipFile) {

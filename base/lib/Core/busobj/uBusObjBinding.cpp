@@ -105,13 +105,7 @@ void TZvCustomBusinessObject::ExitProfilerScope(const UnicodeString& AScope) {
 }
 
 void TZvCustomBusinessObject::RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep) {
-  IRef<IZvProfiler> p = GetProfiler();
-  if (!p) {
-    AStep();
-    return;
-  }
-  p->EnterProc(fPackedClsid, AScope, nullptr);
-  TZvScopeExit atEnd([&] { p->ExitProc(fPackedClsid, AScope, nullptr); });
+  TZvProfilerScope profiled(GetProfiler(), fPackedClsid, AScope);
   AStep();
 }
 

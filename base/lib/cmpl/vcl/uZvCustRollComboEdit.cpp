@@ -452,8 +452,7 @@ IRef<IZvBusinessObject> TZvCustRollComboEdit::CurrentBusinessObject() {
 
 void TZvCustRollComboEdit::ProcessChangeTimer() {
   const UnicodeString cls = ClassName();
-  if (fProfiler) fProfiler->EnterProc(cls, u"ProcessChangeTimer", nullptr);
-  TZvScopeExit atEnd([&] { if (fProfiler) fProfiler->ExitProc(cls, u"ProcessChangeTimer", nullptr); });
+  TZvProfilerScope profiled(fProfiler, cls, u"ProcessChangeTimer");
   StopWhispererRefresh();
   if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
     if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))

@@ -21,8 +21,7 @@ constexpr int kLoadingImage = 6;
 // Profiled round a step: enter and exit of the method under the class.
 template <class F>
 void Profiled(const IRef<IZvProfiler>& AProfiler, const UnicodeString& AClass, const UnicodeString& AMethod, F AStep) {
-  if (AProfiler) AProfiler->EnterProc(AClass, AMethod, nullptr);
-  TZvScopeExit atEnd([&] { if (AProfiler) AProfiler->ExitProc(AClass, AMethod, nullptr); });
+  TZvProfilerScope profiled(AProfiler, AClass, AMethod);
   AStep();
 }
 
