@@ -611,6 +611,9 @@ TZvDirectoryPathMovablePanel::TZvDirectoryPathMovablePanel(TComponent* AOwner) :
   fInDirEdit->OnAfterDialog = [this](TObject* S, UnicodeString& AName, bool& AAction) {
     if (onInEditAfterDialog) onInEditAfterDialog(S, AName, AAction);
   };
+  fInDirEdit->OnChange = [this](TObject* S) { InEditChange(S); };
+  fInDirEdit->OnClick = [this](TObject* S) { InEditClick(S); };
+  fInDirEdit->OnEnter = [this](TObject* S) { InEditEnter(S); };
   fInDirEdit->OnExit = [this](TObject* S) { InEditExit(S); };
   fInDirEdit->SetParent(this);
 }
