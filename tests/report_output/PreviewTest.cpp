@@ -130,21 +130,15 @@ TEST_F(TPreviewTest, ASecondPreviewTakesThePrinterFromTheFirst) {
   auto* second = new TQRPreview(Host.get());
   second->SetParent(Host.get());
   second->SetBounds(0, 0, 400, 300);
-  auto p = std::make_unique<TQRPrinter>(nullptr);
-  p->BeginDoc();
-  for (int i = 1; i <= 2; ++i) {
-    p->NewPage();
-    DrawPage(*p, i);
-  }
-  p->EndDoc();
-  Preview->SetQRPrinter(p.get());
-  second->SetQRPrinter(p.get());
+  TQRPrinter* p = Job(2);
+  Preview->SetQRPrinter(p);
+  second->SetQRPrinter(p);
   EXPECT_EQ(Preview->QRPrinter(), nullptr);
   EXPECT_EQ(Preview->PreviewImage()->QRPrinter(), nullptr);
-  EXPECT_EQ(second->QRPrinter(), p.get());
+  EXPECT_EQ(second->QRPrinter(), p);
   EXPECT_EQ(p->Client(), second);
   EXPECT_TRUE(p->ShowingPreview());
-  p.reset();
+  Jobs.pop_back();  // the printer goes
   EXPECT_EQ(second->QRPrinter(), nullptr);
   for (TQRPreview* v : {Preview, second}) {
     v->SetBounds(0, 0, 500, 400);
