@@ -1,5 +1,6 @@
 // The code editor: painting a 5,000-line SQL text at 1920 x 1080 (the first
-// screen and one scrolled to the middle), typing 100 characters into it
+// screen and one scrolled to the middle), one SQL line of 200,000
+// characters (at its start and scrolled to its middle), typing 100 characters into it
 // with the bracket pair highlighted at every paint, and the completion
 // list's request plus the drawing of its rows over 20,000 entities.
 #include <benchmark/benchmark.h>
@@ -54,6 +55,27 @@ void BM_PaintScrolled(benchmark::State& state) {
   for (auto _ : state) b.Paint();
 }
 BENCHMARK(BM_PaintScrolled)->Unit(benchmark::kMillisecond);
+
+// One generated statement on a single line: the tokens come all the way
+// along it, the screen shows a window of them.
+void BM_PaintLongLine(benchmark::State& state) {
+  TZvSynSQLSyn sql{nullptr};
+  sql.SetSQLDialect(sqlInterbase6);
+  TZvSynEdit editor{nullptr};
+  editor.SetBounds(0, 0, 1920, 1080);
+  editor.SetHighlighter(&sql);
+  UnicodeString line = u"select ";
+  while (line.size() < 200000) line += u"A.NAME_" + IntToStr(static_cast<int>(line.size())) + u" || 'x(y)', ";
+  editor.SetText(line);
+  if (state.range(0)) editor.SetLeftChar(100000);
+  TZvCanvas canvas{1920, 1080};
+  for (auto _ : state) {
+    TCanvas c(&canvas);
+    editor.PaintText(c, Rect(0, 0, 1920, 1080));
+  }
+  state.counters["characters"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_PaintLongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Type100WithBrackets(benchmark::State& state) {
   TBenchEditor b;

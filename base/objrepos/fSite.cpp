@@ -1030,8 +1030,11 @@ void TSiteForm::LoadingProperties(TZvParameters* AParams) {
   fLoadingPropertiesVersion = AParams->Count() > 0 ? AParams->ParamAsInteger(u"LoadingPropertiesVersion", 0)
                                                    : GetPropertiesVersion();
   fAfterSavePrintManager->LoadingProperties(NestedList(AParams, u"AfterSavePrintManager"));
-  if (TMenuItem* item = VisibleItem(this, u"miShowMultiGridInfoPanels"))
+  // The grids follow the check: a mark without its panels would lie.
+  if (TMenuItem* item = VisibleItem(this, u"miShowMultiGridInfoPanels")) {
     item->SetChecked(AParams->ParamAsBoolean(u"miShowMultiGridInfoPanels", false));
+    ApplyMultiGridInfoPanels(item->Checked());
+  }
   if (TMenuItem* item = VisibleItem(this, u"miViewFastSearch"))
     item->SetChecked(AParams->ParamAsBoolean(u"miViewFastSearch", true));
   if (TZvParameters* rolls = NestedList(AParams, u"RollComboEdits")) ZvSetRollComboBoxesProperties(rolls, pnSite);
@@ -1048,7 +1051,10 @@ void TSiteForm::LoadingProperties(TZvParameters* AParams) {
 
 void TSiteForm::SetDefaultProperties() {
   ZvRestoreGrids(this);
-  if (TMenuItem* item = VisibleItem(this, u"miShowMultiGridInfoPanels")) item->SetChecked(false);
+  if (TMenuItem* item = VisibleItem(this, u"miShowMultiGridInfoPanels")) {
+    item->SetChecked(false);
+    ApplyMultiGridInfoPanels(false);
+  }
   if (TMenuItem* item = VisibleItem(this, u"miViewFastSearch")) {
     item->SetChecked(true);
     if (fFastSearch) fFastSearch->ShowMenuItem(IRef<IZvSiteForm>(this));

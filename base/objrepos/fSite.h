@@ -384,6 +384,8 @@ class TSiteForm : public TForm,
 
   // --- status bar, help, view, support and function-bar commands
   void FillStatusBar();
+  // Panels 1 to 4 as wide as their texts in the bar's font.
+  void SizeStatusPanels();
   virtual void GetStatusInfo(TZvSiteStatusInfo& AInfo);
   void sbarSiteResize(TObject* Sender);
   void actHelpContextExecute(TObject* Sender);

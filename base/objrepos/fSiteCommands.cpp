@@ -140,11 +140,25 @@ void TSiteForm::FillStatusBar() {
     sbarSite->Panels().Items(i)->SetText(texts.Panels[i]);
     hints->SetStrings(i, texts.Hints[i]);
   }
+  SizeStatusPanels();
+}
+
+void TSiteForm::SizeStatusPanels() {
+  // The user, the connection, the version and the date show whole in the
+  // bar's font: the panel's bevel and the text's inset on both sides around
+  // the text. The support line, the last panel, takes what is left.
+  constexpr int kPanelFrame = 10;
+  TStatusPanels& panels = sbarSite->Panels();
+  for (int i = 1; i <= 4 && i < panels.Count(); ++i) {
+    TStatusPanel* panel = panels.Items(i);
+    panel->SetWidth(ZvTextMetrics().TextWidth(sbarSite->Font(), panel->Text()) + kPanelFrame);
+  }
 }
 
 void TSiteForm::sbarSiteResize(TObject*) {
   sbarSite->Font().SetName(u"Tahoma");
   sbarSite->Font().SetHeight(CFxDPIScaling::GetScaledFontHeight());
+  SizeStatusPanels();
 }
 
 bool ZvSiteIsShowGrid(TControl* AControl) { return dynamic_cast<TZvDBShowGrid*>(AControl) != nullptr; }

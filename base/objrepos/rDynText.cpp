@@ -6,26 +6,6 @@
 #include "uZvEdit.h"
 #include "uZvPanel.h"
 
-UnicodeString ZvDynTextLiteral(const UnicodeString& AText) {
-  UnicodeString r = u"'";
-  for (char16_t c : AText) {
-    r += c;
-    if (c == u'\'') r += c;
-  }
-  return r + u"'";
-}
-
-UnicodeString ZvDynLiteralText(const UnicodeString& AValue) {
-  if (AValue.size() < 2 || AValue.front() != u'\'' || AValue.back() != u'\'') return AValue;
-  UnicodeString r;
-  const size_t last = AValue.size() - 1;
-  for (size_t i = 1; i < last; ++i) {
-    r += AValue[i];
-    if (AValue[i] == u'\'' && i + 1 < last && AValue[i + 1] == u'\'') ++i;
-  }
-  return r;
-}
-
 TZvDynTextFrame::TZvDynTextFrame(TComponent* AOwner) : TZvBaseDynFrame(AOwner) {
   SetBounds(0, 0, 200, 22);
   edText = new TZvEdit(this);

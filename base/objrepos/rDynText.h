@@ -3,16 +3,10 @@
 // text. The single text frames notify the link once per save.
 #pragma once
 
+#include "iDynamicSQL.h"
 #include "rDynBase.h"
 
 class TZvEdit;
-
-// The text as an SQL string literal: enclosed in apostrophes, each inner
-// apostrophe doubled, so the stored value can never end the literal early.
-UnicodeString ZvDynTextLiteral(const UnicodeString& AText);
-// The text of a stored literal: a value enclosed in apostrophes loses them
-// and its doubled apostrophes become single; any other value is the text.
-UnicodeString ZvDynLiteralText(const UnicodeString& AValue);
 
 inline constexpr const char16_t* ZvBagFulltextOn = u"{FULLTEXTON}";
 inline constexpr const char16_t* ZvBagIgnoreCase = u"{IGNORECASE}";

@@ -433,6 +433,9 @@ bool TZvAfterSavePrintManager::ExecuteCurrentPoint(TStrings* ADocuments) {
     const TZvAspTargetOption target = point->Target();
     try {
       result = point->ExecutePoint(fSiteForm, ADocuments);
+    } catch (const EAbort&) {
+      // A refused operation has already said so in its own box.
+      result = false;
     } catch (const ZvError& e) {
       if (e.ErrorCode() != 3701 && e.ErrorCode() != 11000) {
         ShowPointFailure(point, target, e);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -400,6 +401,19 @@ uint32_t* TZvCanvas::PixelRow(int Y) {
 
 void TZvCanvas::MarkDirty() {
   if (!fVector) cairo_surface_mark_dirty(fSurface);
+}
+
+void TZvCanvas::FillRectF(double ALeft, double ATop, double ARight, double ABottom) {
+  if (!fVector) {
+    FillRect(Rect(static_cast<int>(std::lround(ALeft)), static_cast<int>(std::lround(ATop)),
+                  static_cast<int>(std::lround(ARight)), static_cast<int>(std::lround(ABottom))));
+    return;
+  }
+  if (ARight <= ALeft || ABottom <= ATop) return;
+  cairo_t* cr = BeginVector(fBrush);
+  cairo_rectangle(cr, ALeft, ATop, ARight - ALeft, ABottom - ATop);
+  cairo_fill(cr);
+  cairo_destroy(cr);
 }
 
 void TZvCanvas::FillRect(const TRect& ALogical) {

@@ -206,6 +206,9 @@ class TZvCanvas {
 
   // The rectangle (right and bottom excluded) in the brush colour.
   virtual void FillRect(const TRect& ARect);
+  // The same at fractional coordinates: a vector page keeps them (a scaled
+  // picture's edges stay where they fall), a raster one rounds them.
+  void FillRectF(double ALeft, double ATop, double ARight, double ABottom);
   // Lines in the pen colour from point to point; closed when the last
   // point is the first.
   virtual void Polyline(const std::vector<TPoint>& APoints);

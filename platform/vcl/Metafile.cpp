@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "PangoText.h"
 
@@ -594,6 +595,28 @@ class TZvPlayer {
   static constexpr int kMaxPenWidth = 256;
   static constexpr int kMaxFontHeight = 1000;
   TRect Box(const uint8_t* P) const { return Rect(X(EmfGetI32(P)), Y(EmfGetI32(P + 4)), X(EmfGetI32(P + 8)), Y(EmfGetI32(P + 12))); }
+  // A filled rectangle (outlined in its own colour) onto a vector page:
+  // its edges stay at their scaled, fractional places. Rounded to device
+  // pixels, equal bars of a scaled-down symbol would come out one pixel
+  // wider or narrower here and there, and a scanner could not read them.
+  bool FillsExactly() const {
+    if constexpr (std::is_same_v<C, TCanvas>) {
+      return fCanvas.Target()->Vector() && fCanvas.Brush.Style() == bsSolid && fCanvas.Pen.Style() == psSolid &&
+             fCanvas.Pen.Mode() == pmCopy && fCanvas.Pen.Width() <= 1 &&
+             ColorToRGB(fCanvas.Pen.Color()) == ColorToRGB(fCanvas.Brush.Color());
+    } else {
+      return false;
+    }
+  }
+  void FillFraction(const uint8_t* P) {
+    if constexpr (std::is_same_v<C, TCanvas>) {
+      auto fx = [&](int32_t AX) { return std::clamp(fRect.Left + AX * fSx, double(fRect.Left) - kMargin, double(fRect.Right) + kMargin); };
+      auto fy = [&](int32_t AY) { return std::clamp(fRect.Top + AY * fSy, double(fRect.Top) - kMargin, double(fRect.Bottom) + kMargin); };
+      TZvCanvas* target = fCanvas.Target();
+      target->SetBrushColor(fCanvas.Brush.Color());
+      target->FillRectF(fx(EmfGetI32(P)), fy(EmfGetI32(P + 4)), fx(EmfGetI32(P + 8)), fy(EmfGetI32(P + 12)));
+    }
+  }
   std::vector<TPoint> Points(const uint8_t* R, uint32_t ASize, bool A16) const {
     std::vector<TPoint> pts;
     uint32_t n = EmfGet32(R + 24), each = A16 ? 4 : 8;
@@ -637,7 +660,12 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
       if (need(16)) fCanvas.LineTo(X(EmfGetI32(R + 8)), Y(EmfGetI32(R + 12)));
       break;
     case EMR_RECTANGLE:
-      if (need(24)) fCanvas.Rectangle(Box(R + 8));
+      if (!need(24)) break;
+      if (FillsExactly()) {
+        FillFraction(R + 8);
+        break;
+      }
+      fCanvas.Rectangle(Box(R + 8));
       break;
     case EMR_ELLIPSE:
       if (need(24)) fCanvas.Ellipse(Box(R + 8));

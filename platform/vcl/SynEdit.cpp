@@ -1138,30 +1138,53 @@ void TCustomSynEdit::PaintLine(TCanvas& ACanvas, int ARow, int AY, const TRect& 
   const UnicodeString& line = LineAt(lineNo);
   const TBufferCoord selB = BlockBegin(), selE = BlockEnd();
   const bool anySel = SelAvail();
+  // Display columns are carried along the row from its first character:
+  // the tokens come in order, so no column is ever counted from the row's
+  // start again (a long line would cost its length for every token).
+  int atChar = from, atColumn = 1;
+  auto nextColumn = [&](int AColumn, char16_t AChar) {
+    return AChar == u'\t' ? ((AColumn - 1) / fTabWidth + 1) * fTabWidth + 1 : AColumn + 1;
+  };
+  auto columnOf = [&](int AChar) {
+    if (AChar < atChar) atChar = from, atColumn = 1;
+    for (; atChar < AChar; ++atChar)
+      atColumn = atChar <= SynLen(line) ? nextColumn(atColumn, line[atChar - 1]) : atColumn + 1;
+    return atColumn;
+  };
+  auto xOf = [&](int AColumn) { return left + (AColumn - fLeftChar) * cw; };
   // One run of characters in one look; bold runs go character by
-  // character so that every character keeps its column.
+  // character so that every character keeps its column. Only what lies
+  // between the text area's left edge and the client's right edge is drawn.
   auto drawRun = [&](int AFirst, int ALast, TColor AFore, TColor ABack, TFontStyles AStyle) {
     if (ALast < AFirst) return;
-    const int startCol = BufferToDisplayPos(BufferCoord(AFirst, lineNo)).Column;
-    const int endCol = BufferToDisplayPos(BufferCoord(ALast + 1, lineNo)).Column;
-    const int x0 = left + (startCol - fLeftChar) * cw;
-    const int x1 = left + (endCol - fLeftChar) * cw;
-    if (x1 <= left || x0 >= AClient.Right) return;
+    const int startCol = columnOf(AFirst);
+    const int x0 = xOf(startCol);
+    if (x0 >= AClient.Right) return;
+    const int x1 = xOf(columnOf(ALast + 1));
+    if (x1 <= left) return;
     ACanvas.Brush.SetColor(ABack);
     ACanvas.FillRect(Rect(std::max(x0, left), AY, std::min(x1, AClient.Right), AY + lh));
     ACanvas.Font.SetStyle(AStyle);
     ACanvas.Font.SetColor(AFore);
     ACanvas.Brush.SetStyle(bsClear);
+    int col = startCol;
     for (int ch = AFirst; ch <= ALast; ++ch) {
       const char16_t c = line[ch - 1];
-      if (c == u'\t' || c == u' ') continue;
-      // Runs of plain characters in one call.
+      const int x = xOf(col);
+      if (x >= AClient.Right) break;
+      if (c == u'\t' || c == u' ') {
+        col = nextColumn(col, c);
+        continue;
+      }
+      // Runs of plain characters in one call; a run holds no tab, so each
+      // of its characters takes one column.
       int run = ch;
       if (!AStyle.Contains(fsBold))
         while (run + 1 <= ALast && line[run] != u'\t') ++run;
-      const int col = BufferToDisplayPos(BufferCoord(ch, lineNo)).Column;
-      const int x = left + (col - fLeftChar) * cw;
-      if (x + (run - ch + 1) * cw > left) ACanvas.TextOut(x, AY + 1, StringView(line).substr(ch - 1, run - ch + 1));
+      const int hidden = x < left ? std::min(run - ch + 1, (left - x) / cw) : 0;
+      const int shown = std::min(run - ch + 1 - hidden, (AClient.Right - x - hidden * cw + cw - 1) / cw);
+      if (shown > 0) ACanvas.TextOut(x + hidden * cw, AY + 1, StringView(line).substr(ch - 1 + hidden, shown));
+      col += run - ch + 1;
       ch = run;
     }
     ACanvas.Brush.SetStyle(bsSolid);
@@ -1187,23 +1210,28 @@ void TCustomSynEdit::PaintLine(TCanvas& ACanvas, int ARow, int AY, const TRect& 
   };
   ACanvas.Font.Assign(&fFont);
   const int last = std::min(SynLen(line), to);
+  bool pastRight = false;
   if (fHighlighter) {
     fHighlighter->SetRange(RangeAtLine(lineNo - 1));
     fHighlighter->SetLine(line, lineNo - 1);
     while (!fHighlighter->GetEol()) {
       const int s = fHighlighter->GetTokenPos() + 1;
       const int e = s + fHighlighter->GetTokenLen() - 1;
-      if (e >= from && s <= last) drawPart(std::max(s, from), std::min(e, last), fHighlighter->GetTokenAttribute());
       if (s > last) break;
+      // Tokens past the client's right edge are neither drawn nor scanned.
+      if (s >= from && xOf(columnOf(s)) >= AClient.Right) {
+        pastRight = true;
+        break;
+      }
+      if (e >= from) drawPart(std::max(s, from), std::min(e, last), fHighlighter->GetTokenAttribute());
       fHighlighter->Next();
     }
   } else {
     drawPart(from, last, nullptr);
   }
   // A selection that goes on past the line's end marks one column of it.
-  if (anySel && selB.Line <= lineNo && lineNo < selE.Line && to >= SynLen(line)) {
-    const int col = BufferToDisplayPos(BufferCoord(SynLen(line) + 1, lineNo)).Column;
-    const int x = left + (col - fLeftChar) * cw;
+  if (!pastRight && anySel && selB.Line <= lineNo && lineNo < selE.Line && to >= SynLen(line)) {
+    const int x = xOf(columnOf(SynLen(line) + 1));
     ACanvas.Brush.SetColor(ColorToRGB(fSelBackground));
     ACanvas.FillRect(Rect(std::max(x, left), AY, std::max(x, left) + cw, AY + lh));
   }

@@ -271,3 +271,60 @@ TEST_F(CodeEditorTest, PictureOfBracketsAndTheSearchPanel) {
   EXPECT_EQ(editor->SearchPanel()->Parent(), host);
   ZvExpectPicture(host, "editor-brackets-search");
 }
+
+// A long line scrolled far to the right looks as a short one scrolled to
+// the same text, and only what the client shows is drawn: of short tokens
+// and of one long comment alike.
+TEST_F(CodeEditorTest, ALongLinePaintsItsVisiblePartOnly) {
+  auto repeated = [](const UnicodeString& AHead, const UnicodeString& AUnit, int ACount) {
+    UnicodeString r = AHead;
+    for (int i = 0; i < ACount; ++i) r += AUnit;
+    return r;
+  };
+  const UnicodeString unit = u"A.ID + 'x' * 12 ";  // 16 characters, five kinds of token
+  const struct {
+    UnicodeString Long, Short;
+    int LongLeft, ShortLeft;
+  } cases[] = {
+      {repeated(u"", unit, 2500), repeated(u"", unit, 60), 16001, 1},
+      {repeated(u"-- ", u"x", 40000), repeated(u"-- ", u"x", 100), 20001, 4},
+  };
+  auto* reference = new TZvSynEdit(form);
+  reference->SetParent(form);
+  reference->SetBounds(8, 8, 400, 200);
+  reference->SetHighlighter(sql);
+  // Neither shows a caret.
+  auto* other = new TZvEdit(form);
+  other->SetParent(form);
+  other->SetBounds(8, 220, 100, 21);
+  for (const auto& c : cases) {
+    editor->SetText(c.Long);
+    editor->SetLeftChar(c.LongLeft);
+    editor->SetSelStart(c.LongLeft + 3);
+    editor->SetSelEnd(c.LongLeft + 20);
+    reference->SetText(c.Short);
+    reference->SetLeftChar(c.ShortLeft);
+    reference->SetSelStart(c.ShortLeft + 3);
+    reference->SetSelEnd(c.ShortLeft + 20);
+    ASSERT_EQ(editor->LeftChar(), c.LongLeft);
+    other->SetFocus();
+    ZvPump();
+    TZvCanvas scrolled(editor->Width(), editor->Height()), near(editor->Width(), editor->Height());
+    ZvPaintControl(editor, scrolled);
+    ZvPaintControl(reference, near);
+    // The text rows only: the scroll bars' thumbs stand elsewhere.
+    int differing = 0;
+    for (int y = 0; y < 4 * editor->LineHeight(); ++y)
+      for (int x = 0; x < editor->ClientWidth(); ++x) differing += scrolled.GetPixel(x, y) != near.GetPixel(x, y);
+    EXPECT_EQ(differing, 0) << c.LongLeft;
+    // The text drawn: one client's width of characters, not the line.
+    TZvRecordingCanvas recording(editor->Width(), editor->Height());
+    TCanvas canvas(&recording);
+    editor->PaintText(canvas, editor->ClientRect());
+    size_t drawn = 0;
+    for (const std::string& call : recording.Calls)
+      if (call.rfind("Text ", 0) == 0) drawn += call.rfind("' font ") - call.find('\'') - 1;
+    EXPECT_GT(drawn, 20u) << c.LongLeft;
+    EXPECT_LT(drawn, static_cast<size_t>(editor->ClientWidth() / editor->CharWidth() + 8)) << c.LongLeft;
+  }
+}

@@ -129,6 +129,8 @@ TEST_F(ValueFrames, TextsAreStoredAsSqlLiterals) {
     EXPECT_EQ(link->GetUsedKind(), ckSingle);
     EXPECT_EQ(Value(link), c.Stored);
     EXPECT_EQ(U8(link->GetFinalSQL()), c.Sql);
+    // The row and the simple view show what was typed, not the literal.
+    EXPECT_EQ(link->GetDisplayText(), c.Typed);
     // A save that changes no value: only the frame's own notification.
     const int before = link->DataChanged;
     Save();
@@ -227,6 +229,7 @@ TEST_F(ValueFrames, TheTextRangeKeepsOrdinalOrderAndNotifiesOnlyWithTheCaseBox) 
   Save();
   EXPECT_EQ(ic->DataChanged, icBefore + 1);
   EXPECT_EQ(U8(ic->GetFinalSQL()), "A.X BETWEEN 'a''' AND 'z'");
+  EXPECT_EQ(U8(ic->GetDisplayText()), "Od a' do z");
   EXPECT_TRUE(ic->GetValueBag()->ParamAsBoolean(u"{IGNORECASE}", false));
 }
 

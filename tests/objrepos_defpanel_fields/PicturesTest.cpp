@@ -1,5 +1,6 @@
-// A definable panel with one user-field item of each kind and two section
-// headings, as a stored definition makes them, against a reviewed picture.
+// A definable panel with one user-field item of each kind (the check list
+// showing its choices, a roll) and two section headings, as a stored
+// definition makes them, against a reviewed picture.
 #include "FieldsFixture.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
@@ -31,6 +32,9 @@ TEST_F(FieldsPictures, OneItemOfEachKindUnderTwoHeadings) {
   TPanelUserField& tags = Define(u"Znacky", dtString, emCheckListBox, u"Značky");
   tags.Enumeration = u"první\r\ndruhá";
   Define(u"Pocet", dtInteger, emDefault, u"Počet").Width = 5;
+  TPanelUserField& roll = Define(u"Rolka", dtString, emRoll, u"Středisko");
+  roll.TextField = u"Name";
+  roll.Width = 10;
   Init();
   Panel->ApplyDefinition(
       u"Name=__DEFPANEL;\r\n"
@@ -45,7 +49,8 @@ TEST_F(FieldsPictures, OneItemOfEachKindUnderTwoHeadings) {
       u"Name=hdMore;IsUserDefined=A;InLabelCaptions=Další údaje;TabOrder=8;Left=5;Top=232;\r\n"
       u"Name=mpn_Stupen;UserFieldName=Stupen;TabOrder=9;Left=5;Top=260;\r\n"
       u"Name=mpn_Znacky;UserFieldName=Znacky;TabOrder=10;Left=330;Top=260;\r\n"
-      u"Name=mpn_Popis;UserFieldName=Popis;TabOrder=11;Left=330;Top=32;\r\n");
+      u"Name=mpn_Popis;UserFieldName=Popis;TabOrder=11;Left=330;Top=32;\r\n"
+      u"Name=mpn_Rolka;UserFieldName=Rolka;TabOrder=12;Left=5;Top=320;\r\n");
   ZvPump();
   ZvExpectPicture(Panel, "defpanel-user-fields");
 }

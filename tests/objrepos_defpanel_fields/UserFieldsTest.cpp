@@ -247,15 +247,40 @@ TEST_F(Fields, EachKindOfFieldGetsItsItem) {
          ASSERT_TRUE(e);
          EXPECT_EQ(e->Width(), e->InEdit_Left() + 85);
        }},
+      // Plain lines are the list's items; key lines (name=value) its keys,
+      // of which those valued "1" show.
       {"check list",
        [](TPanelUserField& d) {
          d.Method = emCheckListBox;
-         d.Enumeration = u"A\r\nB";
+         d.Enumeration = u"první\r\ndruhá";
        },
        [](TZvComponentsBackGroundPanel* i) {
          auto* e = dynamic_cast<TZvCheckListBoxMovablePanel*>(i);
          ASSERT_TRUE(e);
-         EXPECT_EQ(DefPanelText(e->InCheckListBox_KeyItems()->Text()), "A\r\nB\r\n");
+         EXPECT_EQ(DefPanelText(e->InCheckListBox_Items()->Text()), "první\r\ndruhá\r\n");
+         EXPECT_EQ(e->InCheckListBox_KeyItems()->Count(), 0);
+       }},
+      {"check list of keys",
+       [](TPanelUserField& d) {
+         d.Method = emCheckListBox;
+         d.Enumeration = u"A=1\r\nB=0\r\nC=1";
+       },
+       [](TZvComponentsBackGroundPanel* i) {
+         auto* e = dynamic_cast<TZvCheckListBoxMovablePanel*>(i);
+         ASSERT_TRUE(e);
+         EXPECT_EQ(DefPanelText(e->InCheckListBox_KeyItems()->Text()), "A=1\r\nB=0\r\nC=1\r\n");
+         EXPECT_EQ(DefPanelText(e->InCheckListBox_Items()->Text()), "A\r\nC\r\n");
+       }},
+      {"check list showing nothing",
+       [](TPanelUserField& d) {
+         d.Method = emCheckListBox;
+         d.Enumeration = u"A=0";
+       },
+       [](TZvComponentsBackGroundPanel* i) {
+         auto* e = dynamic_cast<TZvCheckListBoxMovablePanel*>(i);
+         ASSERT_TRUE(e);
+         EXPECT_EQ(e->InCheckListBox_Items()->Count(), 0);
+         EXPECT_GE(e->InCheckListBox()->Width(), 80);
        }},
       {"text with history",
        [](TPanelUserField& d) { d.History = true; },

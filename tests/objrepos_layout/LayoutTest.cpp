@@ -11,6 +11,7 @@
 #include "uZvPageControl.h"
 #include "uZvScrollBox.h"
 #include "uZvHistoryControls.h"
+#include "uZvImage.h"
 
 namespace {
 
@@ -217,6 +218,30 @@ TEST_F(Layout, ADefinablePanelIsLaidOutOnceFromAFreshGrid) {
   EXPECT_EQ(inside->Left(), 46);
   EXPECT_EQ(deeper->Left(), 46);
   EXPECT_EQ(onSheet->Left(), 46);
+}
+
+// The panel's menu icon is no control of its rows: it stays 6 pixels
+// from the right edge and never widens the panel past its scaled width.
+TEST_F(Layout, ADefinablePanelStopsAtItsScaledWidthWithItsIconAtTheEdge) {
+  const struct {
+    const char* Settings;
+    int Width;
+  } cases[] = {{"", 490}, {"AutoLayoutStretchPerc=100\n", 840}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    Configure(c.Settings);
+    auto* panel = Put<TZvDefinablePanel>(Site, u"pnDef", 4, 0, 420, 200);
+    TZvEdit* inside = Edit(panel, u"edInside", 40, 10, 50);
+    Stretch();
+    EXPECT_EQ(panel->Width(), c.Width);
+    TZvImage* icon = panel->DefPanelImage();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Left() + icon->Width(), panel->ClientWidth() - 6);
+    EXPECT_EQ(icon->Top(), 1);
+    EXPECT_EQ(inside->Left(), 4 + 3 * (c.Width == 490 ? 14 : 24));
+    delete inside;
+    delete panel;
+  }
 }
 
 TEST_F(Layout, ATabSheetThatAsksNotToBeResizedKeepsItsControlsOnTheForm) {

@@ -87,4 +87,27 @@ TEST_F(PanelMemoDirTest, TheDirectoryEditFollowsTheLabelColumnAndForwardsTheDial
   EXPECT_EQ(exits, 1);
 }
 
+// The events a form file may set on the directory item fire from the
+// edit: entering it, clicking into it and typing a path.
+TEST_F(PanelMemoDirTest, TheDirectoryItemFiresItsEditEventsWhenUsed) {
+  auto* item = Add<TZvDirectoryPathMovablePanel>(u"pnDir");
+  TZvDirectoryEdit* edit = item->InDirEdit();
+  std::vector<std::string> events;
+  item->onInEditEnter = [&](TObject* S) { events.push_back(S == edit ? "enter" : "enter ?"); };
+  item->onInEditClick = [&](TObject* S) { events.push_back(S == edit ? "click" : "click ?"); };
+  item->onInEditChange = [&](TObject* S) { events.push_back(S == edit ? "change" : "change ?"); };
+  edit->SetFocus();
+  ZvPump();
+  EXPECT_EQ(events, std::vector<std::string>{"enter"});
+  events.clear();
+  const TPoint at = edit->ClientToScreen(TPoint{20, 8});
+  ZvSimulateClick(at.X, at.Y);
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+  events.clear();
+  ZvSimulateText(u"/tmp");
+  ZvPump();
+  EXPECT_EQ(DefPanelText(edit->Text()), "/tmp");
+  EXPECT_EQ(events, (std::vector<std::string>{"change", "change", "change", "change"}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // dispatch, and pictures of the preview.
 #include "ReportOutputFixture.h"
 #include "uFunc.h"
+#include "PictureCompare.h"
 #include "uZCLTreeView.h"
 
 namespace {
@@ -120,6 +121,33 @@ TEST_F(TPreviewTest, BindingShowsPageOneWhenItIsAvailable) {
   EXPECT_FALSE(p->ShowingPreview());
   EXPECT_EQ(p->Client(), nullptr);
   EXPECT_EQ(after, 1);
+}
+
+// A printer shows in one preview at a time: binding it to a second one
+// makes the first let go, so the printer going away leaves neither of them
+// with a freed printer to resize, turn or paint.
+TEST_F(TPreviewTest, ASecondPreviewTakesThePrinterFromTheFirst) {
+  auto* second = new TQRPreview(Host.get());
+  second->SetParent(Host.get());
+  second->SetBounds(0, 0, 400, 300);
+  TQRPrinter* p = Job(2);
+  Preview->SetQRPrinter(p);
+  second->SetQRPrinter(p);
+  EXPECT_EQ(Preview->QRPrinter(), nullptr);
+  EXPECT_EQ(Preview->PreviewImage()->QRPrinter(), nullptr);
+  EXPECT_EQ(second->QRPrinter(), p);
+  EXPECT_EQ(p->Client(), second);
+  EXPECT_TRUE(p->ShowingPreview());
+  Jobs.pop_back();  // the printer goes
+  EXPECT_EQ(second->QRPrinter(), nullptr);
+  for (TQRPreview* v : {Preview, second}) {
+    v->SetBounds(0, 0, 500, 400);
+    v->PreviewResize();
+    v->SetPageNumber(2);
+    v->WheelHook(0, -120, TPoint{0, 0});
+    TZvCanvas canvas(500, 400);
+    ZvPaintControl(v, canvas);
+  }
 }
 
 TEST_F(TPreviewTest, PagesTurnWithTheWheelAndOnlyWithinTheJob) {

@@ -60,6 +60,32 @@ TEST_F(InfoPanels, SwitchedOnTwiceTheyStandOncePerGridAndSwitchedOffTheyGo) {
   EXPECT_EQ(b->InfoGridPanel(), nullptr);
 }
 
+// The stored switch and the defaults bring the panels along with the check.
+TEST_F(InfoPanels, StoredOnTheyComeBackAndTheDefaultsTakeThemAway) {
+  TTestSiteForm* form = Open();
+  TZvMultiGrid* grid = NewGrid(form, form->pnSite, u"mgA");
+  TZvParameters stored;
+  stored.GetOrCreateParam(dtBoolean, u"miShowMultiGridInfoPanels")->SetAsBoolean(true);
+  form->LoadingProperties(&stored);
+  EXPECT_TRUE(form->miShowMultiGridInfoPanels->Checked());
+  EXPECT_EQ(InfoPanelCount(form), 1);
+  EXPECT_NE(grid->InfoGridPanel(), nullptr);
+  // Read again: still one panel a grid.
+  form->LoadingProperties(&stored);
+  EXPECT_EQ(InfoPanelCount(form), 1);
+  form->SetDefaultProperties();
+  EXPECT_FALSE(form->miShowMultiGridInfoPanels->Checked());
+  EXPECT_EQ(InfoPanelCount(form), 0);
+  EXPECT_EQ(grid->InfoGridPanel(), nullptr);
+  // Stored off: off, with no panel.
+  form->miShowMultiGridInfoPanelsClick(form->miShowMultiGridInfoPanels);
+  ASSERT_EQ(InfoPanelCount(form), 1);
+  stored.GetOrCreateParam(dtBoolean, u"miShowMultiGridInfoPanels")->SetAsBoolean(false);
+  form->LoadingProperties(&stored);
+  EXPECT_FALSE(form->miShowMultiGridInfoPanels->Checked());
+  EXPECT_EQ(InfoPanelCount(form), 0);
+}
+
 TEST_F(InfoPanels, RowTypeColumnsOfThirtyPixelsBecomeTwentyNine) {
   TTestSiteForm* form = Open();
   TZvMultiGrid* grid = NewGrid(form, form->pnSite, u"mgRows");

@@ -9,6 +9,7 @@
 #include "uSiteContainer.h"
 #include "uCtlFunc.h"
 #include "uZCLControlBox.h"
+#include "uZvStatusBar.h"
 
 using namespace siteform;
 
@@ -59,6 +60,42 @@ TEST_F(SiteFormPictures, AnEmptySiteFormInTheSitePopup) {
   // The function box holds the site's function.
   EXPECT_EQ(site->pnFunc->ControlCount(), 1);
   ZvExpectPicture(form, "site_form_popup");
+  ZvCloseSite(form->Container());
+  delete form;
+}
+
+// Docked into the popup the bar shows its texts whole: the user, the
+// connection, the version and the date as wide as they read, the support
+// line over the rest; a larger font (a finer screen) widens them along.
+TEST_F(SiteFormPictures, TheStatusBarShowsItsTextsWhole) {
+  TTestSiteForm* site = Open(nullptr, nullptr, true);
+  auto* form = new TSitePopupForm(nullptr);
+  form->Constraints() = TSizeConstraints{};
+  form->InitSite(IRef<IZvSite>(Site), u"");
+  form->Show();
+  ZvPump();
+  TZvStatusBar* bar = site->sbarSite;
+  ASSERT_EQ(bar->Parent(), form->pnStatusbar);
+  EXPECT_EQ(bar->Width(), form->ClientWidth());
+  ASSERT_EQ(bar->Panels().Count(), 6);
+  auto whole = [&] {
+    for (int i = 1; i <= 5; ++i) {
+      const TStatusPanel* panel = bar->Panels().Items(i);
+      const TRect r = bar->PanelRect(i);
+      EXPECT_GE(r.Width(), ZvTextMetrics().TextWidth(bar->Font(), panel->Text()) + 4) << i << " " << S8(panel->Text());
+    }
+    EXPECT_EQ(bar->PanelRect(5).Right, bar->ClientWidth());
+  };
+  EXPECT_EQ(S8(bar->Panels().Items(2)->Text()).rfind("Spojení: ", 0), 0u);
+  whole();
+  ZvExpectPicture(bar, "site_status_bar");
+  const int narrow = bar->Panels().Items(3)->Width();
+  Screen()->SetPixelsPerInch(144);
+  bar->SetHeight(bar->Height() + 1);
+  ZvPump();
+  Screen()->SetPixelsPerInch(96);
+  EXPECT_GT(bar->Panels().Items(3)->Width(), narrow);
+  whole();
   ZvCloseSite(form->Container());
   delete form;
 }

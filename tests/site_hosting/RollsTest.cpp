@@ -276,6 +276,27 @@ TEST_F(Rolls, ShowSiteDocksIntoTheShellAndSwallowsItsRefusal) {
                           nullptr, 0, false, u""));
 }
 
+// A docking the shell refuses leaves no request waiting: the editor master
+// is free again, as after a roll window's refused docking.
+TEST_F(Rolls, AnEditorWhoseDockingIsRefusedLeavesItsMasterFree) {
+  Dockable();
+  Shell->Raise5201 = true;
+  TZvEditorMaster master{IRef<IZvContext>(Context)};
+  master.SetAsString(u"původní");
+  EXPECT_TRUE(master.Execute(false, true, false));
+  EXPECT_TRUE(Site->Closed);
+  EXPECT_FALSE(ZvSiteRequestMessenger().HasQueue(kCaller));
+  EXPECT_FALSE(master.Busy());
+  EXPECT_NO_THROW(master.SetAsString(u"další"));
+  EXPECT_EQ(master.GetAsString(), u"další");
+  // The shell takes it the next time, and the answer comes back.
+  Shell->Raise5201 = false;
+  Site->Closed = false;
+  EXPECT_TRUE(master.Execute(false, true, false));
+  EXPECT_TRUE(master.Busy());
+  EXPECT_EQ(ZvSiteRequestMessenger().Count(kCaller), 1);
+}
+
 TEST_F(Rolls, TheEditorMasterIsBusyOnlyWhileItsAnswerIsQueued) {
   const UnicodeString text = u"Příliš žluťoučký 😀";
   {

@@ -218,9 +218,13 @@ TEST_F(AfterSave, FailingPointsWarnOrStaySilentAndTheChainGoesOn) {
   ran.clear();
   Manager()->PrintAfterSave();
   ZvPump();
-  const auto boxes = ZvHeadlessDialogs().Boxes();
-  ASSERT_GE(boxes.size(), 2u);
-  EXPECT_EQ(S8(boxes[0].Info.Caption), "Neoprávněný přístup");
+  // The refusal says so in its own box and nothing more: the failing event
+  // after it brings the only other one.
+  std::vector<std::string> captions;
+  for (const auto& box : ZvHeadlessDialogs().Boxes()) captions.push_back(S8(box.Info.Caption));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Neoprávněný přístup", "Upozornění"}));
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 2u);
+  EXPECT_EQ(S8(ZvHeadlessDialogs().Boxes()[1].Info.Text), "Chyba při zpracování po uložení dokladu.\r\nSklad je zamčen");
   EXPECT_EQ(ran, std::vector<std::string>{"after"});
   EXPECT_TRUE(Shown->Opened.empty());
 }

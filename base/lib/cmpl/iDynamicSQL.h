@@ -86,6 +86,12 @@ UnicodeString ZvConvertWildChars(const UnicodeString& AText);
 
 // One SQL string literal: apostrophes at both ends, every inner one doubled.
 bool ZvDynSqlIsStringLiteral(const UnicodeString& AText);
+// The text as an SQL string literal: enclosed in apostrophes, each inner
+// apostrophe doubled, so the stored value can never end the literal early.
+UnicodeString ZvDynTextLiteral(const UnicodeString& AText);
+// The text of a stored literal: a value enclosed in apostrophes loses them
+// and its doubled apostrophes become single; any other value is the text.
+UnicodeString ZvDynLiteralText(const UnicodeString& AValue);
 // Digits with an optional sign, at most one "." and an exponent.
 bool ZvDynSqlIsNumber(const UnicodeString& AText);
 

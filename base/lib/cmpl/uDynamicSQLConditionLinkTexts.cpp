@@ -8,6 +8,7 @@
 #include "iAppContext.h"
 #include "iBOExtensions.h"
 #include "iBusinessFields.h"
+#include "iDynamicSQL.h"
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
 #include "iObjectSpaces.h"
@@ -332,7 +333,11 @@ UnicodeString TZvConditionLink::ComputeDisplayText() {
     return AIndex < GetValueCount() ? FValues->GetParam(AIndex)->GetAsString() : UnicodeString();
   };
   switch (GetDataType()) {
-    case ctString: return multi ? Format(kTextRange, {value(0), value(1)}) : value(0);
+    case ctString: {
+      // The stored literal shows as the text the user typed.
+      auto text = [&](int32_t AIndex) { return ZvDynLiteralText(value(AIndex)); };
+      return multi ? Format(kTextRange, {text(0), text(1)}) : text(0);
+    }
     case ctInteger: {
       auto grouped = [this](const UnicodeString& AValue) { return FormatFloat(u",0", ZvIBStrToFloat(AValue), fFS); };
       return multi ? Format(kTextRange, {grouped(value(0)), grouped(value(1))}) : grouped(value(0));

@@ -246,6 +246,11 @@ void TQRPreview::SetQRPrinter(TQRPrinter* Value) {
     old->SetShowingPreview(false);
     old->SetClient(nullptr);
   }
+  // The printer tells only its client when it goes: a preview that showed
+  // it before lets go of it, or it would keep a freed printer.
+  if (Value && Value != old)
+    if (auto* previous = dynamic_cast<TQRPreview*>(Value->Client()); previous && previous != this)
+      previous->SetQRPrinter(nullptr);
   FQRPrinter = Value;
   FPreviewImage->SetQRPrinter(Value);
   if (Value && Value != old) {

@@ -173,6 +173,10 @@ void TZvAutoLayout::LayoutRows(TWinControl* AContainer, const TZvAutoLayoutGridI
   auto scaled = [&](int AWidth) {
     return RoundEven(static_cast<double>(AWidth * ANewGrid.CellWidth) / fGridInfo.CellWidth);
   };
+  // A definable panel's menu icon belongs to its right edge, not to a row:
+  // moved along the grid it would widen the panel it marks.
+  auto* definable = dynamic_cast<TZvDefinablePanel*>(AContainer);
+  if (definable && definable->DefPanelImage()) done->Add(definable->DefPanelImage());
   int rightmost = 1;
   const int count = AContainer->ControlCount();
   for (int i = 0; i < count; ++i) {
@@ -241,6 +245,7 @@ void TZvAutoLayout::LayoutRows(TWinControl* AContainer, const TZvAutoLayoutGridI
   const TAlign align = AContainer->Align();
   const bool grows = align == alNone || align == alTop || align == alBottom || align == alLeft || align == alRight;
   if (grows && AContainer->Width() < rightmost + 5) AContainer->SetWidth(rightmost + 5);
+  if (definable) definable->PlaceIcon();
 }
 
 // ---------------------------------------------------------------------------

@@ -547,8 +547,8 @@ class TZvDirectoryPathMovablePanel : public TZvCustomEditMovablePanel {
   int InEdit_Left();
   TZvDirectoryEdit* InDirEdit() const { return fInDirEdit; }
 
-  // Published but, as built, never wired to the edit: they do not fire.
-  // (onInEditChange, onInEditClick and onInEditEnter of the edit item.)
+  // The edit's change, click, enter and exit reach the edit item's
+  // onInEdit events; the dialog's answer goes to this one.
   TExecOpenDialogEvent onInEditAfterDialog;
 
  private:

@@ -252,9 +252,14 @@ TZvComponentsBackGroundPanel* TZvDefinablePanel::NewUserFieldItem(const IRef<IZv
     }
     if (method == emCheckListBox) {
       auto* item = start(new TZvCheckListBoxMovablePanel(this));
-      TStringList keys;
-      keys.SetText(AUserField->GetEnumeration());
-      item->SetInCheckListBox_KeyItems(&keys);
+      // Key lines (name=value) choose which keys show; plain lines are the
+      // choices themselves, each at its own position of the stored text.
+      TStringList lines;
+      lines.SetText(AUserField->GetEnumeration());
+      bool keyed = false;
+      for (int i = 0; i < lines.Count() && !keyed; ++i) keyed = lines.Get(i).find(u'=') != UnicodeString::npos;
+      if (keyed) item->SetInCheckListBox_KeyItems(&lines);
+      else item->SetInCheckListBox_Items(&lines);
       edit(item);
       item->SetInEdit_WithHistory(history);
       return item;

@@ -489,7 +489,9 @@ void TZvCheckListBoxMovablePanel::Resize() {
   TZvCustomEditMovablePanel::Resize();
   if (!fInCheckListBox) return;
   TZvCheckListBox* list = fInCheckListBox->CheckListBox();
-  if (list->KeyItems().Count() == 0 && list->Items()->Count() == 0) {
+  // Nothing to show (no items, or keys of which none shows): the list keeps
+  // the empty size of the family, never the sliver of its check column.
+  if (list->Items()->Count() == 0) {
     fInCheckListBox->SetWidth(std::max(80, Width() - DefaultLeftDistance() - 30));
     fInCheckListBox->SetHeight(Height() - 6);
     return;
@@ -611,6 +613,9 @@ TZvDirectoryPathMovablePanel::TZvDirectoryPathMovablePanel(TComponent* AOwner) :
   fInDirEdit->OnAfterDialog = [this](TObject* S, UnicodeString& AName, bool& AAction) {
     if (onInEditAfterDialog) onInEditAfterDialog(S, AName, AAction);
   };
+  fInDirEdit->OnChange = [this](TObject* S) { InEditChange(S); };
+  fInDirEdit->OnClick = [this](TObject* S) { InEditClick(S); };
+  fInDirEdit->OnEnter = [this](TObject* S) { InEditEnter(S); };
   fInDirEdit->OnExit = [this](TObject* S) { InEditExit(S); };
   fInDirEdit->SetParent(this);
 }

@@ -23,11 +23,20 @@ bool ZvShowSite(const IRef<IZvContext>& AContext, TForm* AParentForm, const TGUI
   IRef<IZvSiteContainerProvider> shell = ZvContextService<IZvSiteContainerProvider>(AContext, ZvShellServiceID);
   IRef<IZvSite> site = Supports<IZvSite>(AContext->CreateContextualObject(ASiteCLSID));
   if (!site) throw EIntfCastError(u"Interface not supported");
+  bool queued = false;
   if (ARequest) {
     site->InitRequest(ARequest);
-    if (AObject && caller != TGUID{} && shell) ZvSiteRequestMessenger().Add(ARequest, caller, AMsg, AObject);
+    if (AObject && caller != TGUID{} && shell) {
+      ZvSiteRequestMessenger().Add(ARequest, caller, AMsg, AObject);
+      queued = true;
+    }
   }
   if (shell) {
+    // A request whose site never got docked must not wait in the messenger
+    // for an answer no site will give: its caller would stay busy for good.
+    auto cancel = [&] {
+      if (queued) ZvSiteRequestMessenger().CancelRequest(ARequest);
+    };
     try {
       if (AInOtherSlot) {
         shell->PinSite(site);
@@ -37,8 +46,12 @@ bool ZvShowSite(const IRef<IZvContext>& AContext, TForm* AParentForm, const TGUI
       site->ApplySiteCommand(ASiteCommand);
       site->OpenDone();
     } catch (const ZvError& e) {
+      cancel();
       if (e.ErrorCode() != ZvErrSiteCannotBeDocked) throw;
       site->Close();
+    } catch (...) {
+      cancel();
+      throw;
     }
     return true;
   }
