@@ -310,6 +310,11 @@ struct TCreateParams {
   int X = 0, Y = 0, Width = 0, Height = 0;
   HWND WndParent = 0;
   UnicodeString WinClassName;
+  // The class style the window's class is registered with (CS_*), taken
+  // when the class is first registered.
+  struct {
+    uint32_t style = 0;
+  } WindowClass;
 };
 
 class TWinControl : public TControl {

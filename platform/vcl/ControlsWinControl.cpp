@@ -99,7 +99,8 @@ void TWinControl::CreateWnd() {
   fControlState.Include(csCreating);
   try {
     CreateParams(p);
-    if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+    if (!IsClassRegistered(p.WinClassName))
+      RegisterClassW(p.WinClassName, &TWinControl::InitWndProc, p.WindowClass.style);
     // A native class keeps its procedure behind ours (subclassing).
     TWndProc native = ZvClassWindowProc(p.WinClassName);
     fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;

@@ -79,7 +79,12 @@ struct TThreadQueue {
 std::mutex gLock;
 std::map<HWND, std::unique_ptr<TWnd>> gWindows;
 std::map<DWORD, std::unique_ptr<TThreadQueue>> gQueues;
-std::map<UnicodeString, TWndProc> gClasses;
+// A registered class: its procedure and its class style (CS_*).
+struct TWndClass {
+  TWndProc Proc = nullptr;
+  uint32_t Style = 0;
+};
+std::map<UnicodeString, TWndClass> gClasses;
 // The procedure the next window of this thread gets in place of its class's.
 thread_local TWndProc tNextProc = nullptr;
 std::vector<HWND> gTop;  // top-level windows, topmost first
@@ -337,11 +342,19 @@ int MulDiv(int ANumber, int ANumerator, int ADenominator) {
   return static_cast<int>(neg ? -r : r);
 }
 
-bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc) {
+bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc, uint32_t AClassStyle) {
   if (AClassName.empty()) return false;
   std::lock_guard<std::mutex> g(gLock);
-  gClasses[AClassName] = AProc;
+  gClasses[AClassName] = {AProc, AClassStyle};
   return true;
+}
+
+uint32_t GetClassLongW(HWND hWnd, int AIndex) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w || AIndex != GCL_STYLE) return 0;
+  auto c = gClasses.find(w->ClassName);
+  return c == gClasses.end() ? 0 : c->second.Style;
 }
 
 bool IsClassRegistered(const UnicodeString& AClassName) {
@@ -360,7 +373,7 @@ HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const U
     auto w = std::make_unique<TWnd>();
     h = w->Handle = gNext++;
     w->ClassName = AClassName;
-    w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second;
+    w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second.Proc;
     w->Style = AStyle & ~WS_VISIBLE;
     w->ExStyle = AExStyle;
     w->Thread = GetCurrentThreadId();
@@ -1392,7 +1405,7 @@ TWndProc ZvSetWindowProc(HWND hWnd, TWndProc AProc) {
 TWndProc ZvClassWindowProc(const UnicodeString& AClassName) {
   std::lock_guard<std::mutex> g(gLock);
   auto it = gClasses.find(AClassName);
-  return it == gClasses.end() ? nullptr : it->second;
+  return it == gClasses.end() ? nullptr : it->second.Proc;
 }
 
 void ZvSetNextWindowProc(TWndProc AProc) { tNextProc = AProc; }
