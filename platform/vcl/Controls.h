@@ -374,6 +374,13 @@ class TWinControl : public TControl {
   void SetTabOrder(int AValue);
   bool TabStop() const { return fTabStop; }
   void SetTabStop(bool v) { fTabStop = v; }
+  // The 3-D look of the old frames: kept and streamed for the forms that
+  // set it, never painted (the style draws every frame alike). With
+  // ParentCtl3D the control takes its parent's value and follows it.
+  bool Ctl3D() const { return fCtl3D; }
+  void SetCtl3D(bool AValue);
+  bool ParentCtl3D() const { return fParentCtl3D; }
+  void SetParentCtl3D(bool AValue);
   // The next control in tab order after ACurControl (wrapping); with
   // ACheckTabStop only tab stops, with ACheckParent only direct children.
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop, bool ACheckParent);
@@ -430,6 +437,8 @@ class TWinControl : public TControl {
   TPadding fPadding;
   bool fAutoSize = false;
   bool fTabStop = false;
+  bool fCtl3D = true;
+  bool fParentCtl3D = true;
   bool fRightToLeft = false;
   bool fDoubleBuffered = false;
   // The native procedure of a subclassed window class; nullptr for ours.
@@ -437,6 +446,8 @@ class TWinControl : public TControl {
 
  private:
   static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
+  // The value, passed on to the children that follow their parent's.
+  void ApplyCtl3D(bool AValue);
   void AlignNow(TControl* AControl);
   void ApplyAnchors();
 };

@@ -1335,6 +1335,10 @@ void RegisterControlClassInfo() {
       .Event<&TControl::OnMouseLeave>(u"OnMouseLeave");
   TZvClassBuilder<TWinControl>(u"TWinControl", ZvClassInfo<TControl>())
       .Prop(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+      .Prop(u"Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+      .Stored([](TWinControl* c) { return !c->ParentCtl3D(); })
+      .Prop(u"ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
+      .Default(true)
       .Event<&TWinControl::OnEnter>(u"OnEnter")
       .Event<&TWinControl::OnExit>(u"OnExit");
   TZvClassBuilder<TGraphicControl>(u"TGraphicControl", ZvClassInfo<TControl>());
