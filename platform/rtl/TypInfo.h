@@ -276,6 +276,23 @@ class TZvClassBuilder {
     return *this;
   }
 
+  // Simple property over functions (a member of a record property, as
+  // "Constraints.MinWidth").
+  template <class V>
+  TZvClassBuilder& ValueProp(const UnicodeString& name, std::function<V(T*)> get,
+                             std::function<void(T*, V)> set = nullptr) {
+    static_assert(zv_rtti_detail::KindOf<V>() != tkUnknown, "unsupported property type");
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = zv_rtti_detail::KindOf<V>();
+    if constexpr (std::is_same_v<V, bool>) p.EnumType = &ZvBooleanEnumInfo();
+    p.GetValue = [get](TObject* o) { return zv_rtti_detail::ToVariant<V>(get(static_cast<T*>(o))); };
+    if (set)
+      p.SetValue = [set](TObject* o, const Variant& v) { set(static_cast<T*>(o), zv_rtti_detail::FromVariant<V>(v)); };
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
   // Enumeration property; the value travels as its ordinal.
   template <class G, class S = std::nullptr_t>
   TZvClassBuilder& EnumProp(const UnicodeString& name, const TZvEnumInfo* enumType, G get, S set = nullptr) {

@@ -32,6 +32,10 @@ class TControlActionLink;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
+// The parts of a control a style paints: its font colour, its client area
+// and its border.
+enum TStyleElement { seFont, seClient, seBorder };
+using TStyleElements = TSet<TStyleElement>;
 
 enum TControlStyleItem {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -130,6 +134,13 @@ class TControl : public TComponent {
   TSizeConstraints& Constraints() { return fConstraints; }
   void SetConstraints(const TSizeConstraints& AValue);
   TMargins& Margins() { return fMargins; }
+  // Which parts the style paints, and the name of the style the control
+  // asks for (empty: the application's); both are kept and streamed for
+  // the forms that set them, the one style engine paints every control.
+  TStyleElements StyleElements() const { return fStyleElements; }
+  void SetStyleElements(TStyleElements AValue) { fStyleElements = AValue; }
+  const UnicodeString& StyleName() const { return fStyleName; }
+  void SetStyleName(const UnicodeString& AValue) { fStyleName = AValue; }
   bool AlignWithMargins() const { return fAlignWithMargins; }
   void SetAlignWithMargins(bool v);
 
@@ -270,6 +281,8 @@ class TControl : public TComponent {
   TAnchors fAnchors{akLeft, akTop};
   TSizeConstraints fConstraints;
   TMargins fMargins;
+  TStyleElements fStyleElements{seFont, seClient, seBorder};
+  UnicodeString fStyleName;
   bool fAlignWithMargins = false;
   bool fVisible = true, fEnabled = true;
   UnicodeString fText, fHint;
