@@ -74,6 +74,9 @@ struct TThreadQueue {
   std::vector<TTimerRec> Timers;
   HWND CaretWnd = 0;
   TPoint Caret;
+  int CaretWidth = 0, CaretHeight = 0;
+  // Shows less hides, as the system counts them; shown above zero.
+  int CaretShown = 0;
 };
 
 std::mutex gLock;
@@ -1194,16 +1197,44 @@ bool KillTimer(HWND hWnd, uintptr_t AId) {
   return false;
 }
 
-bool CreateCaret(HWND hWnd, int, int) {
+bool CreateCaret(HWND hWnd, int W, int H) {
   std::lock_guard<std::mutex> g(gLock);
-  QueueOf(GetCurrentThreadId()).CaretWnd = hWnd;
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  q.CaretWnd = hWnd;
+  q.CaretWidth = W;
+  q.CaretHeight = H;
+  q.CaretShown = 0;  // a new caret starts hidden
   return true;
 }
 
 bool DestroyCaret() {
   std::lock_guard<std::mutex> g(gLock);
-  QueueOf(GetCurrentThreadId()).CaretWnd = 0;
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  q.CaretWnd = 0;
+  q.CaretShown = 0;
   return true;
+}
+
+bool ShowCaret(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  if (!q.CaretWnd || (hWnd && hWnd != q.CaretWnd)) return false;
+  ++q.CaretShown;
+  return true;
+}
+
+bool HideCaret(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  if (!q.CaretWnd || (hWnd && hWnd != q.CaretWnd)) return false;
+  --q.CaretShown;
+  return true;
+}
+
+TZvCaretInfo ZvCaretInfo() {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  return {q.CaretWnd, q.CaretWidth, q.CaretHeight, q.CaretWnd && q.CaretShown > 0};
 }
 
 bool SetCaretPos(int X, int Y) {

@@ -199,9 +199,18 @@ bool KillTimer(HWND hWnd, uintptr_t AId);
 // due now); -1 without timers.
 int64_t ZvMillisecondsToNextTimer();
 
-// The caret of the calling thread.
+// The caret of the calling thread: made hidden, shown once the shows
+// outnumber the hides (hWnd 0: whichever window has it).
 bool CreateCaret(HWND hWnd, int W, int H);
 bool DestroyCaret();
+bool ShowCaret(HWND hWnd);
+bool HideCaret(HWND hWnd);
+struct TZvCaretInfo {
+  HWND Wnd = 0;
+  int Width = 0, Height = 0;
+  bool Visible = false;
+};
+TZvCaretInfo ZvCaretInfo();
 bool SetCaretPos(int X, int Y);
 bool GetCaretPos(TPoint& APoint);
 
