@@ -371,6 +371,10 @@ int TCustomForm::ShowModal() {
   return fModalResult;
 }
 
+void TCustomForm::SendCancelMode(TControl* ASender) {
+  if (fActiveControl) fActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(ASender));
+}
+
 void TCustomForm::SetActiveControl(TWinControl* AControl) {
   if (AControl == fActiveControl && AControl == fFocusedControl) return;
   if (AControl && (AControl == this || GetParentForm(AControl) != this || !AControl->CanFocus()))

@@ -206,6 +206,41 @@ TEST_F(ZclSpeed, TheMenuOpensBelowTheButtonOnEveryPressOrOnlyWhenForced) {
   EXPECT_EQ(b->DropDownPoint().X, 20);
 }
 
+// Dropping the menu tells the form's active control that the button takes
+// over (it closes its own list), then shows the menu.
+TEST_F(ZclSpeed, DroppingTheMenuSendsTheFormsCancelModeFirst) {
+  struct TCancelRecorder : TEdit {
+    using TEdit::TEdit;
+    std::vector<TObject*> Senders;
+    TPopupMenu* Menu = nullptr;
+    bool MenuShownFirst = false;
+    void WndProc(TMessage& M) override {
+      if (M.Msg == CM_CANCELMODE) {
+        Senders.push_back(reinterpret_cast<TControl*>(M.LParam));
+        MenuShownFirst = Menu && Menu->WindowHandle() != 0;
+      }
+      TEdit::WndProc(M);
+    }
+  };
+  auto* b = PutButton(20, 30, 40, 22);
+  auto* edit = new TCancelRecorder(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(100, 30, 80, 21);
+  Form->SetActiveControl(edit);
+  TPopupMenu menu(Form.get());
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(u"Jedna");
+  menu.Items()->Add(item);
+  edit->Menu = &menu;
+  b->SetDropDownMenu(&menu);
+  EXPECT_TRUE(b->CheckBtnMenuDropDown());
+  EXPECT_EQ(edit->Senders, std::vector<TObject*>{b});
+  EXPECT_FALSE(edit->MenuShownFirst);
+  menu.CloseMenu();
+  Form->SendCancelMode(nullptr);
+  EXPECT_EQ(edit->Senders.size(), 2u);
+}
+
 TEST_F(ZclSpeed, TheDropDownMarkIsSetPixelByPixel) {
   auto* b = PutButton(10, 10, 40, 22);
   TPopupMenu menu(Form.get());
