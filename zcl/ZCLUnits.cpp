@@ -55,6 +55,7 @@
 #include "uZvRadioGroup.h"
 #include "fListViewFindDialog.h"
 #include "fWaitWin.h"
+#include "uZCLPopupMenu.h"
 #include "uZvSpeedButton.h"
 #include "uZCLToolBar.h"
 #include "uZCLImage.h"
@@ -95,6 +96,7 @@ static const TUnitEntry kUnits[] = {
     {"uKvorStylesACe", uKvorStylesACeInitialization, uKvorStylesACeFinalization},
     {"uZCLButton", uZCLButtonInitialization, uZCLButtonFinalization},
     {"uZCLImage", uZCLImageInitialization, uZCLImageFinalization},
+    {"uZCLPopupMenu", uZCLPopupMenuInitialization, uZCLPopupMenuFinalization},
     {"uZvSpeedButton", uZvSpeedButtonInitialization, uZvSpeedButtonFinalization},
     {"uZCLToolBar", uZCLToolBarInitialization, uZCLToolBarFinalization},
     {"uImageListACe", uImageListACeInitialization, uImageListACeFinalization},

@@ -40,6 +40,7 @@ class TWinControlHelper {
   // Frees the first veil among the control's direct children.
   static void UnblurDialog(TWinControl* AControl);
   static void SetParentColorValue(TWinControl* AControl, bool AValue) { AControl->SetParentColor(AValue); }
+  static void SetParentCtl3DValue(TWinControl* AControl, bool AValue) { AControl->SetParentCtl3D(AValue); }
   static void SetParentFontValue(TWinControl* AControl, bool AValue) { AControl->SetParentFont(AValue); }
   static void SetParentShowHintValue(TWinControl* AControl, bool AValue) { AControl->SetParentShowHint(AValue); }
   static void SetOnKeyUpValue(TWinControl* AControl, const TKeyEvent& AValue) { AControl->OnKeyUp = AValue; }

@@ -762,6 +762,7 @@ void uVCLSpeedButtonInitialization() {
       .Prop(u"Caption", &TControl::Caption, &TControl::SetCaption)
       .Prop(u"ImageIndex", &B::ListImageIndex, &B::SetListImageIndex)
       .Default(-1)
+      .ObjectProp<TImageList>(u"Images", &B::Images, &B::SetImages)
       .Prop(u"HotImageIndex", &B::HotImageIndex, &B::SetHotImageIndex)
       .Default(-1)
       .Prop(u"Flat", &B::Flat, &B::SetFlat)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "Clock.h"
 #include "DB.h"
+#include "Filer.h"
 #include "StringList.h"
 #include "Themes.h"
 #include "TypInfo.h"
@@ -88,8 +90,18 @@ void TZCLCustComboBox::SetReadOnly(bool AValue) {
   TComponentHelper::DBAwareSetReadOnlyRegardCL(this, fLink.Link(), effective);
 }
 
+void TZCLCustComboBox::DefineProperties(TFiler* Filer) {
+  TCustomComboBox::DefineProperties(Filer);
+  ZvDefineStrings(Filer, u"Items", Items(), [this](TStrings* AList) { SetItems(*AList); });
+  ZvDefineStrings(Filer, u"Values", fValues.get(), [this](TStrings* AList) { SetValues(*AList); });
+}
+
 void TZCLCustComboBox::Loaded() {
   TCustomComboBox::Loaded();
+  if (fLoadedItemIndex != -2) {
+    const int index = std::exchange(fLoadedItemIndex, -2);
+    if (!IsBound() && index < Items()->Count()) SetItemIndex(index);
+  }
   TComponentHelper::DBAwareSetReadOnly(this, fLink.Link(), FReadOnly);
   if (ComponentState().Contains(csDesigning)) DataChange(this);
 }
@@ -209,6 +221,11 @@ void TZCLCustComboBox::Click() {
 }
 
 void TZCLCustComboBox::SetItemIndex(int AValue) {
+  // The form file's index comes before the items it picks among.
+  if (ComponentState().Contains(csLoading) && AValue >= Items()->Count()) {
+    fLoadedItemIndex = AValue;
+    return;
+  }
   TCustomComboBox::SetItemIndex(AValue);
   if (OnValueChanged) OnValueChanged(this);
 }
@@ -927,6 +944,9 @@ void uZCLComboBoxInitialization() {
       .ObjectProp<TDataSource>(u"DataSource", &C::DataSource, &C::SetDataSource)
       .Prop(u"DropDownCount", &C::DropDownCount, &C::SetDropDownCount)
       .Default(30)
+      .ObjectProp<TStrings>(u"Items", &C::Items)
+      .ObjectProp<TStrings>(u"Values", &C::Values)
+      .Stored([](C* c) { return c->IsValuesStored(); })
       // A bound combo takes its text and item from the field.
       .Prop(u"ItemIndex", static_cast<int (C::*)() const>(&C::ItemIndex), &C::SetItemIndex)
       .Stored([](C* c) { return c->IsItemIndexStored(); })

@@ -82,6 +82,8 @@ class TZCLCustComboBox : public TZCLProtectedFieldControl<TCustomComboBox, TZCLC
  protected:
   void CreateWnd() override;
   void SetName(const UnicodeString& AValue) override;
+  // The items and their values in the form file.
+  void DefineProperties(TFiler* Filer) override;
   // Shows V: selects its item, or (edit styles) sets the text.
   void ShowValue(const UnicodeString& AValue, bool AForce);
   void DataChange(TObject* Sender);
@@ -98,6 +100,9 @@ class TZCLCustComboBox : public TZCLProtectedFieldControl<TCustomComboBox, TZCLC
   bool CompleteText(const UnicodeString& AText);
   void DeleteTextRange(int AStart, int ALength);
   void SetEditReadOnly(bool AValue);
+  // The item index a form file gives before its items: chosen once they
+  // are read (-2: none given).
+  int fLoadedItemIndex = -2;
 
   bool FReadOnly = false;
   TComboBoxStyle fOrigComboBoxStyle = csDropDown;

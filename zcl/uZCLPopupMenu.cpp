@@ -9,6 +9,7 @@
 #include "StdCtrls.h"
 #include "Messages.h"
 #include "Themes.h"
+#include "TypInfo.h"
 #include "VclGraphics.h"
 #include "WinApi.h"
 #include "iDPIScaling.h"
@@ -102,6 +103,10 @@ TZCLCustPopupMenu::~TZCLCustPopupMenu() {
   fRetiredPopup.reset();
 }
 
+std::unique_ptr<TZCLCustActionPopupMenuEx> TZCLCustPopupMenu::NewPopupMenu() {
+  return std::make_unique<TZCLAutoBreakPopupMenu>(this);
+}
+
 void TZCLCustPopupMenu::SetStyle(std::unique_ptr<TZvCorrectedPopupStyle> AStyle) { fStyle = std::move(AStyle); }
 
 void TZCLCustPopupMenu::DefineProperties(TFiler* Filer) {
@@ -124,7 +129,7 @@ void TZCLCustPopupMenu::Popup(int X, int Y) {
   fRetired.reset();
   fRetiredPopup.reset();
   fClients = std::make_unique<TMenuItem>(nullptr);
-  FPopupMenu = std::make_unique<TZCLAutoBreakPopupMenu>(this);
+  FPopupMenu = NewPopupMenu();
   FPopupMenu->OnGetControlClass = OnGetControlClass;
   FFinalizePopup = std::make_unique<TPmFinalizePopup>([this] {
     fRetiredPopup = std::move(FPopupMenu);
@@ -420,3 +425,17 @@ void TZvThemedMenuItem::DrawSubMenuGlyph(TZvCanvas* ACanvas, const TRect& ARect,
   images->Draw(canvas, ARect.Right - images->Width() - 2, ARect.Top + (ARect.Height() - images->Height()) / 2, arrow,
                true);
 }
+
+void uZCLPopupMenuInitialization() {
+  // A form file names the framework menu by its class.
+  if (!ZvClassInfo<TPopupMenu>()) {
+    TZvClassBuilder<TPopupMenu>(u"TPopupMenu", ZvClassInfo<TMenu>()).Owned();
+    RegisterClass(ZvClassInfo<TPopupMenu>());
+  }
+  if (ZvClassInfo<TZCLPopupMenu>()) return;
+  TZvClassBuilder<TZCLCustPopupMenu>(u"TZCLCustPopupMenu", ZvClassInfo<TPopupMenu>());
+  TZvClassBuilder<TZCLPopupMenu>(u"TZCLPopupMenu", ZvClassInfo<TZCLCustPopupMenu>()).Owned();
+  RegisterClass(ZvClassInfo<TZCLPopupMenu>());
+}
+
+void uZCLPopupMenuFinalization() {}

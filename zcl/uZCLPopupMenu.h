@@ -166,6 +166,9 @@ class TZCLCustPopupMenu : public TPopupMenu {
   TGetControlClassEvent OnGetControlClass;
 
  protected:
+  // The popup of a showing: a descendant names its own class here (its
+  // item controls, column placement and keys); the columns by default.
+  virtual std::unique_ptr<TZCLCustActionPopupMenuEx> NewPopupMenu();
   // The form file's "StyleName".
   void DefineProperties(TFiler* Filer) override;
   void DoPopup(TObject* Sender) override;
@@ -199,4 +202,7 @@ class TZCLPopupMenu : public TZCLCustPopupMenu {
 ZRL_DECLARE_EXCEPTION(EActionBarStyle, Exception);
 // The names of the registered action-bar styles.
 void RegisterActionBarStyle(const UnicodeString& AName);
+// Unit start and end: the menu classes in the class registry.
+void uZCLPopupMenuInitialization();
+void uZCLPopupMenuFinalization();
 bool IsActionBarStyleRegistered(const UnicodeString& AName);

@@ -92,9 +92,7 @@ TPoint TZCLCustSpeedButton::DropDownPoint() {
 bool TZCLCustSpeedButton::DropDown(TPoint APoint, bool AForce) {
   if (ComponentState().Contains(csDesigning) || !fDropDownMenu) return false;
   if (!AForce && !fDropDownMenu->AutoPopup()) return false;
-  // The form's cancel mode: its active control drops any tracking.
-  if (TCustomForm* form = GetParentForm(this))
-    if (TWinControl* active = form->ActiveControl()) active->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(this));
+  if (TCustomForm* form = GetParentForm(this)) form->SendCancelMode(this);
   fDropDownMenu->SetPopupComponent(this);
   TPoint p = ClientToScreen(APoint);
   fDropDownMenu->Popup(p.X, p.Y);

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "TypInfo.h"
+
 namespace {
 
 struct THandleEntry {
@@ -114,6 +116,10 @@ void THandleTable::Freed(TObject* obj) {
   // Never released: the object is already going.
   (void)keep.detach();
 }
+
+// Objects cross the calls of published methods as handles of this table.
+[[maybe_unused]] const bool gCallHandlesSet =
+    (ZvSetCallObjectHandles(&TZvObjectHandles::HandleOf, &TZvObjectHandles::Lookup), true);
 
 }  // namespace
 

@@ -362,6 +362,46 @@ bool TZvDateFiltersForm::Popup(TControl* AControl, TZvParameter* ABag, const TRe
   return PopupForm([] { return new TZvDateFiltersForm(nullptr); }, AControl, ABag, ARect);
 }
 
-void fDateFormatInitialization() {}
+void ZvPublishDateFilterSet(TZvClassInfo& AClass, const UnicodeString& APrefix,
+                            TZvDateFilterSet& (*ASet)(TObject* AForm), bool ATime) {
+  static const char16_t* const kDateParts[3] = {u"Day", u"Month", u"Year"};
+  static const char16_t* const kTimeParts[3] = {u"Hour", u"Minute", u"Second"};
+  static const char16_t* const kSkipDays[8] = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
+                                               u"Friday", u"Saturday", u"Sunday",    u"Holidays"};
+  auto add = [&AClass](const UnicodeString& AName, TTypeKind AKind, std::function<Variant(TObject*)> AGet,
+                       std::function<void(TObject*, const Variant&)> ASetValue) {
+    TZvPropInfo p;
+    p.Name = AName;
+    p.Kind = AKind;
+    if (AKind == tkEnumeration) p.EnumType = &ZvBooleanEnumInfo();
+    p.GetValue = std::move(AGet);
+    p.SetValue = std::move(ASetValue);
+    AClass.Props.push_back(std::move(p));
+  };
+  for (int i = 0; i < 3; ++i) {
+    const UnicodeString name = APrefix + (ATime ? kTimeParts[i] : kDateParts[i]);
+    // The flag first: the value goes to the edit the flag chooses.
+    add(
+        name + u"Depend", tkEnumeration, [ASet, i](TObject* o) { return Variant(ASet(o).Parts[i].Depend()); },
+        [ASet, i](TObject* o, const Variant& v) { ASet(o).Parts[i].SetDepend(v.AsBoolean()); });
+    add(
+        name, tkInteger, [ASet, i](TObject* o) { return Variant(static_cast<int32_t>(ASet(o).Parts[i].Value())); },
+        [ASet, i](TObject* o, const Variant& v) { ASet(o).Parts[i].SetValue(v.AsInteger()); });
+  }
+  if (ATime) return;
+  for (int day = 0; day < 8; ++day)
+    add(
+        APrefix + u"Skip" + kSkipDays[day], tkEnumeration,
+        [ASet, day](TObject* o) { return Variant(ASet(o).Skip(day)); },
+        [ASet, day](TObject* o, const Variant& v) { ASet(o).SetSkip(day, v.AsBoolean()); });
+}
+
+void fDateFormatInitialization() {
+  TZvClassInfo& info = ZvRegisterClassInfo(typeid(TZvDateFiltersForm), u"TZvDateFiltersForm", ZvClassInfo<TForm>());
+  if (info.Props.empty())
+    ZvPublishDateFilterSet(
+        info, u"Date", [](TObject* o) -> TZvDateFilterSet& { return static_cast<TZvDateFiltersForm*>(o)->Date(); },
+        false);
+}
 
 void fDateFormatFinalization() {}

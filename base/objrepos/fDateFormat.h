@@ -64,6 +64,41 @@ struct TZvDateFilterSet {
 // The skip days' entry endings and captions, Monday first, holidays last.
 extern const char16_t* const ZvDateSkipEntries[8];
 
+// The named properties of a form's date or time: for each part its depend
+// flag ("DateFromDayDepend") and its value ("DateFromDay", the increment
+// when relative, else the fixed value), for a date also the skip days
+// ("DateFromSkipMonday" ... "DateFromSkipHolidays"); all reach the set.
+#define ZV_DATE_FILTER_PART(NAME, SET, INDEX)                                 \
+  bool NAME##Depend() const { return SET.Parts[INDEX].Depend(); }             \
+  void Set##NAME##Depend(bool AValue) { SET.Parts[INDEX].SetDepend(AValue); } \
+  int NAME() const { return SET.Parts[INDEX].Value(); }                       \
+  void Set##NAME(int AValue) { SET.Parts[INDEX].SetValue(AValue); }
+#define ZV_DATE_FILTER_SKIP(NAME, SET, DAY)     \
+  bool NAME() const { return SET.Skip(DAY); } \
+  void Set##NAME(bool AValue) { SET.SetSkip(DAY, AValue); }
+#define ZV_DATE_FILTER_DATE(PREFIX, SET)                \
+  ZV_DATE_FILTER_PART(PREFIX##Day, SET, 0)              \
+  ZV_DATE_FILTER_PART(PREFIX##Month, SET, 1)            \
+  ZV_DATE_FILTER_PART(PREFIX##Year, SET, 2)             \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipMonday, SET, 0)       \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipTuesday, SET, 1)      \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipWednesday, SET, 2)    \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipThursday, SET, 3)     \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipFriday, SET, 4)       \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipSaturday, SET, 5)     \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipSunday, SET, 6)       \
+  ZV_DATE_FILTER_SKIP(PREFIX##SkipHolidays, SET, 7)
+#define ZV_DATE_FILTER_TIME(PREFIX, SET)      \
+  ZV_DATE_FILTER_PART(PREFIX##Hour, SET, 0)   \
+  ZV_DATE_FILTER_PART(PREFIX##Minute, SET, 1) \
+  ZV_DATE_FILTER_PART(PREFIX##Second, SET, 2)
+
+class TZvClassInfo;
+// Publishes the same names in the form class's information, so a script
+// or a stored form reaches them by name; ATime: a time's three parts.
+void ZvPublishDateFilterSet(TZvClassInfo& AClass, const UnicodeString& APrefix,
+                            TZvDateFilterSet& (*ASet)(TObject* AForm), bool ATime);
+
 class TZvCustomDateFiltersForm : public TForm {
  public:
   struct TKindRow {
@@ -122,13 +157,7 @@ class TZvDateFiltersForm : public TZvCustomDateFiltersForm {
   static bool Popup(TControl* AControl, TZvParameter* ABag, const TRect& ARect);
 
   TZvDateFilterSet& Date() { return fDate; }
-  bool DateDayDepend() const { return fDate.Parts[0].Depend(); }
-  bool DateMonthDepend() const { return fDate.Parts[1].Depend(); }
-  bool DateYearDepend() const { return fDate.Parts[2].Depend(); }
-  int DateDay() const { return fDate.Parts[0].Value(); }
-  int DateMonth() const { return fDate.Parts[1].Value(); }
-  int DateYear() const { return fDate.Parts[2].Value(); }
-  bool DateSkipHolidays() const { return fDate.Skip(7); }
+  ZV_DATE_FILTER_DATE(Date, fDate)
 
  private:
   TZvDateFilterSet fDate;

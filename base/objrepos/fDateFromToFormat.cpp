@@ -1,5 +1,6 @@
 #include "fDateFromToFormat.h"
 
+#include "TypInfo.h"
 #include "uZvGroupBox.h"
 #include "uZvPageControl.h"
 
@@ -50,5 +51,15 @@ bool TZvDateFromToFiltersForm::Popup(TControl* AControl, TZvParameter* ABag, con
   return PopupForm([] { return new TZvDateFromToFiltersForm(nullptr); }, AControl, ABag, ARect);
 }
 
-void fDateFromToFormatInitialization() {}
+void fDateFromToFormatInitialization() {
+  TZvClassInfo& info =
+      ZvRegisterClassInfo(typeid(TZvDateFromToFiltersForm), u"TZvDateFromToFiltersForm", ZvClassInfo<TForm>());
+  if (!info.Props.empty()) return;
+  ZvPublishDateFilterSet(
+      info, u"DateFrom",
+      [](TObject* o) -> TZvDateFilterSet& { return static_cast<TZvDateFromToFiltersForm*>(o)->DateFrom(); }, false);
+  ZvPublishDateFilterSet(
+      info, u"DateTo", [](TObject* o) -> TZvDateFilterSet& { return static_cast<TZvDateFromToFiltersForm*>(o)->DateTo(); },
+      false);
+}
 void fDateFromToFormatFinalization() {}

@@ -13,6 +13,8 @@ class TZvDateFromToFiltersForm : public TZvCustomDateFiltersForm {
 
   TZvDateFilterSet& DateFrom() { return fFrom; }
   TZvDateFilterSet& DateTo() { return fTo; }
+  ZV_DATE_FILTER_DATE(DateFrom, fFrom)
+  ZV_DATE_FILTER_DATE(DateTo, fTo)
 
   TZvGroupBox* gbFrom = nullptr;
   TZvGroupBox* gbTo = nullptr;

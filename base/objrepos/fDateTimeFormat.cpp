@@ -1,5 +1,6 @@
 #include "fDateTimeFormat.h"
 
+#include "TypInfo.h"
 #include "uParams.h"
 #include "uZvGroupBox.h"
 #include "uZvPageControl.h"
@@ -44,5 +45,15 @@ bool TZvDateTimeFiltersForm::Popup(TControl* AControl, TZvParameter* ABag, const
   return PopupForm([] { return new TZvDateTimeFiltersForm(nullptr); }, AControl, ABag, ARect);
 }
 
-void fDateTimeFormatInitialization() {}
+void fDateTimeFormatInitialization() {
+  TZvClassInfo& info = ZvRegisterClassInfo(typeid(TZvDateTimeFiltersForm), u"TZvDateTimeFiltersForm",
+                                           ZvClassInfo<TZvDateFromToFiltersForm>());
+  if (!info.Props.empty()) return;
+  ZvPublishDateFilterSet(
+      info, u"TimeFrom",
+      [](TObject* o) -> TZvDateFilterSet& { return static_cast<TZvDateTimeFiltersForm*>(o)->TimeFrom(); }, true);
+  ZvPublishDateFilterSet(
+      info, u"TimeTo", [](TObject* o) -> TZvDateFilterSet& { return static_cast<TZvDateTimeFiltersForm*>(o)->TimeTo(); },
+      true);
+}
 void fDateTimeFormatFinalization() {}

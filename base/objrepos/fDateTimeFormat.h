@@ -17,6 +17,8 @@ class TZvDateTimeFiltersForm : public TZvDateFromToFiltersForm {
 
   TZvDateFilterSet& TimeFrom() { return fTimeFrom; }
   TZvDateFilterSet& TimeTo() { return fTimeTo; }
+  ZV_DATE_FILTER_TIME(TimeFrom, fTimeFrom)
+  ZV_DATE_FILTER_TIME(TimeTo, fTimeTo)
 
   TZvGroupBox* gbTimeFrom = nullptr;
   TZvGroupBox* gbTimeTo = nullptr;

@@ -679,19 +679,15 @@ bool TZvConditionList::SimpleViewOrdering(UnicodeString& AText) {
   return true;
 }
 
-void TZvConditionList::BuildItems(
-    const IRef<IZvConditionLinkList>& ALinks,
-    const std::function<TZvCustomConditionListItem*(const IRef<IZvConditionLink>&, TZvCustomConditionListItem*)>&
-        AAdd) {
+void TZvConditionList::BuildItems(const IRef<IZvConditionLinkList>& ALinks, const TZvCndListItemAdder& AAdd) {
   // Pending as the links not taken yet; each link's children in the order
   // of ALinks, so "the first pending child" is the first not taken.
-  const std::vector<IRef<IZvConditionLink>> given = ALinks->ToArray();
-  std::unordered_set<IZvConditionLink*> taken;
-  std::unordered_map<IZvConditionLink*, std::vector<IRef<IZvConditionLink>>> children;
+  TZvCndListPending pending;
+  pending.Add = AAdd;
   std::vector<IRef<IZvConditionLink>> roots;
-  for (const IRef<IZvConditionLink>& link : given) {
+  for (const IRef<IZvConditionLink>& link : ALinks->ToArray()) {
     if (IRef<IZvConditionLink> parent = link->GetParent()) {
-      children[parent.get()].push_back(link);
+      pending.Children[parent.get()].push_back(link);
       continue;
     }
     if (link->GetAlwaysHidden()) continue;
@@ -699,23 +695,24 @@ void TZvConditionList::BuildItems(
     if (!usable && link->GetUsed()) roots.insert(roots.begin(), link);
     else if (usable) roots.push_back(link);
   }
-  std::function<void(const IRef<IZvConditionLink>&, TZvCustomConditionListItem*)> addWithChildren =
-      [&](const IRef<IZvConditionLink>& ALink, TZvCustomConditionListItem* AParent) {
-        if (fDatasetIndex != -1 && ALink->GetDataset() != fDatasetIndex) {
-          taken.insert(ALink.get());
-          return;
-        }
-        // A fast-search link has no row: its children stand as roots.
-        TZvCustomConditionListItem* item =
-            ALink->GetBooleanParamValue(u"FastSearch") ? nullptr : AAdd(ALink, AParent);
-        taken.insert(ALink.get());
-        auto own = children.find(ALink.get());
-        if (own == children.end()) return;
-        const std::vector<IRef<IZvConditionLink>> mine = own->second;
-        for (const IRef<IZvConditionLink>& child : mine)
-          if (!taken.count(child.get())) addWithChildren(child, item);
-      };
-  for (const IRef<IZvConditionLink>& root : roots) addWithChildren(root, nullptr);
+  for (const IRef<IZvConditionLink>& root : roots) AddWithChildren(root, nullptr, pending);
+}
+
+void TZvConditionList::AddWithChildren(const IRef<IZvConditionLink>& ALink, TZvCustomConditionListItem* AParent,
+                                       TZvCndListPending& APending) {
+  if (fDatasetIndex != -1 && ALink->GetDataset() != fDatasetIndex) {
+    APending.Taken.insert(ALink.get());
+    return;
+  }
+  // A fast-search link has no row: its children stand as roots.
+  TZvCustomConditionListItem* item =
+      ALink->GetBooleanParamValue(u"FastSearch") ? nullptr : APending.Add(ALink, AParent);
+  APending.Taken.insert(ALink.get());
+  auto own = APending.Children.find(ALink.get());
+  if (own == APending.Children.end()) return;
+  const std::vector<IRef<IZvConditionLink>> mine = own->second;
+  for (const IRef<IZvConditionLink>& child : mine)
+    if (!APending.Taken.count(child.get())) AddWithChildren(child, item, APending);
 }
 
 void TZvConditionList::InitializeFromLinkList(const IRef<IZvConditionLinkList>& ALinks) {

@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "Controls.h"
 #include "Lists.h"
@@ -514,9 +517,21 @@ class TZvConditionList : public TZvCustomConditionList {
   void FireChange();
   // Items for the links (by the roots, "FastSearch" and dataset rules) into
   // AAdd; AAdd makes an item of a link under a parent item.
-  void BuildItems(const IRef<IZvConditionLinkList>& ALinks,
-                  const std::function<TZvCustomConditionListItem*(const IRef<IZvConditionLink>&,
-                                                                  TZvCustomConditionListItem*)>& AAdd);
+  using TZvCndListItemAdder =
+      std::function<TZvCustomConditionListItem*(const IRef<IZvConditionLink>&, TZvCustomConditionListItem*)>;
+  // The links not given an item yet: each parent's children in the order
+  // of the given links, the links already taken, and the maker of items.
+  struct TZvCndListPending {
+    std::unordered_map<IZvConditionLink*, std::vector<IRef<IZvConditionLink>>> Children;
+    std::unordered_set<IZvConditionLink*> Taken;
+    TZvCndListItemAdder Add;
+  };
+  void BuildItems(const IRef<IZvConditionLinkList>& ALinks, const TZvCndListItemAdder& AAdd);
+  // The link's item under AParent (none for a fast-search link, whose
+  // children then stand as roots), then its pending children depth first;
+  // a link of another data set takes nothing, nor do its descendants.
+  void AddWithChildren(const IRef<IZvConditionLink>& ALink, TZvCustomConditionListItem* AParent,
+                       TZvCndListPending& APending);
   void ArchiveLink(const IRef<IZvConditionLink>& ALink, int AOrder);
   void RestoreLink(const IRef<IZvConditionLink>& ALink);
   void LinkChanged(const IRef<IZvConditionLink>& ALink);

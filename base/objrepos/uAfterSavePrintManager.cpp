@@ -498,6 +498,11 @@ void TZvAfterSavePrintManager::ShowPointFailure(TZvAfterSavePrintPoint* APoint, 
   ZvShowMessage(u"Upozornění", text, mdWarning, dynamic_cast<TForm*>(fSiteForm->GetSiteAppForm()), false, 0);
 }
 
+void TZvAfterSaveEventPoint::SetOnExecuteHandler(const Variant& AHandler) {
+  fOnExecute = zv_rtti_detail::ArgFromVariant<TZvAfterSavePointEvent>(AHandler);
+  fOnExecuteHandler = fOnExecute ? AHandler : Variant();
+}
+
 // ---------------------------------------------------------------------------
 // Class information
 
@@ -510,7 +515,18 @@ void uAfterSavePrintManagerInitialization() {
                                  {u"pekExcel", u"pekHTML", u"pekCSV", u"pekRTF", u"pekAscii", u"pekPDF",
                                   u"pekExcelGraphic", u"pekPDFSigned", u"pekExcelXLSX"}};
   using P = TZvAfterSavePrintPoint;
-  TZvClassBuilder<P>(u"TZvAfterSavePrintPoint", nullptr)
+  TZvClassBuilder<P>(u"TZvAfterSavePrintPoint", ZvSiteHelperObjectInfo())
+      .Constructor<const UnicodeString&, const TGUID&, const TGUID&, const TGUID&>()
+      .Call<&P::LoadFromParams>(u"LoadFromParams")
+      .Call<&P::SaveToParams>(u"SaveToParams")
+      .Call<&P::Clear>(u"Clear")
+      .Call<&P::ExecutePoint>(u"ExecutePoint")
+      .Call<&P::PrintToPreview>(u"PrintToPreview")
+      .Call<&P::PrintToPrinter>(u"PrintToPrinter")
+      .Call<&P::PrintToFile>(u"PrintToFile")
+      .Call<&P::PrintToEmail>(u"PrintToEmail")
+      .Call<&P::ExportDocuments>(u"ExportDocuments")
+      .Call<&P::TestAccess>(u"TestAccess")
       .Prop(u"DisplayName", &P::DisplayName)
       .Prop(u"ID", &P::IDText)
       .EnumProp(u"Target", &targets, &P::Target, &P::SetTarget)
@@ -524,10 +540,30 @@ void uAfterSavePrintManagerInitialization() {
       .Prop(u"HasBO", &P::HasBO, &P::SetHasBO)
       .Prop(u"ReportProgramPoint", &P::ReportProgramPointText)
       .Prop(u"SiteID", &P::SiteIDText);
-  TZvClassBuilder<TZvAfterSaveEventPoint>(u"TZvAfterSaveEventPoint", nullptr)
-      .Prop(u"OnExecute", &TZvAfterSaveEventPoint::HasOnExecute);
-  TZvClassBuilder<TZvAfterSavePrintManager>(u"TZvAfterSavePrintManager", nullptr)
-      .Prop(u"PointCount", &TZvAfterSavePrintManager::PointCount);
+  using E = TZvAfterSaveEventPoint;
+  // The handler as a script hands it over (IZvCallHandler), kept as given
+  // so reading the property answers it again.
+  TZvClassBuilder<E>(u"TZvAfterSaveEventPoint", ZvSiteHelperObjectInfo())
+      .Constructor<TZvAfterSavePointEvent>()
+      .ValueProp<Variant>(
+          u"OnExecute", [](E* e) { return e->OnExecuteHandler(); },
+          [](E* e, Variant AHandler) { e->SetOnExecuteHandler(AHandler); });
+  using M = TZvAfterSavePrintManager;
+  TZvClassBuilder<M>(u"TZvAfterSavePrintManager", ZvSiteHelperObjectInfo())
+      .Constructor<TSiteForm*>()
+      .Call<static_cast<P* (M::*)(const TGUID&, const UnicodeString&, const TGUID&, const TGUID&, bool)>(
+          &M::RegisterAfterSavePrintPoint)>(u"RegisterAfterSavePrintPoint")
+      .Call<static_cast<P* (M::*)(const TGUID&, const UnicodeString&, const TGUID&, bool)>(
+          &M::RegisterAfterSavePrintPoint)>(u"RegisterAfterSavePrintPoint")
+      .Call<&M::RegisterAfterSaveEvent>(u"RegisterAfterSaveEvent")
+      .Call<&M::LoadingProperties>(u"LoadingProperties")
+      .Call<&M::SavingProperties>(u"SavingProperties")
+      .Call<&M::Clear>(u"Clear")
+      .Call<&M::PrintAfterSave>(u"PrintAfterSave")
+      .Call<&M::CloseAfterPrint>(u"CloseAfterPrint")
+      .Call<&M::GetPoint>(u"GetPoint")
+      .Prop(u"PointCount", &M::PointCount)
+      .ValueProp<Variant>(u"Context", [](M* m) { return zv_rtti_detail::ResultToVariant(m->Context()); });
 }
 
 void uAfterSavePrintManagerFinalization() {}

@@ -118,10 +118,18 @@ class TZvAfterSaveEventPoint : public TZvSiteHelperObject {
   bool Execute();
   const TZvAfterSavePointEvent& OnExecute() const { return fOnExecute; }
   bool HasOnExecute() const { return static_cast<bool>(fOnExecute); }
-  void SetOnExecute(TZvAfterSavePointEvent AValue) { fOnExecute = std::move(AValue); }
+  void SetOnExecute(TZvAfterSavePointEvent AValue) {
+    fOnExecute = std::move(AValue);
+    fOnExecuteHandler = Variant();
+  }
+  // The handler as a script gave it (an IZvCallHandler), Empty when the
+  // handler came from code.
+  const Variant& OnExecuteHandler() const { return fOnExecuteHandler; }
+  void SetOnExecuteHandler(const Variant& AHandler);
 
  private:
   TZvAfterSavePointEvent fOnExecute;
+  Variant fOnExecuteHandler;
 };
 
 class TZvAfterSavePrintManager : public TZvSiteHelperObject {

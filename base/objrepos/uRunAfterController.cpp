@@ -291,7 +291,8 @@ void TZvRunAfterController::RunOnePoint(TZvRunAfterPoint* APoint, const IRef<IZv
 
 void uRunAfterControllerInitialization() {
   using P = TZvRunAfterPoint;
-  TZvClassBuilder<P>(u"TZvRunAfterPoint", nullptr)
+  TZvClassBuilder<P>(u"TZvRunAfterPoint", ZvSiteHelperObjectInfo())
+      .Constructor<const UnicodeString&, const TGUID&, const TGUID&, const TGUID&, bool>()
       .ObjectProp<TZvAfterSavePrintPoint>(u"Point", &P::Point)
       .Prop(u"Condition", &P::Condition, &P::SetCondition)
       .Prop(u"Question", &P::Question, &P::SetQuestion)
@@ -299,8 +300,17 @@ void uRunAfterControllerInitialization() {
       .Prop(u"Name", &P::Name, &P::SetName)
       .Prop(u"Caption", &P::Caption, &P::SetCaption)
       .Prop(u"Hint", &P::Hint, &P::SetHint);
-  TZvClassBuilder<TZvRunAfterPoints>(u"TZvRunAfterPoints", nullptr);
-  TZvClassBuilder<TZvRunAfterController>(u"TZvRunAfterController", nullptr);
+  using L = TZvRunAfterPoints;
+  TZvClassBuilder<L>(u"TZvRunAfterPoints", ZvSiteHelperObjectInfo())
+      .Constructor<>()
+      .Call<&L::LoadFromIniFile>(u"LoadFromIniFile")
+      .ValueProp<Variant>(u"Points", [](L* l) { return ZvHelperObjectsVariant(l->Points()); });
+  using C = TZvRunAfterController;
+  TZvClassBuilder<C>(u"TZvRunAfterController", ZvSiteHelperObjectInfo())
+      .Constructor<TSiteForm*, const IRef<IInterface>&>()
+      .Call<&C::LoadPoints>(u"LoadPoints")
+      .Call<&C::RunType>(u"RunType")
+      .ValueProp<Variant>(u"Types", [](C* c) { return ZvHelperObjectsVariant(c->Types()); });
 }
 
 void uRunAfterControllerFinalization() {}

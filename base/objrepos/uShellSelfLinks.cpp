@@ -48,11 +48,16 @@ void TZvShellSelfLinksManager::CreateLink() {
 
 void uShellSelfLinksInitialization() {
   using I = TZvShellSelfLinkItem;
-  TZvClassBuilder<I>(u"TZvShellSelfLinkItem", nullptr)
+  TZvClassBuilder<I>(u"TZvShellSelfLinkItem", ZvSiteHelperObjectInfo())
+      .Constructor<const UnicodeString&, const UnicodeString&, const UnicodeString&>()
       .Prop(u"SiteCommand", &I::SiteCommand)
       .Prop(u"CaptionSuffix", &I::CaptionSuffix)
       .Prop(u"Description", &I::Description);
-  TZvClassBuilder<TZvShellSelfLinksManager>(u"TZvShellSelfLinksManager", nullptr);
+  using M = TZvShellSelfLinksManager;
+  TZvClassBuilder<M>(u"TZvShellSelfLinksManager", ZvSiteHelperObjectInfo())
+      .Constructor<TSiteForm*>()
+      .Call<&M::CreateLink>(u"CreateLink")
+      .Call<&M::RegisterLink>(u"RegisterLink");
 }
 
 void uShellSelfLinksFinalization() {}

@@ -8,7 +8,8 @@ UnicodeString TZvSiteControlsSecurityItem::OperationText() const { return ZRLGui
 
 void uSiteControlsSecurityInitialization() {
   using I = TZvSiteControlsSecurityItem;
-  TZvClassBuilder<I>(u"TZvSiteControlsSecurityItem", nullptr)
+  TZvClassBuilder<I>(u"TZvSiteControlsSecurityItem", ZvSiteHelperObjectInfo())
+      .Constructor<const TGUID&, const TGUID&>()
       .Prop(u"SecurityPoint", &I::SecurityPointText)
       .Prop(u"Operation", &I::OperationText);
 }

@@ -4,6 +4,7 @@
 // a handle of the object handle table, never as an address.
 #pragma once
 
+#include "TypInfo.h"
 #include "uHelperTObject.h"
 
 class TZvSiteHelperObject : public TObject {
@@ -16,3 +17,24 @@ class TZvSiteHelperObject : public TObject {
     return TObjectHelper::ToARCScriptingInstance(this, std::move(AARCFreeProc));
   }
 };
+
+// The class information every helper class stands on: the conversions a
+// script calls to take such an object over.
+inline TZvClassRef ZvSiteHelperObjectInfo() {
+  using H = TZvSiteHelperObject;
+  if (TZvClassRef known = ZvClassInfo<H>()) return known;
+  return TZvClassBuilder<H>(u"TZvSiteHelperObject", nullptr)
+      .Call<&H::ToScriptingInstance>(u"ToScriptingInstance")
+      .Call<&H::ZvToNativeInt>(u"ZvToNativeInt")
+      .Call<static_cast<Variant (H::*)()>(&H::ToARCScriptingInstance)>(u"ToARCScriptingInstance")
+      .Info();
+}
+
+// The objects of a helper list as an array of their instance handles.
+template <class L>
+Variant ZvHelperObjectsVariant(const L& AList) {
+  Variant list = VarArrayCreate(0, static_cast<int>(AList.size()) - 1, varVariant);
+  for (size_t i = 0; i < AList.size(); ++i)
+    list.SetElement(static_cast<int>(i), ZvCallObjectToVariant(AList[i].get()));
+  return list;
+}

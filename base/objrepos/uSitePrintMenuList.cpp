@@ -35,13 +35,20 @@ bool TZvSitePrintMenuList::Find(const UnicodeString& AId, int& AIndex) const {
 
 void uSitePrintMenuListInitialization() {
   using I = TZvSitePrintMenuListItem;
-  TZvClassBuilder<I>(u"TZvSitePrintMenuListItem", nullptr)
+  TZvClassBuilder<I>(u"TZvSitePrintMenuListItem", ZvSiteHelperObjectInfo())
+      .Constructor<const UnicodeString&, const UnicodeString&, TPrintVerifyFunction, const TGUID&>()
+      .Call<&I::CanPrint>(u"CanPrint")
       .Prop(u"Id", &I::Id)
       .Prop(u"Caption", &I::Caption)
       .Prop(u"ProgramReportPoint", &I::ProgramReportPointText)
       .Prop(u"PrintVerifyFunction", &I::HasPrintVerifyFunction);
   using L = TZvSitePrintMenuList;
-  TZvClassBuilder<L>(u"TZvSitePrintMenuList", nullptr).Prop(u"Count", &L::Count);
+  TZvClassBuilder<L>(u"TZvSitePrintMenuList", ZvSiteHelperObjectInfo())
+      .Constructor<>()
+      .Call<&L::Find>(u"Find")
+      .Call<&L::Add>(u"Add")
+      .Call<&L::GetItem>(u"GetItem")
+      .Prop(u"Count", &L::Count);
 }
 
 void uSitePrintMenuListFinalization() {}

@@ -340,12 +340,13 @@ void TComponent::SetSubComponent(bool IsSubComponent) {
     FComponentStyle.Exclude(csSubComponent);
 }
 
-void TComponent::SetDesigning(bool Value) {
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
   if (Value)
     FComponentState.Include(csDesigning);
   else
     FComponentState.Exclude(csDesigning);
-  for (TComponent* c : FComponents) c->SetDesigning(Value);
+  if (SetChildren)
+    for (TComponent* c : FComponents) c->SetDesigning(Value);
 }
 
 void TComponent::SetName(const UnicodeString& NewName) {

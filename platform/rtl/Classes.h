@@ -277,7 +277,8 @@ class TComponent : public TPersistent, public virtual IInterface {
   virtual void ChangeName(const UnicodeString& NewName) { FName = NewName; }
   virtual void Updating() { FComponentState.Include(csUpdating); }
   virtual void Updated() { FComponentState.Exclude(csUpdating); }
-  void SetDesigning(bool Value);
+  // SetChildren: the owned components, and theirs, follow.
+  void SetDesigning(bool Value, bool SetChildren = true);
   void IncludeState(TComponentStateItem s) { FComponentState.Include(s); }
   void ExcludeState(TComponentStateItem s) { FComponentState.Exclude(s); }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "StringList.h"
 #include "TypInfo.h"
 
 namespace {
@@ -751,4 +752,23 @@ TComponent* ReadComponentResFile(const UnicodeString& AFileName, TComponent* AIn
     file.SetPosition(dataAt + ((dataSize + 3) & ~3u));
   }
   throw EReadError(SInvalidImage);
+}
+
+void ZvDefineStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                     const std::function<void(TStrings*)>& AAssign) {
+  AFiler->DefineProperty(
+      AName + u".Strings",
+      [&AAssign](TReader& R) {
+        TStringList read;
+        R.ReadListBegin();
+        while (!R.EndOfList()) read.Add(R.ReadString());
+        R.ReadListEnd();
+        AAssign(&read);
+      },
+      [AList](TWriter& W) {
+        W.WriteListBegin();
+        for (int i = 0; i < AList->Count(); ++i) W.WriteString(AList->Strings(i));
+        W.WriteListEnd();
+      },
+      AList && AList->Count() > 0);
 }

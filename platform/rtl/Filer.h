@@ -149,6 +149,15 @@ class TWriter : public TFiler {
   UnicodeString FPrefix;
 };
 
+class TStrings;
+
+// A string list of a component in a form file, as "<AName>.Strings" (the
+// lines as a list of strings), written when the list has lines. Reading
+// hands the lines read to AAssign, which keeps them (or assigns them to
+// AList itself).
+void ZvDefineStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
+                     const std::function<void(TStrings*)>& AAssign);
+
 // Reads the component stream of the first RCDATA entry of a 32-bit
 // resource file into AInstance (a form). With AAllowed, every class the
 // stream names below the root must pass before anything is made; event

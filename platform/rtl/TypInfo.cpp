@@ -54,6 +54,54 @@ std::vector<const TZvPropInfo*> TZvClassInfo::AllProps() const {
   return out;
 }
 
+const TZvCallInfo* TZvClassInfo::FindCall(StringView name, size_t ACount) const {
+  for (const TZvClassInfo* c = this; c; c = c->Parent)
+    for (const TZvCallInfo& m : c->Calls)
+      if (m.ArgCount == ACount && SameText(m.Name, name)) return &m;
+  return nullptr;
+}
+
+namespace {
+int64_t (*gCallHandleOf)(const TObject*) = nullptr;
+TObject* (*gCallLookup)(int64_t) = nullptr;
+
+const TZvCallInfo& NeedCall(TZvClassRef AClass, StringView AName, size_t ACount, bool AClassMethod) {
+  const TZvCallInfo* m = AClass ? AClass->FindCall(AName, ACount) : nullptr;
+  if (!m || m->IsClassMethod != AClassMethod)
+    throw EInvalidOperation(Format(u"Method %s not found", {UnicodeString(AName)}));
+  return *m;
+}
+}  // namespace
+
+void ZvSetCallObjectHandles(int64_t (*AHandleOf)(const TObject*), TObject* (*ALookup)(int64_t)) {
+  gCallHandleOf = AHandleOf;
+  gCallLookup = ALookup;
+}
+
+Variant ZvCallObjectToVariant(const TObject* AObject) {
+  if (!AObject) return Variant(static_cast<int64_t>(0));
+  if (!gCallHandleOf) throw EInvalidCast(u"Invalid class typecast");
+  return Variant(gCallHandleOf(AObject));
+}
+
+TObject* ZvCallObjectFromVariant(const Variant& AValue) {
+  if (AValue.IsEmpty() || AValue.IsNull()) return nullptr;
+  const int64_t handle = AValue.AsInt64();
+  if (handle == 0) return nullptr;
+  TObject* o = gCallLookup ? gCallLookup(handle) : nullptr;
+  if (!o) throw EInvalidCast(u"Invalid class typecast");
+  return o;
+}
+
+Variant ZvCallMethod(TObject* AInstance, StringView AName, std::vector<Variant>& AArgs) {
+  if (!AInstance) throw EInvalidOperation(Format(u"Method %s not found", {UnicodeString(AName)}));
+  return NeedCall(ZvClassInfoOf(AInstance), AName, AArgs.size(), false).Invoke(AInstance, AArgs);
+}
+
+Variant ZvCallClassMethod(TZvClassRef AClass, StringView AName, std::vector<Variant>& AArgs) {
+  return NeedCall(AClass, AName, AArgs.size(), true).Invoke(nullptr, AArgs);
+}
+
 TMethod (*TZvClassInfo::FindMethod(StringView name) const)(TObject*) {
   for (const TZvClassInfo* c = this; c; c = c->Parent)
     for (const auto& m : c->Methods)

@@ -19,11 +19,14 @@
 #pragma once
 
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Classes.h"
+#include "GuidUtils.h"
 #include "Interfaces.h"
 #include "NotifyMethod.h"
 #include "Variants.h"
@@ -95,6 +98,27 @@ struct TZvPropInfo {
   bool Writable() const { return SetValue || SetObject || SetMethod; }
 };
 
+// A published method a script host calls by name. Arguments and the
+// answer travel as variants: numbers, texts and Booleans as themselves,
+// enumerations as their ordinal, GUIDs as their text, objects as their
+// instance handle (ZvCallObjectToVariant), interfaces as interfaces and
+// handlers as IZvCallHandler. A var argument comes back in its slot. A
+// class method (a constructor) is called without an instance.
+struct TZvCallInfo {
+  UnicodeString Name;
+  size_t ArgCount = 0;
+  bool IsClassMethod = false;
+  std::function<Variant(TObject* AInstance, std::vector<Variant>& AArgs)> Invoke;
+};
+
+// A handler a caller hands over as an argument (a script's procedure):
+// called with the arguments, it answers the result; an argument it writes
+// (a var parameter) it leaves in the vector.
+struct IZvCallHandler : public virtual IInterface {
+  static constexpr TGUID IID{0x5E0C2B7A, 0x3F41, 0x4D8E, {0x9A, 0x6B, 0x21, 0x7C, 0x4E, 0x90, 0xD3, 0x15}};
+  virtual Variant Invoke(std::vector<Variant>& AArgs) = 0;
+};
+
 class TZvClassInfo {
  public:
   UnicodeString ClassName;
@@ -110,6 +134,12 @@ class TZvClassInfo {
   std::vector<std::pair<UnicodeString, TMethod (*)(TObject*)>> Methods;
   // The method of that name, own first, then the ancestors'; nullptr.
   TMethod (*FindMethod(StringView name) const)(TObject*);
+
+  // Callable published methods; overloads differ in their argument count.
+  std::vector<TZvCallInfo> Calls;
+  // The method of that name taking ACount arguments, own first, then the
+  // ancestors'; nullptr.
+  const TZvCallInfo* FindCall(StringView name, size_t ACount) const;
 
   // Own properties first searched, then the ancestors'.
   const TZvPropInfo* FindProp(StringView name) const;
@@ -130,6 +160,20 @@ TZvClassRef ZvClassInfoOf(const TObject* obj);
 TZvClassRef ZvFindClassInfoByName(StringView className);
 // Empties the registry (unit finalization).
 void ZvUnRegisterAllClassInfo();
+
+// How objects cross a call: the framework's object handle table, set by
+// the runtime at start-up (never addresses). Without it an object
+// argument or answer raises EInvalidCast.
+void ZvSetCallObjectHandles(int64_t (*AHandleOf)(const TObject*), TObject* (*ALookup)(int64_t));
+Variant ZvCallObjectToVariant(const TObject* AObject);
+// Nil for Empty, Null or 0; an unknown or retired handle raises EInvalidCast.
+TObject* ZvCallObjectFromVariant(const Variant& AValue);
+
+// Calls the instance's published method (EInvalidOperation "Method %s not
+// found" when its class has none of that name and argument count).
+Variant ZvCallMethod(TObject* AInstance, StringView AName, std::vector<Variant>& AArgs);
+// Calls a class method (a constructor) of a registered class.
+Variant ZvCallClassMethod(TZvClassRef AClass, StringView AName, std::vector<Variant>& AArgs);
 
 template <class T>
 TZvClassRef ZvClassInfo() {
@@ -190,6 +234,125 @@ V FromVariant(const Variant& v) {
   else if constexpr (std::is_same_v<V, UnicodeString>) return v.AsString();
   else return v;
 }
+
+template <class V>
+struct IsIRef : std::false_type {};
+template <class I>
+struct IsIRef<IRef<I>> : std::true_type {
+  using Intf = I;
+};
+template <class V>
+struct IsFunction : std::false_type {};
+template <class R, class... A>
+struct IsFunction<std::function<R(A...)>> : std::true_type {};
+
+template <class V>
+constexpr bool IsObjectPointer() {
+  if constexpr (std::is_pointer_v<V>) return std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<V>>>;
+  else return false;
+}
+
+template <class V>
+V ArgFromVariant(const Variant& v);
+template <class V>
+Variant ResultToVariant(const V& v);
+
+// A handler argument as the function the method takes.
+template <class R, class... A>
+std::function<R(A...)> FunctionFromHandler(IRef<IZvCallHandler> h) {
+  if (!h) return {};
+  return [h](A... a) -> R {
+    std::vector<Variant> args{ResultToVariant<std::remove_cvref_t<A>>(a)...};
+    Variant r = h->Invoke(args);
+    [[maybe_unused]] size_t i = 0;
+    // var parameters take back what the handler left in their slots
+    (
+        [&](auto& x) {
+          using X = std::remove_reference_t<decltype(x)>;
+          if constexpr (!std::is_const_v<X>) x = ArgFromVariant<std::remove_cv_t<X>>(args[i]);
+          ++i;
+        }(a),
+        ...);
+    if constexpr (!std::is_void_v<R>) return ArgFromVariant<R>(r);
+  };
+}
+
+template <class F>
+struct FunctionParts;
+template <class R, class... A>
+struct FunctionParts<std::function<R(A...)>> {
+  static std::function<R(A...)> From(const Variant& v) {
+    return FunctionFromHandler<R, A...>(Supports<IZvCallHandler>(v.AsInterface()));
+  }
+};
+
+template <class V>
+V ArgFromVariant(const Variant& v) {
+  if constexpr (IsObjectPointer<V>()) {
+    TObject* o = ZvCallObjectFromVariant(v);
+    if (!o) return nullptr;
+    auto* t = dynamic_cast<V>(o);
+    if (!t) throw EInvalidCast(u"Invalid class typecast");
+    return t;
+  } else if constexpr (std::is_same_v<V, TGUID>) {
+    return StringToGUID(v.AsString());
+  } else if constexpr (std::is_enum_v<V>) {
+    return static_cast<V>(v.AsInteger());
+  } else if constexpr (IsIRef<V>::value) {
+    return Supports<typename IsIRef<V>::Intf>(v.AsInterface());
+  } else if constexpr (IsFunction<V>::value) {
+    return FunctionParts<V>::From(v);
+  } else {
+    return FromVariant<V>(v);
+  }
+}
+
+template <class V>
+Variant ResultToVariant(const V& v) {
+  if constexpr (IsObjectPointer<V>()) return ZvCallObjectToVariant(v);
+  else if constexpr (std::is_same_v<V, TGUID>) return Variant(GUIDToString(v));
+  else if constexpr (std::is_enum_v<V>) return Variant(static_cast<int32_t>(v));
+  else if constexpr (IsIRef<V>::value) return v ? Variant(IRef<IInterface>(v)) : Variant();
+  else return ToVariant<V>(v);
+}
+
+// Calls F with the converted arguments; var arguments are written back.
+template <class R, class... A, class F, size_t... I>
+Variant InvokeWith(F&& f, std::vector<Variant>& args, std::index_sequence<I...>) {
+  std::tuple<std::remove_cvref_t<A>...> values{ArgFromVariant<std::remove_cvref_t<A>>(args[I])...};
+  Variant result;
+  if constexpr (std::is_void_v<R>) f(std::get<I>(values)...);
+  else result = ResultToVariant<std::remove_cvref_t<R>>(f(std::get<I>(values)...));
+  (
+      [&] {
+        using X = std::tuple_element_t<I, std::tuple<A...>>;
+        if constexpr (std::is_lvalue_reference_v<X> && !std::is_const_v<std::remove_reference_t<X>>)
+          args[I] = ResultToVariant<std::remove_cvref_t<X>>(std::get<I>(values));
+      }(),
+      ...);
+  return result;
+}
+
+template <class M>
+struct CallTraits;
+template <class T, class R, class... A>
+struct CallTraits<R (T::*)(A...)> {
+  static constexpr size_t Count = sizeof...(A);
+  template <auto M>
+  static Variant Call(TObject* o, std::vector<Variant>& args) {
+    return InvokeWith<R, A...>([o](auto&&... x) -> decltype(auto) { return (static_cast<T*>(o)->*M)(x...); }, args,
+                               std::index_sequence_for<A...>{});
+  }
+};
+template <class T, class R, class... A>
+struct CallTraits<R (T::*)(A...) const> {
+  static constexpr size_t Count = sizeof...(A);
+  template <auto M>
+  static Variant Call(TObject* o, std::vector<Variant>& args) {
+    return InvokeWith<R, A...>([o](auto&&... x) -> decltype(auto) { return (static_cast<const T*>(o)->*M)(x...); },
+                               args, std::index_sequence_for<A...>{});
+  }
+};
 }  // namespace zv_rtti_detail
 
 template <class T>
@@ -220,6 +383,27 @@ class TZvClassBuilder {
     });
     return *this;
   }
+  // A callable published method: M a member function of T (or of an
+  // ancestor); its arguments and answer are converted as TZvCallInfo says.
+  template <auto M>
+  TZvClassBuilder& Call(const UnicodeString& name) {
+    using Traits = zv_rtti_detail::CallTraits<decltype(M)>;
+    FInfo.Calls.push_back({name, Traits::Count, false, [](TObject* o, std::vector<Variant>& args) {
+                             return Traits::template Call<M>(static_cast<T*>(o), args);
+                           }});
+    return *this;
+  }
+  // The constructor of T taking A..., called by name as a class method; it
+  // answers the new object (the caller owns it).
+  template <class... A>
+  TZvClassBuilder& Constructor(const UnicodeString& name = u"Create") {
+    FInfo.Calls.push_back({name, sizeof...(A), true, [](TObject*, std::vector<Variant>& args) {
+                             return zv_rtti_detail::InvokeWith<T*, A...>(
+                                 [](auto&&... x) { return new T(x...); }, args, std::index_sequence_for<A...>{});
+                           }});
+    return *this;
+  }
+
   // The last property's default and stored test.
   TZvClassBuilder& Default(const Variant& v) {
     FInfo.Props.back().Default = v;
@@ -272,6 +456,23 @@ class TZvClassBuilder {
         (static_cast<T*>(o)->*set)(zv_rtti_detail::FromVariant<SV>(v));
       };
     }
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
+
+  // Simple property over functions (a member of a record property, as
+  // "Constraints.MinWidth").
+  template <class V>
+  TZvClassBuilder& ValueProp(const UnicodeString& name, std::function<V(T*)> get,
+                             std::function<void(T*, V)> set = nullptr) {
+    static_assert(zv_rtti_detail::KindOf<V>() != tkUnknown, "unsupported property type");
+    TZvPropInfo p;
+    p.Name = name;
+    p.Kind = zv_rtti_detail::KindOf<V>();
+    if constexpr (std::is_same_v<V, bool>) p.EnumType = &ZvBooleanEnumInfo();
+    p.GetValue = [get](TObject* o) { return zv_rtti_detail::ToVariant<V>(get(static_cast<T*>(o))); };
+    if (set)
+      p.SetValue = [set](TObject* o, const Variant& v) { set(static_cast<T*>(o), zv_rtti_detail::FromVariant<V>(v)); };
     FInfo.Props.push_back(std::move(p));
     return *this;
   }

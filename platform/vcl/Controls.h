@@ -32,6 +32,10 @@ class TControlActionLink;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
+// The parts of a control a style paints: its font colour, its client area
+// and its border.
+enum TStyleElement { seFont, seClient, seBorder };
+using TStyleElements = TSet<TStyleElement>;
 
 enum TControlStyleItem {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption, csOpaque,
@@ -130,6 +134,13 @@ class TControl : public TComponent {
   TSizeConstraints& Constraints() { return fConstraints; }
   void SetConstraints(const TSizeConstraints& AValue);
   TMargins& Margins() { return fMargins; }
+  // Which parts the style paints, and the name of the style the control
+  // asks for (empty: the application's); both are kept and streamed for
+  // the forms that set them, the one style engine paints every control.
+  TStyleElements StyleElements() const { return fStyleElements; }
+  void SetStyleElements(TStyleElements AValue) { fStyleElements = AValue; }
+  const UnicodeString& StyleName() const { return fStyleName; }
+  void SetStyleName(const UnicodeString& AValue) { fStyleName = AValue; }
   bool AlignWithMargins() const { return fAlignWithMargins; }
   void SetAlignWithMargins(bool v);
 
@@ -270,6 +281,8 @@ class TControl : public TComponent {
   TAnchors fAnchors{akLeft, akTop};
   TSizeConstraints fConstraints;
   TMargins fMargins;
+  TStyleElements fStyleElements{seFont, seClient, seBorder};
+  UnicodeString fStyleName;
   bool fAlignWithMargins = false;
   bool fVisible = true, fEnabled = true;
   UnicodeString fText, fHint;
@@ -310,6 +323,11 @@ struct TCreateParams {
   int X = 0, Y = 0, Width = 0, Height = 0;
   HWND WndParent = 0;
   UnicodeString WinClassName;
+  // The class style the window's class is registered with (CS_*), taken
+  // when the class is first registered.
+  struct {
+    uint32_t style = 0;
+  } WindowClass;
 };
 
 class TWinControl : public TControl {
@@ -369,6 +387,13 @@ class TWinControl : public TControl {
   void SetTabOrder(int AValue);
   bool TabStop() const { return fTabStop; }
   void SetTabStop(bool v) { fTabStop = v; }
+  // The 3-D look of the old frames: kept and streamed for the forms that
+  // set it, never painted (the style draws every frame alike). With
+  // ParentCtl3D the control takes its parent's value and follows it.
+  bool Ctl3D() const { return fCtl3D; }
+  void SetCtl3D(bool AValue);
+  bool ParentCtl3D() const { return fParentCtl3D; }
+  void SetParentCtl3D(bool AValue);
   // The next control in tab order after ACurControl (wrapping); with
   // ACheckTabStop only tab stops, with ACheckParent only direct children.
   TWinControl* FindNextControl(TWinControl* ACurControl, bool AGoForward, bool ACheckTabStop, bool ACheckParent);
@@ -425,6 +450,8 @@ class TWinControl : public TControl {
   TPadding fPadding;
   bool fAutoSize = false;
   bool fTabStop = false;
+  bool fCtl3D = true;
+  bool fParentCtl3D = true;
   bool fRightToLeft = false;
   bool fDoubleBuffered = false;
   // The native procedure of a subclassed window class; nullptr for ours.
@@ -432,6 +459,8 @@ class TWinControl : public TControl {
 
  private:
   static LRESULT InitWndProc(HWND, UINT, WPARAM, LPARAM);
+  // The value, passed on to the children that follow their parent's.
+  void ApplyCtl3D(bool AValue);
   void AlignNow(TControl* AControl);
   void ApplyAnchors();
 };

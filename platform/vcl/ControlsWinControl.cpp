@@ -99,7 +99,8 @@ void TWinControl::CreateWnd() {
   fControlState.Include(csCreating);
   try {
     CreateParams(p);
-    if (!IsClassRegistered(p.WinClassName)) RegisterClassW(p.WinClassName, &TWinControl::InitWndProc);
+    if (!IsClassRegistered(p.WinClassName))
+      RegisterClassW(p.WinClassName, &TWinControl::InitWndProc, p.WindowClass.style);
     // A native class keeps its procedure behind ours (subclassing).
     TWndProc native = ZvClassWindowProc(p.WinClassName);
     fDefWndProc = native == &TWinControl::InitWndProc ? nullptr : native;
@@ -147,11 +148,29 @@ void TWinControl::RecreateWnd() {
   fControlState.Exclude(csRecreating);
 }
 
+void TWinControl::SetCtl3D(bool AValue) {
+  fParentCtl3D = false;
+  ApplyCtl3D(AValue);
+}
+
+void TWinControl::SetParentCtl3D(bool AValue) {
+  fParentCtl3D = AValue;
+  if (AValue && fParent) ApplyCtl3D(fParent->fCtl3D);
+}
+
+void TWinControl::ApplyCtl3D(bool AValue) {
+  fCtl3D = AValue;
+  for (TControl* c : fControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->fParentCtl3D) w->ApplyCtl3D(AValue);
+}
+
 void TWinControl::InsertControl(TControl* AControl) {
   AControl->fParent = this;
   fControls.push_back(AControl);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) fTabList.push_back(w);
   if (AControl->fParentFont) AControl->TakeParentFont();
+  if (auto* w = dynamic_cast<TWinControl*>(AControl); w && w->fParentCtl3D && w->fCtl3D != fCtl3D)
+    w->ApplyCtl3D(fCtl3D);
   if (AControl->fParentColor && AControl->fColor != fColor) {
     AControl->fColor = fColor;
     // Its own children that follow its colour follow it too.

@@ -371,6 +371,10 @@ int TCustomForm::ShowModal() {
   return fModalResult;
 }
 
+void TCustomForm::SendCancelMode(TControl* ASender) {
+  if (fActiveControl) fActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(ASender));
+}
+
 void TCustomForm::SetActiveControl(TWinControl* AControl) {
   if (AControl == fActiveControl && AControl == fFocusedControl) return;
   if (AControl && (AControl == this || GetParentForm(AControl) != this || !AControl->CanFocus()))
@@ -1298,6 +1302,45 @@ const TZvEnumInfo& WindowStateInfo() {
   return info;
 }
 
+const TZvEnumInfo& AlignInfo() {
+  static const TZvEnumInfo info{u"TAlign", {u"alNone", u"alTop", u"alBottom", u"alLeft", u"alRight", u"alClient",
+                                            u"alCustom"}};
+  return info;
+}
+
+const TZvEnumInfo& AnchorKindInfo() {
+  static const TZvEnumInfo info{u"TAnchorKind", {u"akLeft", u"akTop", u"akRight", u"akBottom"}};
+  return info;
+}
+
+const TZvEnumInfo& StyleElementInfo() {
+  static const TZvEnumInfo info{u"TStyleElement", {u"seFont", u"seClient", u"seBorder"}};
+  return info;
+}
+
+// The size limits as the form file's "Constraints.MinWidth" and its kin.
+void ConstraintProps(TZvClassBuilder<TControl>& AControl) {
+  struct {
+    const char16_t* Name;
+    int TSizeConstraints::*Field;
+  } const limits[] = {{u"Constraints.MaxHeight", &TSizeConstraints::MaxHeight},
+                      {u"Constraints.MaxWidth", &TSizeConstraints::MaxWidth},
+                      {u"Constraints.MinHeight", &TSizeConstraints::MinHeight},
+                      {u"Constraints.MinWidth", &TSizeConstraints::MinWidth}};
+  for (const auto& l : limits) {
+    const auto field = l.Field;
+    AControl
+        .ValueProp<int>(
+            l.Name, [field](TControl* c) { return c->Constraints().*field; },
+            [field](TControl* c, int AValue) {
+              TSizeConstraints limits = c->Constraints();
+              limits.*field = AValue;
+              c->SetConstraints(limits);
+            })
+        .Default(0);
+  }
+}
+
 void RegisterControlClassInfo() {
   // A font is written whole (no defaults): a control read back takes its
   // parent's font first, which an unwritten default would keep.
@@ -1307,13 +1350,24 @@ void RegisterControlClassInfo() {
       .Prop(u"Height", &TFont::Height, &TFont::SetHeight)
       .Prop(u"Name", &TFont::Name, &TFont::SetName)
       .SetProp(u"Style", &FontStyleInfo(), &TFont::Style, &TFont::SetStyle);
-  TZvClassBuilder<TControl>(u"TControl", ZvClassInfo<TComponent>())
-      .Prop(u"Left", &TControl::Left, &TControl::SetLeft)
+  TZvClassBuilder<TControl> control(u"TControl", ZvClassInfo<TComponent>());
+  control.Prop(u"Left", &TControl::Left, &TControl::SetLeft)
       .Default(0)
       .Prop(u"Top", &TControl::Top, &TControl::SetTop)
       .Default(0)
       .Prop(u"Width", &TControl::Width, &TControl::SetWidth)
       .Prop(u"Height", &TControl::Height, &TControl::SetHeight)
+      .ObjectProp<TBasicAction>(u"Action", &TControl::Action, &TControl::SetAction)
+      .EnumProp(u"Align", &AlignInfo(), &TControl::Align, &TControl::SetAlign)
+      .Default(static_cast<int32_t>(alNone))
+      .SetProp(u"Anchors", &AnchorKindInfo(), &TControl::Anchors, &TControl::SetAnchors)
+      .Default(Variant(static_cast<int64_t>(TAnchors{akLeft, akTop}.Bits())));
+  ConstraintProps(control);
+  control.ObjectProp<TPopupMenu>(u"PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+      .SetProp(u"StyleElements", &StyleElementInfo(), &TControl::StyleElements, &TControl::SetStyleElements)
+      .Default(Variant(static_cast<int64_t>(TStyleElements{seFont, seClient, seBorder}.Bits())))
+      .Prop(u"StyleName", &TControl::StyleName, &TControl::SetStyleName)
+      .Default(Variant(UnicodeString()))
       .Prop(u"Visible", &TControl::Visible, &TControl::SetVisible)
       .Default(true)
       .Prop(u"Enabled", &TControl::Enabled, &TControl::SetEnabled)
@@ -1335,6 +1389,10 @@ void RegisterControlClassInfo() {
       .Event<&TControl::OnMouseLeave>(u"OnMouseLeave");
   TZvClassBuilder<TWinControl>(u"TWinControl", ZvClassInfo<TControl>())
       .Prop(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+      .Prop(u"Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+      .Stored([](TWinControl* c) { return !c->ParentCtl3D(); })
+      .Prop(u"ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
+      .Default(true)
       .Event<&TWinControl::OnEnter>(u"OnEnter")
       .Event<&TWinControl::OnExit>(u"OnExit");
   TZvClassBuilder<TGraphicControl>(u"TGraphicControl", ZvClassInfo<TControl>());

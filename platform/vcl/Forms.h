@@ -231,6 +231,9 @@ class TCustomForm : public TScrollingWinControl {
   void Release();
 
   TWinControl* ActiveControl() const { return fActiveControl; }
+  // Tells the active control that ASender takes over the mouse (a menu
+  // dropping down): it drops any tracking or open list (CM_CANCELMODE).
+  void SendCancelMode(TControl* ASender);
   // Raises EInvalidOperation for a control not on this form or one that
   // cannot take the focus.
   void SetActiveControl(TWinControl* AControl);

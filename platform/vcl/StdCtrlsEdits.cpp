@@ -547,6 +547,14 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
     case WM_CHAR: {
       char16_t ch = static_cast<char16_t>(Message.WParam);
       if (fPasswordChar && (ch == 3 || ch == 0x18)) return;  // a password is never copied
+      // The clipboard and undo chords go through their messages, as the
+      // system's edit sends them, so a descendant's handling of the
+      // messages (its checks, its owner's copy of the text) runs for typed
+      // chords too.
+      if (ch == 3 || ch == 0x16 || ch == 0x18 || ch == 0x1A) {
+        Perform(ch == 3 ? WM_COPY : ch == 0x16 ? WM_PASTE : ch == 0x18 ? WM_CUT : WM_UNDO);
+        return;
+      }
       if (fCharCase == ecUpperCase) ch = AnsiUpperCase(UnicodeString(1, ch))[0];
       if (fCharCase == ecLowerCase) ch = AnsiLowerCase(UnicodeString(1, ch))[0];
       act = ZvEditChar(fEdit, ch);

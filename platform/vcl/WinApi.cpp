@@ -74,12 +74,20 @@ struct TThreadQueue {
   std::vector<TTimerRec> Timers;
   HWND CaretWnd = 0;
   TPoint Caret;
+  int CaretWidth = 0, CaretHeight = 0;
+  // Shows less hides, as the system counts them; shown above zero.
+  int CaretShown = 0;
 };
 
 std::mutex gLock;
 std::map<HWND, std::unique_ptr<TWnd>> gWindows;
 std::map<DWORD, std::unique_ptr<TThreadQueue>> gQueues;
-std::map<UnicodeString, TWndProc> gClasses;
+// A registered class: its procedure and its class style (CS_*).
+struct TWndClass {
+  TWndProc Proc = nullptr;
+  uint32_t Style = 0;
+};
+std::map<UnicodeString, TWndClass> gClasses;
 // The procedure the next window of this thread gets in place of its class's.
 thread_local TWndProc tNextProc = nullptr;
 std::vector<HWND> gTop;  // top-level windows, topmost first
@@ -337,11 +345,19 @@ int MulDiv(int ANumber, int ANumerator, int ADenominator) {
   return static_cast<int>(neg ? -r : r);
 }
 
-bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc) {
+bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc, uint32_t AClassStyle) {
   if (AClassName.empty()) return false;
   std::lock_guard<std::mutex> g(gLock);
-  gClasses[AClassName] = AProc;
+  gClasses[AClassName] = {AProc, AClassStyle};
   return true;
+}
+
+uint32_t GetClassLongW(HWND hWnd, int AIndex) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w || AIndex != GCL_STYLE) return 0;
+  auto c = gClasses.find(w->ClassName);
+  return c == gClasses.end() ? 0 : c->second.Style;
 }
 
 bool IsClassRegistered(const UnicodeString& AClassName) {
@@ -360,7 +376,7 @@ HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const U
     auto w = std::make_unique<TWnd>();
     h = w->Handle = gNext++;
     w->ClassName = AClassName;
-    w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second;
+    w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second.Proc;
     w->Style = AStyle & ~WS_VISIBLE;
     w->ExStyle = AExStyle;
     w->Thread = GetCurrentThreadId();
@@ -1181,16 +1197,44 @@ bool KillTimer(HWND hWnd, uintptr_t AId) {
   return false;
 }
 
-bool CreateCaret(HWND hWnd, int, int) {
+bool CreateCaret(HWND hWnd, int W, int H) {
   std::lock_guard<std::mutex> g(gLock);
-  QueueOf(GetCurrentThreadId()).CaretWnd = hWnd;
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  q.CaretWnd = hWnd;
+  q.CaretWidth = W;
+  q.CaretHeight = H;
+  q.CaretShown = 0;  // a new caret starts hidden
   return true;
 }
 
 bool DestroyCaret() {
   std::lock_guard<std::mutex> g(gLock);
-  QueueOf(GetCurrentThreadId()).CaretWnd = 0;
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  q.CaretWnd = 0;
+  q.CaretShown = 0;
   return true;
+}
+
+bool ShowCaret(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  if (!q.CaretWnd || (hWnd && hWnd != q.CaretWnd)) return false;
+  ++q.CaretShown;
+  return true;
+}
+
+bool HideCaret(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  if (!q.CaretWnd || (hWnd && hWnd != q.CaretWnd)) return false;
+  --q.CaretShown;
+  return true;
+}
+
+TZvCaretInfo ZvCaretInfo() {
+  std::lock_guard<std::mutex> g(gLock);
+  TThreadQueue& q = QueueOf(GetCurrentThreadId());
+  return {q.CaretWnd, q.CaretWidth, q.CaretHeight, q.CaretWnd && q.CaretShown > 0};
 }
 
 bool SetCaretPos(int X, int Y) {
@@ -1392,7 +1436,7 @@ TWndProc ZvSetWindowProc(HWND hWnd, TWndProc AProc) {
 TWndProc ZvClassWindowProc(const UnicodeString& AClassName) {
   std::lock_guard<std::mutex> g(gLock);
   auto it = gClasses.find(AClassName);
-  return it == gClasses.end() ? nullptr : it->second;
+  return it == gClasses.end() ? nullptr : it->second.Proc;
 }
 
 void ZvSetNextWindowProc(TWndProc AProc) { tNextProc = AProc; }

@@ -56,6 +56,8 @@ enum : uint32_t {
 };
 
 enum : int { GWL_STYLE = -16, GWL_EXSTYLE = -20, GWL_HWNDPARENT = -8, GWL_USERDATA = -21 };
+enum : int { GCL_STYLE = -26 };
+enum : uint32_t { CS_VREDRAW = 0x1, CS_HREDRAW = 0x2, CS_DBLCLKS = 0x8, CS_SAVEBITS = 0x800 };
 enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_SHOWNA = 8, SW_SHOWNOACTIVATE = 4 };
 
@@ -80,8 +82,13 @@ enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 // validates, WM_ERASEBKGND answers 1; everything else answers 0.
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
-// Registers (or replaces) a class by name; false for an empty name.
-bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc);
+// Registers (or replaces) a class by name with its class style (CS_*);
+// false for an empty name.
+bool RegisterClassW(const UnicodeString& AClassName, TWndProc AProc, uint32_t AClassStyle = 0);
+// The class style of the window's class (GCL_STYLE); 0 for another index
+// or an unknown window. The style is kept, not acted on: this layer keeps
+// no saved screen bits under a pop-up, it repaints what it uncovers.
+uint32_t GetClassLongW(HWND hWnd, int AIndex);
 bool IsClassRegistered(const UnicodeString& AClassName);
 
 // Makes a window of a registered class on the calling thread; with
@@ -192,9 +199,18 @@ bool KillTimer(HWND hWnd, uintptr_t AId);
 // due now); -1 without timers.
 int64_t ZvMillisecondsToNextTimer();
 
-// The caret of the calling thread.
+// The caret of the calling thread: made hidden, shown once the shows
+// outnumber the hides (hWnd 0: whichever window has it).
 bool CreateCaret(HWND hWnd, int W, int H);
 bool DestroyCaret();
+bool ShowCaret(HWND hWnd);
+bool HideCaret(HWND hWnd);
+struct TZvCaretInfo {
+  HWND Wnd = 0;
+  int Width = 0, Height = 0;
+  bool Visible = false;
+};
+TZvCaretInfo ZvCaretInfo();
 bool SetCaretPos(int X, int Y);
 bool GetCaretPos(TPoint& APoint);
 

@@ -216,6 +216,18 @@ TEST_F(CompletionTest, ALongRowWidensTheFormUpToItsCapAndItNeverShrinks) {
   EXPECT_EQ(complete->Width(), 1000);
 }
 
+// The list is a bordered pop-up whose class asks for the bits under it to
+// be saved, and a click on it leaves the editor's window active.
+TEST_F(CompletionTest, TheListIsABorderedPopupThatSavesTheBitsUnderItAndIsNotActivated) {
+  const HWND h = complete->Handle();
+  EXPECT_EQ(static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE)) & ~WS_VISIBLE,
+            WS_POPUP | WS_BORDER | WS_CLIPCHILDREN);
+  EXPECT_EQ(GetClassNameW(h), u"TZvCodeComplForm");
+  EXPECT_TRUE(GetClassLongW(h, GCL_STYLE) & CS_SAVEBITS);
+  EXPECT_EQ(GetClassLongW(form->Handle(), GCL_STYLE) & CS_SAVEBITS, 0u) << "the editor's form keeps its own class";
+  EXPECT_EQ(SendMessageW(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(form->Handle()), 0), 3) << "MA_NOACTIVATE";
+}
+
 TEST_F(CompletionTest, ItOpensBelowTheCaretAndStepsAwayFromTheScreenEdges) {
   const int sw = Screen()->Width(), sh = Screen()->Height();
   const TPoint origin = form->ClientToScreen(TPoint{editor->Left(), editor->Top() + 18});

@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "DateUtils.h"
 #include "MultiGridSupport.h"
+#include "PictureCompare.h"
+#include "Themes.h"
 #include "WinApi.h"
 #include "ZvSound.h"
 #include "iDateTime.h"
@@ -32,6 +34,70 @@ class Editor : public MultiGridTest {
   size_t Beeps() { return ZvBeepLog().size(); }
   TTestMultiGrid* fGrid = nullptr;
 };
+
+// Cut, paste and undo typed with Ctrl held (the chords' control
+// characters, as the keyboard's translation gives them) reach the grid's
+// edit text; when the grid refuses a new text, the editor rolls back to
+// the text it had and selects it all.
+TEST_F(Editor, CutPasteAndUndoChordsReachTheGridAndARefusalRollsBack) {
+  Open(u"Name");
+  ZvSimulateText(u"Beta");
+  ASSERT_EQ(Edit()->Text(), u"Beta");
+  ZvSimulateKey(VK_HOME);
+  ZvSimulateKey(VK_END, ssShift);
+  ZvSimulateText(u"\x18");  // Ctrl+X
+  EXPECT_EQ(Clipboard()->AsText(), u"Beta");
+  EXPECT_EQ(Edit()->Text(), u"");
+  EXPECT_EQ(fGrid->EditTextHeld(), u"") << "the cut reached the grid";
+  ZvSimulateText(u"\x16\x16");  // Ctrl+V twice
+  EXPECT_EQ(Edit()->Text(), u"BetaBeta");
+  EXPECT_EQ(fGrid->EditTextHeld(), u"BetaBeta");
+  ZvSimulateText(u"\x1A");  // Ctrl+Z
+  EXPECT_EQ(Edit()->Text(), u"Beta") << "one paste undone";
+  EXPECT_EQ(fGrid->EditTextHeld(), u"Beta");
+
+  fGrid->OnSetEditText = [](const UnicodeString& AText) {
+    if (AText.size() > 6) throw Exception(u"too long");
+  };
+  ZvSimulateKey(VK_END);
+  ZvSimulateText(u"\x16");
+  EXPECT_EQ(Edit()->Text(), u"Beta") << "rolled back";
+  EXPECT_EQ(Edit()->SelLength(), 4) << "and selected whole";
+  EXPECT_EQ(fGrid->EditTextHeld(), u"Beta");
+  EXPECT_TRUE(Edit()->Focused());
+  fGrid->OnSetEditText = nullptr;
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Name").AsString(), u"Beta") << "what the grid held is stored";
+}
+
+// Under the framework style the editor takes the framework edit's colours
+// but draws no frame of its own: its edge is its background. Its caret is
+// one pixel wide (two in bold) and as high as the editor.
+TEST_F(Editor, TheStyledEditorDrawsNoFrameAndShowsAndHidesItsCaret) {
+  SwitchMode("custom");
+  Open(u"Name");
+  ASSERT_TRUE(fGrid->EditMode());
+  auto* hook = dynamic_cast<TZvInplaceEditStyleHook*>(TStyleEngine::FindHook(Edit()));
+  ASSERT_NE(hook, nullptr);
+  TZvCanvas painted(Edit()->Width(), Edit()->Height());
+  ZvPaintControl(Edit(), painted);
+  for (const TPoint& p : {TPoint{0, 0}, TPoint{Edit()->Width() - 1, Edit()->Height() - 1}})
+    EXPECT_EQ(painted.GetPixel(p.X, p.Y), hook->BrushColor()) << p.X << "," << p.Y;
+
+  Edit()->SetShowCaret();
+  TZvCaretInfo caret = ZvCaretInfo();
+  EXPECT_EQ(caret.Wnd, Edit()->Handle());
+  EXPECT_EQ(caret.Width, 1);
+  EXPECT_EQ(caret.Height, Edit()->Height());
+  EXPECT_TRUE(caret.Visible);
+  Edit()->SetHideCaret();
+  EXPECT_FALSE(ZvCaretInfo().Visible);
+  Edit()->Font().SetStyle(TFontStyles{fsBold});
+  Edit()->SetShowCaret();
+  EXPECT_EQ(ZvCaretInfo().Width, 2);
+  EXPECT_TRUE(ZvCaretInfo().Visible);
+  SwitchMode("off");
+}
 
 TEST_F(Editor, ALookupColumnTakesOnlyKeysThatContinueAnItem) {
   auto* c = Open(u"Name");

@@ -157,6 +157,21 @@ TEST_F(ShowGridMenu, ItemsFollowTheDefinitionsAndTheOneLastChosen) {
   for (const TItem& i : ItemsOf(items)) EXPECT_EQ(i.Checked, i.Caption == u"Žádná definice") << S8(i.Caption);
 }
 
+// Made with its parameters, a grid carries its own menu only when asked;
+// the menu is the grid's context menu and goes with it.
+TEST_F(ShowGridMenu, CreatedWithParametersTheGridCarriesItsOwnMenuOnlyWhenAsked) {
+  TZvDBShowGrid* plain = TZvDBShowGrid::CreateWithParams(Form.get(), false);
+  EXPECT_EQ(plain->OwnPopupMenu(), nullptr);
+  EXPECT_EQ(plain->PopupMenu(), nullptr);
+  TZvDBShowGrid* withMenu = TZvDBShowGrid::CreateWithParams(Form.get(), true);
+  ASSERT_NE(withMenu->OwnPopupMenu(), nullptr);
+  EXPECT_EQ(withMenu->PopupMenu(), withMenu->OwnPopupMenu());
+  EXPECT_EQ(withMenu->OwnPopupMenu()->Owner(), withMenu);
+  EXPECT_EQ(Captions(withMenu->OwnPopupMenu()->Items()), u"-|Editor definic|Kopírovat do schránky|");
+  delete plain;
+  delete withMenu;
+}
+
 TEST_F(ShowGridMenu, ChoosingDefinitionsShowsOrHidesThePanel) {
   TSGGrid* g = MenuGrid();
   g->OnBeforeMenuClick = [this](TObject*, bool AShow) { fEvents.push_back(AShow ? u"before show" : u"before hide"); };

@@ -7,6 +7,7 @@
 #include "fDateFromToFormat.h"
 #include "fDateTimeFormat.h"
 #include "iFormatSettings.h"
+#include "TypInfo.h"
 #include "iZCLFunc.h"
 #include "rDynDate.h"
 #include "rDynDateFromTo.h"
@@ -307,6 +308,59 @@ TEST_F(DateFrames, TheDateTimeFormReadsAndWritesTheTimes) {
   EXPECT_EQ(BagInt(link, u"TIMETOMINUTE"), 30);
   EXPECT_TRUE(link->GetValueBag()->ParamAsBoolean(u"TIMETOMINUTEDEPEND", false));
   EXPECT_FALSE(link->GetValueBag()->ParamAsBoolean(u"TIMEFROMHOURDEPEND", true));
+}
+
+// Each definition form names every part of its dates and times as the
+// stored condition does (the name in capitals is the bag's entry): what is
+// set by name is what the form stores, and what it loads reads by name.
+TEST_F(DateFrames, EveryFormReachesItsPartsByNameAsTheBagStoresThem) {
+  struct Case {
+    std::function<TZvCustomDateFiltersForm*()> Make;
+    size_t Named;
+  } cases[] = {
+      {[] { return new TZvDateFiltersForm(nullptr); }, 14},
+      {[] { return new TZvDateFromToFiltersForm(nullptr); }, 28},
+      {[] { return new TZvDateTimeFiltersForm(nullptr); }, 40},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TZvCustomDateFiltersForm> form(c.Make());
+    SCOPED_TRACE(U8(form->ClassName()));
+    TZvClassRef info = ZvClassInfoOf(form.get());
+    ASSERT_NE(info, nullptr);
+    std::vector<const TZvPropInfo*> named;
+    for (const TZvPropInfo* p : info->AllProps())
+      if (UpperCase(p->Name).rfind(u"DATE", 0) == 0 || UpperCase(p->Name).rfind(u"TIME", 0) == 0) named.push_back(p);
+    EXPECT_EQ(named.size(), c.Named);
+    // Relative parts first, so each value goes to the increment.
+    for (const TZvPropInfo* p : named)
+      if (p->IsBoolean()) p->SetValue(form.get(), Variant(true));
+    int next = 1;
+    for (const TZvPropInfo* p : named)
+      if (!p->IsBoolean()) p->SetValue(form.get(), Variant(static_cast<int32_t>(next++)));
+    TRecCndLink* link = Link(u"N" + IntToStr(static_cast<int>(c.Named)), {}, ctDateTime);
+    TZvParameter* bag = link->GetValueBag();
+    form->WriteTo(bag);
+    next = 1;
+    for (const TZvPropInfo* p : named) {
+      const UnicodeString entry = UpperCase(p->Name);
+      if (p->IsBoolean())
+        EXPECT_TRUE(bag->ParamAsBoolean(entry, false)) << U8(entry);
+      else
+        EXPECT_EQ(bag->ParamAsInteger(entry, -1000), next++) << U8(entry);
+    }
+    std::unique_ptr<TZvCustomDateFiltersForm> loaded(c.Make());
+    loaded->ReadFrom(bag);
+    for (const TZvPropInfo* p : named)
+      EXPECT_EQ(p->GetValue(loaded.get()), p->GetValue(form.get())) << U8(p->Name);
+  }
+  TZvDateTimeFiltersForm form(nullptr);
+  form.SetDateToSkipHolidays(true);
+  form.SetTimeToSecondDepend(true);
+  form.SetTimeToSecond(-5);
+  EXPECT_TRUE(form.DateToSkipHolidays());
+  EXPECT_TRUE(form.DateTo().Skip(7));
+  EXPECT_EQ(form.TimeToSecond(), -5);
+  EXPECT_EQ(form.TimeTo().Parts[2].nedInc->Value(), -5) << "a relative part keeps the increment";
 }
 
 TEST_F(DateFrames, TypedDatesKeepTheirOrderAndReachTheLink) {

@@ -3,7 +3,12 @@
 // message through the pump, and what each print target hands on.
 #include "BusinessObjectStubs.h"
 #include "PrintRig.h"
+#include "GuidUtils.h"
 #include "TypInfo.h"
+#include "uRunAfterController.h"
+#include "uShellSelfLinks.h"
+#include "uSiteControlsSecurity.h"
+#include "uSitePrintMenuList.h"
 #include "iSites.h"
 #include "uHelperTObject.h"
 
@@ -422,6 +427,155 @@ TEST(AfterSaveClassInfo, ThePointsPublishTheirSettings) {
   ASSERT_NE(runAfter, nullptr);
   EXPECT_NE(runAfter->FindProp(u"Caption"), nullptr);
   EXPECT_NE(runAfter->FindProp(u"Point"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A script's procedure as the script host hands it over: it answers what
+// Body answers and may write its var arguments.
+class TScriptHandler : public TInterfacedObject, public virtual IZvCallHandler {
+ public:
+  explicit TScriptHandler(std::function<Variant(std::vector<Variant>&)> ABody) : Body(std::move(ABody)) {}
+  Variant Invoke(std::vector<Variant>& AArgs) override {
+    ++Calls;
+    return Body(AArgs);
+  }
+  std::function<Variant(std::vector<Variant>&)> Body;
+  int Calls = 0;
+};
+
+// The script host's side: objects are handles, everything else variants.
+class ScriptCalls : public AfterSave {
+ protected:
+  static Variant Handle(TObject* AObject) { return ZvCallObjectToVariant(AObject); }
+  static Variant Guid(const TGUID& AValue) { return Variant(GUIDToString(AValue)); }
+  static Variant Call(const Variant& AObject, const char16_t* AName, std::vector<Variant> AArgs = {}) {
+    return ZvCallMethod(ZvCallObjectFromVariant(AObject), AName, AArgs);
+  }
+  Variant New(const char16_t* AClass, std::vector<Variant> AArgs = {}) {
+    Variant made = ZvCallClassMethod(ZvFindClassInfoByName(AClass), u"Create", AArgs);
+    Made.emplace_back(ZvCallObjectFromVariant(made));
+    return made;
+  }
+  static Variant Get(const Variant& AObject, const char16_t* AName) {
+    TObject* o = ZvCallObjectFromVariant(AObject);
+    return ZvClassInfoOf(o)->FindProp(AName)->GetValue(o);
+  }
+  static Variant Handler(std::function<Variant(std::vector<Variant>&)> ABody) {
+    return Variant(IRef<IInterface>(static_cast<IZvCallHandler*>(MakeObj<TScriptHandler>(std::move(ABody)).get())));
+  }
+  std::vector<std::unique_ptr<TObject>> Made;
+};
+
+TEST_F(ScriptCalls, TheAfterSaveManagerAndItsPointsAreCalledByName) {
+  const Variant manager = Handle(Manager());
+  const Variant point = Call(manager, u"RegisterAfterSavePrintPoint",
+                             {Guid(kSiteCLSID), Variant(u"Faktura"), Guid(kPointA), Guid(kSiteProgramPoint), Variant(true)});
+  EXPECT_EQ(Get(manager, u"PointCount").AsInteger(), 1);
+  EXPECT_EQ(Call(manager, u"GetPoint", {Variant(0)}).AsInt64(), point.AsInt64());
+  EXPECT_EQ(Call(point, u"ToScriptingInstance").AsInt64(), point.AsInt64());
+  Call(manager, u"RegisterAfterSavePrintPoint", {Guid(kSiteCLSID), Variant(u"Dodací list"), Guid(kPointB), Variant(false)});
+  EXPECT_EQ(Get(manager, u"PointCount").AsInteger(), 2) << "the overload of four arguments";
+  EXPECT_EQ(Get(manager, u"Context").AsInterface().get(),
+            static_cast<IInterface*>(Manager()->Context().get()));
+  EXPECT_EQ(Call(point, u"TestAccess", {Handle(Form), Guid(ZvAfterSavePrintOperation)}).AsString(),
+            GUIDToString(kSiteProgramPoint));
+
+  // The settings travel through a parameter list into a point made by name.
+  auto* p = static_cast<TZvAfterSavePrintPoint*>(ZvCallObjectFromVariant(point));
+  p->SetTarget(atoExport);
+  p->SetUseRollID(u"R5");
+  TZvParameters params;
+  Call(point, u"SaveToParams", {Handle(&params)});
+  const Variant copy = New(u"TZvAfterSavePrintPoint",
+                           {Variant(u"Faktura"), Guid(kPointA), Guid(kSiteProgramPoint), Guid(kSiteCLSID)});
+  Call(copy, u"LoadFromParams", {Handle(&params)});
+  EXPECT_EQ(Get(copy, u"Target").AsInteger(), static_cast<int>(atoExport));
+  EXPECT_EQ(Get(copy, u"UseRollID").AsString(), u"R5");
+  Call(copy, u"Clear");
+  EXPECT_EQ(Get(copy, u"UseRollID").AsString(), u"0000000000") << "cleared to no roll";
+
+  // An event a script registers runs with its var argument.
+  bool ran = false;
+  Call(manager, u"RegisterAfterSaveEvent", {Handler([&](std::vector<Variant>& A) {
+                                              ran = true;
+                                              A[1] = Variant(false);
+                                              return Variant();
+                                            }),
+                                            Variant(true)});
+  Manager()->PrintAfterSave();
+  ZvPump();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Get(manager, u"PointCount").AsInteger(), 2) << "an event is no print point";
+
+  // A wrong method, a wrong count and an object of another class.
+  std::vector<Variant> none;
+  EXPECT_THROW(ZvCallMethod(Manager(), u"Print", none), EInvalidOperation);
+  EXPECT_THROW(Call(manager, u"GetPoint"), EInvalidOperation);
+  EXPECT_THROW(Call(manager, u"SavingProperties", {point}), EInvalidCast);
+}
+
+TEST_F(ScriptCalls, AnEventPointsHandlerIsSetAndReadByNameAndAnswersTheAsyncFlag) {
+  const Variant event = New(u"TZvAfterSaveEventPoint", {Handler([](std::vector<Variant>& A) {
+                              A[1] = Variant(true);
+                              return Variant();
+                            })});
+  auto* e = static_cast<TZvAfterSaveEventPoint*>(ZvCallObjectFromVariant(event));
+  EXPECT_TRUE(e->Execute()) << "the constructor's handler set the async flag";
+  EXPECT_TRUE(Get(event, u"OnExecute").IsEmpty()) << "handed to the constructor, not set as the property";
+  const Variant handler = Handler([](std::vector<Variant>& A) {
+    EXPECT_EQ(A.size(), 2u);
+    return Variant();
+  });
+  ZvClassInfoOf(e)->FindProp(u"OnExecute")->SetValue(e, handler);
+  EXPECT_EQ(Get(event, u"OnExecute").AsInterface().get(), handler.AsInterface().get());
+  EXPECT_FALSE(e->Execute());
+  EXPECT_EQ(dynamic_cast<TScriptHandler*>(handler.AsInterface().get())->Calls, 1);
+  ZvClassInfoOf(e)->FindProp(u"OnExecute")->SetValue(e, Variant());
+  EXPECT_FALSE(e->HasOnExecute());
+}
+
+TEST_F(ScriptCalls, ThePrintListSecurityItemsLinksAndRunAfterPointsAreCalledByName) {
+  const Variant list = New(u"TZvSitePrintMenuList");
+  Call(list, u"Add", {Variant(u"P1"), Variant(u"Tisk"), Handler([](std::vector<Variant>&) { return Variant(false); }),
+                      Guid(kSiteProgramPoint)});
+  Call(list, u"Add", {Variant(u"P2"), Variant(u"Export"), Variant(), Guid(TGUID{})});
+  EXPECT_EQ(Get(list, u"Count").AsInteger(), 2);
+  std::vector<Variant> find{Variant(u"P2"), Variant(-1)};
+  EXPECT_TRUE(ZvCallMethod(ZvCallObjectFromVariant(list), u"Find", find).AsBoolean());
+  EXPECT_EQ(find[1].AsInteger(), 1) << "the var index comes back";
+  EXPECT_FALSE(Call(Call(list, u"GetItem", {Variant(0)}), u"CanPrint").AsBoolean()) << "its verify handler said no";
+  EXPECT_TRUE(Call(Call(list, u"GetItem", {Variant(1)}), u"CanPrint").AsBoolean()) << "no handler";
+  EXPECT_EQ(Get(Call(list, u"GetItem", {Variant(0)}), u"ProgramReportPoint").AsString(),
+            ZRLGuid::ToString(kSiteProgramPoint));
+
+  const Variant secured = New(u"TZvSiteControlsSecurityItem", {Guid(kPointA), Guid(kPointB)});
+  EXPECT_EQ(Get(secured, u"Operation").AsString(), ZRLGuid::ToString(kPointB));
+
+  const Variant links = New(u"TZvShellSelfLinksManager", {Handle(Form)});
+  Call(links, u"RegisterLink", {Variant(u"open 5"), Variant(u"B"), Variant(u"Druhý zástupce.")});
+  auto* l = static_cast<TZvShellSelfLinksManager*>(ZvCallObjectFromVariant(links));
+  ASSERT_EQ(l->Count(), 1);
+  EXPECT_EQ(Get(Handle(l->Item(0)), u"CaptionSuffix").AsString(), u"B");
+  const Variant item = New(u"TZvShellSelfLinkItem", {Variant(u"cmd"), Variant(u"S"), Variant(u"Popis")});
+  EXPECT_EQ(Get(item, u"SiteCommand").AsString(), u"cmd");
+
+  const Variant controller = New(u"TZvRunAfterController", {Handle(Form), Variant()});
+  Call(controller, u"LoadPoints", {Variant(static_cast<int32_t>(asInsert))});
+  const Variant types = Get(controller, u"Types");
+  ASSERT_TRUE(types.IsArray());
+  EXPECT_EQ(types.ArrayHighBound() - types.ArrayLowBound() + 1, 4);
+  const Variant inserts = types.GetElement(static_cast<int>(asInsert));
+  ASSERT_NE(inserts.AsInt64(), 0) << "loaded";
+  EXPECT_EQ(Get(inserts, u"Points").ArrayHighBound() - Get(inserts, u"Points").ArrayLowBound() + 1, 0)
+      << "no points in an empty folder";
+  const Variant runPoint =
+      New(u"TZvRunAfterPoint", {Variant(u"Bod"), Guid(kPointA), Guid(kSiteProgramPoint), Guid(kSiteCLSID), Variant(true)});
+  auto* rp = static_cast<TZvRunAfterPoint*>(ZvCallObjectFromVariant(runPoint));
+  EXPECT_EQ(rp->Point()->DisplayName(), u"Bod");
+  EXPECT_TRUE(rp->Point()->HasBO());
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ class TTestMultiGrid : public TZvMultiGrid {
   using TZvMultiGrid::MouseMove;
   using TZvMultiGrid::MouseUp;
   using TZvMultiGrid::CanEditShow;
+  // Sees (and may refuse, by raising) each edit text the editor hands over;
+  // the last one taken.
+  std::function<void(const UnicodeString&)> OnSetEditText;
+  void SetEditText(TZvMultiGridCustomColumn* ACol, const UnicodeString& AValue) override {
+    if (OnSetEditText) OnSetEditText(AValue);
+    TZvMultiGrid::SetEditText(ACol, AValue);
+    fEditTextHeld = AValue;
+  }
+  const UnicodeString& EditTextHeld() const { return fEditTextHeld; }
+  UnicodeString fEditTextHeld;
 };
 
 class MultiGridTest : public ZclBoxesTest {

@@ -3,6 +3,7 @@
 // items (" .." radio items, separators, sub-menus loaded on opening),
 // one showing at a time, the themed items and the style by name.
 #include "PictureFonts.h"
+#include "StreamRoundTrip.h"
 #include "WinApi.h"
 #include "ZclActionsFixture.h"
 #include "uImageListACe.h"
@@ -225,6 +226,67 @@ TEST_F(PopupMenuTest, ADescendantItemClassMeasuresAndPaintsTheItems) {
   EXPECT_EQ(asked.size(), 2u);
   menu->CloseMenu();
   EXPECT_EQ(log, "exit exit ");
+}
+
+}  // namespace
+
+namespace {
+
+// A descendant's popup: every item in one column, the window 100 pixels
+// right of the point.
+class TOneColumnPopup : public TZCLCustActionPopupMenuEx {
+ public:
+  using TZCLCustActionPopupMenuEx::TZCLCustActionPopupMenuEx;
+  void PositionPopup(TZvPopupWindow*, TZvPopupWindow*, TRect& ABounds) override {
+    ABounds.Left += 100;
+    ABounds.Right += 100;
+  }
+};
+
+class TOneColumnMenu : public TZCLPopupMenu {
+ public:
+  using TZCLPopupMenu::TZCLPopupMenu;
+
+ protected:
+  std::unique_ptr<TZCLCustActionPopupMenuEx> NewPopupMenu() override {
+    return std::make_unique<TOneColumnPopup>(this);
+  }
+};
+
+TEST_F(PopupMenuTest, ADescendantMenusPopupPlacesTheColumnsAndTheWindow) {
+  TOneColumnMenu own(form);
+  for (int i = 1; i <= 60; ++i) Add(own.Items(), u"Položka " + IntToStr(i));
+  own.Popup(10, 0);
+  ASSERT_NE(dynamic_cast<TOneColumnPopup*>(own.PopupMenu()), nullptr);
+  TZvPopupWindow* w = own.Windows().back();
+  EXPECT_EQ(w->ItemRect(54).Left, w->ItemRect(53).Left) << "no second column";
+  EXPECT_EQ(w->ItemRect(54).Top, w->ItemRect(53).Bottom);
+  EXPECT_EQ(w->BoundsRect().Left, 110);
+  own.CloseMenu();
+}
+
+// The menu's style name travels in the form file; a default one stays out.
+TEST_F(PopupMenuTest, TheStyleNameTravelsThroughAFormFile) {
+  RegisterActionBarStyle(u"Zvláštní");
+  TForm designed(nullptr);
+  designed.SetName(u"MenuForm");
+  auto* plain = new TZCLPopupMenu(&designed);
+  plain->SetName(u"pmPlain");
+  auto* styled = new TZCLPopupMenu(&designed);
+  styled->SetName(u"pmStyled");
+  styled->SetStyleName(u"Zvláštní");
+  const TBytes bytes = ZvComponentStream(&designed);
+  const std::string name = "StyleName";
+  int written = 0;
+  for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), name.begin(), name.end())) != bytes.end(); ++it)
+    ++written;
+  EXPECT_EQ(written, 1) << "only the menu with a style of its own";
+  auto read = ZvStreamRoundTrip<TForm>(&designed);
+  ASSERT_NE(read, nullptr);
+  auto* back = dynamic_cast<TZCLPopupMenu*>(read->FindComponent(u"pmStyled"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->StyleName(), u"Zvláštní");
+  EXPECT_EQ(dynamic_cast<TZCLPopupMenu*>(read->FindComponent(u"pmPlain"))->StyleName(), TZvCorrectedPopupStyle::kName);
 }
 
 }  // namespace

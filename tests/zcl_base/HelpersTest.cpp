@@ -9,7 +9,10 @@
 #include "FileSupport.h"
 #include "PictureCompare.h"
 #include "VclGraphics.h"
+#include "StdCtrls.h"
+#include "StreamRoundTrip.h"
 #include "ZclBaseFixture.h"
+#include "iDatasetDataProtection.h"
 #include "iAntiFlicker.h"
 #include "iComponentsBackGroundPanel.h"
 #include "iControls.h"
@@ -304,6 +307,76 @@ TEST_F(ZclBaseTest, WindowControlHelpersReachTheHintSwitchAndTheKeyPress) {
   TMessage taken{WM_CHAR, u'x', 0, 0};
   EXPECT_TRUE(TWinControlHelper::CallDoKeyPress(panel, taken));
   EXPECT_EQ(seen, u"a") << "the preview took the key";
+}
+
+// The 3-D flag follows the parent while the control takes the parent's,
+// is the control's own once set, and a form file keeps both.
+TEST_F(ZclBaseTest, TheThreeDFlagFollowsTheParentAndAFormFileKeepsIt) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetName(u"Form3D");
+  auto* outer = new TPanel(form.get());
+  outer->SetName(u"Outer");
+  outer->SetParent(form.get());
+  auto* inner = new TPanel(form.get());
+  inner->SetName(u"Inner");
+  inner->SetParent(outer);
+  auto* own = new TPanel(form.get());
+  own->SetName(u"Own");
+  own->SetParent(outer);
+  own->SetCtl3D(true);
+  EXPECT_FALSE(own->ParentCtl3D()) << "setting the flag makes it the control's own";
+
+  form->SetCtl3D(false);
+  EXPECT_FALSE(outer->Ctl3D());
+  EXPECT_FALSE(inner->Ctl3D()) << "followed through two levels";
+  EXPECT_TRUE(own->Ctl3D());
+  TWinControlHelper::SetParentCtl3DValue(own, true);
+  EXPECT_TRUE(own->ParentCtl3D());
+  EXPECT_FALSE(own->Ctl3D()) << "taking the parent's again";
+  TWinControlHelper::SetParentCtl3DValue(inner, false);
+  form->SetCtl3D(true);
+  EXPECT_FALSE(inner->Ctl3D()) << "no longer following";
+
+  auto read = ZvStreamRoundTrip<TForm>(form.get());
+  ASSERT_NE(read, nullptr);
+  auto* readOuter = dynamic_cast<TPanel*>(read->FindComponent(u"Outer"));
+  auto* readInner = dynamic_cast<TPanel*>(read->FindComponent(u"Inner"));
+  ASSERT_TRUE(readOuter && readInner);
+  EXPECT_TRUE(read->Ctl3D());
+  EXPECT_FALSE(read->ParentCtl3D());
+  EXPECT_TRUE(readOuter->ParentCtl3D());
+  EXPECT_TRUE(readOuter->Ctl3D());
+  EXPECT_FALSE(readInner->ParentCtl3D());
+  EXPECT_FALSE(readInner->Ctl3D());
+}
+
+// A designer walks a component's children and switches its design state,
+// the owned components with it or alone.
+TEST_F(ZclBaseTest, ComponentHelpersWalkTheChildrenAndSwitchTheDesignState) {
+  TForm form(nullptr);
+  auto* panel = new TPanel(&form);
+  panel->SetName(u"P");
+  panel->SetParent(&form);
+  auto* edit = new TEdit(&form);
+  edit->SetName(u"E");
+  edit->SetParent(panel);
+  std::vector<UnicodeString> children;
+  TComponentHelper::HackGetChildren(&form, [&](TComponent* c) { children.push_back(c->Name()); }, &form);
+  EXPECT_EQ(children, std::vector<UnicodeString>{u"P"}) << "the edit stands under its panel";
+  children.clear();
+  TComponentHelper::HackGetChildren(panel, [&](TComponent* c) { children.push_back(c->Name()); }, &form);
+  EXPECT_EQ(children, std::vector<UnicodeString>{u"E"});
+  children.clear();
+  TComponentHelper::HackGetChildren(panel, [&](TComponent* c) { children.push_back(c->Name()); }, panel);
+  EXPECT_EQ(children, std::vector<UnicodeString>{}) << "only the children the root owns";
+
+  TComponentHelper::HackSetDesigning(&form, true, false);
+  EXPECT_TRUE(form.ComponentState().Contains(csDesigning));
+  EXPECT_FALSE(edit->ComponentState().Contains(csDesigning));
+  TComponentHelper::HackSetDesigning(&form, true, true);
+  EXPECT_TRUE(edit->ComponentState().Contains(csDesigning));
+  TComponentHelper::HackSetDesigning(&form, false);
+  EXPECT_FALSE(panel->ComponentState().Contains(csDesigning));
 }
 
 using TRedrawRecorder = TZclMessageRecorder<WM_SETREDRAW>;

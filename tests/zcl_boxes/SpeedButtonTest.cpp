@@ -1,6 +1,7 @@
 // The speed button: glyph strips and their state images, the copy's
 // caption flags and link look, press tracking and groups, and the
 // framework button's named glyph, drop-down menu and mark.
+#include "ActnList.h"
 #include "Menus.h"
 #include "Filer.h"
 #include "PictureCompare.h"
@@ -205,6 +206,41 @@ TEST_F(ZclSpeed, TheMenuOpensBelowTheButtonOnEveryPressOrOnlyWhenForced) {
   EXPECT_EQ(b->DropDownPoint().X, 20);
 }
 
+// Dropping the menu tells the form's active control that the button takes
+// over (it closes its own list), then shows the menu.
+TEST_F(ZclSpeed, DroppingTheMenuSendsTheFormsCancelModeFirst) {
+  struct TCancelRecorder : TEdit {
+    using TEdit::TEdit;
+    std::vector<TObject*> Senders;
+    TPopupMenu* Menu = nullptr;
+    bool MenuShownFirst = false;
+    void WndProc(TMessage& M) override {
+      if (M.Msg == CM_CANCELMODE) {
+        Senders.push_back(reinterpret_cast<TControl*>(M.LParam));
+        MenuShownFirst = Menu && Menu->WindowHandle() != 0;
+      }
+      TEdit::WndProc(M);
+    }
+  };
+  auto* b = PutButton(20, 30, 40, 22);
+  auto* edit = new TCancelRecorder(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(100, 30, 80, 21);
+  Form->SetActiveControl(edit);
+  TPopupMenu menu(Form.get());
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(u"Jedna");
+  menu.Items()->Add(item);
+  edit->Menu = &menu;
+  b->SetDropDownMenu(&menu);
+  EXPECT_TRUE(b->CheckBtnMenuDropDown());
+  EXPECT_EQ(edit->Senders, std::vector<TObject*>{b});
+  EXPECT_FALSE(edit->MenuShownFirst);
+  menu.CloseMenu();
+  Form->SendCancelMode(nullptr);
+  EXPECT_EQ(edit->Senders.size(), 2u);
+}
+
 TEST_F(ZclSpeed, TheDropDownMarkIsSetPixelByPixel) {
   auto* b = PutButton(10, 10, 40, 22);
   TPopupMenu menu(Form.get());
@@ -344,6 +380,26 @@ TEST_F(ZclSpeed, PublishedPropertiesTravelThroughAFormStream) {
   own->SetName(u"OwnGlyph");
   TBitmap strip = Strip({clRed, clLime});
   own->SetGlyph(&strip);
+  // The layout, menu, action, image list and style of a third button; the
+  // action and the image list live in a module of their own.
+  TComponent module(nullptr);
+  auto* actions = new TActionList(&module);
+  auto* action = new TAction(&module);
+  action->SetName(u"actSave");
+  action->SetCaption(u"Uložit");
+  action->SetActionList(actions);
+  auto* images = new TImageList(&module);
+  images->SetName(u"ilTools");
+  auto* laid = PutButton(100, 5, 23, 22);
+  laid->SetName(u"Laid");
+  laid->SetAction(action);
+  laid->SetAnchors(TAnchors{akTop, akRight});
+  laid->SetConstraints({10, 12, 80, 40});
+  laid->SetAlign(alRight);
+  laid->SetPopupMenu(menu);
+  laid->SetImages(images);
+  laid->SetStyleElements(TStyleElements{seClient});
+  laid->SetStyleName(u"Windows");
 
   TMemoryStream m;
   TWriter w(m);
@@ -357,10 +413,27 @@ TEST_F(ZclSpeed, PublishedPropertiesTravelThroughAFormStream) {
   EXPECT_EQ(count("Glyph.Data"), 1) << "only the glyph not taken from a named list";
   EXPECT_EQ(count("Spacing"), 1) << "defaults stay out";
 
+  EXPECT_EQ(count("Align"), 1) << "the other buttons keep the default";
+  EXPECT_EQ(count("StyleName"), 1);
+
   TForm copy(nullptr);
   TMemoryStream in(bytes);
   TReader r(in);
+  r.ReferenceScope = &module;
   r.ReadRootComponent(&copy);
+  auto* laid2 = dynamic_cast<TZvSpeedButton*>(copy.FindComponent(u"Laid"));
+  ASSERT_NE(laid2, nullptr);
+  EXPECT_EQ(laid2->Action(), action);
+  EXPECT_EQ(laid2->Caption(), u"Uložit");
+  EXPECT_EQ(laid2->Align(), alRight);
+  EXPECT_EQ(laid2->Anchors(), (TAnchors{akTop, akRight}));
+  const TSizeConstraints limits = laid2->Constraints();
+  EXPECT_EQ(std::vector<int>({limits.MinWidth, limits.MinHeight, limits.MaxWidth, limits.MaxHeight}),
+            std::vector<int>({10, 12, 80, 40}));
+  EXPECT_EQ(laid2->PopupMenu(), copy.FindComponent(u"Menu1"));
+  EXPECT_EQ(laid2->Images(), images);
+  EXPECT_EQ(laid2->StyleElements(), TStyleElements{seClient});
+  EXPECT_EQ(laid2->StyleName(), u"Windows");
   auto* b2 = dynamic_cast<TZvSpeedButton*>(copy.FindComponent(u"Named"));
   auto* own2 = dynamic_cast<TZvSpeedButton*>(copy.FindComponent(u"OwnGlyph"));
   ASSERT_TRUE(b2 && own2);

@@ -7,7 +7,9 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "uError.h"
+#include "iDBComboDialog.h"
 #include "iZCLDialogs.h"
+#include "uZvObjects.h"
 #include "uInteractiveACe.h"
 #include "uObjectHandles.h"
 
@@ -309,6 +311,55 @@ TEST_F(RollComboTest, TheEditsMenuComesWithARollThatHasEditableFields) {
   EXPECT_FALSE(menu->Items()->Items(5)->Enabled());
   EXPECT_FALSE(clear->Visible());
   edit->SetDataSource(nullptr);
+}
+
+// The display settings item runs the registered settings dialog on the
+// edit with the edit's context; what the dialog applies is what the edit
+// shows.
+class TEditComboDialogDouble : public TInterfacedObject, public virtual IZvEditComboDialog {
+ public:
+  void Execute(const IRef<IZvContext>& AContext, TZvCustRollComboEdit* AEdit) override {
+    Contexts.push_back(AContext.get());
+    AEdit->SetExtraProperties({u"Name", u"", 200, 0, 0});
+  }
+  std::vector<IZvContext*> Contexts;
+};
+
+class TEditComboDialogFactory : public TZvApplicationContextExtension, public virtual IZvObjectFactoryACe {
+ public:
+  TEditComboDialogFactory() { Expose<IZvObjectFactoryACe>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override {
+    if (AClassID != CLSID_ZvEditComboDialog || !Dialog) return nullptr;
+    return IRef<IInterface>(static_cast<IZvEditComboDialog*>(Dialog.get()));
+  }
+  IRef<TEditComboDialogDouble> Dialog = MakeObj<TEditComboDialogDouble>();
+};
+
+TEST_F(RollComboTest, TheDisplaySettingsItemRunsTheRegisteredDialogOnTheEdit) {
+  Roll().HasEditableFields = true;
+  edit->GetRoll();
+  edit->DropRoll();
+  edit->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->Handle()), -1);
+  ASSERT_NE(edit->PopupMenu(), nullptr);
+  TMenuItem* settings = edit->PopupMenu()->Items()->Items(3);
+  ASSERT_EQ(ZvCaptionShown(settings->Caption()), u"Nastavit zobrazení");
+
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  auto factory = MakeObj<TEditComboDialogFactory>();
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory.get()));
+  settings->Click();
+  EXPECT_EQ(factory->Dialog->Contexts, std::vector<IZvContext*>{context.get()});
+  EXPECT_EQ(edit->Width(), 200);
+  EXPECT_EQ(edit->GetPackedExtraProperties(), u"Name;;200;0;0");
+
+  // No dialog registered: the missing service is reported, nothing changes.
+  factory->Dialog = nullptr;
+  EXPECT_THROW(settings->Click(), EIntfCastError);
+  EXPECT_EQ(edit->Width(), 200);
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
 }
 
 class RollFormTest : public RollComboTest {

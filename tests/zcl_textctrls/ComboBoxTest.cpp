@@ -1,5 +1,6 @@
 // The data-aware combo box: values, protection, read-only rules, the list
 // width, the case-correcting completion, the data-aware keys, and its hook.
+#include "StreamRoundTrip.h"
 #include "TextCtrlsFixture.h"
 #include "TypInfo.h"
 #include "uCtlFunc.h"
@@ -294,6 +295,38 @@ TEST_F(ComboBoxTest, PublishedDefaultsAndStoredRules) {
   s->SortItems();
   EXPECT_EQ(s->Items()->Get(0), u"a");
   EXPECT_EQ(s->Items()->GetObject(0), &one);
+}
+
+// A combo designed in a form file keeps its items, their values and the
+// chosen item; empty lists leave nothing in the file.
+TEST_F(ComboBoxTest, AFormFileKeepsTheItemsTheirValuesAndTheChosenItem) {
+  TForm designed(nullptr);
+  designed.SetName(u"ComboForm");
+  auto* c = new TZvComboBox(&designed);
+  static_cast<TComponent*>(c)->SetName(u"cbKind");
+  c->SetParent(&designed);
+  c->SetStyle(csDropDownList);
+  const TBytes bare = ZvComponentStream(&designed);
+  for (auto* s : {u"Ano", u"Ne", u"Možná"}) c->Items()->Add(s);
+  for (auto* s : {u"A", u"N", u"M"}) c->Values()->Add(s);
+  c->SetItemIndex(2);
+
+  auto read = ZvStreamRoundTrip<TForm>(&designed);
+  ASSERT_NE(read, nullptr);
+  auto* back = dynamic_cast<TZvComboBox*>(read->FindComponent(u"cbKind"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Items()->Text(), u"Ano\r\nNe\r\nMožná\r\n");
+  EXPECT_EQ(back->Values()->Text(), u"A\r\nN\r\nM\r\n");
+  EXPECT_TRUE(back->EnableValues());
+  EXPECT_EQ(back->ItemIndex(), 2) << "the index is written before the items it picks";
+  EXPECT_EQ(back->CurrentValue(), u"M");
+
+  auto holds = [](const TBytes& AStream, const std::string& AName) {
+    return std::search(AStream.begin(), AStream.end(), AName.begin(), AName.end()) != AStream.end();
+  };
+  const TBytes full = ZvComponentStream(&designed);
+  EXPECT_TRUE(holds(full, "Items.Strings") && holds(full, "Values.Strings"));
+  EXPECT_FALSE(holds(bare, "Items.Strings") || holds(bare, "Values.Strings"));
 }
 
 // ---------------------------------------------------------------------------

@@ -404,25 +404,6 @@ void TZvComponentsBackGroundPanel::FillOrCreateGapWhenHidingMe(bool AFillGap) {
   TZvFillOrCreateGap::Execute(this, AFillGap);
 }
 
-void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
-                         const std::function<void(TStrings*)>& AAssign) {
-  AFiler->DefineProperty(
-      AName + u".Strings",
-      [&AAssign](TReader& R) {
-        TStringList read;
-        R.ReadListBegin();
-        while (!R.EndOfList()) read.Add(R.ReadString());
-        R.ReadListEnd();
-        AAssign(&read);
-      },
-      [AList](TWriter& W) {
-        W.WriteListBegin();
-        for (int i = 0; i < AList->Count(); ++i) W.WriteString(AList->Strings(i));
-        W.WriteListEnd();
-      },
-      AList && AList->Count() > 0);
-}
-
 // ---------------------------------------------------------------------------
 // The unit's start and end: the strip's glyphs and the published properties
 

@@ -915,10 +915,6 @@ class TZvLabelMovablePanel : public TZvCustomEditMovablePanel, public virtual IZ
   bool fPanelUnderLine = true;
 };
 
-// A string list of an item in a form file, as "<AName>.Strings": read into
-// a new list that AAssign takes (so the item lays itself out again).
-void ZvDefineItemStrings(TFiler* AFiler, const UnicodeString& AName, TStrings* AList,
-                         const std::function<void(TStrings*)>& AAssign);
 // An item of a definable panel's variant submenu: the OID of the variant it
 // stands for, or "0000000000" for the item that adds a variant.
 class TLayoutMenuItem : public TMenuItem {

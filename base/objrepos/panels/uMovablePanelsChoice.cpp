@@ -11,6 +11,7 @@
 #include "iZCLMessages.h"
 #include "uCoreFunc.h"
 #include "uMixFunc.h"
+#include "Filer.h"
 #include "uMovablePanels.h"
 #include "uZvCheckBox.h"
 #include "uZvComboBox.h"
@@ -187,8 +188,8 @@ void TZvEnumerationComboMovablePanel::DefaultLeftDistanceChanged() {
 
 void TZvEnumerationComboMovablePanel::DefineProperties(TFiler* Filer) {
   TZvCustomEditMovablePanel::DefineProperties(Filer);
-  ZvDefineItemStrings(Filer, u"InCombo_Items", InCombo_Items(), [this](TStrings* AList) { SetInCombo_Items(AList); });
-  ZvDefineItemStrings(Filer, u"InCombo_Values", InCombo_Values(),
+  ZvDefineStrings(Filer, u"InCombo_Items", InCombo_Items(), [this](TStrings* AList) { SetInCombo_Items(AList); });
+  ZvDefineStrings(Filer, u"InCombo_Values", InCombo_Values(),
                       [this](TStrings* AList) { SetInCombo_Values(AList); });
 }
 
@@ -308,9 +309,9 @@ void TZvRadioGroupMovablePanel::SetInEdit_DataField(const UnicodeString& AValue)
 
 void TZvRadioGroupMovablePanel::DefineProperties(TFiler* Filer) {
   TZvComponentsBackGroundPanel::DefineProperties(Filer);
-  ZvDefineItemStrings(Filer, u"InRadioGroup_Items", InRadioGroup_Items(),
+  ZvDefineStrings(Filer, u"InRadioGroup_Items", InRadioGroup_Items(),
                       [this](TStrings* AList) { SetInRadioGroup_Items(AList); });
-  ZvDefineItemStrings(Filer, u"InRadioGroup_Values", InRadioGroup_Values(),
+  ZvDefineStrings(Filer, u"InRadioGroup_Values", InRadioGroup_Values(),
                       [this](TStrings* AList) { SetInRadioGroup_Values(AList); });
 }
 

@@ -13,6 +13,7 @@
 #include "iDPIScaling.h"
 #include "iZelvo.h"
 #include "uCoreFunc.h"
+#include "Filer.h"
 #include "uMovablePanels.h"
 #include "uZvCheckListBox.h"
 #include "uZvDateTimeEdit.h"
@@ -510,9 +511,9 @@ void TZvCheckListBoxMovablePanel::Dispatch(TMessage& Message) {
 void TZvCheckListBoxMovablePanel::DefineProperties(TFiler* Filer) {
   TZvCustomEditMovablePanel::DefineProperties(Filer);
   // The key items first: they fill the texts shown.
-  ZvDefineItemStrings(Filer, u"InCheckListBox_KeyItems", InCheckListBox_KeyItems(),
+  ZvDefineStrings(Filer, u"InCheckListBox_KeyItems", InCheckListBox_KeyItems(),
                       [this](TStrings* AList) { SetInCheckListBox_KeyItems(AList); });
-  ZvDefineItemStrings(Filer, u"InCheckListBox_Items", InCheckListBox_Items(),
+  ZvDefineStrings(Filer, u"InCheckListBox_Items", InCheckListBox_Items(),
                       [this](TStrings* AList) { SetInCheckListBox_Items(AList); });
 }
 

@@ -47,4 +47,11 @@ class TComponentHelper {
   static bool DfmImprintNameToProperty(TComponent* AComponent, TDataLink* ALink, const UnicodeString& AValue);
   // The owner's context when the owner has one, else the process's.
   static IRef<IZvApplicationContext> OwnerAppContext(TComponent* AComponent);
+
+  // The component's child protocol and its design state, as a form
+  // designer or a stream drives them.
+  static void HackGetChildren(TComponent* AComponent, const TGetChildProc& AProc, TComponent* ARoot) {
+    AComponent->GetChildren(AProc, ARoot);
+  }
+  static void HackSetDesigning(TComponent* AComponent, bool AValue, bool ASetChildren = true);
 };

@@ -106,6 +106,7 @@ TZvCodeComplForm::~TZvCodeComplForm() {
 void TZvCodeComplForm::CreateParams(TCreateParams& AParams) {
   TForm::CreateParams(AParams);
   AParams.Style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+  AParams.WindowClass.style |= CS_SAVEBITS;
 }
 
 void TZvCodeComplForm::Dispatch(TMessage& Message) {

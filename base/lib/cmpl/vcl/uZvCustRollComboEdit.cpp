@@ -1,5 +1,7 @@
 #include "uZvCustRollComboEdit.h"
 
+#include "iDBComboDialog.h"
+
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -714,8 +716,9 @@ void TZvCustRollComboEdit::BuildRollPopupMenu() {
     SelectAll();
   });
   add(u"-", nullptr);
-  // The settings dialog is the host's; without one registered the item does nothing.
-  add(u"Nastavit zobrazení", nullptr);
+  // The settings dialog is a registered service; without one the click
+  // reports the missing service as any absent service does.
+  add(u"Nastavit zobrazení", [this] { ZvEditComboDialogSettings(GetContext(), this); });
   add(u"Výchozí nastavení zobrazení", [this] { RevertToDefaultExtraProperties(); });
   TMenuItem* agenda = add(u"Otevřít agendu pro dohledání detailů", [this] { OpenAgenda(); });
   add(u"-", nullptr);

@@ -25,6 +25,7 @@ namespace {
 
 int gMultiGridUnitStarts = 0;
 constexpr const char16_t* kScrollingHookClass = u"TZCLScrollingStyleHook";
+constexpr const char16_t* kInplaceEditHookClass = u"TZvInplaceEditStyleHook";
 
 TZvMultiGridOptions DefaultOptions() {
   TZvMultiGridOptions r;
@@ -763,6 +764,8 @@ TZvClassBuilder<T> ColumnClass(const UnicodeString& AName, int AWidth) {
 void uZvMultiGridInitialization() {
   if (gMultiGridUnitStarts++ > 0) return;
   ZvRegisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
+  ZvRegisterHookClass<TZvInplaceEditStyleHook>(kInplaceEditHookClass);
+  ZvRegisterControlHook(u"TZvInplaceEdit", kInplaceEditHookClass);
   // The highlight of a grid colours its editor.
   ZvSetMultiGridEditorResolver([](TControl* AControl, bool& AHandled) -> TControl* {
     auto* grid = dynamic_cast<TZvMultiGrid*>(AControl);
@@ -803,4 +806,5 @@ void uZvMultiGridFinalization() {
   if (gMultiGridUnitStarts <= 0 || --gMultiGridUnitStarts > 0) return;
   ZvSetMultiGridEditorResolver(nullptr);
   ZvUnregisterControlHook(u"TZvMultiGrid", kScrollingHookClass);
+  ZvUnregisterControlHook(u"TZvInplaceEdit", kInplaceEditHookClass);
 }

@@ -1098,6 +1098,10 @@ class TZvInplaceEdit : public TZCLEdit {
   void SetFocus() override;
   void InitValue(const UnicodeString& Value);
   void Deselect();
+  // A caret of width 1 (2 for a bold font) and the editor's height, shown;
+  // and hidden again.
+  void SetShowCaret();
+  void SetHideCaret();
   void ResetColors(bool AUseTransparent);
   virtual void UpdateContents();
   uint8_t DecimalPlaces() const { return fDecimalPlaces; }
@@ -1184,6 +1188,18 @@ class TZvInplaceEdit : public TZCLEdit {
   bool fDatePopupVisible = false;
   TFormatSettings fFS;
   bool fIsFocusing = true;
+};
+
+// The editor under the framework style: the framework edit's colours and
+// no frame of its own (the grid's cell is the frame). The edit draws the
+// style's edit element, edge included, as its client; the edge goes under
+// the editor's background again.
+class TZvInplaceEditStyleHook : public TZCLCustEditStyleHook {
+ public:
+  using TZCLCustEditStyleHook::TZCLCustEditStyleHook;
+
+ protected:
+  void PaintNC(HDC ACanvas) override;
 };
 
 // The current shift state from the keyboard state.

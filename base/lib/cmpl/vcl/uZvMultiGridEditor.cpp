@@ -288,6 +288,19 @@ void TZvInplaceEdit::SetFocus() {
 
 void TZvInplaceEdit::Deselect() { Perform(EM_SETSEL, 0x7FFFFFFF, -1); }
 
+void TZvInplaceEdit::SetShowCaret() {
+  CreateCaret(Handle(), Font().Style().Contains(fsBold) ? 2 : 1, Height());
+  ShowCaret(Handle());
+}
+
+void TZvInplaceEdit::SetHideCaret() { HideCaret(Handle()); }
+
+void TZvInplaceEditStyleHook::PaintNC(HDC ACanvas) {
+  TCanvas c(ACanvas);
+  c.Brush.SetColor(BrushColor());
+  c.FrameRect(Rect(0, 0, Control()->Width(), Control()->Height()));
+}
+
 void TZvInplaceEdit::ResetColors(bool AUseTransparent) {
   if (AUseTransparent)
     SetEditButtonColors(clFuchsia, clFuchsia, clFuchsia, EditButtonFocusedColor());

@@ -106,6 +106,10 @@ TZvDBShowGrid::TZvDBShowGrid(TComponent* AOwner, bool AWithPopup) : TZVclCustomG
   }
 }
 
+TZvDBShowGrid* TZvDBShowGrid::CreateWithParams(TComponent* AOwner, bool AWithPopup) {
+  return new TZvDBShowGrid(AOwner, AWithPopup);
+}
+
 void TZvDBShowGrid::Init() {
   fIsThreadInProcess = tpsNone;
   fIdentificationToThread = ZRLGuid::CreateNewPacked();

@@ -129,6 +129,9 @@ class TZvDBShowGrid : public TZVclCustomGrid {
 
   explicit TZvDBShowGrid(TComponent* AOwner);
   TZvDBShowGrid(TComponent* AOwner, bool AWithPopup);
+  // A new grid owned by AOwner; with AWithPopup it carries its own popup
+  // menu of definitions, filled right away.
+  static TZvDBShowGrid* CreateWithParams(TComponent* AOwner, bool AWithPopup);
   ~TZvDBShowGrid() override;
 
   virtual IRef<IZvContext> GetContext();
