@@ -200,6 +200,39 @@ for name, title in (('mem_mt940.txt', 'MT940, 100,000 transactions'), ('mem_camt
             ans = num(l, r'answer (\d+) bytes')
             o.append('| %s | %.1f MB | %.1f MB | %.1f MB |' % (title, ans / 1e6, num(l, r'after receive (\d+) KiB') / 1024,
                                                             num(l, r'after copy (\d+) KiB') / 1024))
+# The benchmarks run at today's rows and at ten times as many ("rows:N"
+# among their arguments): the ratio of the two times says how each grows
+# (10 for a linear growth, a little more for n log n, 1 for none).
+scale = {}
+for b in benches:
+    p = os.path.join(w, b + '.json')
+    try:
+        d = json.load(open(p))
+    except (OSError, ValueError):
+        continue
+    for e in d.get('benchmarks', []):
+        if e.get('aggregate_name', 'median') != 'median': continue
+        name = e['name'].removesuffix('_median')
+        m = re.search(r'/rows:(\d+)', name)
+        if not m: continue
+        scale.setdefault((b, name.replace(m.group(0), '')), {})[int(m.group(1))] = (e['real_time'], e.get('time_unit', 'ns'))
+# Rows of the programs not run this time, as they were last measured.
+kept_scale, inside = [], False
+for l in old:
+    if l.startswith('## '): inside = l == '## Ten times the rows'
+    c = [x.strip() for x in l.strip().strip('|').split('|')]
+    if inside and len(c) == 7 and c[0].startswith('bench_') and c[0] not in benches: kept_scale.append(l)
+if scale or kept_scale:
+    o += ['', '## Ten times the rows', '',
+          'Benchmarks of the grids, the panel grid, the object data sets and the report at today\'s rows and at ten times as many: the ratio of the two times (10: linear; 1: the rows do not count).', '',
+          '| Program | Benchmark | rows | time | rows ×10 | time | ratio |', '|---|---|---|---|---|---|---|']
+    for (b, name), by in sorted(scale.items()):
+        for n in sorted(by):
+            if 10 * n in by:
+                (t1, u1), (t10, u10) = by[n], by[10 * n]
+                o.append('| %s | %s | {:,} | %.4g %s | {:,} | %.4g %s | %.2f |'.format(n, 10 * n) % (b, name, t1, u1, t10, u10, t10 / t1 if t1 else 0))
+                print('rows x10 %-22s %-40s %.2f' % (b, name, t10 / t1 if t1 else 0))
+    o += kept_scale
 o += ['', '## Benchmarks', '', '| Program | Benchmark | median (real) | median (CPU) | machine | date |', '|---|---|---|---|---|---|']
 rows = list(kept)
 for b in benches:
