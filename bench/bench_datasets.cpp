@@ -1,8 +1,9 @@
 // The data-collection data set over 100,000 plain items (integer "N",
-// wide string 40 "Name", float "Amount"): walking First to EOF under a
-// 40-buffer link, Locate on the text field, SeekID, 10,000 posted edits and
-// the row transfers RecordToParams and ParamsToRecord; beside the in-memory
-// table walking the same rows. Rates are rows (or operations) per second.
+// wide string 40 "Name", float "Amount"), and over ten times as many:
+// walking First to EOF under a 40-buffer link, Locate on the text field,
+// SeekID, a posted edit of every tenth row, and the row transfers
+// RecordToParams and ParamsToRecord; beside the in-memory table walking the
+// same rows. Rates are rows (or operations) per second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,7 +60,7 @@ class TBenchItem : public TZvDataItem {
 
 class TBenchDataSet : public TZvDataDataSet {
  public:
-  TBenchDataSet() : TZvDataDataSet(nullptr) {}
+  explicit TBenchDataSet(int ARows) : TZvDataDataSet(nullptr), fRows(ARows) {}
   ~TBenchDataSet() override {
     Destroying();
     Close();
@@ -90,14 +91,17 @@ class TBenchDataSet : public TZvDataDataSet {
   }
   void AddItem(TZvDataItem* AItem, bool) override { Collection()->AddItem(AItem); }
   void DoOpen() override {
-    for (int i = 0; i < kRows; ++i) AddItem(new TBenchItem(i), true);
+    for (int i = 0; i < fRows; ++i) AddItem(new TBenchItem(i), true);
   }
   TRecordBuffer Active() { return ActiveBuffer(); }
+
+ private:
+  int fRows;
 };
 
 // The data set open under a link of 40 buffers, as a grid holds it.
 struct TBenchRig {
-  TBenchRig() {
+  explicit TBenchRig(int ARows = kRows) : ds(ARows) {
     InitializeUnits();
     src.SetDataSet(&ds);
     link.SetBufferCount(40);
@@ -110,18 +114,26 @@ struct TBenchRig {
   TDataLink link;
 };
 
+// The rows: today's size and ten times as many.
+void Rows(benchmark::internal::Benchmark* b) {
+  for (int rows : {kRows, 10 * kRows}) b->Arg(rows);
+  b->ArgName("rows");
+}
+
 void BM_DataSetWalk(benchmark::State& state) {
-  TBenchRig rig;
+  const int rows = int(state.range(0));
+  TBenchRig rig(rows);
   for (auto _ : state) {
     int n = 0;
     for (rig.ds.First(); !rig.ds.Eof(); rig.ds.Next()) ++n;
     benchmark::DoNotOptimize(n);
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_DataSetWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetWalk)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 void BM_MemTableWalk(benchmark::State& state) {
+  const int rows = int(state.range(0));
   InitializeUnits();
   TRxMemoryData t(nullptr);
   t.FieldDefs().Add(u"N", ftInteger);
@@ -129,7 +141,7 @@ void BM_MemTableWalk(benchmark::State& state) {
   t.FieldDefs().Add(u"Amount", ftFloat);
   t.Open();
   t.DisableControls();
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     t.Append();
     t.FieldByName(u"N")->SetAsInteger(i);
     t.FieldByName(u"Name")->SetAsString(u"Firma " + IntToStr(i % 977));
@@ -148,46 +160,49 @@ void BM_MemTableWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
   link.SetDataSource(nullptr);
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_MemTableWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemTableWalk)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 void BM_DataSetLocateText(benchmark::State& state) {
-  TBenchRig rig;
+  TBenchRig rig(int(state.range(0)));
   for (auto _ : state) {
     rig.ds.First();
     benchmark::DoNotOptimize(rig.ds.Locate(u"Name", Variant(u"Firma 976"), {}));
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DataSetLocateText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetLocateText)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 void BM_DataSetSeekID(benchmark::State& state) {
-  TBenchRig rig;
+  const int rows = int(state.range(0));
+  TBenchRig rig(rows);
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(rig.ds.SeekID(BenchOID(i)));
-    i = (i + 7919) % kRows;
+    i = (i + 7919) % rows;
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DataSetSeekID)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataSetSeekID)->Apply(Rows)->Unit(benchmark::kMicrosecond);
 
+// A tenth of the rows edited and posted, one after another from the first.
 void BM_DataSetPostEdits(benchmark::State& state) {
-  TBenchRig rig;
+  const int rows = int(state.range(0));
+  TBenchRig rig(rows);
   TField* amount = rig.ds.FieldByName(u"Amount");
   for (auto _ : state) {
     rig.ds.First();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < rows / 10; ++i) {
       rig.ds.Edit();
       amount->SetAsFloat(i);
       rig.ds.Post();
       rig.ds.Next();
     }
   }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * (rows / 10));
 }
-BENCHMARK(BM_DataSetPostEdits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataSetPostEdits)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 void BM_RecordToParams(benchmark::State& state) {
   TBenchRig rig;

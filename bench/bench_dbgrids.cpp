@@ -1,7 +1,8 @@
-// A data-aware grid of 20 columns over an in-memory table of 100,000 rows:
-// a full paint of a 1920 x 1080 client into the recording canvas and into
-// a cairo image, a one-record scroll with its repaint, one layout, and a
-// paint of 40 rows while 50,000 rows are marked (marked-row lookups).
+// A data-aware grid of 20 columns over an in-memory table of 100,000 rows
+// and of ten times as many: a full paint of a 1920 x 1080 client into the
+// recording canvas and into a cairo image, a one-record scroll with its
+// repaint, one layout, and a paint of 40 rows while every second row is
+// marked (marked-row lookups).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,7 +18,7 @@ constexpr int kRows = 100000, kCols = 20;
 
 class TBenchTable : public TZvBenchGridTable {
  public:
-  TBenchTable() : TZvBenchGridTable(kRows, kCols) {}
+  explicit TBenchTable(int ARows) : TZvBenchGridTable(ARows, kCols) {}
 };
 
 // Marks the current row in the painting of marked rows.
@@ -31,10 +32,10 @@ class TBenchGrid : public TZVclDBGrid {
 
 struct TBenchForm {
   std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-  std::unique_ptr<TBenchTable> Table = std::make_unique<TBenchTable>();
+  std::unique_ptr<TBenchTable> Table;
   std::unique_ptr<TDataSource> Source = std::make_unique<TDataSource>(nullptr);
   TBenchGrid* Grid;
-  TBenchForm() {
+  explicit TBenchForm(int ARows) : Table(std::make_unique<TBenchTable>(ARows)) {
     Form->SetBounds(0, 0, 1940, 1100);
     Source->SetDataSet(Table.get());
     Grid = new TBenchGrid(Form.get());
@@ -48,22 +49,37 @@ struct TBenchForm {
   }
 };
 
-TBenchForm& Shared() {
-  static TBenchForm* f = [] {
-    ZvResetHeadless();
-    return new TBenchForm();
-  }();
+// The form of the table size asked for, made again when the size changes
+// (one form is shown at a time: a second one would cover the first).
+TBenchForm& Shared(int ARows) {
+  static TBenchForm* f = nullptr;  // kept to the end, as the process's last form
+  static int rows = 0;
+  if (!f || rows != ARows) {
+    if (!f) ZvResetHeadless();
+    delete f;
+    f = new TBenchForm(ARows);
+    rows = ARows;
+  }
   return *f;
 }
 
-// Arg: 0 the recording canvas, 1 a cairo image.
-void BM_DBGridPaint(benchmark::State& state) { ZvBenchFullPaint(state, Shared().Grid); }
-BENCHMARK(BM_DBGridPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The table's rows: today's size and ten times as many.
+void Rows(benchmark::internal::Benchmark* b) {
+  for (int rows : {kRows, 10 * kRows}) b->Arg(rows);
+  b->ArgName("rows");
+}
+
+// First arg: 0 the recording canvas, 1 a cairo image; second: the rows.
+void BM_DBGridPaint(benchmark::State& state) { ZvBenchFullPaint(state, Shared(int(state.range(1))).Grid); }
+BENCHMARK(BM_DBGridPaint)
+    ->ArgsProduct({{0, 1}, {kRows, 10 * kRows}})
+    ->ArgNames({"", "rows"})
+    ->Unit(benchmark::kMillisecond);
 
 // One record down past the last visible row: one band scroll and the
 // repaint of the uncovered row (cairo image).
 void BM_DBGridScrollRecord(benchmark::State& state) {
-  TBenchForm& f = Shared();
+  TBenchForm& f = Shared(int(state.range(0)));
   TZvCanvas canvas(1920, 1080);
   ZvSetPaintTarget(&canvas, f.Grid->ClientToScreen(TPoint{0, 0}));
   f.Table->MoveBy(f.Grid->VisibleRowCount());
@@ -82,23 +98,25 @@ void BM_DBGridScrollRecord(benchmark::State& state) {
   ZvSetPaintTarget(nullptr);
   ZvClearPaintLog();
 }
-BENCHMARK(BM_DBGridScrollRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DBGridScrollRecord)->Apply(Rows)->Unit(benchmark::kMicrosecond);
 
 void BM_DBGridInternalLayout(benchmark::State& state) {
-  TBenchForm& f = Shared();
+  TBenchForm& f = Shared(int(state.range(0)));
   for (auto _ : state) f.Grid->InternalLayout();
 }
-BENCHMARK(BM_DBGridInternalLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DBGridInternalLayout)->Apply(Rows)->Unit(benchmark::kMicrosecond);
 
-// A paint of 40 rows (a client 40 rows high) while 50,000 rows are marked.
+// A paint of 40 rows (a client 40 rows high) while every second row is
+// marked (50,000 of today's table).
 void BM_DBGridMarkedPaint(benchmark::State& state) {
-  TBenchForm& f = Shared();
+  const int rows = int(state.range(0));
+  TBenchForm& f = Shared(rows);
   f.Grid->SetOptions(f.Grid->Options() + TDBGridOptions{dgMultiSelect});
   TBookmarkList* marks = f.Grid->SelectedRows();
   marks->BeginUpdate();
   f.Table->DisableControls();
   f.Table->First();
-  for (int r = 0; r < kRows; r += 2) {
+  for (int r = 0; r < rows; r += 2) {
     marks->AddBookmark(f.Table->Bookmark().Bytes());
     f.Table->MoveBy(2);
   }
@@ -121,6 +139,6 @@ void BM_DBGridMarkedPaint(benchmark::State& state) {
   marks->Clear();
   f.Grid->SetBounds(0, 0, 1920, 1080);
 }
-BENCHMARK(BM_DBGridMarkedPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DBGridMarkedPaint)->Apply(Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The panel grid at work: one full run of a 20 x 20 definition of
-// expression cells over a record of a 1,000-row data set, the user-interface
-// thread pumping (ms per run); the texts of 400 aggregate cells (per round);
-// painting a 20 x 20 grid (ms per paint).
+// The panel grid at work: one full run of a definition of 20 (and of 200)
+// rows of 20 expression cells over a record of a 1,000-row data set, the
+// user-interface thread pumping (ms per run); the texts of 400 aggregate
+// cells (per round); painting the grid (ms per paint).
 #include <benchmark/benchmark.h>
 
 #include "../tests/cmpl_showgrid/ShowGridFixture.h"
@@ -19,7 +19,7 @@ void StartUnits() {
 
 class TRunWorld : public ShowGridTest {
  public:
-  TRunWorld() {
+  explicit TRunWorld(int ARows = 20) {
     StartUnits();
     SetUp();
     Data = std::make_unique<TZvMemoryDataset>(nullptr);
@@ -34,18 +34,21 @@ class TRunWorld : public ShowGridTest {
     Grid->SetDataSource(Source.get());
     Grid->SetBounds(0, 0, 480, 280);
     TZvShowGridDefinition d;
-    d.SetRowCount(20);
+    d.SetRowCount(ARows);
     d.SetColCount(20);
-    for (int r = 0; r < 20; ++r)
+    for (int r = 0; r < ARows; ++r)
       for (int c = 0; c < 20; ++c) {
         d.SetCellType(r, c, 4);
         d.SetCellData(r, c, u"[AMOUNT] * " + IntToStr(r * 20 + c));
         d.SetColWidths(c, 24);
       }
     Grid->SetDefinition(&d);
-    for (int i = 0; i < 20; ++i) {
-      TZvActualDataStateRec row{evttRow, i, ZvECRTrue}, col{evttCol, i, ZvECRTrue};
+    for (int i = 0; i < ARows; ++i) {
+      TZvActualDataStateRec row{evttRow, i, ZvECRTrue};
       ZvSendShowGridRequest(Grid->Handle(), sgrSetState, &row);
+    }
+    for (int i = 0; i < 20; ++i) {
+      TZvActualDataStateRec col{evttCol, i, ZvECRTrue};
       ZvSendShowGridRequest(Grid->Handle(), sgrSetState, &col);
     }
   }
@@ -63,14 +66,15 @@ class TRunWorld : public ShowGridTest {
   TSGGrid* Grid = nullptr;
 };
 
+// The arg: the definition's rows.
 void BM_ShowGridFullRun(benchmark::State& state) {
-  TRunWorld world;
+  TRunWorld world(int(state.range(0)));
   for (auto _ : state) {
     std::vector<UnicodeString> m = world.Run(world.Grid);
     benchmark::DoNotOptimize(m.size());
   }
 }
-BENCHMARK(BM_ShowGridFullRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowGridFullRun)->ArgName("rows")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_ShowGridAggregateTexts(benchmark::State& state) {
   TRunWorld world;
@@ -84,13 +88,14 @@ void BM_ShowGridAggregateTexts(benchmark::State& state) {
 BENCHMARK(BM_ShowGridAggregateTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowGridPaint(benchmark::State& state) {
-  TRunWorld world;
+  const int rows = int(state.range(0));
+  TRunWorld world(rows);
   TZvCanvas canvas(world.Grid->Width(), world.Grid->Height());
-  for (int r = 0; r < 20; ++r)
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < 20; ++c) world.Grid->SetCellValue(r, c, ZvECRTrue, IntToStr(r * c), true);
   ZvPaintControl(world.Grid, canvas);
   for (auto _ : state) ZvPaintControl(world.Grid, canvas);
 }
-BENCHMARK(BM_ShowGridPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowGridPaint)->ArgName("rows")->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

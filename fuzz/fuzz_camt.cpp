@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCamtInput.h"
 #include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iHBD.h"
@@ -63,14 +64,8 @@ void CheckAnsweredAmounts(const TZvHBDBankStatement& AStatement, const std::vect
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzUnitsUp();
   if (size == 0) return 0;
-  const std::string& dir = FuzzScratchDir("camt");
-  const std::string file = dir + "s.xml";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-  THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
-  HBDSetParamInt(*settings, HBDKey::Bank, data[0] % HBDBankCount);
-  HBDSetParamInt(*settings, HBDKey::ImportEncoding, (data[0] >> 6) & 1);
-  HBDSetParamStr(*settings, HBDKey::SEPAImportPath, UTF8ToString(dir));
-  HBDSetParamStr(*extra, HBDKey::ImportFile, UTF8ToString(file));
+  const TFuzzCamtInput input("camt", data, size);
+  const THBDParamsPtr &settings = input.Settings, &extra = input.Extra;
   // Every other input is read as a long statement is: its entries in parts
   // (cut at every entry, or by default), or, where no parts are cut, parsed
   // on a thread of its own while its entries are read.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzOrderInput.h"
 #include "FuzzSupport.h"
 #include "UnitInit.h"
 #include "iHBD.h"
@@ -24,18 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FuzzScratchDir("order");
   if (size < 1) return 0;
   const uint8_t pick = data[0];
-  static TZvMultiCashDriver* driver = [] {
-    auto* d = new TZvMultiCashDriver;
-    d->AfterConstruction();
-    return d;
-  }();
-  THBDParamsPtr settings = HBDNewParams();
-  HBDSetParamStr(*settings, HBDKey::ExportPath, UTF8ToString(dir));
-  HBDSetParamInt(*settings, HBDKey::Bank, pick % HBDBankCount);
-  HBDSetParamInt(*settings, HBDKey::Version, 1 + (pick >> 5) % 4);
-  HBDSetParamInt(*settings, HBDKey::SEPAOrderMode, (pick >> 3) % 4);
-  HBDSetParamStr(*settings, HBDKey::SEPAExportFileExt, u"XML");
-  CFxLocalization::SetKind(pick & 0x80 ? CFxLocalization::lkSwitzer : CFxLocalization::lkCzech);
+  TZvMultiCashDriver* driver = &FuzzOrderDriver();
+  THBDParamsPtr settings = FuzzOrderSettings(pick, dir);
   // Orders of an odd length go through the rows in blocks of two on
   // several threads.
   CFxSEPADriverServices::SetRowBlock(size % 2 ? 2 : 0);

@@ -2,6 +2,7 @@
 #include <sched.h>
 
 #include "HBDTestDriver.h"
+#include "OrderRoadsSupport.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
 #include "uXML.h"
@@ -224,40 +225,7 @@ namespace {
 // An order loaded as the driver loads it, its rows read in parts of
 // APartRows (SIZE_MAX: in one pass): the header document, every field of
 // every row and the user fields, or what the load raised.
-std::string LoadInParts(const std::string& xml, size_t APartRows) {
-  TZvHBDPaymentOrder::SetPartRows(APartRows);
-  std::string r;
-  try {
-    TZvHBDPaymentOrder o;
-    o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
-    TBytes header;
-    o.XML()->SaveToBytes(header, 65001);
-    o.LoadFromXML(o.XML());
-    r = std::string(header.begin(), header.end()) + "\n" + S8(o.CompanyName) + ":";
-    for (int i = 0; i < o.RowCount(); ++i) {
-      TZvHBDPaymentOrderRow& w = o.Rows(i);
-      const std::string texts[] = {
-          S8(w.UnreadableAmount), S8(w.Description), S8(w.VarSymbol), S8(w.ConstSymbolCode), S8(w.SpecSymbol),
-          S8(w.CountryCode), S8(w.CurrencyCode), S8(w.DueDateText), S8(w.TargetBankAccount.BankAccount),
-          S8(w.TargetBankAccount.Name), S8(w.TargetBankAccount.SwiftCode), S8(w.TargetBankAccount.BankCountryCode),
-          S8(w.TargetBankAccount.IBANCode), S8(w.TargetBankAddress.Street), S8(w.TargetBankAddress.City),
-          S8(w.TargetBankAddress.PostCode), S8(w.TargetBankAddress.Country), S8(w.TargetCompanyName),
-          S8(w.TargetCompanyAddress.Street), S8(w.TargetCompanyAddress.City), S8(w.TargetCompanyAddress.PostCode),
-          S8(w.TargetCompanyAddress.Country), S8(w.PDocumentsDisplayNames)};
-      r += " [" + std::to_string(w.Position) + "/" + std::to_string(w.Amount) + "/" +
-           std::to_string(int(w.AmountFault)) + "/" + std::to_string(int(w.ForeignIssue)) + "/" +
-           std::to_string(int(w.Urgent)) + "/" + std::to_string(w.DueDate) + "/" + std::to_string(w.HasTargetCompany) +
-           "/" + std::to_string(w.IsSEPAPayment) + "/" + std::to_string(int(w.PaymentType));
-      for (const std::string& t : texts) r += "|" + t;
-      TMemoryStream ms;
-      HBDSaveParams(w.UserFields(), ms);
-      r += "|" + std::string(reinterpret_cast<const char*>(ms.Memory()), size_t(ms.Size())) + "]";
-    }
-  } catch (const std::exception& e) {
-    r = "raised: " + S8(ExceptionMessage(e));
-  }
-  return r;
-}
+std::string LoadInParts(const std::string& xml, size_t APartRows) { return OrderReadInParts(xml, APartRows); }
 // The default parts again when a test ends.
 struct TPartRowsRestore {
   ~TPartRowsRestore() { TZvHBDPaymentOrder::SetPartRows(0); }

@@ -1,0 +1,110 @@
+// camt.053 statement files read on every road a long statement may take,
+// against the plain one: the whole document through expat on one thread.
+// The same bytes are read again in parts of one and of two entries, with
+// the parts' own reading (without expat where a part is plain), with the
+// parser on a second thread handing the entries over, and in parts on one
+// processor, where the file comes through a window of a page a chunk. Each
+// road must answer the plain road's answer to the byte, or refuse with the
+// plain road's class and text; the first difference stops the run. The
+// first byte chooses the bank and the encoding setting; the rest is the
+// file.
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "FuzzCamtInput.h"
+#include "FuzzSupport.h"
+#include "UnitInit.h"
+#include "iHBD.h"
+#include "uHBDObj.h"
+#include "uHBDServices.h"
+#include "uHBDSettings.h"
+#include "uSEPAStatementImport.h"
+
+namespace {
+
+// How one road read the file: the host's answer, or what was raised.
+std::string ReadOnce(const THBDParamsPtr& ASettings, const THBDParamsPtr& AExtra) {
+  try {
+    TZvHBDBankStatement statement;
+    if (!CFxSEPAStatementImport::ReceiveBankStatement(statement, *ASettings, *AExtra)) return "refused";
+    TBytes answer;
+    HBDWriteStatementAnswer(&statement, answer);
+    return "answer:" + std::string(answer.begin(), answer.end());
+  } catch (const Exception& e) {
+    return "raised " + StringToUTF8(e.ClassName() + u": " + e.Message());
+  } catch (const std::exception& e) {
+    return std::string("raised ") + e.what();
+  }
+}
+
+// The road's settings, the previous ones given back on every way out.
+struct TRoad {
+  TRoad(uint64_t AThreadedFrom, size_t APartEntries)
+      : ThreadedFrom(CFxSEPAStatementImport::SetThreadedFrom(AThreadedFrom)),
+        PartEntries(CFxSEPAStatementImport::SetPartEntries(APartEntries)) {}
+  ~TRoad() {
+    CFxSEPAStatementImport::SetThreadedFrom(ThreadedFrom);
+    CFxSEPAStatementImport::SetPartEntries(PartEntries);
+  }
+  TRoad(const TRoad&) = delete;
+  TRoad& operator=(const TRoad&) = delete;
+  uint64_t ThreadedFrom;
+  size_t PartEntries;
+};
+
+void Differs(const char* ARoad, const std::string& APlain, const std::string& AOther) {
+  std::fprintf(stderr, "road %s differs from the plain road\nplain: %.400s\n%s: %.400s\n", ARoad, APlain.c_str(), ARoad,
+               AOther.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzUnitsUp();
+  if (size == 0) return 0;
+  const TFuzzCamtInput input("camt_roads", data, size);
+  const THBDParamsPtr &settings = input.Settings, &extra = input.Extra;
+
+  std::string plain;
+  {
+    const TRoad road(UINT64_MAX, SIZE_MAX);
+    plain = ReadOnce(settings, extra);
+  }
+  for (const size_t entries : {size_t(1), size_t(2)}) {
+    const TRoad road(0, entries);
+    const std::string parts = ReadOnce(settings, extra);
+    if (parts != plain) Differs(entries == 1 ? "parts of one entry" : "parts of two entries", plain, parts);
+  }
+  {
+    const TRoad road(0, SIZE_MAX);
+    const std::string handed = ReadOnce(settings, extra);
+    if (handed != plain) Differs("parser on a second thread", plain, handed);
+  }
+  // On one processor the parts' file comes through a window of a page a
+  // chunk, the look reading the parts itself two pages ahead.
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  cpu_set_t all, one;
+  CPU_ZERO(&one);
+  CPU_SET(std::max(sched_getcpu(), 0), &one);
+  if (sched_getaffinity(0, sizeof all, &all) == 0 && sched_setaffinity(0, sizeof one, &one) == 0) {
+    const auto window = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
+    std::string windowed;
+    {
+      const TRoad road(0, 1);
+      windowed = ReadOnce(settings, extra);
+    }
+    CFxSEPAStatementImport::SetPartsWindow(window.first, window.second);
+    sched_setaffinity(0, sizeof all, &all);
+    if (windowed != plain) Differs("parts through a window on one processor", plain, windowed);
+  }
+  return 0;
+}
