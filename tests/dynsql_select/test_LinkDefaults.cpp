@@ -93,7 +93,7 @@ TEST_F(LinkDefaults, DisplayTextsByTypeAndSubtype) {
   text->SetUsedKind(ckRange);
   text->SetValues(0, u"'a'");
   text->SetValues(1, u"'b'");
-  EXPECT_EQ(text->GetDisplayText(), u"Od 'a' do 'b'");
+  EXPECT_EQ(text->GetDisplayText(), u"Od a do b") << "the texts as typed, not their literals";
 
   IRef<IZvConditionLink> real = Link(Desc(u"E", ctExtended, {{ckRange, u"A.N BETWEEN {:LOW} AND {:HIGH}"}}));
   real->SetUsedKind(ckRange);
@@ -131,9 +131,9 @@ TEST_F(LinkDefaults, DisplayTextsByTypeAndSubtype) {
   neg->SetValue(u"'x'");
   neg->GetValueBag()->GetOrCreateParam(dtString, u"{ISNEGATION}")->SetAsString(u"1");
   neg->GetValueBag()->GetOrCreateParam(dtBoolean, u"{EXCLUDEIFEMPTY}")->SetAsBoolean(true);
-  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [nepoužít nevyplněné]");
+  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) x [nepoužít nevyplněné]");
   neg->GetValueBag()->GetOrCreateParam(dtBoolean, u"{QUERRYVALUES}")->SetAsBoolean(true);
-  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) 'x' [dotázat se] [nepoužít nevyplněné]");
+  EXPECT_EQ(neg->GetDisplayText(), u"(Inverze výběru) x [dotázat se] [nepoužít nevyplněné]");
 }
 
 // An object whose field Name holds its text; a name of "!" fails to read.
