@@ -183,4 +183,24 @@ TEST_F(Editor, ADateTypedAsTextIsStored) {
   EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), TDateTime(45693));
 }
 
+TEST_F(Editor, CtrlChordsInTheEditorGoThroughTheClipboard) {
+  Open(u"Name");
+  ASSERT_TRUE(fGrid->EditMode());
+  ASSERT_EQ(Edit()->SelText(), u"Položka 2");
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Položka 2") << "Ctrl+C copies the selected text";
+  ZvSimulateKey(VK_END);
+  ZvSimulateKey('V', ssCtrl);
+  EXPECT_EQ(Edit()->Text(), u"Položka 2Položka 2");
+  // Ctrl+A marks the grid's records here; the keys select the text.
+  ZvSimulateKey(VK_HOME);
+  ZvSimulateKey(VK_END, ssShift);
+  ZvSimulateKey('X', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Položka 2Položka 2");
+  ZvSimulateKey('N', ssShift);
+  ZvSimulateKey('V', ssCtrl);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Name").AsString(), u"NPoložka 2Položka 2");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -412,4 +413,48 @@ TEST_F(ScreenDisplayTest, AnEventAnsweredWhileTheDesktopStopsEndsNothing) {
   std::string why;
   EXPECT_TRUE(ZvStartScreen("x11", &why)) << why;
   EXPECT_TRUE(ZvScreenRunning());
+}
+
+TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(100, 100, 300, 100);
+  Form->SetCaption(u"Schránka");
+  auto* edit = new TEdit(Form.get());
+  edit->SetParent(Form.get());
+  edit->SetBounds(10, 10, 200, 21);
+  edit->SetText(u"sta2");
+  ShowForm();
+  // Another program holds the desktop's clipboard.
+  const std::string held = "va";
+  if (Display->Program({"xclip", "-selection", "clipboard", "-i"}, &held) != 0) GTEST_SKIP() << "no xclip";
+  ClickAt(edit, 3, 10);
+  // Ctrl held down over the letter, as a hand presses the chord.
+  auto chord = [&](const char* ALetter) {
+    Display->Xdotool({"keydown", "ctrl"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Display->Xdotool({"key", ALetter});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Display->Xdotool({"keyup", "ctrl"});
+  };
+  Display->Xdotool({"key", "End"});
+  chord("v");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"sta2va"; })) << U8(edit->Text());
+  chord("a");
+  Settle();
+  EXPECT_EQ(edit->Text(), u"sta2va") << "Ctrl+A typed no letter";
+  EXPECT_EQ(edit->SelText(), u"sta2va");
+  edit->Perform(EM_SETSEL, 0, 3);
+  chord("c");
+  Settle();
+  // The other program reads what Ctrl+C copied; the loop answers it meanwhile.
+  std::string read;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    Display->Program({"xclip", "-selection", "clipboard", "-o"}, nullptr, &read);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); });
+  reader.join();
+  EXPECT_EQ(read, "sta");
+  EXPECT_EQ(edit->Text(), u"sta2va");
 }
