@@ -35,6 +35,7 @@
 #include "ZvSdl.h"
 #include "iFormatSettings.h"
 #include "uZCLDateEdit.h"
+#include "uZCLNumEdit.h"
 #include "uZCLTimeEdit.h"
 
 namespace {
@@ -80,12 +81,32 @@ class ScreenDisplayTest : public ::testing::Test {
         {"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
     Settle();
   }
+  // The form to show at its place, and a control of it.
+  void NewForm(const char16_t* ACaption, int X, int Y, int W, int H) {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(X, Y, W, H);
+    Form->SetCaption(ACaption);
+  }
+  template <class T>
+  T* Put(int X, int Y, int W, int H) {
+    auto* c = new T(Form.get());
+    c->SetParent(Form.get());
+    c->SetBounds(X, Y, W, H);
+    return c;
+  }
   // xdotool at a point of a control.
   void ClickAt(TControl* AControl, int X, int Y, int AButton = 1) {
     TPoint p = AControl->ClientToScreen(TPoint{X, Y});
     Display->Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
     Display->Xdotool({"click", std::to_string(AButton)});
     Settle();
+  }
+
+  // A click into the control, a key (Home, say) and text typed key by key.
+  void TypeInto(TControl* AControl, const char* AKey, const char* AText) {
+    ClickAt(AControl, 3, 10);
+    Display->Xdotool({"key", AKey});
+    Display->Xdotool({"type", "--delay", "30", AText});
   }
 
   std::unique_ptr<TZvVirtualDisplay> Display;
@@ -138,23 +159,13 @@ TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
   fs.ShortTimeFormat = u"hh:nn";
   fs.LongTimeFormat = u"hh:nn:ss";
   ZRLFormatSettings::SetThreadSettings(fs);
-  Form = std::make_unique<TForm>(nullptr);
-  Form->SetBounds(100, 100, 300, 120);
-  Form->SetCaption(u"Termín");
-  auto* time = new TZCLTimeEdit(Form.get());
-  time->SetParent(Form.get());
-  time->SetBounds(10, 10, 100, 21);
-  auto* date = new TZCLDateEdit(Form.get());
-  date->SetParent(Form.get());
-  date->SetBounds(10, 50, 120, 21);
+  NewForm(u"Termín", 100, 100, 300, 120);
+  auto* time = Put<TZCLTimeEdit>(10, 10, 100, 21);
+  auto* date = Put<TZCLDateEdit>(10, 50, 120, 21);
   ShowForm();
-  ClickAt(time, 3, 10);
-  Display->Xdotool({"key", "Home"});
-  Display->Xdotool({"type", "--delay", "30", "14:30"});
+  TypeInto(time, "Home", "14:30");
   Settle();
-  ClickAt(date, 3, 10);
-  Display->Xdotool({"key", "Home"});
-  Display->Xdotool({"type", "--delay", "30", "05.03.2024"});
+  TypeInto(date, "Home", "05.03.2024");
   EXPECT_TRUE(PumpUntil([&] { return date->EditText() == u"05.03.2024"; })) << U8(date->EditText());
   EXPECT_EQ(time->EditText(), u"14:30");
   EXPECT_NEAR(time->Time(), 14.5 / 24, 1e-9);
@@ -416,12 +427,8 @@ TEST_F(ScreenDisplayTest, AnEventAnsweredWhileTheDesktopStopsEndsNothing) {
 }
 
 TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
-  Form = std::make_unique<TForm>(nullptr);
-  Form->SetBounds(100, 100, 300, 100);
-  Form->SetCaption(u"Schránka");
-  auto* edit = new TEdit(Form.get());
-  edit->SetParent(Form.get());
-  edit->SetBounds(10, 10, 200, 21);
+  NewForm(u"Schránka", 100, 100, 300, 100);
+  auto* edit = Put<TEdit>(10, 10, 200, 21);
   edit->SetText(u"sta2");
   ShowForm();
   // Another program holds the desktop's clipboard.
@@ -457,4 +464,25 @@ TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
   reader.join();
   EXPECT_EQ(read, "sta");
   EXPECT_EQ(edit->Text(), u"sta2va");
+}
+
+TEST_F(ScreenDisplayTest, TheSpaceBarBetweenDigitsOfANumberIsTheGroupSeparator) {
+  uZCLNumEditInitialization();
+  // The Czech desktop's grouping: a no-break space no key types.
+  TFormatSettings fs = ZRLFormatSettings::New();
+  fs.DecimalSeparator = u',';
+  fs.ThousandSeparator = u'\u00A0';
+  ZRLFormatSettings::SetThreadSettings(fs);
+  NewForm(u"Částka", 100, 100, 300, 120);
+  auto* number = Put<TZCLNumEdit>(10, 10, 120, 21);
+  auto* other = Put<TEdit>(10, 50, 120, 21);
+  ShowForm();
+  TypeInto(number, "ctrl+a", "1 234,50");
+  Settle();
+  ClickAt(other, 3, 10);
+  EXPECT_TRUE(PumpUntil([&] { return number->Value() == 1234.5; })) << U8(number->TCustomEdit::Text());
+  EXPECT_EQ(number->TCustomEdit::Text(), u"1\u00A0234,50");
+  Form.reset();
+  ZRLFormatSettings::ResetThread();
+  uZCLNumEditFinalization();
 }
