@@ -148,18 +148,12 @@ TEST_F(Editor, DateKeys) {
   ASSERT_TRUE(fGrid->EditMode());
   auto shown = [](TDateTime D) { return CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), D); };
   auto day = [&] { return shown(fTable->FieldByName(u"Day")->AsDateTime()); };
-  // The edit mask shows the platform's separator: the digits are compared.
-  auto digits = [](const UnicodeString& S) {
-    UnicodeString r;
-    for (char16_t c : S)
-      if (c >= u'0' && c <= u'9') r += c;
-    return r;
-  };
+  // The editor shows the date as the cells do.
   const TDateTime start = fTable->FieldByName(u"Day")->AsDateTime();  // 3 January 2024
   // Numeric + with Shift and Ctrl: a year on; with Alt the date stays; alone a day.
   ZvSimulateKey(0x6B, ssShift | ssCtrl);
   EXPECT_EQ(day(), shown(start + 366));
-  EXPECT_EQ(digits(Edit()->Text()), u"03012025");
+  EXPECT_EQ(Edit()->EditText(), u"03.01.2025");
   ZvSimulateKey(0x6B, ssAlt);
   EXPECT_EQ(day(), shown(start + 366));
   ZvSimulateKey(0x6B);
@@ -167,7 +161,7 @@ TEST_F(Editor, DateKeys) {
   // "," becomes the date separator, the caret first to the start.
   Edit()->SelectAll();
   ZvSimulateText(u"05,02,2025");
-  EXPECT_EQ(digits(Edit()->Text()), u"05022025");
+  EXPECT_EQ(Edit()->EditText(), u"05.02.2025");
   // "T": today, the text selected.
   ZvSimulateText(u"t");
   EXPECT_EQ(day(), shown(std::floor(Now())));
@@ -201,6 +195,39 @@ TEST_F(Editor, CtrlChordsInTheEditorGoThroughTheClipboard) {
   ZvSimulateKey('V', ssCtrl);
   ZvSimulateKey(VK_DOWN);
   EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Name").AsString(), u"NPoložka 2Položka 2");
+}
+
+TEST_F(Editor, DatesTypedKeyByKeyAsPeopleWriteThem) {
+  // The clock's year completes a date typed without one.
+  const int thisYear = YearOf(Now());
+  const struct {
+    const char16_t* Keys;
+    int Year;
+  } cases[] = {{u"5.3.2024", 2024}, {u"5.3.", thisYear}, {u"05032024", 2024}, {u"5,3,2024", 2024}};
+  for (const auto& c : cases) {
+    const char16_t* keys = c.Keys;
+    SCOPED_TRACE(U8(keys));
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ASSERT_EQ(Edit()->SelLength(), static_cast<int>(Edit()->EditText().size())) << "the editor opens all selected";
+    ZvSimulateText(keys);
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), EncodeDate(c.Year, 3, 5));
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+    delete fGrid;
+  }
+}
+
+TEST_F(Editor, AKeyTheMaskRefusesKeepsTheSelectedValue) {
+  Open<TZvMultiGridNumericTimeColumn>(u"Secs");
+  const UnicodeString shown = Edit()->EditText();
+  ASSERT_EQ(Edit()->SelLength(), static_cast<int>(shown.size()));
+  for (const char16_t* refused : {u"-", u"x", u" "}) {
+    ZvSimulateText(refused);
+    EXPECT_EQ(Edit()->EditText(), shown) << U8(refused);
+    EXPECT_EQ(Edit()->SelLength(), static_cast<int>(shown.size()));
+  }
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_DOUBLE_EQ(fTable->Lookup(u"ID", Variant(2), u"Secs").AsDouble(), 120);
 }
 
 }  // namespace

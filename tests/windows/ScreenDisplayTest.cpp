@@ -34,6 +34,8 @@
 #include "ZvScreenBackend.h"
 #include "ZvSdl.h"
 #include "iFormatSettings.h"
+#include "Mask.h"
+#include "iDateTime.h"
 #include "uZCLDateEdit.h"
 #include "uZCLNumEdit.h"
 #include "uZCLTimeEdit.h"
@@ -485,4 +487,22 @@ TEST_F(ScreenDisplayTest, TheSpaceBarBetweenDigitsOfANumberIsTheGroupSeparator) 
   Form.reset();
   ZRLFormatSettings::ResetThread();
   uZCLNumEditFinalization();
+}
+
+TEST_F(ScreenDisplayTest, ADateMaskShowsTheDatesSeparatorAndTakesADateTypedWithIt) {
+  TFormatSettings& global = GlobalFormatSettings();
+  const TFormatSettings saved = global;
+  global.DateSeparator = u'.';
+  NewForm(u"Datum", 100, 100, 300, 120);
+  auto* date = Put<TMaskEdit>(10, 10, 120, 21);
+  date->SetEditMask(CFxDateTime::DefDateMask(u' '));
+  EXPECT_EQ(date->EditText(), u"  .  .    ") << "the mask's separators are the dates' ones";
+  ShowForm();
+  TypeInto(date, "Home", "5.3.2024");
+  EXPECT_TRUE(PumpUntil([&] { return date->EditText() == u"5 .3 .2024"; })) << U8(date->EditText());
+  TDateTime typed = 0;
+  EXPECT_TRUE(CFxDateTime::TryStrToDateFmt(CFxDateTime::DefDateFormat(), Trim(date->Text()), typed));
+  EXPECT_EQ(typed, EncodeDate(2024, 3, 5));
+  Form.reset();
+  global = saved;
 }
