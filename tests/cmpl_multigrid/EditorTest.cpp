@@ -230,4 +230,37 @@ TEST_F(Editor, AKeyTheMaskRefusesKeepsTheSelectedValue) {
   EXPECT_DOUBLE_EQ(fTable->Lookup(u"ID", Variant(2), u"Secs").AsDouble(), 120);
 }
 
+TEST_F(Editor, AClearedDateIsStoredAsNoDate) {
+  // The whole date selected, then deleted or blanked with Backspace.
+  for (uint16_t key : {uint16_t(VK_DELETE), uint16_t(VK_BACK)}) {
+    SCOPED_TRACE(key);
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ZvHeadlessDialogs().Reset();
+    ZvSimulateKey(key);
+    EXPECT_EQ(Edit()->EditText(), u"  .  .    ");
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "no box for an empty date";
+    EXPECT_EQ(fTable->RecNo(), 3) << "the move went ahead";
+    fTable->RecNoTo(2);
+    EXPECT_TRUE(fTable->FieldByName(u"Day")->IsNull() ||
+                fTable->FieldByName(u"Day")->AsDateTime() == CFxDate::NullDate())
+        << U8(fTable->FieldByName(u"Day")->AsString());
+    delete fGrid;
+  }
+}
+
+TEST_F(Editor, ARefusedDateShowsOneBoxWhicheverKeyLeavesIt) {
+  for (uint16_t key : {uint16_t(VK_DOWN), uint16_t(VK_UP), uint16_t(VK_TAB), uint16_t(VK_RETURN)}) {
+    SCOPED_TRACE(key);
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ZvHeadlessDialogs().Reset();
+    ZvSimulateText(u"31022024");
+    ZvSimulateKey(key);
+    ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+    EXPECT_NE(ZvHeadlessDialogs().Boxes()[0].Info.Text.find(u"Chybně zadané datum."), UnicodeString::npos);
+    EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), EncodeDate(2024, 1, 3)) << "the date kept";
+    delete fGrid;
+  }
+}
+
 }  // namespace
