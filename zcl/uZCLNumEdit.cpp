@@ -554,7 +554,7 @@ TZCLCustNumEdit::TZCLCustNumEdit(TComponent* AOwner)
   fThousandSepar = false;
   SetThousandSepar(true);
   TCustomEdit::SetText(u"");
-  fAlignment = taRightJustify;
+  SetAlignment(taRightJustify);
   Button()->SetVisible(false);
   Button()->SetEnabled(true);
   FormatValue(true);
@@ -1050,7 +1050,7 @@ void TZCLCustNumEdit::UpdateFieldParams() {
   if (!f) return;
   if (auto* numeric = dynamic_cast<TNumericField*>(f)) {
     if (!numeric->DisplayFormat().empty()) fDisplayFormat = numeric->DisplayFormat();
-    fAlignment = numeric->Alignment();
+    SetAlignment(numeric->Alignment());
     if (dynamic_cast<TIntegerField*>(f)) {
       fDecimalPlaces = fMandatoryDecimalPlaces = 0;
     } else if (dynamic_cast<TFloatField*>(f)) {
