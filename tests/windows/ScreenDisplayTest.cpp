@@ -7,7 +7,8 @@
 // another program deactivates the form and tells the application, the
 // focus moving between our windows does not; an idle modal dialog sleeps
 // until another thread ends it; an event sent to a window already gone
-// ends nothing.
+// ends nothing; Ctrl chords go through the desktop's clipboard, the space
+// bar groups a number's digits and a date mask takes "5.3.2024".
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -434,7 +435,7 @@ TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
   edit->SetText(u"sta2");
   ShowForm();
   // Another program holds the desktop's clipboard.
-  const std::string held = "va";
+  const std::string held = "board";
   if (Display->Program({"xclip", "-selection", "clipboard", "-i"}, &held) != 0) GTEST_SKIP() << "no xclip";
   ClickAt(edit, 3, 10);
   // Ctrl held down over the letter, as a hand presses the chord.
@@ -447,11 +448,11 @@ TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
   };
   Display->Xdotool({"key", "End"});
   chord("v");
-  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"sta2va"; })) << U8(edit->Text());
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"sta2board"; })) << U8(edit->Text());
   chord("a");
   Settle();
-  EXPECT_EQ(edit->Text(), u"sta2va") << "Ctrl+A typed no letter";
-  EXPECT_EQ(edit->SelText(), u"sta2va");
+  EXPECT_EQ(edit->Text(), u"sta2board") << "Ctrl+A typed no letter";
+  EXPECT_EQ(edit->SelText(), u"sta2board");
   edit->Perform(EM_SETSEL, 0, 3);
   chord("c");
   Settle();
@@ -465,7 +466,7 @@ TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
   PumpUntil([&] { return done.load(); });
   reader.join();
   EXPECT_EQ(read, "sta");
-  EXPECT_EQ(edit->Text(), u"sta2va");
+  EXPECT_EQ(edit->Text(), u"sta2board");
 }
 
 TEST_F(ScreenDisplayTest, TheSpaceBarBetweenDigitsOfANumberIsTheGroupSeparator) {
