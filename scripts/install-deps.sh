@@ -19,6 +19,8 @@ PKGS=(
   # the desktop backend of the window layer, and the virtual display with
   # its input tool for the tests of it
   libsdl2-dev libx11-dev xvfb xdotool
+  # the other end of the desktop clipboard in the screen tests
+  xclip
 )
 missing=()
 for p in "${PKGS[@]}"; do

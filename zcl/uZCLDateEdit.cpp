@@ -459,6 +459,7 @@ void TZCLCustDateTimeEdit::SetDateFromPopup(TDateTime AValue) {
 
 bool TZCLCustDateTimeEdit::CanExit() {
   if (!TZCLCustButtonedEdit::CanExit()) return false;
+  CompleteHalfTypedPart();
   TDateTime v;
   bool ok = TryGetValue(v);
   // An invalid text is cleared, but the record keeps its value: the exit's
@@ -490,6 +491,7 @@ void TZCLCustDateTimeEdit::UpdateData() {
   TField* f = IsBound() && DataLink()->Active() ? DataLink()->Field() : nullptr;
   if (!f) DateEditAssert(__LINE__);
   if (!DataProtectionAccessible()) return;
+  CompleteHalfTypedPart();
   if (fInvalidAtExit) {
     fInvalidAtExit = false;
     return;
@@ -814,6 +816,50 @@ bool TZCLCustDateTimeEdit::SeparatorAlreadyPassed(char16_t AKey, TZvDateTimeEdit
   return true;
 }
 
+int TZCLCustDateTimeEdit::TwoDigitPartStart(TZvDateTimeEditedPart APart) {
+  switch (APart) {
+    case dtpDay1: case dtpDay2: return fKind == dtekTime ? -1 : fDayPos - 1;
+    case dtpMonth1: case dtpMonth2: return fKind == dtekTime ? -1 : fMonthPos - 1;
+    case dtpHour1: case dtpHour2: return fKind == dtekDate || fHourPlaces != 2 ? -1 : HourStart() - 1;
+    case dtpMinute1: case dtpMinute2: return fKind == dtekDate ? -1 : MinuteStart() - 1;
+    case dtpSecond1: case dtpSecond2: return fKind == dtekDate || fTimeFormat == tfHHmm ? -1 : SecondStart() - 1;
+    default: return -1;
+  }
+}
+
+void TZCLCustDateTimeEdit::NoteTypedDigit(TZvDateTimeEditedPart APart) {
+  fTypedCaret = fHalfPartStart = -1;
+  const int start = TwoDigitPartStart(APart);
+  if (start < 0) return;
+  const int caret = SelStart();
+  if (caret == start) {
+    fHalfPartStart = start;
+    fTypedCaret = start + 1;
+  } else if (caret == start + 1 && start + 2 < static_cast<int>(EditText().size())) {
+    fTypedCaret = start + 3;  // over the separator after the part
+  }
+}
+
+bool TZCLCustDateTimeEdit::CompleteHalfTypedPart() {
+  const int start = fHalfPartStart;
+  const bool half = start >= 0 && fTypedCaret >= 0 && SelStart() == fTypedCaret;
+  fTypedCaret = fHalfPartStart = -1;
+  if (!half) return false;
+  const UnicodeString text = EditText();
+  if (start + 2 > static_cast<int>(text.size())) return false;
+  const char16_t digit = text[start];
+  if (digit < u'0' || digit > u'9') return false;
+  if (text[start + 1] == u'0' && digit == u'0') return true;
+  // In place of the two digits, as typed: the change is the user's, undone
+  // with the typing and written like it.
+  Perform(EM_SETSEL, static_cast<WPARAM>(start), start + 2);
+  SetSelText(UnicodeString(1, u'0') + digit);
+  // The caret on the part's last digit, where the separator typed next
+  // steps on from.
+  Perform(EM_SETSEL, static_cast<WPARAM>(start + 1), start + 1);
+  return true;
+}
+
 void TZCLCustDateTimeEdit::KeyPress(char16_t& Key) {
   TZvDateTimeEditedPart part = GetEditedPart();
   if (Key == 9) {
@@ -843,6 +889,23 @@ void TZCLCustDateTimeEdit::KeyPress(char16_t& Key) {
   if (refuse) {
     Key = 0;
     return;
+  }
+  const bool separator = fKind == dtekDate ? (Key == fDateSepar || Key == u',' || Key == u'.' || Key == u'/')
+                                           : (Key == fFrmtSettings.TimeSeparator || Key == fFrmtSettings.DecimalSeparator);
+  if (separator && fTypedCaret >= 0 && SelStart() == fTypedCaret) {
+    // Typing goes on: a separator after a part's last digit is the one the
+    // caret was carried over; after its first digit the part is that digit.
+    if (fHalfPartStart < 0) {
+      fTypedCaret = -1;
+      Key = 0;
+      return;
+    }
+    CompleteHalfTypedPart();
+    part = GetEditedPart();
+  } else if (d >= 0 && d <= 9 && !ReadOnly()) {
+    NoteTypedDigit(part);
+  } else {
+    fTypedCaret = fHalfPartStart = -1;
   }
   // The second digit of a part carries the caret over the literal after it,
   // so a separator typed next finds the caret already at the blank part it

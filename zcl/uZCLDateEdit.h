@@ -126,6 +126,19 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   // Whether a typed separator names the blank part the caret has just
   // entered over that very separator.
   bool SeparatorAlreadyPassed(char16_t AKey, TZvDateTimeEditedPart APart);
+  // The place (0-based) of the first digit of the two-digit part APart
+  // names (its first or second digit); -1 for parts of other widths.
+  int TwoDigitPartStart(TZvDateTimeEditedPart APart);
+  // Notes the digit about to be typed at the caret: the first of a part, or
+  // the last, after which the caret is carried over the separator.
+  void NoteTypedDigit(TZvDateTimeEditedPart APart);
+  // A part of which only the first digit was typed (the caret still behind
+  // it) is that one digit: "9" becomes "09", as "9:5" means 09:05. The
+  // caret stays on the part's last digit.
+  bool CompleteHalfTypedPart();
+  // Where the last typed digit left the caret (-1: no typing to continue),
+  // and the part's start when it was a part's first digit.
+  int fTypedCaret = -1, fHalfPartStart = -1;
   void SetPart(int APos, int ALength, const UnicodeString& AText, TZvDateTimeEditedPart ASelect, int ASelLength);
   TDateTimeEditKind fKind = dtekDate;
   TZvTimeFormat fTimeFormat = tfHHmm;

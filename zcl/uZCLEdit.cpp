@@ -169,7 +169,7 @@ void TZCLCustEdit::UpdateData() {
 void TZCLCustEdit::DataChange() {
   TField* f = DataLink() ? DataLink()->Field() : nullptr;
   if (!f) {
-    fAlignment = taLeftJustify;
+    SetAlignment(taLeftJustify);
     SetEditMask(u"");
     SetEditText(ComponentState().Contains(csDesigning) ? Name() : UnicodeString());
     return;
@@ -178,9 +178,9 @@ void TZCLCustEdit::DataChange() {
     SetEditText(u"*****");
     return;
   }
-  if (fAlignment != f->Alignment()) {
+  if (Alignment() != f->Alignment()) {
     SetEditText(u"");
-    fAlignment = f->Alignment();
+    SetAlignment(f->Alignment());
   }
   if (EditMask() != f->EditMask()) SetEditMask(f->EditMask());
   if (!ComponentState().Contains(csDesigning) && EditIsStringField(f) && MaxLength() == 0) SetMaxLength(f->Size());
@@ -322,7 +322,7 @@ void TZCLCustEdit::Dispatch(TMessage& Message) {
     case CM_ENTER: {
       bool changed = !fFocused;
       fFocused = true;
-      if (changed && fAlignment != taLeftJustify && !IsMasked()) Invalidate();
+      if (changed && Alignment() != taLeftJustify && !IsMasked()) Invalidate();
       UpdateFocusState();
       TCustomMaskEdit::Dispatch(Message);
       if (IsBound() && !DataLink()->CanModify()) SetEditReadOnly(true);

@@ -36,7 +36,6 @@ class TZCLCustEdit : public TZCLProtectedFieldControl<TCustomMaskEdit, TZCLCustE
   void SetShowFrameOnFocus(bool AValue) { fShowFrameOnFocus = AValue; }
   bool AutoSelectOnEnter() const { return fAutoSelectOnEnter; }
   void SetAutoSelectOnEnter(bool AValue) { fAutoSelectOnEnter = AValue; }
-  TAlignment Alignment() const { return fAlignment; }
   bool PopupVisible() { return IsPopupVisible(); }
   bool FocusFlag() const { return fFocused; }
   // The width of the caret the edit last made (0 while a popup hides it).
@@ -120,7 +119,6 @@ class TZCLCustEdit : public TZCLProtectedFieldControl<TCustomMaskEdit, TZCLCustE
   bool fDisableWhispererWindowUpdate = false;
   bool fDisableEditOnPopup = false;
   bool fForcedFocusOnPopupClose = true;
-  TAlignment fAlignment = taLeftJustify;
   int fCaretWidth = 1;
 };
 

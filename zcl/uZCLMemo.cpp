@@ -201,6 +201,12 @@ void TZCLCustMemo::KeyPress(char16_t& Key) {
     Key = 0;  // Escape neither resets nor reaches the handlers
     return;
   }
+  // Ctrl+A selects in KeyDown, with Ctrl alone; its character (which
+  // Ctrl+Shift+A makes as well) selects nothing more.
+  if (Key == CHAR_CTRL_A) {
+    Key = 0;
+    return;
+  }
   TCustomMemo::KeyPress(Key);
   if (!IsBound() || Key == 0) return;
   if (!FMemoLoaded) {

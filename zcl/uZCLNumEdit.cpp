@@ -24,6 +24,13 @@ const char16_t* const SCalcError = u"Error";
 
 namespace {
 
+// The blanks digit groups are written with: the space and the no-break ones.
+bool IsGroupBlank(char16_t C) { return C == u' ' || C == u'\u00A0' || C == u'\u202F'; }
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kNumEditUnit = "uZCLNumEdit";
 // The keys of the buttons by Tag: digits, sign, decimal point, the four
 // operations, square root, percent, reciprocal, equals, backspace, clear.
@@ -547,7 +554,7 @@ TZCLCustNumEdit::TZCLCustNumEdit(TComponent* AOwner)
   fThousandSepar = false;
   SetThousandSepar(true);
   TCustomEdit::SetText(u"");
-  fAlignment = taRightJustify;
+  SetAlignment(taRightJustify);
   Button()->SetVisible(false);
   Button()->SetEnabled(true);
   FormatValue(true);
@@ -751,6 +758,8 @@ UnicodeString TZCLCustNumEdit::NormalizeNumberText(const UnicodeString& AText, b
   const char16_t dec = fFrmtSettings.DecimalSeparator, th = fFrmtSettings.ThousandSeparator;
   UnicodeString s = Trim(AText);
   if (th != dec) s.erase(std::remove(s.begin(), s.end(), th), s.end());
+  // Groups of blanks: any blank between the digits is one of them.
+  if (IsGroupBlank(th)) s.erase(std::remove_if(s.begin(), s.end(), IsGroupBlank), s.end());
   if (dec != u'.' && th != u'.') std::replace(s.begin(), s.end(), u'.', dec);
   if (dec != u',' && th != u',') std::replace(s.begin(), s.end(), u',', dec);
   if (s.empty()) return u"0";
@@ -917,6 +926,17 @@ void TZCLCustNumEdit::KeyPress(char16_t& Key) {
     }
   }
   CFxNumEditKeyFunc::CorrectCzechCharAsNumber(Key);
+  // The space bar between digits means the group separator, which on a
+  // Czech desktop is a no-break space no keyboard types; where groups are
+  // no blanks the space is nothing to take.
+  if (Key == u' ' && fFrmtSettings.ThousandSeparator != u' ') {
+    if (IsGroupBlank(fFrmtSettings.ThousandSeparator)) {
+      Key = fFrmtSettings.ThousandSeparator;
+    } else {
+      Key = 0;
+      return;
+    }
+  }
   TZCLCustButtonedEdit::KeyPress(Key);
   if (Key >= VK_SPACE && !IsValidChar(Key)) {
     EditErrorRestored();
@@ -1030,7 +1050,7 @@ void TZCLCustNumEdit::UpdateFieldParams() {
   if (!f) return;
   if (auto* numeric = dynamic_cast<TNumericField*>(f)) {
     if (!numeric->DisplayFormat().empty()) fDisplayFormat = numeric->DisplayFormat();
-    fAlignment = numeric->Alignment();
+    SetAlignment(numeric->Alignment());
     if (dynamic_cast<TIntegerField*>(f)) {
       fDecimalPlaces = fMandatoryDecimalPlaces = 0;
     } else if (dynamic_cast<TFloatField*>(f)) {

@@ -142,6 +142,10 @@ inline constexpr uint32_t KF_ALTDOWN_BIT = 1u << 29;
 // Set on key messages of a keyboard whose characters come as text input
 // of their own (a desktop's), so TranslateMessage makes no second copy.
 inline constexpr uint32_t KF_ZV_TEXTAPART_BIT = 1u << 25;
+// Set on key messages made while Ctrl was down: a desktop's events are read
+// in bursts ahead of their messages, so the state when the message is
+// handled may already be the one after the chord.
+inline constexpr uint32_t KF_ZV_CTRLDOWN_BIT = 1u << 26;
 
 // WM_NCHITTEST answers; the mouse keys of the mouse messages' wParam.
 enum : int { HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };

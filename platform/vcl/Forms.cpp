@@ -691,7 +691,8 @@ void ZvSimulateKey(uint16_t AKey, TShiftState AShift) {
   ZvSetKeyDown(VK_SHIFT, (AShift & 1) != 0);
   ZvSetKeyDown(VK_CONTROL, (AShift & 4) != 0);
   ZvSetKeyDown(VK_MENU, alt);
-  LPARAM data = 1 | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0);
+  LPARAM data = 1 | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0) |
+                 ((AShift & 4) ? static_cast<LPARAM>(KF_ZV_CTRLDOWN_BIT) : 0);
   PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, AKey, data);
   ZvPump();
   PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, AKey, data | (static_cast<LPARAM>(3) << 30));
@@ -869,7 +870,8 @@ void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat) {
   bool alt = GetKeyState(VK_MENU) < 0;
   // The key data: a repeat count of one, the text-apart mark, Alt; a
   // release and a repeat say the key was down before.
-  LPARAM data = 1 | static_cast<LPARAM>(KF_ZV_TEXTAPART_BIT) | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0);
+  LPARAM data = 1 | static_cast<LPARAM>(KF_ZV_TEXTAPART_BIT) | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0) |
+                (GetKeyState(VK_CONTROL) < 0 ? static_cast<LPARAM>(KF_ZV_CTRLDOWN_BIT) : 0);
   if (!ADown) data |= static_cast<LPARAM>(3) << 30;
   if (ARepeat) data |= static_cast<LPARAM>(1) << 30;
   PostMessageW(target, ADown ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), AKey, data);

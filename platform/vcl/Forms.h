@@ -469,7 +469,8 @@ void ZvClearModalLog();
 // most AMax steps); true when anything ran.
 bool ZvPump(int AMax = 100000);
 // Posts a key press (down, up) to the window with the focus (else the
-// active window); AShift: 1 shift, 2 alt, 4 ctrl.
+// active window); AShift: 1 shift, 2 alt, 4 ctrl (a letter with Ctrl and
+// no Alt types its control character, as a keyboard's does).
 void ZvSimulateKey(uint16_t AKey, TShiftState AShift = 0);
 // Posts WM_CHAR for each UTF-16 unit (a surrogate pair gives two).
 void ZvSimulateText(StringView AText);
@@ -490,7 +491,8 @@ void ZvSimulateMouseWheel(int ADelta, int X, int Y, TShiftState AShift = 0);
 // The input of a desktop's devices, down the same path as the simulation
 // but only posted (the loop reading the device handles it): a key press
 // or release to the focus window (the shift state as GetKeyState has it;
-// the key data marks that the device's text comes as WM_CHAR of its own),
+// the key data marks that the device's text comes as WM_CHAR of its own
+// and whether Ctrl was down),
 // text as WM_CHAR per UTF-16 unit, mouse moves, buttons (the double click
 // decided as above) and the wheel at a screen point.
 void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat = false);

@@ -68,6 +68,10 @@ TZvEditMask::TZvEditMask(const UnicodeString& AMask) {
       case u'a': p.Kind = TZvMaskPosition::mkAlnum; break;
       case u'C': p.Kind = TZvMaskPosition::mkAny, p.Required = true; break;
       case u'c': p.Kind = TZvMaskPosition::mkAny; break;
+      // Unescaped, the date and time separators of the settings: a mask
+      // written once shows the separators its dates and times are written with.
+      case u'/': p.Kind = TZvMaskPosition::mkLiteral, p.Literal = GlobalFormatSettings().DateSeparator; break;
+      case u':': p.Kind = TZvMaskPosition::mkLiteral, p.Literal = GlobalFormatSettings().TimeSeparator; break;
       default: p.Kind = TZvMaskPosition::mkLiteral, p.Literal = c; break;
     }
     fPositions.push_back(p);
@@ -219,25 +223,34 @@ void TCustomMaskEdit::BlankRange(int AStart, int AEnd) {
 }
 
 bool TCustomMaskEdit::TypeChar(char16_t AChar) {
-  int p = fEdit.SelStart();
-  if (fEdit.SelEnd() > p + 1) BlankRange(p, fEdit.SelEnd());
-  p = NextEditable(p);
+  // The character is asked first: one the mask refuses changes nothing,
+  // the selection included.
+  const int start = fEdit.SelStart(), end = fEdit.SelEnd();
+  int p = NextEditable(start);
   char16_t a = p < fMask.Length() ? fMask.Accept(p, AChar) : 0;
-  if (!a) {
-    // A literal typed moves the caret past the next literal it matches.
-    for (int q = fEdit.SelStart(); q < fMask.Length(); ++q) {
-      if (fMask.IsLiteral(q) && fMask.Position(q).Literal == AChar) {
-        fEdit.SetSel(q + 1, q + 1);
-        return true;
-      }
-    }
-    return false;
+  if (a) {
+    if (end > start + 1) BlankRange(start, end);
+    fEdit.SetSel(p, p + 1);
+    fEdit.ReplaceSel(UnicodeString(1, a), true, false);
+    int next = NextEditable(p + 1);
+    fEdit.SetSel(next, next);
+    return true;
   }
-  fEdit.SetSel(p, p + 1);
-  fEdit.ReplaceSel(UnicodeString(1, a), true, false);
-  int next = NextEditable(p + 1);
-  fEdit.SetSel(next, next);
-  return true;
+  // A literal typed ends the part being typed: at the part's start (just
+  // past that literal) it is already done; else the rest of the part goes
+  // blank and the caret moves past the next literal it matches.
+  if (start > 0 && start == end && fMask.IsLiteral(start - 1) && fMask.Position(start - 1).Literal == AChar &&
+      (start >= fMask.Length() || !fMask.IsLiteral(start)))
+    return true;
+  for (int q = start; q < fMask.Length(); ++q) {
+    if (fMask.IsLiteral(q) && fMask.Position(q).Literal == AChar) {
+      const int blankTo = std::max(q, end);
+      if (blankTo > start) BlankRange(start, blankTo);
+      fEdit.SetSel(q + 1, q + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 namespace {

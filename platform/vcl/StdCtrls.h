@@ -229,6 +229,10 @@ class TCustomEdit : public TWinControl {
   void SetAutoSelect(bool AValue) { fAutoSelect = AValue; }
   int LeftMargin() const { return fLeftMargin; }
   int RightMargin() const { return fRightMargin; }
+  // Where a single line's text stands between the margins; the caret, the
+  // selection and the mouse follow it. A memo's lines stay left.
+  TAlignment Alignment() const { return fAlignment; }
+  void SetAlignment(TAlignment AValue);
 
   void SelectAll();
   void ClearSelection() { Perform(WM_CLEAR); }
@@ -274,6 +278,9 @@ class TCustomEdit : public TWinControl {
   bool fAutoSelect = true;
   bool fWantReturns = false, fWantTabs = false, fWordWrap = false;
   int fLeftMargin = 0, fRightMargin = 0;
+  TAlignment fAlignment = taLeftJustify;
+  // The client x of the shown text's first character.
+  int TextLeft(const UnicodeString& AShown) const;
 };
 
 class TEdit : public TCustomEdit {

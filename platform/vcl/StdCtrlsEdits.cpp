@@ -377,10 +377,27 @@ void TCustomEdit::NotifyChange() {
     Perform(CN_COMMAND, code, 0);
 }
 
+void TCustomEdit::SetAlignment(TAlignment AValue) {
+  if (AValue == fAlignment) return;
+  fAlignment = AValue;
+  Invalidate();
+  UpdateCaret();
+}
+
+int TCustomEdit::TextLeft(const UnicodeString& AShown) const {
+  const int left = kEditInset + fLeftMargin;
+  if (fEdit.Multiline || fAlignment == taLeftJustify) return left;
+  // A text wider than the room starts at the left edge, as a left one does.
+  const int room = fWidth - 2 * kEditInset - fLeftMargin - fRightMargin;
+  const int free = room - ZvTextMetrics().TextWidth(fFont, AShown);
+  if (free <= 0) return left;
+  return left + (fAlignment == taRightJustify ? free : free / 2);
+}
+
 void TCustomEdit::UpdateCaret() {
   if (!fHandle || GetFocus() != fHandle) return;
-  int x = kEditInset + fLeftMargin, y = kEditInset;
   UnicodeString shown = DisplayText();
+  int x = TextLeft(shown), y = kEditInset;
   int caret = fEdit.Caret();
   if (fEdit.Multiline) {
     int start = LineStart(shown, caret);
@@ -440,7 +457,7 @@ int TCustomEdit::CharFromPos(int X, int Y) {
     }
     end = LineEnd(shown, start);
   }
-  int x = X - kEditInset - fLeftMargin;
+  int x = X - TextLeft(shown);
   // The nearest boundary between characters.
   for (int i = start; i < end; ++i) {
     int left = ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, i - start));
@@ -535,7 +552,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
       int p = std::clamp(static_cast<int>(Message.WParam), 0, static_cast<int>(fEdit.Text().size()));
       UnicodeString shown = DisplayText();
       int start = fEdit.Multiline ? LineStart(shown, p) : 0;
-      int x = kEditInset + fLeftMargin + ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, p - start));
+      int x = TextLeft(shown) + ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(start, p - start));
       Message.Result = MakeLong(x, kEditInset);
       return;
     }
@@ -612,6 +629,7 @@ void TCustomEdit::Paint() {
     return;
   }
   c->SetTextColor(text);
+  area.Left = TextLeft(shown);
   c->DrawText(shown, area, flags);
   if (focused && fEdit.SelEnd() > fEdit.SelStart()) {
     int x0 = area.Left + ZvTextMetrics().TextWidth(fFont, StringView(shown).substr(0, fEdit.SelStart()));

@@ -961,11 +961,21 @@ bool ZvQueueHasPosted() {
 bool TranslateMessage(const MSG& AMsg) {
   if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_SYSKEYDOWN) return false;
   uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
+  const bool device = (AMsg.lParam & KF_ZV_TEXTAPART_BIT) != 0;
+  // The Ctrl state of the key event itself; a message posted without the
+  // input paths' marks reads the state now.
+  const bool ctrl = (AMsg.lParam & KF_ZV_CTRLDOWN_BIT) || (!device && GetKeyState(VK_CONTROL) < 0);
   char16_t c = 0;
+  // A letter with Ctrl (and no Alt) is its control character, the one the
+  // edits copy, paste, cut, select all and undo on; never the letter.
+  if (ctrl && AMsg.message == WM_KEYDOWN && vk >= 'A' && vk <= 'Z') {
+    PostMessageW(AMsg.hwnd, WM_CHAR, static_cast<char16_t>(vk - 'A' + 1), AMsg.lParam);
+    return true;
+  }
   // A keyboard whose text arrives as text input of its own (the desktop's
   // layouts and input methods) leaves plain letters, digits and the space to
   // it; with Ctrl or Alt no text comes, so those keys still make characters.
-  if ((AMsg.lParam & KF_ZV_TEXTAPART_BIT) && AMsg.message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 &&
+  if (device && AMsg.message == WM_KEYDOWN && !ctrl &&
       ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE))
     return false;
   if (vk >= 'A' && vk <= 'Z')

@@ -49,6 +49,17 @@ TEST_F(Editing, TypingInABrowsingGridOpensTheEditorWithTheCharacter) {
   EXPECT_EQ(fTable->FieldByName(u"Name")->AsString(), u"Položka 1");
 }
 
+TEST_F(Editing, CtrlCInABrowsingGridOpensNoEditorAndChangesNoRecord) {
+  TTestMultiGrid* g = Build();
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_FALSE(g->EditMode()) << "the chord is no character to edit with";
+  ZvSimulateKey('V', ssCtrl);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->RecNo(), 2);
+  EXPECT_EQ(Stored(1, u"Name"), u"Položka 1");
+  EXPECT_EQ(fTable->State(), dsBrowse);
+}
+
 TEST_F(Editing, TextTypedKeyByKeyIsWhatTheTableStores) {
   TTestMultiGrid* g = Build();
   ZvSimulateText(u"Nová");

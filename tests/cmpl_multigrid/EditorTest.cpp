@@ -214,18 +214,12 @@ TEST_F(Editor, DateKeys) {
   ASSERT_TRUE(fGrid->EditMode());
   auto shown = [](TDateTime D) { return CFxDateTime::FormatDateTime(CFxDateTime::DefDateFormat(), D); };
   auto day = [&] { return shown(fTable->FieldByName(u"Day")->AsDateTime()); };
-  // The edit mask shows the platform's separator: the digits are compared.
-  auto digits = [](const UnicodeString& S) {
-    UnicodeString r;
-    for (char16_t c : S)
-      if (c >= u'0' && c <= u'9') r += c;
-    return r;
-  };
+  // The editor shows the date as the cells do.
   const TDateTime start = fTable->FieldByName(u"Day")->AsDateTime();  // 3 January 2024
   // Numeric + with Shift and Ctrl: a year on; with Alt the date stays; alone a day.
   ZvSimulateKey(0x6B, ssShift | ssCtrl);
   EXPECT_EQ(day(), shown(start + 366));
-  EXPECT_EQ(digits(Edit()->Text()), u"03012025");
+  EXPECT_EQ(Edit()->EditText(), u"03.01.2025");
   ZvSimulateKey(0x6B, ssAlt);
   EXPECT_EQ(day(), shown(start + 366));
   ZvSimulateKey(0x6B);
@@ -233,7 +227,7 @@ TEST_F(Editor, DateKeys) {
   // "," becomes the date separator, the caret first to the start.
   Edit()->SelectAll();
   ZvSimulateText(u"05,02,2025");
-  EXPECT_EQ(digits(Edit()->Text()), u"05022025");
+  EXPECT_EQ(Edit()->EditText(), u"05.02.2025");
   // "T": today, the text selected.
   ZvSimulateText(u"t");
   EXPECT_EQ(day(), shown(std::floor(Now())));
@@ -247,6 +241,92 @@ TEST_F(Editor, ADateTypedAsTextIsStored) {
   ZvSimulateText(u"05,02,2025");
   ZvSimulateKey(VK_DOWN);
   EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), TDateTime(45693));
+}
+
+TEST_F(Editor, CtrlChordsInTheEditorGoThroughTheClipboard) {
+  Open(u"Name");
+  ASSERT_TRUE(fGrid->EditMode());
+  ASSERT_EQ(Edit()->SelText(), u"Položka 2");
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Položka 2") << "Ctrl+C copies the selected text";
+  ZvSimulateKey(VK_END);
+  ZvSimulateKey('V', ssCtrl);
+  EXPECT_EQ(Edit()->Text(), u"Položka 2Položka 2");
+  // Ctrl+A marks the grid's records here; the keys select the text.
+  ZvSimulateKey(VK_HOME);
+  ZvSimulateKey(VK_END, ssShift);
+  ZvSimulateKey('X', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Položka 2Položka 2");
+  ZvSimulateKey('N', ssShift);
+  ZvSimulateKey('V', ssCtrl);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Name").AsString(), u"NPoložka 2Položka 2");
+}
+
+TEST_F(Editor, DatesTypedKeyByKeyAsPeopleWriteThem) {
+  // The clock's year completes a date typed without one.
+  const int thisYear = YearOf(Now());
+  const struct {
+    const char16_t* Keys;
+    int Year;
+  } cases[] = {{u"5.3.2024", 2024}, {u"5.3.", thisYear}, {u"05032024", 2024}, {u"5,3,2024", 2024}};
+  for (const auto& c : cases) {
+    const char16_t* keys = c.Keys;
+    SCOPED_TRACE(U8(keys));
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ASSERT_EQ(Edit()->SelLength(), static_cast<int>(Edit()->EditText().size())) << "the editor opens all selected";
+    ZvSimulateText(keys);
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), EncodeDate(c.Year, 3, 5));
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+    delete fGrid;
+  }
+}
+
+TEST_F(Editor, AKeyTheMaskRefusesKeepsTheSelectedValue) {
+  Open<TZvMultiGridNumericTimeColumn>(u"Secs");
+  const UnicodeString shown = Edit()->EditText();
+  ASSERT_EQ(Edit()->SelLength(), static_cast<int>(shown.size()));
+  for (const char16_t* refused : {u"-", u"x", u" "}) {
+    ZvSimulateText(refused);
+    EXPECT_EQ(Edit()->EditText(), shown) << U8(refused);
+    EXPECT_EQ(Edit()->SelLength(), static_cast<int>(shown.size()));
+  }
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_DOUBLE_EQ(fTable->Lookup(u"ID", Variant(2), u"Secs").AsDouble(), 120);
+}
+
+TEST_F(Editor, AClearedDateIsStoredAsNoDate) {
+  // The whole date selected, then deleted or blanked with Backspace.
+  for (uint16_t key : {uint16_t(VK_DELETE), uint16_t(VK_BACK)}) {
+    SCOPED_TRACE(key);
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ZvHeadlessDialogs().Reset();
+    ZvSimulateKey(key);
+    EXPECT_EQ(Edit()->EditText(), u"  .  .    ");
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "no box for an empty date";
+    EXPECT_EQ(fTable->RecNo(), 3) << "the move went ahead";
+    fTable->RecNoTo(2);
+    EXPECT_TRUE(fTable->FieldByName(u"Day")->IsNull() ||
+                fTable->FieldByName(u"Day")->AsDateTime() == CFxDate::NullDate())
+        << U8(fTable->FieldByName(u"Day")->AsString());
+    delete fGrid;
+  }
+}
+
+TEST_F(Editor, ARefusedDateShowsOneBoxWhicheverKeyLeavesIt) {
+  for (uint16_t key : {uint16_t(VK_DOWN), uint16_t(VK_UP), uint16_t(VK_TAB), uint16_t(VK_RETURN)}) {
+    SCOPED_TRACE(key);
+    Open<TZvMultiGridDateColumn>(u"Day");
+    ZvHeadlessDialogs().Reset();
+    ZvSimulateText(u"31022024");
+    ZvSimulateKey(key);
+    ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+    EXPECT_NE(ZvHeadlessDialogs().Boxes()[0].Info.Text.find(u"Chybně zadané datum."), UnicodeString::npos);
+    EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), EncodeDate(2024, 1, 3)) << "the date kept";
+    delete fGrid;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // display, answered by the real mouse and keyboard (xdotool) while the
 // module's modal loop waits for them: the dialog is a window titled as the
 // dialog, a bank chosen with the keys and OK change the stored bank, Cancel
-// leaves the settings byte for byte, and a visible send that cannot write
+// leaves the settings byte for byte, Ctrl+V in a setting pastes what
+// another program holds and Ctrl+A types no letter, and a visible send that cannot write
 // shows its reason in a box that Enter closes. The dialog on the screen
 // is the picture its headless test reviewed, pixel for pixel within the
 // pictures' tolerance.
@@ -47,7 +48,7 @@ using TSettingsDialog = TZvMultiCashPropertiesDialog;
 struct TPlaces {
   std::mutex Lock;
   bool Known = false;
-  TPoint GeneralTab, Bank, Ok, Cancel;
+  TPoint GeneralTab, Bank, Ok, Cancel, ShortAccount;
   TRect Dialog;
   std::string Caption, BoxText, BoxCaption;
 };
@@ -80,12 +81,14 @@ class ScreenDialogsTest : public ZclBaseTest {
       if (!d) return;
       // As the headless picture shows it.
       if (OpenOnGeneralPage && !Places.Known) d->pgcMain->SetActivePage(d->TabGeneral);
+      if (OpenOnExportPage && !Places.Known) d->pgcMain->SetActivePage(d->tabExport);
       TRect tab = d->pgcMain->TabRect(d->TabGeneral->TabIndex());
       Places.GeneralTab = d->pgcMain->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
       // The bank's page is not the one shown yet: its place on the page
       // shown now (every page has the same bounds).
       Places.Bank = d->pgcMain->ActivePage()->ClientToScreen(
           TPoint{d->cbBank->Left() + d->cbBank->Width() / 2, d->cbBank->Top() + d->cbBank->Height() / 2});
+      Places.ShortAccount = Middle(d->edShortAccountName);
       Places.Ok = Middle(d->btnOK);
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
@@ -116,16 +119,17 @@ class ScreenDialogsTest : public ZclBaseTest {
     CFxHBDExports::GetPropertiesData(D.get(), b.data(), int32_t(b.size()));
     return b;
   }
-  // The bank the host reads back from the blob the exports give.
-  int BlobBank() {
+  // The settings the host reads back from the blob the exports give.
+  THBDParamsPtr BlobSettings() {
     std::vector<uint8_t> b = Blob();
     TMemoryStream ms;
     ms.WriteBuffer(b.data(), int64_t(b.size()));
     ms.SetPosition(0);
     THBDParamsPtr p = HBDNewParams();
     HBDLoadParams(*p, ms);
-    return HBDParamInt(*p, HBDKey::Bank, -1);
+    return p;
   }
+  int BlobBank() { return HBDParamInt(*BlobSettings(), HBDKey::Bank, -1); }
   void Click(TPoint P) {
     Display->Xdotool({"mousemove", std::to_string(P.X), std::to_string(P.Y)});
     Display->Xdotool({"click", "1"});
@@ -168,7 +172,7 @@ class ScreenDialogsTest : public ZclBaseTest {
   TModalRun Run;
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
-  bool OpenOnGeneralPage = false;
+  bool OpenOnGeneralPage = false, OpenOnExportPage = false;
 };
 
 const char* kCaption = "MultiCash - nastavení parametrů";
@@ -207,6 +211,39 @@ TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse)
   EXPECT_NE(bank, int(hbbCSOB_SK)) << "another bank stored";
   EXPECT_NE(bank, -1) << "a bank in the blob";
   EXPECT_FALSE(ZvScreenRunning()) << "the display is let go with the last window";
+}
+
+TEST_F(ScreenDialogsTest, CtrlChordsInASettingPasteFromTheDesktopAndTypeNoLetter) {
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, u"2"}, {HBDKey::ShortAccountName, u"sta2"}});
+  // Another program holds the desktop's clipboard.
+  const std::string held = "board";
+  if (Display->Program({"xclip", "-selection", "clipboard", "-i"}, &held) != 0) GTEST_SKIP() << "no xclip";
+  OpenOnExportPage = true;
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.ShortAccount);
+    Display->Xdotool({"key", "End"});
+    // Ctrl held over the letters as a hand holds it.
+    for (const char* letter : {"v", "a"}) {
+      Display->Xdotool({"keydown", "ctrl"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      Display->Xdotool({"key", letter});
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      Display->Xdotool({"keyup", "ctrl"});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(p.Ok);
+    CloseWhatStillShows();
+  });
+  int32_t answer;
+  {
+    TZvInteractiveScope user;
+    answer = CFxHBDExports::EditProperties(D.get());
+  }
+  Display->Join();
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(U8(HBDParamStr(*BlobSettings(), HBDKey::ShortAccountName, u"")), "sta2board") << Places.BoxText;
 }
 
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {

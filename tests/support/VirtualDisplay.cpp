@@ -134,16 +134,56 @@ TZvVirtualDisplay::~TZvVirtualDisplay() {
 int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs) const {
   std::vector<std::string> args{"xdotool"};
   args.insert(args.end(), AArgs.begin(), AArgs.end());
+  return Program(args);
+}
+
+int TZvVirtualDisplay::Program(const std::vector<std::string>& AArgs, const std::string* AInput,
+                               std::string* AOutput) const {
+  std::vector<std::string> args = AArgs;
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if (AInput && ::pipe2(in, O_CLOEXEC) != 0) return -1;
+  if (AOutput && ::pipe2(out, O_CLOEXEC) != 0) {
+    if (AInput) ::close(in[0]), ::close(in[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  if (AInput)
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+  else
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  if (AOutput)
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, "xdotool", &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
+  if (AInput) ::close(in[0]);
+  if (AOutput) ::close(out[1]);
+  if (rc == 0 && AInput) {
+    // A program that stops reading early must not stop the test.
+    signal(SIGPIPE, SIG_IGN);
+    for (size_t done = 0; done < AInput->size();) {
+      ssize_t n = ::write(in[1], AInput->data() + done, AInput->size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+  }
+  if (AInput) ::close(in[1]);
+  if (rc == 0 && AOutput) {
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      AOutput->append(buf, size_t(n));
+    }
+  }
+  if (AOutput) ::close(out[0]);
   if (rc != 0) return -1;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -28,6 +28,11 @@ class TZvVirtualDisplay {
   // Runs xdotool with the arguments on this display and waits for it;
   // its exit status.
   int Xdotool(const std::vector<std::string>& AArgs) const;
+  // Runs another X program (AArgs[0], found on the path) on this display
+  // and waits for it: AInput as its standard input, its standard output
+  // into AOutput (both optional); its exit status, -1 when it cannot run.
+  int Program(const std::vector<std::string>& AArgs, const std::string* AInput = nullptr,
+              std::string* AOutput = nullptr) const;
   // The screen's pixels in the rectangle (0x00RRGGBB, row by row); empty
   // when the frame buffer cannot be read.
   std::vector<uint32_t> Screenshot(int X, int Y, int W, int H) const;

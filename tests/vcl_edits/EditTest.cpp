@@ -363,3 +363,38 @@ TEST_F(EditsTest, ClipboardTextFormatsAndInjectedFailures) {
   EXPECT_EQ(GetOpenClipboardWindow(), 0u);
   EXPECT_EQ(GetClipboardOwner(), 0u);
 }
+
+TEST_F(EditsTest, CtrlChordsTypedOnTheKeyboardEditInsteadOfTypingTheirLetter) {
+  // As the keyboard sends them: Ctrl held over the letter's key.
+  auto* e = Add<TEdit>(10, 10, 120, 21, false);
+  auto* m = Add<TMemo>(10, 40, 120, 80, false);
+  for (TCustomEdit* c : {static_cast<TCustomEdit*>(e), static_cast<TCustomEdit*>(m)}) {
+    SCOPED_TRACE(c == e ? "edit" : "memo");
+    Clipboard()->SetAsText(u"board");
+    c->SetText(u"sta2");
+    c->SetFocus();
+    ZvPump();
+    ZvSimulateKey(VK_END);
+    ZvSimulateKey('V', 4);
+    EXPECT_EQ(c->Text(), u"sta2board") << "Ctrl+V pastes";
+    ZvSimulateKey('A', 4);
+    EXPECT_EQ(Sel(c), std::make_pair(0, 9)) << "Ctrl+A selects everything";
+    EXPECT_EQ(c->Text(), u"sta2board");
+    c->Perform(EM_SETSEL, 0, 3);
+    ZvSimulateKey('C', 4);
+    EXPECT_EQ(Clipboard()->AsText(), u"sta") << "Ctrl+C copies the selection";
+    EXPECT_EQ(c->Text(), u"sta2board");
+    ZvSimulateKey('X', 4);
+    EXPECT_EQ(c->Text(), u"2board") << "Ctrl+X cuts";
+    EXPECT_EQ(Clipboard()->AsText(), u"sta");
+    ZvSimulateKey('Z', 4);
+    EXPECT_EQ(c->Text(), u"sta2board") << "Ctrl+Z undoes the cut";
+    // A chord without an editing meaning types nothing either.
+    ZvSimulateKey('Q', 4);
+    EXPECT_EQ(c->Text(), u"sta2board");
+    // Shift alone still types the capital.
+    ZvSimulateKey(VK_END);
+    ZvSimulateKey('Q', 1);
+    EXPECT_EQ(c->Text(), u"sta2boardQ");
+  }
+}

@@ -19,7 +19,7 @@ TEST_F(EditsTest, MaskTableOfTypedKeys) {
       {u">L<>L;1;_", u"ab", u"Ab", u"Ab", true},                      // "<>" stops converting
       {u"LL;1;_", u"a1b", u"ab", u"ab", true},                        // a digit refused by a letter
       {u"AAA;0;_", u"a-1", u"a1_", u"a1", false},                     // letters or digits only
-      {u"00/00;1;*", u"1", u"1*/**", u"1 /", false},                  // a blank of one's own
+      {u"00\\/00;1;*", u"1", u"1*/**", u"1 /", false},                // a blank of one's own
       {u"\\L00;0;_", u"42", u"L42", u"42", true},                     // an escaped mask character is a literal
       {u"ccc;1;_", u"x y", u"x y", u"x y", true},                     // any character
       {u"99-99;1;_", u"1-2", u"1_-2_", u"1 -2", true},                // a typed literal steps over it
@@ -38,6 +38,32 @@ TEST_F(EditsTest, MaskTableOfTypedKeys) {
     }
     delete e;
   }
+}
+
+TEST_F(EditsTest, MaskSlashAndColonShowTheSettingsSeparators) {
+  TFormatSettings& fs = GlobalFormatSettings();
+  const TFormatSettings saved = fs;
+  fs.DateSeparator = u'.';
+  fs.TimeSeparator = u'-';
+  struct Case {
+    const char16_t* Mask;
+    const char16_t* Typed;
+    const char16_t* EditText;
+  } cases[] = {
+      {u"!99/99/9999;1; ", u"5.3.2024", u"5 .3 .2024"},   // the separator typed steps over it
+      {u"!99/99/9999;1; ", u"05032024", u"05.03.2024"},
+      {u"99:99;1;_", u"9-05", u"9_-05"},
+      {u"99\\/99\\:99;1;_", u"1/2:3", u"1_/2_:3_"},   // escaped, the signs themselves
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(U8(c.Mask) + " " + U8(c.Typed));
+    auto* e = Add<TMaskEdit>(10, 10, 150, 21);
+    e->SetEditMask(c.Mask);
+    ZvSimulateText(c.Typed);
+    EXPECT_EQ(e->EditText(), c.EditText);
+    delete e;
+  }
+  fs = saved;
 }
 
 TEST_F(EditsTest, MaskTextSetByCodeAndValidation) {

@@ -7,12 +7,14 @@
 // another program deactivates the form and tells the application, the
 // focus moving between our windows does not; an idle modal dialog sleeps
 // until another thread ends it; an event sent to a window already gone
-// ends nothing.
+// ends nothing; Ctrl chords go through the desktop's clipboard, the space
+// bar groups a number's digits and a date mask takes "5.3.2024".
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -33,7 +35,10 @@
 #include "ZvScreenBackend.h"
 #include "ZvSdl.h"
 #include "iFormatSettings.h"
+#include "Mask.h"
+#include "iDateTime.h"
 #include "uZCLDateEdit.h"
+#include "uZCLNumEdit.h"
 #include "uZCLTimeEdit.h"
 
 namespace {
@@ -79,12 +84,32 @@ class ScreenDisplayTest : public ::testing::Test {
         {"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
     Settle();
   }
+  // The form to show at its place, and a control of it.
+  void NewForm(const char16_t* ACaption, int X, int Y, int W, int H) {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(X, Y, W, H);
+    Form->SetCaption(ACaption);
+  }
+  template <class T>
+  T* Put(int X, int Y, int W, int H) {
+    auto* c = new T(Form.get());
+    c->SetParent(Form.get());
+    c->SetBounds(X, Y, W, H);
+    return c;
+  }
   // xdotool at a point of a control.
   void ClickAt(TControl* AControl, int X, int Y, int AButton = 1) {
     TPoint p = AControl->ClientToScreen(TPoint{X, Y});
     Display->Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
     Display->Xdotool({"click", std::to_string(AButton)});
     Settle();
+  }
+
+  // A click into the control, a key (Home, say) and text typed key by key.
+  void TypeInto(TControl* AControl, const char* AKey, const char* AText) {
+    ClickAt(AControl, 3, 10);
+    Display->Xdotool({"key", AKey});
+    Display->Xdotool({"type", "--delay", "30", AText});
   }
 
   std::unique_ptr<TZvVirtualDisplay> Display;
@@ -137,23 +162,13 @@ TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
   fs.ShortTimeFormat = u"hh:nn";
   fs.LongTimeFormat = u"hh:nn:ss";
   ZRLFormatSettings::SetThreadSettings(fs);
-  Form = std::make_unique<TForm>(nullptr);
-  Form->SetBounds(100, 100, 300, 120);
-  Form->SetCaption(u"Termín");
-  auto* time = new TZCLTimeEdit(Form.get());
-  time->SetParent(Form.get());
-  time->SetBounds(10, 10, 100, 21);
-  auto* date = new TZCLDateEdit(Form.get());
-  date->SetParent(Form.get());
-  date->SetBounds(10, 50, 120, 21);
+  NewForm(u"Termín", 100, 100, 300, 120);
+  auto* time = Put<TZCLTimeEdit>(10, 10, 100, 21);
+  auto* date = Put<TZCLDateEdit>(10, 50, 120, 21);
   ShowForm();
-  ClickAt(time, 3, 10);
-  Display->Xdotool({"key", "Home"});
-  Display->Xdotool({"type", "--delay", "30", "14:30"});
+  TypeInto(time, "Home", "14:30");
   Settle();
-  ClickAt(date, 3, 10);
-  Display->Xdotool({"key", "Home"});
-  Display->Xdotool({"type", "--delay", "30", "05.03.2024"});
+  TypeInto(date, "Home", "05.03.2024");
   EXPECT_TRUE(PumpUntil([&] { return date->EditText() == u"05.03.2024"; })) << U8(date->EditText());
   EXPECT_EQ(time->EditText(), u"14:30");
   EXPECT_NEAR(time->Time(), 14.5 / 24, 1e-9);
@@ -412,4 +427,83 @@ TEST_F(ScreenDisplayTest, AnEventAnsweredWhileTheDesktopStopsEndsNothing) {
   std::string why;
   EXPECT_TRUE(ZvStartScreen("x11", &why)) << why;
   EXPECT_TRUE(ZvScreenRunning());
+}
+
+TEST_F(ScreenDisplayTest, CtrlChordsOnTheKeyboardGoThroughTheDesktopClipboard) {
+  NewForm(u"Schránka", 100, 100, 300, 100);
+  auto* edit = Put<TEdit>(10, 10, 200, 21);
+  edit->SetText(u"sta2");
+  ShowForm();
+  // Another program holds the desktop's clipboard.
+  const std::string held = "board";
+  if (Display->Program({"xclip", "-selection", "clipboard", "-i"}, &held) != 0) GTEST_SKIP() << "no xclip";
+  ClickAt(edit, 3, 10);
+  // Ctrl held down over the letter, as a hand presses the chord.
+  auto chord = [&](const char* ALetter) {
+    Display->Xdotool({"keydown", "ctrl"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Display->Xdotool({"key", ALetter});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Display->Xdotool({"keyup", "ctrl"});
+  };
+  Display->Xdotool({"key", "End"});
+  chord("v");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"sta2board"; })) << U8(edit->Text());
+  chord("a");
+  Settle();
+  EXPECT_EQ(edit->Text(), u"sta2board") << "Ctrl+A typed no letter";
+  EXPECT_EQ(edit->SelText(), u"sta2board");
+  edit->Perform(EM_SETSEL, 0, 3);
+  chord("c");
+  Settle();
+  // The other program reads what Ctrl+C copied; the loop answers it meanwhile.
+  std::string read;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    Display->Program({"xclip", "-selection", "clipboard", "-o"}, nullptr, &read);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); });
+  reader.join();
+  EXPECT_EQ(read, "sta");
+  EXPECT_EQ(edit->Text(), u"sta2board");
+}
+
+TEST_F(ScreenDisplayTest, TheSpaceBarBetweenDigitsOfANumberIsTheGroupSeparator) {
+  uZCLNumEditInitialization();
+  // The Czech desktop's grouping: a no-break space no key types.
+  TFormatSettings fs = ZRLFormatSettings::New();
+  fs.DecimalSeparator = u',';
+  fs.ThousandSeparator = u'\u00A0';
+  ZRLFormatSettings::SetThreadSettings(fs);
+  NewForm(u"Částka", 100, 100, 300, 120);
+  auto* number = Put<TZCLNumEdit>(10, 10, 120, 21);
+  auto* other = Put<TEdit>(10, 50, 120, 21);
+  ShowForm();
+  TypeInto(number, "ctrl+a", "1 234,50");
+  Settle();
+  ClickAt(other, 3, 10);
+  EXPECT_TRUE(PumpUntil([&] { return number->Value() == 1234.5; })) << U8(number->TCustomEdit::Text());
+  EXPECT_EQ(number->TCustomEdit::Text(), u"1\u00A0234,50");
+  Form.reset();
+  ZRLFormatSettings::ResetThread();
+  uZCLNumEditFinalization();
+}
+
+TEST_F(ScreenDisplayTest, ADateMaskShowsTheDatesSeparatorAndTakesADateTypedWithIt) {
+  TFormatSettings& global = GlobalFormatSettings();
+  const TFormatSettings saved = global;
+  global.DateSeparator = u'.';
+  NewForm(u"Datum", 100, 100, 300, 120);
+  auto* date = Put<TMaskEdit>(10, 10, 120, 21);
+  date->SetEditMask(CFxDateTime::DefDateMask(u' '));
+  EXPECT_EQ(date->EditText(), u"  .  .    ") << "the mask's separators are the dates' ones";
+  ShowForm();
+  TypeInto(date, "Home", "5.3.2024");
+  EXPECT_TRUE(PumpUntil([&] { return date->EditText() == u"5 .3 .2024"; })) << U8(date->EditText());
+  TDateTime typed = 0;
+  EXPECT_TRUE(CFxDateTime::TryStrToDateFmt(CFxDateTime::DefDateFormat(), Trim(date->Text()), typed));
+  EXPECT_EQ(typed, EncodeDate(2024, 3, 5));
+  Form.reset();
+  global = saved;
 }

@@ -265,7 +265,7 @@ TEST_F(DateEditTest, SeparatorsChecksAndTheKeypad) {
   Caret(date, 0);
   Type(date, u'5');
   Type(date, u'.');
-  EXPECT_EQ(date->EditText(), u"5 .  .    ");
+  EXPECT_EQ(date->EditText(), u"05.  .    ") << "a day of one digit is that digit";
   EXPECT_EQ(date->SelStart(), 3);
   EXPECT_EQ(date->GetEditedPart(), dtpMonth1);
 

@@ -4,6 +4,7 @@
 // button alone, a combined date-time edit.
 #include "NumDateFixture.h"
 #include "PictureCompare.h"
+#include "StdCtrls.h"
 #include "TestStyle.h"
 #include "VclGraphics.h"
 #include "iZRLStyle.h"
@@ -112,6 +113,39 @@ TEST_F(NumDatePicturesTest, NumberEditWithItsCalculatorUnderTheShippedStyle) {
   ExpectCalculator("tests/zcl_numdate/data/calculator-shipped.png");
   TStyleManager::SetStyle(nullptr);
   TZvKvorStyleManagerACe::SetStylesFolder(u"");
+}
+
+TEST_F(NumDatePicturesTest, AlignedTextsStandWhereTheirAlignmentPutsThem) {
+  TZvPictureFonts fonts;
+  Style(false);
+  form->SetBounds(50, 50, 200, 100);
+  auto* number = new TZCLNumEdit(form);
+  number->SetBounds(10, 10, 121, 21);
+  number->SetParent(form);
+  number->SetValue(1234.5);
+  auto add = [&](int ATop, TAlignment AAlignment, const char16_t* AText) {
+    auto* e = new TEdit(form);
+    e->SetBounds(10, ATop, 121, 21);
+    e->SetParent(form);
+    e->SetAlignment(AAlignment);
+    e->SetText(AText);
+    return e;
+  };
+  add(40, taCenter, u"střed");
+  TEdit* right = add(70, taRightJustify, u"vpravo");
+  ZvPump();
+  ASSERT_EQ(number->TCustomEdit::Text(), u"1 234,50");
+  TZvCanvas image(200, 100, clWhite);
+  Paint(image);
+  EXPECT_TRUE(ZvPictureMatches(image, "tests/zcl_numdate/data/aligned-edits.png"));
+  // The mouse meets the text where it is drawn: left of it is its start,
+  // right of its last letter its end.
+  const TPoint blank = right->ClientToScreen(TPoint{20, 10});
+  ZvSimulateClick(blank.X, blank.Y);
+  EXPECT_EQ(right->SelStart(), 0);
+  const TPoint last = right->ClientToScreen(TPoint{right->Width() - 3, 10});
+  ZvSimulateClick(last.X, last.Y);
+  EXPECT_EQ(right->SelStart(), 6);
 }
 
 TEST_F(NumDatePicturesTest, TimeAndDateEdits) {

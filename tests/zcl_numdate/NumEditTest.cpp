@@ -508,3 +508,34 @@ TEST(CalcBitmapCell, TakesOneCell) {
 }
 
 }  // namespace
+
+TEST_F(NumEditTest, ASpaceTypedAmongTheDigitsIsTheGroupSeparator) {
+  struct Case {
+    const char16_t* Keys;
+    double Value;
+  } cases[] = {
+      {u"1 234,50", 1234.5},
+      {u"12 345 678", 12345678},
+      {u" 7", 7},
+      {u"1,5 ", 1.5},
+  };
+  // The tests' blank and the Czech desktop's no-break space as the separator.
+  for (const char16_t sep : {u' ', u'\u00A0'})
+  for (const Case& c : cases) {
+    TFormatSettings fs = ZRLFormatSettings::New();
+    fs.ThousandSeparator = sep;
+    ZRLFormatSettings::SetThreadSettings(fs);
+    auto* e = AddNum();
+    e->SelectAll();
+    // Digits and the space bar as keys, the comma as the desktop's text.
+    for (const char16_t* k = c.Keys; *k; ++k) {
+      if ((*k >= u'0' && *k <= u'9') || *k == u' ')
+        ZvSimulateKey(*k);
+      else
+        ZvSimulateText(StringView(k, 1));
+    }
+    Leave();
+    EXPECT_DOUBLE_EQ(e->Value(), c.Value) << U8(c.Keys) << " shown " << U8(Shown(e)) << " separator " << int(sep);
+    delete e;
+  }
+}

@@ -97,6 +97,14 @@ TEST_F(TypedValuesTest, TimesTypedInEveryFormat) {
       {tfHHmmssMSec, {u"09:05:07,042", u"09:05:07,042", EncodeTime(9, 5, 7, 42)}},
       {tfHHmmssMSec, {u"090507042", u"09:05:07,042", EncodeTime(9, 5, 7, 42)}},
       {tfHHmmssMSec, {u"09:05:07", u"09:05:07,000", EncodeTime(9, 5, 7, 0)}},
+      // One digit for a part, as "5.3.2024" is for the dates.
+      {tfHHmm, {u"1:30", u"01:30", EncodeTime(1, 30, 0, 0)}},
+      {tfHHmm, {u"9:5", u"09:05", EncodeTime(9, 5, 0, 0)}},
+      {tfHHmm, {u"9:05", u"09:05", EncodeTime(9, 5, 0, 0)}},
+      {tfHHmm, {u"19:5", u"19:05", EncodeTime(19, 5, 0, 0)}},
+      {tfHHmmss, {u"9:05:07", u"09:05:07", EncodeTime(9, 5, 7, 0)}},
+      {tfHHmmss, {u"9:5:7", u"09:05:07", EncodeTime(9, 5, 7, 0)}},
+      {tfHHmmssMSec, {u"9:5:7,42", u"09:05:07,420", EncodeTime(9, 5, 7, 420)}},
   };
   auto* time = Add<TZCLTimeEdit>();
   for (const auto& [format, c] : cases) {
@@ -119,6 +127,8 @@ TEST_F(TypedValuesTest, ADateAndATimeTypedIntoTheCombinedEdit) {
       {u"31.01.2024", u"14:30", EncodeDate(2024, 1, 31) + EncodeTime(14, 30, 0, 0)},
       {u"5.3.2024", u"0905", EncodeDate(2024, 3, 5) + EncodeTime(9, 5, 0, 0)},
       {u"31122023", u"23:59", EncodeDate(2023, 12, 31) + EncodeTime(23, 59, 0, 0)},
+      {u"31.01.2024", u"1:30", EncodeDate(2024, 1, 31) + EncodeTime(1, 30, 0, 0)},
+      {u"5.3.2024", u"9:5", EncodeDate(2024, 3, 5) + EncodeTime(9, 5, 0, 0)},
   };
   auto* panel = Add<TZCLDateTimeEdit>();
   panel->SetKind(dtekDateTime);
@@ -129,6 +139,38 @@ TEST_F(TypedValuesTest, ADateAndATimeTypedIntoTheCombinedEdit) {
     TypeInto(panel->TimeEdit(), c.Time);
     Leave();
     EXPECT_NEAR(panel->DateTime(), c.Value, 1e-9);
+  }
+}
+
+TEST_F(TypedValuesTest, AWholeValueTypedOverTheOldOneFromItsStart) {
+  const struct {
+    TDateTimeEditKind Kind;
+    TDateTime Old;
+    const char16_t* Typed;
+    const char16_t* Shown;
+  } cases[] = {
+      {dtekDate, EncodeDate(2024, 3, 5), u"31.01.2024", u"31.01.2024"},
+      {dtekDate, EncodeDate(2024, 3, 5), u"5.3.2024", u"05.03.2024"},
+      {dtekDate, EncodeDate(2024, 3, 5), u"31012024", u"31.01.2024"},
+      {dtekDate, EncodeDate(2023, 12, 31), u"1.2.2024", u"01.02.2024"},
+      {dtekTime, EncodeTime(18, 0, 0, 0), u"9:05", u"09:05"},
+      {dtekTime, EncodeTime(18, 0, 0, 0), u"9:5", u"09:05"},
+      {dtekTime, EncodeTime(18, 45, 0, 0), u"07:30", u"07:30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.Typed));
+    auto* e = Add<TZCLDateEdit>();
+    e->SetKind(c.Kind);
+    e->SetValue(c.Old);
+    e->SetFocus();
+    ZvPump();
+    // The caret at the start, nothing selected.
+    Key(VK_HOME);
+    ASSERT_EQ(e->SelStart(), 0);
+    ZvSimulateText(c.Typed);
+    Leave();
+    EXPECT_EQ(e->EditText(), c.Shown);
+    delete e;
   }
 }
 

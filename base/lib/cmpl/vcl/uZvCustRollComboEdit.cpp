@@ -1029,7 +1029,7 @@ void TZvCustRollComboEdit::DataChange() {
     return;
   }
   CheckClassID();
-  fAlignment = field->Alignment();
+  SetAlignment(field->Alignment());
   if (EditMask() != field->EditMask()) SetEditMask(field->EditMask());
   fDataTextChanged = false;
   const bool memo = field->DataType() == ftMemo || field->DataType() == ftWideMemo;

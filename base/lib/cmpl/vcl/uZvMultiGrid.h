@@ -694,6 +694,10 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   void ClearMaxTextWidths();
   void RestoreFromDefaultSetting();
   TZvInplaceEdit* GetInplaceEdit() const { return FInplaceEdit; }
+  // Shows a column's refusal of the text typed into it. The focus the box
+  // takes is no exit from the grid: leaving would write the refused text
+  // again and show a second box for it.
+  void ShowRefusal(const UnicodeString& ACaption, const UnicodeString& AMessage);
   bool GetColumnReadOnly(TZvMultiGridCustomColumn* AColumn);
   void ResizeColumn(TZvMultiGridCustomColumn* AColumn, int ANewWidth, bool AThisLayoutOnly);
   int GetMaxLine();
@@ -1009,6 +1013,7 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   UnicodeString FEditText;
   bool FCanEditModify = true;
   bool FClicking = false;
+  bool FShowingRefusal = false;
   bool FInserting = false;
   bool FSuspendedEditMode = false;
   bool FEditMode = false;

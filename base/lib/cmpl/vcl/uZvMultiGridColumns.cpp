@@ -319,8 +319,11 @@ bool TZvMultiGridCustomColumn::CompleteText(UnicodeString& AText) {
 
 void TZvMultiGridCustomColumn::Refuse(const UnicodeString& AMessage) {
   TField* f = Field();
-  TForm* form = FGrid ? dynamic_cast<TForm*>(GetParentForm(FGrid)) : nullptr;
-  ZvShowMessage(f ? f->DisplayName() : FFieldName, AMessage, mdError, form, false, 0);
+  const UnicodeString caption = f ? f->DisplayName() : FFieldName;
+  if (FGrid)
+    FGrid->ShowRefusal(caption, AMessage);
+  else
+    ZvShowMessage(caption, AMessage, mdError, nullptr, false, 0);
   throw EAbort(u"");
 }
 
@@ -450,10 +453,28 @@ UnicodeString TZvMultiGridDateColumn::GetText() {
   return CFxDateTime::FormatDateTime(format, value);
 }
 
+namespace {
+
+// A date text of nothing but the edit mask's separators and blanks (the
+// editor's value of a cleared date, whatever its separator and however
+// far it is trimmed): no date.
+bool IsClearedDate(const UnicodeString& AText) {
+  if (AText.empty()) return false;  // no text at all clears the field itself
+  const UnicodeString format = CFxDateTime::DefDateFormat();
+  for (char16_t c : AText) {
+    if (c == u' ' || c == GlobalFormatSettings().DateSeparator) continue;
+    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return false;
+    if (format.find(c) == UnicodeString::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TZvMultiGridDateColumn::SetText(const UnicodeString& Value) {
   UnicodeString text = Value;
   try {
-    if (text == SMultiGridEmptyDate || text == u"00.00.0000") text = CFxDate::DateToStr(CFxDate::NullDate());
+    if (IsClearedDate(text) || text == u"00.00.0000") text = CFxDate::DateToStr(CFxDate::NullDate());
     // The check reading: a text that names no date is refused here, where
     // reading with a default would silently store the null date.
     TDateTime d = 0;

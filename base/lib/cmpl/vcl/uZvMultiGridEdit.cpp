@@ -7,6 +7,7 @@
 #include "ZRLMessageBox.h"
 #include "uFunc.h"
 #include "uHelperTWinControl.h"
+#include "iZRLScope.h"
 #include "uZvMultiGrid.h"
 
 namespace {
@@ -493,7 +494,15 @@ void TZvMultiGrid::GridExit() {
   }
 }
 
+void TZvMultiGrid::ShowRefusal(const UnicodeString& ACaption, const UnicodeString& AMessage) {
+  const bool was = FShowingRefusal;
+  FShowingRefusal = true;
+  TZvScopeExit restore([&] { FShowingRefusal = was; });
+  ZvShowMessage(ACaption, AMessage, mdError, dynamic_cast<TForm*>(GetParentForm(this)), false, 0);
+}
+
 void TZvMultiGrid::LeftTo(HWND ATo) {
+  if (FShowingRefusal) return;
   TWinControl* target = ATo ? TWinControl::FindControl(ATo) : nullptr;
   if ((HandleAllocated() && ATo == Handle()) || (target && ContainsControl(target))) return;
   try {
