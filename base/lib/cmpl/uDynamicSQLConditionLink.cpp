@@ -1368,9 +1368,16 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
       if (TZvParameter* user = GetValueBag()->ParamByName(u"DYNUSERSQL")) {
         const UnicodeString text = user->GetAsString();
         UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
+        // A comment is no part of the condition: removed before the check
+        // and the paste, so neither reads past it.
+        // A text that cannot be read, or one of comments alone, stays as
+        // written and is refused below.
+        if (std::optional<UnicodeString> plain = ZvSqlWithoutComments(evaluated); plain && !ZRLString::IsBlank(*plain))
+          evaluated = *plain;
         if (!evaluated.empty()) {
-          // Always pasted inside parentheses: it must stay one closed condition.
-          if (!CFxSql::IsFragment(evaluated)) {
+          // Always pasted inside parentheses: it must stay one closed
+          // condition whose queries only read what the user may read.
+          if (ZvReadOnlyConditionCheck(evaluated, GetContext()) != zsqlAllowed) {
             EDynamicSQL e(Format(SZvDynSqlBadUserSQL, {GetID(), QuotedStr(text)}));
             ZvErrorLog().LogException(e);
             throw e;
