@@ -1377,8 +1377,9 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
         if (!evaluated.empty()) {
           // Always pasted inside parentheses: it must stay one closed
           // condition whose queries only read what the user may read.
-          if (ZvReadOnlyConditionCheck(evaluated, GetContext()) != zsqlAllowed) {
-            EDynamicSQL e(Format(SZvDynSqlBadUserSQL, {GetID(), QuotedStr(text)}));
+          if (const uint8_t check = ZvReadOnlyConditionCheck(evaluated, GetContext()); check != zsqlAllowed) {
+            EDynamicSQL e(Format(check == zsqlNoTableRight ? SZvDynSqlUserSQLNoTableRight : SZvDynSqlBadUserSQL,
+                                 {GetID(), QuotedStr(text)}));
             ZvErrorLog().LogException(e);
             throw e;
           }
