@@ -35,3 +35,15 @@ TEST_F(FbHostileValues, NoStatementGadgetRunsASecondStatement) {
 }
 
 }  // namespace
+
+// One SELECT may still write through a selectable procedure: the check lets
+// it through, the read-only transaction a chart's statement runs in makes
+// Firebird refuse the write.
+TEST_F(FbHostileValues, AWritingSelectFailsReadOnly) {
+  for (const UnicodeString& sql : Schema()) peer.Exec(StringToUTF8(sql));
+  peer.Exec("CREATE PROCEDURE WIPE_SECRET RETURNS (N INTEGER) AS BEGIN DELETE FROM Secret; N = 7; SUSPEND; END");
+  const char* statement = "select N as OneValue from WIPE_SECRET";
+  ASSERT_TRUE(ZvIsOneSelectStatement(U16(statement)));
+  EXPECT_THROW(peer.Query(statement, true), std::runtime_error);
+  EXPECT_EQ(peer.Query("SELECT ID FROM Secret"), (std::vector<std::vector<std::string>>{{"PWD-123"}}));
+}
