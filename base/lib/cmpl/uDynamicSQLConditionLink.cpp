@@ -1369,9 +1369,9 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
         const UnicodeString text = user->GetAsString();
         UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
         // A comment is no part of the condition: removed before the check
-        // and the paste, so neither reads past it.
-        // A text that cannot be read, or one of comments alone, stays as
-        // written and is refused below.
+        // and the paste, so neither reads past it. A text that cannot be
+        // read, or one of comments alone, stays as written and is refused
+        // below.
         if (std::optional<UnicodeString> plain = ZvSqlWithoutComments(evaluated); plain && !ZRLString::IsBlank(*plain))
           evaluated = *plain;
         if (!evaluated.empty()) {

@@ -1139,7 +1139,8 @@ uint8_t ZvReadOnlyConditionCheck(const UnicodeString& ASql, const IRef<IZvContex
     return zsqlNoTableRight;
   }
   IRef<IZvCentralCache> central = AContext ? AContext->GetCentralCache() : nullptr;
-  if (!central || !central->GetSecurityManager()) return zsqlAllowed;  // no user whose rights could be asked
+  // No user whose rights could be asked.
+  if (!central || !central->GetSecurityManager() || !AContext->GetCompanyCache()) return zsqlAllowed;
   return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
 }
 
