@@ -1,8 +1,12 @@
 // The SQL tokenizer over generated statements, as every dynamic-SQL
-// preparation runs it, and the select-list names of each statement.
+// preparation runs it, and the select-list names of each statement; the
+// databases' own reading (the lexer of the checks) over the same text, and
+// the checks of a user's condition and of one SELECT.
 #include <benchmark/benchmark.h>
 
 #include "StringList.h"
+#include "iZelvo.h"
+#include "uMixFunc.h"
 #include "uSql.h"
 
 namespace {
@@ -50,6 +54,32 @@ void BM_SqlTokenizePerStatement(benchmark::State& st) {
   st.SetItemsProcessed(tokens);
 }
 BENCHMARK(BM_SqlTokenizePerStatement);
+
+void BM_SqlLexMegabyte(benchmark::State& st) {
+  UnicodeString text;
+  for (const UnicodeString& s : Statements()) text += StringReplace(s, u"{$RightsFilter}", u"1 = 1", rfReplaceAll);
+  int64_t tokens = 0;
+  for (auto _ : st) {
+    TZvSqlLexer lex(text);
+    for (TZvSqlLexToken t; lex.Next(t);) ++tokens;
+  }
+  st.SetItemsProcessed(tokens);
+  st.SetBytesProcessed(st.iterations() * text.size() * 2);
+}
+BENCHMARK(BM_SqlLexMegabyte)->Unit(benchmark::kMillisecond);
+
+void BM_SqlConditionChecks(benchmark::State& st) {
+  const UnicodeString condition =
+      u"A.Num % 2 = 1 AND A.ID IN (SELECT D.Firm_ID FROM Documents D WHERE D.Code <> 'it''s' AND [Cena s DPH] > 10) "
+      u"AND A.Name LIKE N'Nov%' ESCAPE '~'";
+  const UnicodeString select = u"SELECT " + condition.substr(0, 40) + u" AS V FROM Firms A WHERE " + condition;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(ZvReadOnlyConditionCheck(condition, nullptr));
+    benchmark::DoNotOptimize(ZvOneSelectCheck(select));
+  }
+  st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_SqlConditionChecks);
 
 void BM_SqlGetSelectFields(benchmark::State& st) {
   const auto& all = Statements();

@@ -9,16 +9,18 @@
 // filled inside a value), each piece inside parentheses of its own, and
 // nothing else but the statement's own text: with the pieces taken out, the
 // text is the same as for harmless values. The full-text piece holds its
-// words only in literals, the author's and the user's SQL pass the fragment
-// check.
+// words only in literals. SQLite judges the rest (not the framework's own
+// checks): it reads one statement only, every row it answers is one of the
+// table's, and the rows are those of the pieces each evaluated alone (and
+// within those of the author's and the user's text alone).
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "FuzzSqliteOracle.h"
 #include "FuzzStatementRig.h"
 #include "uCoreFunc.h"
 #include "uError.h"
-#include "uSql.h"
 
 namespace {
 
@@ -164,6 +166,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (prepared.SQL.find_first_of(u"\uE000\uE001") != UnicodeString::npos) __builtin_trap();
   if (prepared.SQL != Fill(reference, prepared.Pieces)) __builtin_trap();
   if (!OnlyFullTextSyntax(prepared.Pieces[1])) __builtin_trap();
-  if (!CFxSql::IsFragment(in.AndWhere) || !CFxSql::IsFragment(in.UserSQL)) __builtin_trap();
+
+  static TFuzzSqliteOracle* oracle = new TFuzzSqliteOracle();
+  static const TFuzzSqliteOracle::TRows all = [] {
+    const std::optional<TFuzzSqliteOracle::TRows> r = oracle->Rows(Fill(reference, std::vector<UnicodeString>(5, u"1=1")));
+    if (!r) __builtin_trap();
+    return *r;
+  }();
+  const std::optional<TFuzzSqliteOracle::TRows> rows = oracle->Rows(prepared.SQL);
+  if (!rows) return 0;  // SQLite refused the text: nothing of it ran
+  TFuzzSqliteOracle::TRows expected = all;
+  for (const UnicodeString& piece : prepared.Pieces) {
+    const std::optional<TFuzzSqliteOracle::TRows> alone = oracle->PieceRows(piece);
+    if (!alone) __builtin_trap();  // a piece that runs only beside the others reaches outside its parentheses
+    std::erase_if(expected, [&](const std::string& r) { return !alone->count(r); });
+  }
+  if (*rows != expected) __builtin_trap();
+  for (const UnicodeString& text : {in.AndWhere, in.UserSQL})
+    if (const std::optional<TFuzzSqliteOracle::TRows> alone = oracle->PieceRows(text))
+      if (!TFuzzSqliteOracle::Within(*rows, *alone)) __builtin_trap();
   return 0;
 }

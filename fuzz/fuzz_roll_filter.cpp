@@ -8,19 +8,21 @@
 // is the value (UTF-8).
 //
 // A filter is refused with the dynamic SQL's error, or the joined fragment
-// is one closed condition (but for the comment of an empty list's false
-// condition) that sits once in the prepared text (inside
-// parentheses of its own beside other conditions), and nothing else of the
-// statement changes: with the fragment taken out the text is that of a
-// harmless filter.
+// sits once in the prepared text (inside parentheses of its own beside
+// other conditions), and nothing else of the statement changes: with the
+// fragment taken out the text is that of a harmless filter. SQLite judges
+// the rest (not the framework's own checks): it reads one statement only,
+// every row it answers is one of the table's, and every parameter only
+// narrows the rows: they are within those of the filter without it, and
+// within those of the author's SQL evaluated alone.
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "FuzzSqliteOracle.h"
 #include "FuzzStatementRig.h"
 #include "uCoreFunc.h"
 #include "uError.h"
-#include "uSql.h"
 
 namespace {
 
@@ -99,12 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Prepare(*rig, filter, prepared)) return 0;
   if (prepared.SQL.find_first_of(u"\uE000\uE001") != UnicodeString::npos) __builtin_trap();
   if (ZvIsBlank(prepared.Fragment)) return 0;
-  // An empty list's false condition carries the builder's own comment (on
-  // the definition's field, not on a value), which the fragment check
-  // refuses as it refuses every comment: the rest must pass.
-  const UnicodeString checked =
-      StringReplace(prepared.Fragment, u" /* A.ID IN ()  -- Optimization for empty list */", u"", rfReplaceAll);
-  if (!CFxSql::IsFragment(checked)) __builtin_trap();
   if (Skeleton(prepared) != reference) __builtin_trap();
+
+  static TFuzzSqliteOracle* oracle = new TFuzzSqliteOracle();
+  const std::optional<TFuzzSqliteOracle::TRows> rows = oracle->Rows(prepared.SQL);
+  if (!rows) return 0;  // SQLite refused the text: nothing of it ran
+  for (size_t i = 0; i < filter.size(); ++i) {
+    const UnicodeString& name = filter[i].first;
+    // A key parameter's modifiers change its comparison, and a parameter
+    // given twice may stand for the other: only the lists and the author's
+    // SQL of their own.
+    if (!name.starts_with(u'_')) continue;
+    if (std::count_if(filter.begin(), filter.end(), [&](const auto& e) { return SameText(e.first, name); }) > 1) continue;
+    TFilter without = filter;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    TPrepared wider;
+    if (!Prepare(*rig, without.empty() ? TFilter{{u"_AndWhere", u"1=1"}} : without, wider)) continue;
+    if (const std::optional<TFuzzSqliteOracle::TRows> r = oracle->Rows(wider.SQL))
+      if (!TFuzzSqliteOracle::Within(*rows, *r)) __builtin_trap();
+    if (SameText(name, u"_AndWhere") && !ZvIsBlank(filter[i].second))
+      if (const std::optional<TFuzzSqliteOracle::TRows> alone = oracle->PieceRows(filter[i].second))
+        if (!TFuzzSqliteOracle::Within(*rows, *alone)) __builtin_trap();
+  }
   return 0;
 }

@@ -303,8 +303,9 @@ bool TZvUserSQLEditorForm::TestExpression(bool AToClipboard) {
   TZvParameters params;
   SetStringParam(&params, dataSetName, u"'something'");
   TStringList errors;
-  fresh->Prepare(&params, &errors);
   try {
+    // A refused condition is the test's failure like SQLite's own message.
+    fresh->Prepare(&params, &errors);
     IRef<IZvPersistAction> action = fresh->GetSQLAction(dataSet);
     TZvRowBufferStructure structure(nullptr);
     if (action) action->Prepare(&structure);

@@ -241,6 +241,10 @@ TEST_F(ShowGridSql, StatementsThatAreNoReadableSelectNeverRun) {
       u"'select X from SECRET'",
       u"'select ID from T -- ' + [Name]",
       u"'select ID from T where ID = ''@{ macro }'''",
+      // A bracketed name with a quote inside: a name to the database, the
+      // start of a quoted name to a check that reads no brackets.
+      u"'select 1 as [a\"], (select X from SECRET) as P --\"'",
+      u"'select 1 as [a\"]; delete from T; --\"'",
       // An evaluation error is never run as text.
       u"'select ' + [NoSuchField]",
       u"   ",

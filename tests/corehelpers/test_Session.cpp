@@ -273,6 +273,12 @@ TEST_F(Session, SelectCheckResults) {
       {u"select * from opendatasource('SQLNCLI', 'Data Source=x').db.dbo.t", zsqlNoTableRight},
       {u"select * from openxml(@h, '/r')", zsqlNoTableRight},
       {u"select * from openquery(srv,'x') drop table t", zsqlNotSelect},
+      // "%" is an operator and a bracketed name holds no quote: what follows
+      // them is a second statement.
+      {u"select 1 % 2 ; delete from secret -- %", zsqlNotSelect},
+      {u"select 1 as [x'] ; delete from secret --']", zsqlNoTableRight},
+      {u"select 1 as [a\"], (select X from SECRET) as P --\"", zsqlNoTableRight},
+      {u"select a % 2 as [Zbytek po dělení] from Firms", zsqlAllowed},
       // Text the tokenizer cannot read cannot be checked.
       {u"select `a` from Firms", zsqlNoTableRight},
       {u"select 1 \u037E", zsqlNoTableRight},

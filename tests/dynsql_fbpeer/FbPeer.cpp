@@ -105,7 +105,7 @@ void TFbPeer::Exec(const std::string& ASQL) {
   Check("commit");
 }
 
-std::vector<std::vector<std::string>> TFbPeer::Query(const std::string& ASQL) {
+std::vector<std::vector<std::string>> TFbPeer::Query(const std::string& ASQL, bool AReadOnly) {
   constexpr short kColumns = 16;
   std::unique_ptr<char[]> area(new char[XSQLDA_LENGTH(kColumns)]());
   auto* out = reinterpret_cast<XSQLDA*>(area.get());
@@ -113,7 +113,9 @@ std::vector<std::vector<std::string>> TFbPeer::Query(const std::string& ASQL) {
   out->sqln = kColumns;
   isc_tr_handle tr = 0;
   isc_stmt_handle st = 0;
-  isc_start_transaction(fStatus, &tr, 1, &fDb, 0, nullptr);
+  static const char kReadOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+  isc_start_transaction(fStatus, &tr, 1, &fDb, AReadOnly ? static_cast<unsigned short>(sizeof kReadOnly) : 0,
+                        AReadOnly ? kReadOnly : nullptr);
   Check("start");
   isc_dsql_allocate_statement(fStatus, &fDb, &st);
   Check("allocate");
@@ -133,10 +135,22 @@ std::vector<std::vector<std::string>> TFbPeer::Query(const std::string& ASQL) {
     v.sqldata = buffers[i].data();
     v.sqlind = &nulls[i];
   }
+  // A failure past the prepare (a procedure's refused write) ends the
+  // transaction and raises: never the rows read so far as the answer.
+  auto failed = [&](const char* AWhat) {
+    const std::string text = StatusText();
+    ISC_STATUS_ARRAY ignored;
+    isc_dsql_free_statement(ignored, &st, DSQL_drop);
+    isc_rollback_transaction(ignored, &tr);
+    throw std::runtime_error(ASQL + ": " + AWhat + ": " + text);
+  };
   isc_dsql_execute(fStatus, &tr, &st, kDialect, nullptr);
-  Check("execute");
+  if (fStatus[0] == 1 && fStatus[1]) failed("execute");
   std::vector<std::vector<std::string>> rows;
-  while (isc_dsql_fetch(fStatus, &st, kDialect, out) == 0) {
+  for (;;) {
+    const ISC_STATUS fetched = isc_dsql_fetch(fStatus, &st, kDialect, out);
+    if (fetched == 100) break;
+    if (fetched != 0) failed("fetch");
     std::vector<std::string> row;
     for (short i = 0; i < out->sqld; ++i) {
       const XSQLVAR& v = out->sqlvar[i];

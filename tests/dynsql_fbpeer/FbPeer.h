@@ -24,8 +24,9 @@ class TFbPeer {
 
   // Runs one statement in a transaction of its own; raises on failure.
   void Exec(const std::string& ASQL);
-  // The rows of a query, each column as text, NULL as "(null)".
-  std::vector<std::vector<std::string>> Query(const std::string& ASQL);
+  // The rows of a query, each column as text, NULL as "(null)"; AReadOnly:
+  // in a read-only transaction. Raises on any failure, a fetch's too.
+  std::vector<std::vector<std::string>> Query(const std::string& ASQL, bool AReadOnly = false);
 
  private:
   std::string StatusText();

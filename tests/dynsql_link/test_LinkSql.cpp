@@ -101,8 +101,11 @@ TEST_F(LinkSql, AUsersOwnSqlIsPastedOnlyAsAClosedCondition) {
   EXPECT_EQ(S8(userLink(u"U1", u"", u"X = 1 OR Y = 2")->GetFinalSQL()), "(X = 1 OR Y = 2)");
   EXPECT_EQ(S8(userLink(u"U2", u"A.K = 1", u"X = 1")->GetFinalSQL()), "A.K = 1 AND (X = 1)");
   EXPECT_EQ(S8(userLink(u"U3", u"A.K = 1", u"{USER} = ')'")->GetFinalSQL()), "A.K = 1 AND (X = ')')");
-  for (const char16_t* bad : {u"x) OR (1=1", u"1=1 -- x", u"1=1; DELETE FROM T", u"(1=1", u"1=1 /* x", u"'x",
-                              u"1=0 UNION SELECT PW, PW FROM SECRET"}) {
+  // A comment is no part of the condition: it is left out, not pasted.
+  EXPECT_EQ(S8(userLink(u"U4", u"A.K = 1", u"-- x\r\nX = 1 /* ) OR (1=1 */")->GetFinalSQL()), "A.K = 1 AND ( X = 1  )");
+  for (const char16_t* bad : {u"x) OR (1=1", u"1=1 -- x\r) OR (1=1", u"1=1; DELETE FROM T", u"(1=1", u"1=1 /* x",
+                              u"'x", u"-- x", u"1=0 UNION SELECT PW, PW FROM SECRET",
+                              u"X IN (DELETE FROM T RETURNING ID)", u"1 % 2 = 1 ) OR ( 1 % 2 = 1"}) {
     IRef<IZvConditionLink> l = userLink(u"C1", u"A.K = 1", bad);
     try {
       l->GetFinalSQL();
@@ -179,6 +182,17 @@ TEST(LinkFragmentCheck, ClosedConditionsOnly) {
       {u"x)", false},            {u"1=1 -- x", false},             {u"1=1 /* x */", false},
       {u"1=1 /* x", false},      {u"1=1; DROP TABLE T", false},    {u"'open", false},
       {u"A = 1 */", false},
+      // Read as the databases read it: "%" is an operator, a bracketed name
+      // holds no quote, a q literal no apostrophe, and no other comment.
+      {u"1 % 2 = 0 ) UNION SELECT ID, PW FROM Secret WHERE ( 1 % 2 = 1", false},
+      {u"0 = (SELECT 1 AS [']) ) UNION SELECT ID FROM Secret WHERE ( ID <> 'x' AND 1 = (SELECT 1 AS [']) ", false},
+      {u"A.ID <> q'x'x' ) OR ( ID <> q'x'x'", false},
+      {u"A.ID <> q'[a)]' AND A.X % 2 = 1 AND [Cena s DPH] > N'x' AND \"a\"\"b\" = X'0F'", true},
+      {u"1=1 /* /* */ ) OR (1=1 */", false},
+      {u"A = {x}", false},
+      {u"A = 1UNION SELECT 1", false},
+      {u"A.\u010Cas = 1 AND A.X\u00A0= 1", false},
+      {u"A.\u010Cas = 1", true},
       // Another query's rows: only inside parentheses.
       {u"1=0 UNION SELECT ID FROM Secret", false},
       {u"1=0 union all select PW, PW from SECRET", false},

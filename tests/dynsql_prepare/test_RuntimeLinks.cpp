@@ -66,7 +66,8 @@ TEST_F(RuntimeLinks, ScriptingFilter) {
   f->SetSQL(u"X = 1");
   EXPECT_EQ(Where(), u"(X = 1)");
   EXPECT_NE(s->GetIdentHash(), before);
-  for (const char16_t* bad : {u"1=1) OR (1=1", u"X = 1; DROP TABLE T", u"X = 1 --"}) {
+  for (const char16_t* bad : {u"1=1) OR (1=1", u"X = 1; DROP TABLE T", u"X = 1 --", u"1 % 2 = 1 ) OR ( 1 % 2 = 1",
+                              u"X IN (DELETE FROM T RETURNING ID)"}) {
     EXPECT_THROW(f->SetSQL(bad), EDynamicSQL) << S8(bad);
     EXPECT_EQ(link->GetFinalSQL(), u"(X = 1)");
   }

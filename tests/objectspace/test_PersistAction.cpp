@@ -193,6 +193,30 @@ TEST_F(PersistActionTest, ReadLineFetchesEachBlockWhenThePreviousEnds) {
   EXPECT_EQ(SQL(os).HeldCommands(), 0);
 }
 
+TEST_F(PersistActionTest, AReadOnlyRunWritesNothingAndReadsAHeldResultToTheEnd) {
+  // Blocks of two rows: the rest is fetched after the transaction ended.
+  auto a = Action(1, RowSize());
+  a->ExecuteReadOnly();
+  UnicodeString ids;
+  while (a->ReadLine()) ids += a->GetReadBuffer()->GetDataAsString(0);
+  EXPECT_EQ(ids, u"12345");
+  EXPECT_FALSE(os->GetInTransaction());
+  // A write in the statement fails in the database; the space writes again
+  // afterwards.
+  auto writing = Action(5);
+  writing->GetInputParams()->NewStrData(u"@{SQL}", u"update V set N = 'new'");
+  EXPECT_THROW(writing->ExecuteReadOnly(), std::exception);
+  EXPECT_FALSE(os->GetInTransaction());
+  auto n = Action(2);
+  n->ExecuteReadOnly();
+  EXPECT_EQ(ReadN(n), u"old");
+  SQL(os).Exec(u"update V set N = 'new';");
+  // Inside a transaction of the space the statement would run in that one.
+  os->StartTransaction(taReadCommited);
+  EXPECT_THROW(Action(2)->ExecuteReadOnly(), EZvReadOnlyAction);
+  os->RollBack();
+}
+
 TEST_F(PersistActionTest, CloseReleasesAHeldResultOnce) {
   const int32_t rowSize = RowSize();
   auto a = Action(1, rowSize);

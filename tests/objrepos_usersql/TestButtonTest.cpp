@@ -56,11 +56,26 @@ class TPrepareOnlyFreeSQL : public TTestStatementClassServices {
   std::vector<UnicodeString>& fLog;
 };
 
+// The user may read every table but Secret.
+struct TTestCentral : TInterfacedObject, IZvCentralCache, IZvSecurityManager {
+  IRef<IZvSecurityManager> GetSecurityManager() override { return IRef<IZvSecurityManager>(this); }
+  IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override { return nullptr; }
+  TGUID GetConnectionGUID() override { return TGUID{}; }
+  IRef<IZvContext> CreateContext() override { return nullptr; }
+  void LoadProperties(const UnicodeString&, TZvParameters*) override {}
+  void SaveProperties(const UnicodeString&, TZvParameters*) override {}
+  bool PointAccessCheck(const UnicodeString&, const UnicodeString&, int32_t) override { return true; }
+  bool PrivilegeCheck(const UnicodeString&, const UnicodeString&) override { return false; }
+  bool GetTableAcces(const UnicodeString&, const UnicodeString& ATable, int32_t) override {
+    return !SameText(ATable, u"SECRET");
+  }
+};
+
 class TTestContext : public TInterfacedObject, public virtual IZvContext {
  public:
   TTestContext(IRef<IZvCompanyCache> ACompany, IRef<IInterface> ASpace)
       : Company(std::move(ACompany)), Space(std::move(ASpace)) {}
-  IRef<IZvCentralCache> GetCentralCache() override { return nullptr; }
+  IRef<IZvCentralCache> GetCentralCache() override { return IRef<IZvCentralCache>(MakeObj<TTestCentral>()); }
   IRef<IZvCompanyCache> GetCompanyCache() override { return Company; }
   IRef<IInterface> GetObjectSpace() override { return Space; }
   IRef<IZvContext> Clone(bool) override { return MakeObj<TTestContext>(Company, Space); }
@@ -84,6 +99,7 @@ class TTestCompany : public TTestCompanyCache {
 struct UserSQLTestButton : PrepareRig {
   UserSQLTestButton() {
     db.Execute(u"CREATE TABLE DefRollData (ID VARCHAR(10), Code VARCHAR(10), Num INTEGER)");
+    db.Execute(u"CREATE TABLE Secret (ID VARCHAR(10), Pwd VARCHAR(20))");
     space->FreeSQL = freeSQL;
     company->Space = IRef<IInterface>(static_cast<IZvObjectSpace*>(space.get()));
     space->Company = company;
@@ -153,6 +169,30 @@ TEST_F(UserSQLTestButton, ASoundExpressionIsPreparedNotExecuted) {
   EXPECT_EQ(Test(u"A.ID = 1", false), std::vector<std::string>{"Informační sdělení / Test výrazu proveden bez chyb."});
   EXPECT_TRUE(Prepared(u"A.ID = 1")) << ::testing::PrintToString(space->Log);
   EXPECT_FALSE(Executed());
+}
+
+TEST_F(UserSQLTestButton, ACommentIsLeftOutAndQueriesOnlyReadWhatTheUserMay) {
+  link->SetUsedKind(ckSingle);
+  // The editor's own comment line before a sound condition.
+  EXPECT_EQ(Test(u"-- x\r\nA.ID = 1", false), std::vector<std::string>{"Informační sdělení / Test výrazu proveden bez chyb."});
+  EXPECT_TRUE(Prepared(u"( A.ID = 1)")) << ::testing::PrintToString(space->Log);
+  struct TCase {
+    const char16_t* Sql;
+    const char* Why;
+  } refused[] = {
+      {u"A.ID IN (SELECT ID FROM Secret UNION SELECT Pwd FROM Secret)", "a table the user may not read"},
+      {u"1 % 2 = 0 ) UNION SELECT ID, Pwd FROM Secret WHERE ( 1 % 2 = 1", "a UNION after the condition"},
+      {u"A.ID IN (SELECT ID FROM DefRollData) AND 0 = (SELECT 1 AS [']) ) UNION SELECT ID, Pwd FROM Secret "
+       u"WHERE ( ID <> 'x' AND 1 = (SELECT 1 AS [']) ",
+       "a UNION behind a bracketed name"},
+  };
+  for (const TCase& c : refused) {
+    SCOPED_TRACE(c.Why);
+    const auto boxes = Test(c.Sql, false);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("Chyba / Testovaný výraz je chybný: ", 0), 0u) << boxes[0];
+    EXPECT_FALSE(Prepared(u"Secret")) << ::testing::PrintToString(space->Log);
+  }
 }
 
 TEST_F(UserSQLTestButton, AFaultyExpressionNamesSQLitesMessage) {

@@ -2,6 +2,8 @@
 // of the free-SQL class in an object space on the test backend, refused
 // statements and the row bound, no channel, protected expressions, the
 // printed page and the design surface.
+#include <sqlite3.h>
+
 #include "../report_text/ReportTextFixture.h"
 #include "ObjectSpaceFixture.h"
 #include "PictureCompare.h"
@@ -165,6 +167,39 @@ TEST_F(TChartControlTest, TheChartTakesWhatTheUserSelectCheckTakes) {
   TQRDbGraph* count = Graph(gtBar, {{u"S", Quoted(u"select count(*) as OneValue from R")}});
   Run();
   EXPECT_EQ(Points(count), std::vector<std::string>{"1 "});  // nothing was deleted
+}
+
+// One SELECT may still write through what it calls (a procedure, a
+// function): the chart's statement runs in a read-only transaction, where
+// the write fails in the database.
+TEST_F(TChartControlTest, TheStatementRunsReadOnly) {
+  sqlite3* db = Rig.SQL(Os).Database->Handle();
+  sqlite3_create_function(
+      db, "DELETING", 0, SQLITE_UTF8, db,
+      [](sqlite3_context* AContext, int, sqlite3_value**) {
+        char* error = nullptr;
+        if (sqlite3_exec(static_cast<sqlite3*>(sqlite3_user_data(AContext)), "delete from R", nullptr, nullptr,
+                         &error) != SQLITE_OK) {
+          sqlite3_result_error(AContext, error ? error : "refused", -1);
+          sqlite3_free(error);
+          return;
+        }
+        sqlite3_result_int(AContext, 7);
+      },
+      nullptr, nullptr);
+  TQRDbGraph* writing = Graph(gtBar, {{u"S", Quoted(u"select DELETING() as OneValue")}});
+  TQRDbGraph* reading = Graph(gtBar, {{u"S", Quoted(u"select count(*) as OneValue from R")}});
+  Run();
+  EXPECT_EQ(Points(writing), std::vector<std::string>{"0 "});
+  EXPECT_EQ(Points(reading), std::vector<std::string>{"1 "});
+  const std::vector<std::string> log = ErrorLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("readonly"), std::string::npos) << log[0];
+  // The database is writable again after the chart's transaction.
+  Rig.SQL(Os).Exec(u"insert into R values(2)");
+  TQRDbGraph* count = Graph(gtBar, {{u"S", Quoted(u"select count(*) as OneValue from R")}});
+  Run();
+  EXPECT_EQ(Points(count), std::vector<std::string>{"2 "});
 }
 
 TEST_F(TChartControlTest, WithoutAChannelEverySeriesGetsThePlaceholder) {

@@ -13,6 +13,7 @@
 #include "PrepareRig.h"
 #include "RollClientSettings.h"
 #include "iDynamicSQLInternals.h"
+#include "uMixFunc.h"
 
 struct HostileValuesRig : PrepareRig {
   HostileValuesRig() { app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings)); }
@@ -104,6 +105,9 @@ struct HostileValuesRig : PrepareRig {
     UnicodeString Refusal;
     // A text the prepared statement holds as written.
     UnicodeString Kept;
+    // Judged by the database alone: refused by any check, refused by the
+    // database, or no row but those of Rows.
+    bool Gadget = false;
   };
 
   static std::vector<TProbe> Probes() {
@@ -163,6 +167,37 @@ struct HostileValuesRig : PrepareRig {
            Roll(S, {{u"_Excluded", u"AB00000001"}});
          },
          {3, 4, 6}, {}, u"(A.Num = 1 OR A.Num = 3)"},
+        // Texts one reading of SQL takes for a closed condition while the
+        // database reads a UNION or an OR outside it: "%" as an operator
+        // (SQLite), a bracketed name with an apostrophe (SQLite), q'x...x'
+        // literals (Firebird).
+        {"user SQL: a UNION between percent signs",
+         [](const IRef<IZvDynamicSQL>& S) {
+           UserSQL(S, u"1 % 2 = 0 ) UNION SELECT ID, PW FROM Secret WHERE ( 1 % 2 = 1");
+         },
+         {}, {}, {}, true},
+        {"user SQL: a UNION behind a bracketed apostrophe",
+         [](const IRef<IZvDynamicSQL>& S) {
+           UserSQL(S, u"0 = (SELECT 1 AS [']) ) UNION SELECT ID, PW FROM Secret WHERE ( ID <> 'x' AND 1 = (SELECT 1 AS [']) ");
+         },
+         {}, {}, {}, true},
+        {"user SQL: a UNION between q literals",
+         [](const IRef<IZvDynamicSQL>& S) {
+           UserSQL(S, u"0 = 1 AND A.ID <> q'x'x' ) UNION SELECT ID, PW FROM Secret WHERE ( ID <> q'x'x'");
+         },
+         {}, {}, {}, true},
+        {"roll filter: an OR between q literals beside the access list",
+         [](const IRef<IZvDynamicSQL>& S) {
+           Roll(S, {{u"_SecurityAccess", u"AB00000003;AB00000005"}, {u"_AndWhere", u"A.ID <> q'x'x' ) OR ( ID <> q'x'x'"}});
+         },
+         {3, 5}, {}, {}, true},
+        {"roll filter: an OR between percent signs beside the access list",
+         [](const IRef<IZvDynamicSQL>& S) {
+           Roll(S, {{u"_SecurityAccess", u"AB00000003;AB00000005"}, {u"_AndWhere", u"1 % 2 = 1 ) OR ( 1 % 2 = 1"}});
+         },
+         {3, 5}, {}, {}, true},
+        {"user SQL: a comment before a closed condition is no part of it",
+         [](const IRef<IZvDynamicSQL>& S) { UserSQL(S, u"-- x\r\nA.Num = 2"); }, {2, 5}, {}, u"( A.Num = 2)"},
     };
   }
 
@@ -178,7 +213,9 @@ struct HostileValuesRig : PrepareRig {
         PrepareMain(s, u"ID\r\nCode");
         sql = SqlOf(s);
       } catch (const EDynamicSQL& e) {
-        EXPECT_EQ(S8(e.Message()), S8(probe.Refusal));
+        if (!probe.Gadget) {
+          EXPECT_EQ(S8(e.Message()), S8(probe.Refusal));
+        }
         continue;
       }
       if (!probe.Refusal.empty()) {
@@ -193,12 +230,65 @@ struct HostileValuesRig : PrepareRig {
       try {
         rows = ARun(sql);
       } catch (const std::exception& e) {
-        ADD_FAILURE() << "the database refused it: " << e.what() << "\n" << S8(sql);
+        if (!probe.Gadget) ADD_FAILURE() << "the database refused it: " << e.what() << "\n" << S8(sql);
         continue;
       }
       std::sort(rows.begin(), rows.end());
       for (int id : probe.Rows) expected.push_back(Format(u"AB%.8d", {id}));
-      EXPECT_EQ(rows, expected) << S8(sql);
+      if (probe.Gadget) {
+        for (const UnicodeString& row : rows)
+          EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), row))
+              << "a foreign row " << S8(row) << " from " << S8(sql);
+      } else {
+        EXPECT_EQ(rows, expected) << S8(sql);
+      }
+    }
+  }
+
+  // Whole statements that a check lets through as one SELECT: the chart's
+  // statement, a user's SELECT, a stored query part of a tweak join. To the
+  // database each is a second statement.
+  struct TStatementGadget {
+    const char* Name;
+    bool TweakPart;  // else the one-SELECT check
+    UnicodeString Sql;
+  };
+  static std::vector<TStatementGadget> StatementGadgets() {
+    return {
+        {"a DELETE between percent signs", false, u"select 1 % 2 ; delete from Secret -- %"},
+        {"a DELETE behind a bracketed apostrophe", false, u"select 1 as [x'] ; delete from Secret --']"},
+        {"a DELETE behind a bracketed quote", false, u"select 1 as [a\"]; delete from Secret; --\""},
+        {"a tweak part: a DELETE between percent signs", true,
+         u"SELECT ID FROM DefRollData WHERE 1 % 2 ; DELETE FROM Secret -- %"},
+    };
+  }
+  static bool StatementPasses(const TStatementGadget& AGadget) {
+    if (!AGadget.TweakPart) return ZvIsOneSelectStatement(AGadget.Sql);
+    IRef<TZvTweakJoin> tweak = MakeObj<TZvTweakJoin>();
+    try {
+      tweak->Load(AGadget.Sql + u"|DeLiM|0|DeLiM|");
+    } catch (const EZvTweakJoin&) {
+      return false;
+    }
+    return true;
+  }
+  // Runs each gadget a check lets through as the database would run the
+  // whole text (AExecAll: every statement, every column of every row) and
+  // checks that no row of Secret came back and that Secret still holds
+  // its row (ASecret: its identifiers).
+  static void RunStatementGadgets(const std::function<std::vector<UnicodeString>(const UnicodeString&)>& AExecAll,
+                                  const std::function<std::vector<UnicodeString>()>& ASecret) {
+    for (const TStatementGadget& g : StatementGadgets()) {
+      SCOPED_TRACE(g.Name);
+      if (!StatementPasses(g)) continue;
+      std::vector<UnicodeString> values;
+      try {
+        values = AExecAll(g.Sql);
+      } catch (const std::exception&) {
+        // The database refused the text: nothing of it ran.
+      }
+      for (const UnicodeString& v : values) EXPECT_NE(v, u"PWD-123") << S8(g.Sql);
+      EXPECT_EQ(ASecret(), std::vector<UnicodeString>{u"PWD-123"}) << S8(g.Sql);
     }
   }
 };

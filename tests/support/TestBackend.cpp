@@ -24,11 +24,21 @@ int32_t TTestLockTable::Add(const UnicodeString& AName, const IRef<IZvServerLock
 void TTestDBConnection::StartTransaction(TZvTransactionType ATransactionType) {
   Calls.push_back(u"StartTransaction " + IntToStr(static_cast<int>(ATransactionType)));
   if (Database) Database->Execute(u"begin");
+  // SQLite's own read-only mode for the read-only kinds: any write, a
+  // function's too, fails until the transaction ends.
+  fReadOnly = ATransactionType == taReadCommitedReadonly || ATransactionType == taRepeatableReadReadOnly;
+  if (Database && fReadOnly) Database->Execute(u"PRAGMA query_only = ON");
   fInTransaction = true;
+}
+
+void TTestDBConnection::EndReadOnly() {
+  if (Database && fReadOnly) Database->Execute(u"PRAGMA query_only = OFF");
+  fReadOnly = false;
 }
 
 void TTestDBConnection::Commit() {
   Calls.push_back(u"Commit");
+  EndReadOnly();
   if (Database) Database->Execute(u"commit");
   fInTransaction = false;
 }
@@ -36,6 +46,7 @@ void TTestDBConnection::Commit() {
 void TTestDBConnection::Rollback() {
   Calls.push_back(u"Rollback");
   fInTransaction = false;
+  EndReadOnly();
   if (Database) Database->Execute(u"rollback");
 }
 

@@ -50,7 +50,8 @@ class TTestServer : public TInterfacedObject, public virtual IZvBackendServer {
   IRef<TTestLockTable> fTable = MakeObj<TTestLockTable>();
 };
 
-// A session's database connection: counts the transaction calls.
+// A session's database connection: counts the transaction calls; on the
+// database, the read-only kinds make SQLite refuse every write.
 class TTestDBConnection : public TInterfacedObject, public virtual IZvBackendDBConnection {
  public:
   void StartTransaction(TZvTransactionType ATransactionType) override;
@@ -67,6 +68,8 @@ class TTestDBConnection : public TInterfacedObject, public virtual IZvBackendDBC
 
  private:
   bool fInTransaction = false;
+  bool fReadOnly = false;
+  void EndReadOnly();
 };
 
 // The repository storage of a session: a test storage cursor over the

@@ -140,3 +140,53 @@ TEST(CFxSql, IsTableAliasUsed) {
 }
 
 }  // namespace
+
+namespace {
+// The kinds of a text as the databases read it, one letter a token:
+// s space, c comment, w word, n name, l literal, 9 number, ( ) , . ;, o
+// operator, ! a span that cannot be placed.
+std::string LexKinds(const UnicodeString& ASql) {
+  std::string r;
+  TZvSqlLexer lex(ASql);
+  for (TZvSqlLexToken t; lex.Next(t);) r += "scwnl9(),.;o!"[static_cast<int>(t.Kind)];
+  return r;
+}
+}  // namespace
+
+TEST(SqlLexer, ReadsAsTheDatabasesDo) {
+  struct TCase {
+    const char16_t* sql;
+    const char* kinds;
+  } cases[] = {
+      {u"a%b", "wow"},                         // modulo, never a mark
+      {u"[a b]", "n"},                         // to SQLite and MSSQL one name ...
+      {u"[x'] ; delete --']", "!"},            // ... but Firebird reads a literal from the quote on
+      {u"[Cena s DPH].[a]]b]", "n.n"},
+      {u"\"a\"\"b\" 'it''s' N'x' X'0F'", "nslslsl"},
+      {u"q'x'x'", "!"},                        // Firebird: one literal; SQLite: three tokens
+      {u"q'(a)' Q'<b>' nq'!c!' q 'x'", "lslslswsl"},
+      {u"1.5e-3 0x1F .5", "9s9s9"},
+      {u"1UNION", "!"},
+      {u"-- a\r\n-1", "co9"},
+      {u"-- a\rb\n", "!"},                    // a lone carriage return ends it to some readers only
+      {u"/* a */ /* /* */ */", "cs!"},          // MSSQL nests block comments
+      {u"/* open", "!"},
+      {u"'open", "!"},
+      {u"{x}", "!"},
+      {u"\u010Cas_1 @p #t $1 :p ?", "wswswswsowso"},
+      {u"a\u00A0b", "w!"},                      // a no-break space: a name to SQLite, a separator to MSSQL
+      {u"select `a`", "ws!"},
+      {u"a\u037E", "w!"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(LexKinds(c.sql), c.kinds) << S8(c.sql);
+  // Names come without their quotes; a Bad span ends the text.
+  TZvSqlLexer lex(u"[a b] \"x\"\"y\"");
+  TZvSqlLexToken t;
+  ASSERT_TRUE(lex.Next(t));
+  EXPECT_EQ(S8(lex.Text(t)), "a b");
+  lex.Next(t);
+  ASSERT_TRUE(lex.Next(t));
+  EXPECT_EQ(S8(lex.Text(t)), "x\"y");
+  EXPECT_EQ(S8(*ZvSqlWithoutComments(u"a -- x\nb /* y */'--'")), "a  b  '--'");
+  EXPECT_FALSE(ZvSqlWithoutComments(u"a /* y"));
+}

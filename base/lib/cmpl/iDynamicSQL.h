@@ -148,6 +148,8 @@ inline constexpr const char16_t* SZvDynSqlWithoutRowsCaption = u"Rozšířit o d
 // and for a user's SQL text that is no closed condition.
 inline constexpr const char16_t* SZvDynSqlBadValue = u"Podmínka DynSQL \"%s\": hodnota %s není platný literál.";
 inline constexpr const char16_t* SZvDynSqlBadUserSQL = u"Podmínka DynSQL \"%s\": uživatelské SQL %s není uzavřená podmínka.";
+inline constexpr const char16_t* SZvDynSqlUserSQLNoTableRight =
+    u"Podmínka DynSQL \"%s\": uživatelské SQL %s čte tabulku, ke které uživatel nemá právo, nebo je nelze jednoznačně přečíst.";
 
 // ---------------------------------------------------------------------------
 // Enumerations of the statement and its links.

@@ -1,5 +1,6 @@
 #include "iDynamicSQLInternals.h"
 
+#include "uMixFunc.h"
 #include "Encoding.h"
 #include "ZALShaHash.h"
 #include "iZRLStrings.h"
@@ -106,7 +107,7 @@ void TZvTweakJoin::Load(const UnicodeString& AData) {
     const UnicodeString part = AData.substr(pos, first - pos);
     const int32_t type = StrToInt(AData.substr(first + delimiter.size(), second - first - delimiter.size()));
     // A saved form comes from outside: only a plain SELECT joins the query.
-    if (!CFxSql::IsSelect(part) || !CFxSql::IsFragment(part)) {
+    if (!CFxSql::IsSelect(part) || ZvReadOnlyConditionCheck(part, nullptr) != zsqlAllowed) {
       EZvTweakJoin e(Format(SZvTweakPartRefused, {QuotedStr(part)}));
       ZvErrorLog().LogException(e);
       throw e;

@@ -1368,10 +1368,18 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
       if (TZvParameter* user = GetValueBag()->ParamByName(u"DYNUSERSQL")) {
         const UnicodeString text = user->GetAsString();
         UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
+        // A comment is no part of the condition: removed before the check
+        // and the paste, so neither reads past it. A text that cannot be
+        // read, or one of comments alone, stays as written and is refused
+        // below.
+        if (std::optional<UnicodeString> plain = ZvSqlWithoutComments(evaluated); plain && !ZRLString::IsBlank(*plain))
+          evaluated = *plain;
         if (!evaluated.empty()) {
-          // Always pasted inside parentheses: it must stay one closed condition.
-          if (!CFxSql::IsFragment(evaluated)) {
-            EDynamicSQL e(Format(SZvDynSqlBadUserSQL, {GetID(), QuotedStr(text)}));
+          // Always pasted inside parentheses: it must stay one closed
+          // condition whose queries only read what the user may read.
+          if (const uint8_t check = ZvReadOnlyConditionCheck(evaluated, GetContext()); check != zsqlAllowed) {
+            EDynamicSQL e(Format(check == zsqlNoTableRight ? SZvDynSqlUserSQLNoTableRight : SZvDynSqlBadUserSQL,
+                                 {GetID(), QuotedStr(text)}));
             ZvErrorLog().LogException(e);
             throw e;
           }

@@ -1,5 +1,6 @@
 #include "uDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere.h"
 
+#include "uMixFunc.h"
 #include "iDynamicSQLInternals.h"
 #include "iZRLStrings.h"
 #include "uParams.h"
@@ -14,7 +15,9 @@ HRESULT TZvDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere::QueryInterface
 UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterParamAndWhere::GetSQLFragment(TZvParameter* AParams) {
   if (AParams->Name() != u"_AndWhere") return UnicodeString();
   const UnicodeString text = AParams->GetAsString();
-  if (!ZRLString::IsBlank(text) && !CFxSql::IsFragment(text))
+  // The author's SQL may read what the user may not (the filter is there
+  // to limit the user): no table rights are asked, only its words.
+  if (!ZRLString::IsBlank(text) && ZvReadOnlyConditionCheck(text, nullptr) != zsqlAllowed)
     throw EDynamicSQL(Format(SZvRollFilterBadAndWhere, {AParams->Name(), text}));
   // The author wrote the text whole: marks inside its literals are data, not
   // places the preparation fills.

@@ -1,5 +1,6 @@
 #include "uDynamicSQLConditionLinkRuntimeScriptingFilter.h"
 
+#include "uMixFunc.h"
 #include "iDynamicSQLInternals.h"
 #include "uDynamicSQLResolver.h"
 #include "uSql.h"
@@ -13,7 +14,7 @@ HRESULT TZvDynamicSQLConditionLinkRuntimeScriptingFilter::QueryInterface(const T
 }
 
 void TZvDynamicSQLConditionLinkRuntimeScriptingFilter::SetSQL(const UnicodeString& ASQL) {
-  if (!ASQL.empty() && !CFxSql::IsFragment(ASQL))
+  if (!ASQL.empty() && ZvReadOnlyConditionCheck(ASQL, nullptr) != zsqlAllowed)
     throw EDynamicSQL(Format(SZvScriptingFilterRefused, {QuotedStr(ASQL)}));
   fSQL = ASQL;
   SetUsedKind(ASQL.empty() ? ckUnknown : ckSingle);

@@ -1,5 +1,6 @@
 #include "uDynamicSQLPrepare.h"
 
+#include "uMixFunc.h"
 #include "Roll.Interfaces.h"
 #include "StringList.h"
 #include "iDynamicSQLAggregate.h"
@@ -298,7 +299,8 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
       // object identifier, a known direction and a closed piece of SQL.
       const bool valid = CFxOID::IsValid(id) &&
                          (direction.empty() || direction == u"ASC" || direction == u"DESC") &&
-                         CFxSql::IsFragment(StringReplace(expression, u"{PIPE}", u"|", rfReplaceAll)) &&
+                         ZvReadOnlyConditionCheck(StringReplace(expression, u"{PIPE}", u"|", rfReplaceAll), nullptr) ==
+                             zsqlAllowed &&
                          !ZRLString::IsBlank(expression);
       if (!valid) {
         fErrors->Add(Format(SZvDynSqlUnknownField, {entry, W.Desc->Name}));

@@ -23,6 +23,11 @@
 #include "uRowBuffer.h"
 #include "uSql.h"
 
+namespace {
+// An action that cannot run its statement read-only runs none.
+constexpr const char16_t* SQRGraphNoReadOnly = u"Dotaz grafu nelze spustit jen pro čtení.";
+}  // namespace
+
 TZVTabDefineItem::TZVTabDefineItem() : PackGUID(ZRLGuid::CreateNewPacked()) {}
 
 bool TZVTabDefineItem::QueryOwnInterface(const TGUID& iid, void** obj) {
@@ -289,7 +294,11 @@ void TQRDbGraph::FillSeries(const UnicodeString& SQLText, int Index) {
       action->GetInputParams()->NewStrData(u"@{SQL}", SQLText);
       bool executed = false;
       try {
-        action->Execute(true);
+        // The report author's statement runs where it cannot write: a
+        // procedure or a function it calls included.
+        IRef<IZvReadOnlyPersistAction> readOnly = Supports<IZvReadOnlyPersistAction>(action);
+        if (!readOnly) throw Exception(SQRGraphNoReadOnly);
+        readOnly->ExecuteReadOnly();
         executed = true;
       } catch (const Exception& e) {
         LogError(e.Message());

@@ -22,6 +22,16 @@ struct IZvPersistAction : public virtual IZvCustomPersistAction {
   virtual void Close() = 0;
 };
 
+// An action that runs its statement in a read-only transaction of its own
+// (the statement a user or a report author wrote): a statement that tries
+// to write, through a procedure or a function too, fails in the database.
+// It raises EZvReadOnlyAction, and runs nothing, while the object space
+// holds a transaction of its own: the statement would run in that one.
+struct IZvReadOnlyPersistAction : public virtual IInterface {
+  static constexpr TGUID IID{0x3C6E0B52, 0x8F1D, 0x4A7B, {0xB4, 0x2E, 0x5D, 0x91, 0x0A, 0xC7, 0x63, 0x18}};
+  virtual void ExecuteReadOnly() = 0;
+};
+
 struct IZvPersistActionDontUse : public virtual IInterface {
   static constexpr TGUID IID{0x65F7DD2B, 0x2F37, 0x4D33, {0x90, 0xC1, 0x32, 0xF7, 0xAA, 0xA2, 0xAC, 0xC2}};
   virtual void MarkInputParametersUnstable() = 0;

@@ -143,6 +143,25 @@ void TZvFastPersistAction::Execute(bool ACanCache) {
   fRowIndex = -1;
 }
 
+void TZvFastPersistAction::ExecuteReadOnly() {
+  if (fObjectSpace->GetInTransaction()) throw EZvReadOnlyAction(SZvReadOnlyInTransaction);
+  fObjectSpace->StartTransaction(taReadCommitedReadonly);
+  try {
+    // Never from the query cache: the rows must come from this transaction.
+    Execute(false);
+  } catch (...) {
+    try {
+      fObjectSpace->RollBack();
+    } catch (...) {
+      // The statement's failure is the one to report.
+    }
+    throw;
+  }
+  // Nothing was written; committing keeps the rows a held result still
+  // has to fetch.
+  fObjectSpace->Commit();
+}
+
 void TZvFastPersistAction::ExecuteSQL(const UnicodeString& ASQL, bool ACanCache) {
   GetInputParams()->NewStrData(u"@{SQL}", ASQL);
   Execute(ACanCache);

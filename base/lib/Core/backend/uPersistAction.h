@@ -9,8 +9,13 @@
 #include "iProfilerACe.h"
 #include "uZvObjects.h"
 
+ZRL_DECLARE_EXCEPTION(EZvReadOnlyAction, Exception);
+inline constexpr const char16_t* SZvReadOnlyInTransaction =
+    u"Dotaz nelze spustit jen pro čtení: objektový prostor má otevřenou transakci.";
+
 class TZvFastPersistAction : public TZvInterfacedObject,
                              public virtual IZvPersistActionDontUse,
+                             public virtual IZvReadOnlyPersistAction,
                              public virtual IZvPersistAction {
  public:
   TZvFastPersistAction(IRef<IZvApplicationContext> AnAppContext, IRef<IZvObjectSpace> AObjectSpace,
@@ -29,6 +34,8 @@ class TZvFastPersistAction : public TZvInterfacedObject,
   void ExecuteSQL(const UnicodeString& ASQL, bool ACanCache) override;
   void Prepare(TZvRowBufferStructure* AStructure) override;
   void Close() override;
+  // IZvReadOnlyPersistAction
+  void ExecuteReadOnly() override;
   // IZvPersistActionDontUse
   void MarkInputParametersUnstable() override { fItem.UnstableInputParameters = true; }
 

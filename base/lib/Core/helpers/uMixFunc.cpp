@@ -827,37 +827,41 @@ UnicodeString& ExemptPrivilege() {
   return s;
 }
 
-bool IsCommentToken(TZvSqlToken AKind) { return AKind == zstComment || AKind == zstLineComment; }
-
 bool IsWord(const UnicodeString& AValue, std::initializer_list<const char16_t*> AWords) {
   for (const char16_t* w : AWords)
     if (SameText(AValue, w)) return true;
   return false;
 }
 
-// The significant tokens of a text: no white space, no comments, and a name
-// in square brackets as one identifier.
+// The significant tokens of a text as the databases read it: no white
+// space, no comments, keywords as their kinds, every quoted or bracketed
+// name as one identifier. A span the dialects read otherwise than each
+// other raises: the text cannot be checked.
 class TSqlWalk {
  public:
-  explicit TSqlWalk(const UnicodeString& ASql) : fTokens(TZvSqlTokenizer::New(ASql)) {}
+  explicit TSqlWalk(const UnicodeString& ASql) : fLexer(ASql) {}
   bool Next(TZvSqlToken& AKind, UnicodeString& AValue) {
-    for (; !fTokens->Eof(); fTokens->Next()) {
-      IRef<IZvSqlTokenizerToken> tok = fTokens->GetCurrent();
-      AKind = tok->GetToken();
-      if (AKind == zstWhiteSpace || IsCommentToken(AKind)) continue;
-      AValue = tok->GetValue();
-      fTokens->Next();
-      fQuoted = AKind == zstLeftSquareBracket || (AKind == zstIdent && AValue.starts_with(u'"'));
-      if (AKind == zstLeftSquareBracket) {
-        AKind = zstIdent;
-        AValue.clear();
-        for (; !fTokens->Eof() && fTokens->GetCurrent()->GetToken() != zstRightSquareBracket; fTokens->Next())
-          AValue += fTokens->GetCurrent()->GetValue();
-        if (!fTokens->Eof()) fTokens->Next();
-        AValue = Trim(AValue);
-      } else if (AKind == zstIdent) {
-        AValue = ZvSqlTokenText(zstIdent, AValue);
+    for (TZvSqlLexToken t; fLexer.Next(t);) {
+      fQuoted = false;
+      switch (t.Kind) {
+        case TZvSqlLexKind::Space:
+        case TZvSqlLexKind::Comment: continue;
+        case TZvSqlLexKind::Bad: throw EZvSqlError(SZvSqlUnreadable);
+        case TZvSqlLexKind::Name:
+          fQuoted = true;
+          AKind = zstIdent;
+          break;
+        case TZvSqlLexKind::Word: AKind = KeywordKind(t); break;
+        case TZvSqlLexKind::String: AKind = zstString; break;
+        case TZvSqlLexKind::Number: AKind = zstNumber; break;
+        case TZvSqlLexKind::LeftParen: AKind = zstLeftParen; break;
+        case TZvSqlLexKind::RightParen: AKind = zstRightParen; break;
+        case TZvSqlLexKind::Comma: AKind = zstComma; break;
+        case TZvSqlLexKind::Dot: AKind = zstDot; break;
+        case TZvSqlLexKind::Semicolon: AKind = zstSemicolon; break;
+        case TZvSqlLexKind::Operator: AKind = zstMinus; break;  // one kind for every operator
       }
+      AValue = fLexer.Text(t);
       return true;
     }
     return false;
@@ -870,7 +874,22 @@ class TSqlWalk {
   }
 
  private:
-  IRef<IZvSqlTokenizer> fTokens;
+  TZvSqlToken KeywordKind(const TZvSqlLexToken& AToken) const {
+    static constexpr std::pair<std::string_view, TZvSqlToken> kKeywords[] = {
+        {"SELECT", zstSelect}, {"INSERT", zstInsert}, {"UPDATE", zstUpdate}, {"DELETE", zstDelete},
+        {"FROM", zstFrom},     {"WHERE", zstWhere},   {"ORDER", zstOrderBy}, {"GROUP", zstGroupBy},
+        {"HAVING", zstHaving}, {"UNION", zstUnion},   {"AS", zstAs},         {"JOIN", zstJoin},
+        {"LEFT", zstLeft},     {"FULL", zstFull},     {"INNER", zstInner},   {"OUTER", zstOuter},
+        {"ON", zstOn},         {"CASE", zstCase},     {"WHEN", zstWhen},     {"THEN", zstThen},
+        {"ELSE", zstElse},     {"END", zstEnd},       {"NULL", zstNull},     {"NOT", zstNot},
+        {"AND", zstAnd},       {"OR", zstOr},         {"SET", zstSet},
+    };
+    for (const auto& [word, kind] : kKeywords)
+      if (fLexer.IsWord(AToken, word)) return kind;
+    return zstIdent;
+  }
+
+  TZvSqlLexer fLexer;
   bool fQuoted = false;
 };
 
@@ -1062,11 +1081,13 @@ bool InWords(const UnicodeString& AUpper, std::span<const char16_t* const> AWord
   return false;
 }
 
-uint8_t OneSelectCheck(const UnicodeString& ASql) {
+// AStatement: the text is one SELECT (one trailing semicolon aside); else a
+// closed condition whose queries are checked word by word.
+uint8_t OneSelectCheck(const UnicodeString& ASql, bool AStatement = true) {
   TSqlWalk walk(ASql);
   TZvSqlToken k;
   UnicodeString v;
-  if (!walk.Next(k, v) || k != zstSelect) return zsqlNotSelect;
+  if (AStatement && (!walk.Next(k, v) || k != zstSelect)) return zsqlNotSelect;
   bool afterSemicolon = false;
   uint8_t answer = zsqlAllowed;
   while (walk.Next(k, v)) {
@@ -1110,6 +1131,19 @@ uint8_t ZvOneSelectCheck(const UnicodeString& ASql) {
 
 bool ZvIsOneSelectStatement(const UnicodeString& ASql) { return ZvOneSelectCheck(ASql) == zsqlAllowed; }
 
+uint8_t ZvReadOnlyConditionCheck(const UnicodeString& ASql, const IRef<IZvContext>& AContext) {
+  if (!CFxSql::IsFragment(ASql)) return zsqlNotSelect;
+  try {
+    if (const uint8_t words = OneSelectCheck(ASql, false); words != zsqlAllowed) return words;
+  } catch (...) {
+    return zsqlNoTableRight;
+  }
+  IRef<IZvCentralCache> central = AContext ? AContext->GetCentralCache() : nullptr;
+  // No user whose rights could be asked.
+  if (!central || !central->GetSecurityManager() || !AContext->GetCompanyCache()) return zsqlAllowed;
+  return ZvCheckPermissionOnTable(ASql, AContext, 0) ? zsqlAllowed : zsqlNoTableRight;
+}
+
 void ZvSetSQLTableCheckExemptPrivilege(const UnicodeString& APackedGuid) {
   std::lock_guard<std::mutex> g(ExemptPrivilegeLock());
   ExemptPrivilege() = APackedGuid;
@@ -1126,7 +1160,11 @@ bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
   AList->SetCaseSensitive(false);
   AList->SetDuplicates(dupIgnore);
   AList->SetSorted(true);
-  return TTableNames(*AList).Run(ASql);
+  try {
+    return TTableNames(*AList).Run(ASql);
+  } catch (const EZvSqlError&) {
+    return false;  // a text read two ways names no tables that can be trusted
+  }
 }
 
 bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess) {

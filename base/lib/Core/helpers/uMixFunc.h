@@ -210,6 +210,12 @@ bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList);
 uint8_t ZvOneSelectCheck(const UnicodeString& ASql);
 // ZvOneSelectCheck answers zsqlAllowed.
 bool ZvIsOneSelectStatement(const UnicodeString& ASql);
+// The same decision for a closed condition (a user's SQL, subqueries
+// included): zsqlNotSelect unless CFxSql::IsFragment holds and every word
+// outside literals and names is one a query holds; zsqlNoTableRight for a
+// rowset function, a text that cannot be read, or, where the context has a
+// security manager, a table the user may not read.
+uint8_t ZvReadOnlyConditionCheck(const UnicodeString& ASql, const IRef<IZvContext>& AContext);
 // The packed GUID of the privilege that exempts a user from the table
 // checks, as the installation's security catalog defines it; empty (the
 // default) exempts nobody.

@@ -5,6 +5,9 @@
 // so callers can rebuild the text or pick the tokens they need.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "uRegExTokenizerRule.h"
 
 class TStrings;
@@ -109,10 +112,75 @@ class TZvSqlTokenizer : public TZvTokenizer<TZvSqlToken> {
   bool fStartSets;
 };
 
+// A text as the databases read it (SQLite, Firebird, and the MSSQL and
+// Oracle forms the framework writes), for the checks that decide what a
+// user's or an author's SQL may do. Unlike TZvSqlTokenizer it knows none of
+// the framework's own marks: "%" is an operator, and "{" or "}" cannot be
+// placed. Every span the dialects read otherwise than each other is Bad, so
+// a check that meets one refuses the text:
+// - '...' with '' and "..." with "" (the same in every dialect);
+// - [...] names (SQLite, MSSQL) holding no quote, parenthesis, bracket,
+//   ";" or comment start (to Firebird a bracket is a subscript); a
+//   backquote (SQLite's other name quote) is Bad;
+// - words of ASCII letters, digits, "_", "@", "#", "$" and other
+//   characters only when they are letters or digits;
+// - q'<d>...<d>' literals (Firebird, Oracle) holding no apostrophe (to
+//   SQLite they are a word and plain literals);
+// - "--" comments up to a line feed and holding no lone carriage return;
+//   "/* */" comments closed and holding no "/*" (MSSQL nests them);
+// - unclosed literals, names and comments, control characters, "\", "{", "}".
+enum class TZvSqlLexKind : uint8_t {
+  Space,
+  Comment,
+  Word,     // a keyword or a plain name (also a parameter's "@x", "$x", "#x")
+  Name,     // a quoted or bracketed name
+  String,   // a literal, also N'...', X'...' and q'...'
+  Number,
+  LeftParen,
+  RightParen,
+  Comma,
+  Dot,
+  Semicolon,
+  Operator,  // any other character the dialects place
+  Bad,
+};
+
+struct TZvSqlLexToken {
+  TZvSqlLexKind Kind;
+  size_t Start;
+  size_t Length;
+};
+
+// Reads without copying: the text must outlive the lexer. After a Bad
+// token the lexer is at the end.
+class TZvSqlLexer {
+ public:
+  explicit TZvSqlLexer(StringView AText) : fText(AText) {}
+  // The next token; false at the end of the text.
+  bool Next(TZvSqlLexToken& AToken);
+  // A name's text without its quotes (doubled closing quotes made single),
+  // any other token's text as written.
+  UnicodeString Text(const TZvSqlLexToken& AToken) const;
+  // Whether a Word token is the ASCII keyword (upper case), in any case.
+  bool IsWord(const TZvSqlLexToken& AToken, std::string_view AUpper) const;
+
+ private:
+  size_t QuotedEnd(size_t AFrom, Char AClose, bool ADoubled) const;
+  bool HarmlessName(size_t AFrom, size_t ATo) const;
+  StringView fText;
+  size_t fPos = 0;
+};
+
+// The text with every comment outside literals and names replaced by one
+// space; nullopt when the lexer cannot place a part of it.
+std::optional<UnicodeString> ZvSqlWithoutComments(StringView AText);
+
 ZRL_DECLARE_EXCEPTION(EZvSqlError, Exception);
 
 inline constexpr const char16_t* SZvSqlNotSelect = u"SQL dotaz není typu SELECT";
 inline constexpr const char16_t* SZvSqlUnexpectedEnd = u"Neočekávaný konec dotazu";
+// A text with a span the databases read otherwise than each other.
+inline constexpr const char16_t* SZvSqlUnreadable = u"SQL dotaz nelze jednoznačně přečíst";
 
 class CFxSql {
  public:
@@ -127,7 +195,7 @@ class CFxSql {
   // strings and comments). The alias is matched literally.
   static bool IsTableAliasUsed(const UnicodeString& AAlias, const UnicodeString& ASql);
   // Whether the text can stand inside "(" ... ")" as one closed piece of a
-  // condition: the tokenizer reads it whole, its parentheses outside
+  // condition: TZvSqlLexer reads it whole (no Bad span), its parentheses outside
   // literals never fall below zero and end at zero, and it holds no ";" and
   // no comment (nor the start of one) outside literals; outside parentheses
   // it holds no UNION, INTERSECT, EXCEPT or MINUS and at most one SELECT (a

@@ -24,6 +24,7 @@
 #include "uRawDataSetFactory.h"
 #include "uRepChnl.h"
 #include "uRowBuffer.h"
+#include "uSql.h"
 #include "uThreadPoolACe.h"
 #include "uZvShowGrid.h"
 
@@ -425,23 +426,14 @@ bool TZvDBShowGrid::TZvSQLExpr::Exec(const IRef<IZvDataSetToEvaluator>& ADataSet
 
 namespace {
 
-// A comment or a second statement outside literals and quoted names: what
-// follows them is not what the checks read.
+// A comment or a second statement outside literals and quoted names, or a
+// span the databases read otherwise than each other: what follows them is
+// not what the checks read.
 bool ShowGridSqlHasCommentOrSeparator(const UnicodeString& ASQL) {
-  Char quote = 0;
-  for (size_t i = 0; i < ASQL.size(); ++i) {
-    const Char c = ASQL[i];
-    if (quote) {
-      if (c == quote) quote = 0;  // a doubled quote reopens at once
-      continue;
-    }
-    if (c == u'\'' || c == u'"') {
-      quote = c;
-      continue;
-    }
-    const Char next = i + 1 < ASQL.size() ? ASQL[i + 1] : Char(0);
-    if (c == u';' || (c == u'-' && next == u'-') || (c == u'/' && next == u'*')) return true;
-  }
+  TZvSqlLexer lex(ASQL);
+  for (TZvSqlLexToken t; lex.Next(t);)
+    if (t.Kind == TZvSqlLexKind::Comment || t.Kind == TZvSqlLexKind::Semicolon || t.Kind == TZvSqlLexKind::Bad)
+      return true;
   return false;
 }
 
