@@ -314,5 +314,5 @@ TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
   }
   picture.MarkDirty();
   EXPECT_TRUE(ZvPictureMatches(picture, "tests/hbd_dialogs/pictures/settings-general.png",
-                               TZvPictureTolerance{24, ZvAllowedPixels(at.Width() * at.Height())}));
+                               TZvPictureTolerance{24}));
 }
