@@ -66,7 +66,7 @@ class ScreenDialogsTest : public ZclBaseTest {
   void SetUp() override {
     ZclBaseTest::SetUp();
     Display = std::make_unique<TZvVirtualDisplay>();
-    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    OLVAR_REQUIRE_DISPLAY(*Display);
     Run.Start();
     D = std::make_unique<TZvMultiCashDriver>();
     D->AfterConstruction();

@@ -2,12 +2,14 @@
 // of its own (a free display number, its frame buffer in a file), DISPLAY
 // pointing at it and OLVAR_HEADLESS lifted while the object lives, input through xdotool, screenshots
 // read from the frame buffer. Started() is false (and Why() says why) where
-// the server cannot run; the tests then skip and say so.
+// the server cannot run; the tests then skip and say so, except in CI,
+// where they fail (OLVAR_REQUIRE_DISPLAY).
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,3 +51,15 @@ class TZvVirtualDisplay {
   std::optional<std::string> fSavedDisplay, fSavedWayland, fSavedHeadless;
   std::thread fActor;
 };
+
+// In a test or a fixture's SetUp: without the display the test reports
+// skipped with the reason, except in CI, where it fails: a screen test
+// that never ran must not read as passed there.
+#define OLVAR_REQUIRE_DISPLAY(ADisplay)                                                              \
+  do {                                                                                              \
+    if (!(ADisplay).Started()) {                                                                    \
+      const char* ci = std::getenv("CI");                                                           \
+      if (ci && std::string(ci) == "true") FAIL() << "no virtual display: " << (ADisplay).Why();    \
+      GTEST_SKIP() << "no virtual display: " << (ADisplay).Why();                                   \
+    }                                                                                               \
+  } while (0)

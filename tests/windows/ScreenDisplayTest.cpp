@@ -27,6 +27,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "ComCtrls.h"
 #include "StdCtrls.h"
 #include "VirtualDisplay.h"
 #include "ZvInteractive.h"
@@ -43,7 +44,7 @@ class ScreenDisplayTest : public ::testing::Test {
   void SetUp() override {
     ZvResetHeadless();
     Display = std::make_unique<TZvVirtualDisplay>();
-    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    OLVAR_REQUIRE_DISPLAY(*Display);
     User.emplace();
   }
   void TearDown() override {
@@ -87,6 +88,49 @@ class ScreenDisplayTest : public ::testing::Test {
     Settle();
   }
 
+  // A form titled "Obrazovka" at 200,150 with an edit and a button.
+  TEdit* MakeEditAndButtonForm() {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(200, 150, 300, 140);
+    Form->SetCaption(u"Obrazovka");
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetBounds(12, 12, 180, 21);
+    edit->SetText(u"Účet 123");
+    auto* button = new TButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(12, 60, 90, 25);
+    button->SetCaption(u"OK");
+    return edit;
+  }
+  // How many pixels of the display at the form's place differ from the
+  // picture the pictures' tests would take of the form (waits until the
+  // form's white edit shows there).
+  int DifferingFromPicture() {
+    const int w = Form->Width(), h = Form->Height();
+    const TPoint at = Form->ClientToScreen(TPoint{0, 0});
+    TZvCanvas picture(w, h, clWhite);
+    ZvSetPaintTarget(&picture, at);
+    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ZvSetPaintTarget(nullptr);
+    std::vector<uint32_t> shot;
+    int differ = -1;
+    PumpUntil([&] {
+      shot = Display->Screenshot(at.X, at.Y, w, h);
+      if (shot.empty()) return false;
+      differ = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t s = shot[size_t(y * w + x)];
+          TColor c = picture.GetPixel(x, y) & 0xFFFFFF;
+          TColor fromShot = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
+          if (c != fromShot) ++differ;
+        }
+      return differ == 0;
+    });
+    return differ;
+  }
+
   std::unique_ptr<TZvVirtualDisplay> Display;
   std::optional<TZvInteractiveScope> User;
   std::unique_ptr<TForm> Form;
@@ -95,38 +139,67 @@ class ScreenDisplayTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScreenDisplayTest, AFormShowsAtItsPlaceAsItsHeadlessPicture) {
-  Form = std::make_unique<TForm>(nullptr);
-  Form->SetBounds(200, 150, 300, 140);
-  Form->SetCaption(u"Obrazovka");
-  auto* edit = new TEdit(Form.get());
-  edit->SetParent(Form.get());
-  edit->SetBounds(12, 12, 180, 21);
-  edit->SetText(u"Účet 123");
-  auto* button = new TButton(Form.get());
-  button->SetParent(Form.get());
-  button->SetBounds(12, 60, 90, 25);
-  button->SetCaption(u"OK");
+  MakeEditAndButtonForm();
   ShowForm();
   EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$"}), 0);
-  // The picture the pictures' tests would take of the form.
-  TZvCanvas picture(300, 140, clWhite);
-  ZvSetPaintTarget(&picture, Form->ClientToScreen(TPoint{0, 0}));
-  RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ZvSetPaintTarget(nullptr);
-  std::vector<uint32_t> shot;
-  ASSERT_TRUE(PumpUntil([&] {
-    shot = Display->Screenshot(200, 150, 300, 140);
-    return !shot.empty() && (shot[size_t(15 * 300 + 15)] & 0xFFFFFF) == 0xFFFFFF;
-  }));
-  int differ = 0;
-  for (int y = 0; y < 140; ++y)
-    for (int x = 0; x < 300; ++x) {
-      uint32_t s = shot[size_t(y * 300 + x)];
-      TColor c = picture.GetPixel(x, y) & 0xFFFFFF;
-      TColor fromShot = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
-      if (c != fromShot) ++differ;
-    }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(DifferingFromPicture(), 0);
+}
+
+// The user moves the window (the window manager would do the same when it
+// places a new window): every control stays drawn at the new place.
+TEST_F(ScreenDisplayTest, AMovedWindowKeepsItsWholePicture) {
+  MakeEditAndButtonForm();
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$", "windowmove", "300", "100"});
+  ASSERT_TRUE(PumpUntil([&] { return Form->Left() == 300 && Form->Top() == 100; }));
+  Settle();
+  EXPECT_EQ(DifferingFromPicture(), 0);
+}
+
+// Hiding or showing a windowed control, on the form or on a tab sheet,
+// repaints its place at once; a label's new caption erases no control
+// beside it.
+TEST_F(ScreenDisplayTest, HiddenAndShownControlsAndNewCaptionsShowAtOnce) {
+  TEdit* edit = MakeEditAndButtonForm();
+  Form->SetHeight(260);
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(110, 50, 180, 120);
+  auto* sheet = new TTabSheet(Form.get());
+  sheet->SetCaption(u"Obecné");
+  sheet->SetPageControl(pages);
+  auto* box = new TCheckBox(Form.get());
+  box->SetParent(sheet);
+  box->SetBounds(8, 8, 120, 20);
+  box->SetCaption(u"MT940_SEPA");
+  auto* label = new TLabel(Form.get());
+  label->SetParent(Form.get());
+  label->SetAutoSize(false);
+  label->SetBounds(12, 180, 200, 40);
+  label->SetCaption(u"Banka");
+  auto* below = new TEdit(Form.get());
+  below->SetParent(Form.get());
+  below->SetBounds(12, 195, 180, 21);
+  below->SetText(u"Předčíslí");
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+  } steps[] = {
+      {"the edit hidden", [&] { edit->SetVisible(false); }},
+      {"the edit shown", [&] { edit->SetVisible(true); }},
+      {"the box on the sheet hidden", [&] { box->SetVisible(false); }},
+      {"the box on the sheet shown", [&] { box->SetVisible(true); }},
+      {"the label's caption changed", [&] { label->SetCaption(u"Komerční banka"); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    Settle();
+    EXPECT_EQ(DifferingFromPicture(), 0);
+  }
 }
 
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
