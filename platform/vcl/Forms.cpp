@@ -16,6 +16,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
+#include "VclGraphics.h"
 #include "ZvScreenBackend.h"
 #include "ControlsInternal.h"
 
@@ -483,6 +484,14 @@ TApplication::~TApplication() {
   TThread::SetWakeMainThread(nullptr);
   SetApplicationExceptionHandler(nullptr);
   if (fHandle) DestroyWindow(fHandle);
+}
+
+TIcon& TApplication::Icon() {
+  if (!fIcon) {
+    fIcon = std::make_unique<TIcon>();
+    if (fIconMaker) fIconMaker(*fIcon);
+  }
+  return *fIcon;
 }
 
 HWND TApplication::Handle() {

@@ -38,6 +38,7 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // The headless screen has no multiple-document frame: the two MDI styles
 // are kept and streamed, and a form of them shows as a normal one.
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+class TIcon;
 class TMainMenu;
 class THintWindow;
 class TTimer;
@@ -309,6 +310,11 @@ class TApplication : public TComponent {
   void SetMainForm(TCustomForm* AForm) { fMainForm = AForm; }
   const UnicodeString& Title() const { return fTitle; }
   void SetTitle(const UnicodeString& v);
+  // The application's icon: every window the desktop shows carries it
+  // (empty: the desktop's own). It is drawn by the maker set, at its first
+  // use: a run that shows nothing never paints it.
+  TIcon& Icon();
+  void SetIconMaker(std::function<void(TIcon&)> AMaker) { fIconMaker = std::move(AMaker); }
   bool Terminated() const { return fTerminated; }
   void Terminate();
   void ResetTerminated() { fTerminated = false; }
@@ -373,6 +379,8 @@ class TApplication : public TComponent {
   void ResetHints();
 
  private:
+  std::unique_ptr<TIcon> fIcon;
+  std::function<void(TIcon&)> fIconMaker;
   friend class TCustomForm;
   void HintTimerExpired();
   void StartHintTimer(unsigned AMilliseconds, bool AShowing);

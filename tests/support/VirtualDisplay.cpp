@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -131,24 +133,92 @@ TZvVirtualDisplay::~TZvVirtualDisplay() {
   }
 }
 
-int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs) const {
+int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs, std::string* AOutput) const {
   std::vector<std::string> args{"xdotool"};
   args.insert(args.end(), AArgs.begin(), AArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int out[2] = {-1, -1};
+  if (AOutput && ::pipe2(out, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  if (AOutput)
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, "xdotool", &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
+  if (AOutput) {
+    ::close(out[1]);
+    if (rc == 0) {
+      char buf[4096];
+      for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;)
+        if (n > 0)
+          AOutput->append(buf, size_t(n));
+        else if (errno != EINTR)
+          break;
+    }
+    ::close(out[0]);
+  }
   if (rc != 0) return -1;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<unsigned long> TZvVirtualDisplay::WindowsNamed(const std::string& APattern) const {
+  std::string out;
+  Xdotool({"search", "--name", APattern}, &out);
+  std::vector<unsigned long> ids;
+  std::istringstream lines(out);
+  for (unsigned long id; lines >> id;) ids.push_back(id);
+  return ids;
+}
+
+std::optional<TZvVirtualDisplay::TProperty> TZvVirtualDisplay::Property(unsigned long AWindow,
+                                                                        const std::string& AName) const {
+  // The display's client library is opened here rather than linked: the
+  // test programs need it for this one look alone.
+  static void* const x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return std::nullopt;
+  using TOpen = void* (*)(const char*);
+  using TClose = int (*)(void*);
+  using TAtom = unsigned long (*)(void*, const char*, int);
+  using TAtomName = char* (*)(void*, unsigned long);
+  using TFree = int (*)(void*);
+  using TGet = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
+                       unsigned long*, unsigned long*, unsigned char**);
+  auto open = reinterpret_cast<TOpen>(dlsym(x11, "XOpenDisplay"));
+  auto close = reinterpret_cast<TClose>(dlsym(x11, "XCloseDisplay"));
+  auto atom = reinterpret_cast<TAtom>(dlsym(x11, "XInternAtom"));
+  auto atomName = reinterpret_cast<TAtomName>(dlsym(x11, "XGetAtomName"));
+  auto free = reinterpret_cast<TFree>(dlsym(x11, "XFree"));
+  auto get = reinterpret_cast<TGet>(dlsym(x11, "XGetWindowProperty"));
+  if (!open || !close || !atom || !atomName || !free || !get) return std::nullopt;
+  void* display = open(fName.c_str());
+  if (!display) return std::nullopt;
+  std::optional<TProperty> result;
+  unsigned long type = 0, items = 0, after = 0;
+  int format = 0;
+  unsigned char* data = nullptr;
+  if (get(display, AWindow, atom(display, AName.c_str(), 0), 0, 1 << 20, 0, 0 /* any type */, &type, &format,
+          &items, &after, &data) == 0 &&
+      type != 0) {
+    result.emplace();
+    char* name = atomName(display, type);
+    result->Type = name ? name : "";
+    if (name) free(name);
+    result->Format = format;
+    if (format == 8) result->Bytes.assign(data, data + items);
+    if (format == 32) result->Items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+  }
+  if (data) free(data);
+  close(display);
+  return result;
 }
 
 std::vector<uint32_t> TZvVirtualDisplay::Screenshot(int X, int Y, int W, int H) const {

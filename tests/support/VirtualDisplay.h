@@ -28,8 +28,20 @@ class TZvVirtualDisplay {
   const std::string& Name() const { return fName; }
 
   // Runs xdotool with the arguments on this display and waits for it;
-  // its exit status.
-  int Xdotool(const std::vector<std::string>& AArgs) const;
+  // its exit status (and what it printed into AOutput).
+  int Xdotool(const std::vector<std::string>& AArgs, std::string* AOutput = nullptr) const;
+  // The X windows (their ids) whose name matches APattern.
+  std::vector<unsigned long> WindowsNamed(const std::string& APattern) const;
+  // A property of an X window as the display holds it: the name of its
+  // type ("UTF8_STRING", "STRING", "CARDINAL") and its bytes (32-bit items
+  // as the client library hands them: one long each); nullopt when unset.
+  struct TProperty {
+    std::string Type;
+    int Format = 0;
+    std::vector<unsigned char> Bytes;
+    std::vector<long> Items;
+  };
+  std::optional<TProperty> Property(unsigned long AWindow, const std::string& AName) const;
   // The screen's pixels in the rectangle (0x00RRGGBB, row by row); empty
   // when the frame buffer cannot be read.
   std::vector<uint32_t> Screenshot(int X, int Y, int W, int H) const;

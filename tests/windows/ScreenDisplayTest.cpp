@@ -202,6 +202,50 @@ TEST_F(ScreenDisplayTest, HiddenAndShownControlsAndNewCaptionsShowAtOnce) {
   }
 }
 
+// The window's names as window lists read them (the Latin-1 hint where the
+// title fits it, UTF-8 where it does not, the UTF-8 one always)
+// and the application's icon on the window.
+TEST_F(ScreenDisplayTest, AWindowCarriesItsTitleAndTheApplicationIcon) {
+  const struct {
+    const char16_t* Title;
+    const char* Utf8;
+    const char* NameType;
+    std::string Name;
+  } cases[] = {
+      {u"nastavení", "nastavení", "STRING", "nastaven\xED"},
+      {u"Předčíslí účtu", "Předčíslí účtu", "UTF8_STRING", "Předčíslí účtu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Utf8);
+    MakeEditAndButtonForm();
+    Form->SetCaption(c.Title);
+    ShowForm();
+    std::vector<unsigned long> ids = Display->WindowsNamed(TZvVirtualDisplay::TitlePattern(c.Utf8));
+    ASSERT_EQ(ids.size(), 1u);
+    auto net = Display->Property(ids[0], "_NET_WM_NAME");
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->Type, "UTF8_STRING");
+    EXPECT_EQ(std::string(net->Bytes.begin(), net->Bytes.end()), c.Utf8);
+    auto name = Display->Property(ids[0], "WM_NAME");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->Type, c.NameType);
+    EXPECT_EQ(std::string(name->Bytes.begin(), name->Bytes.end()), c.Name);
+    auto icon = Display->Property(ids[0], "_NET_WM_ICON");
+    ASSERT_TRUE(icon);
+    ASSERT_GE(icon->Items.size(), 2u);
+    const TZvIconImage* app = Application()->Icon().Image();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(icon->Items[0], app->Width);
+    EXPECT_EQ(icon->Items[1], app->Height);
+    ASSERT_EQ(icon->Items.size(), 2u + size_t(app->Width) * size_t(app->Height));
+    // The icon's middle pixel as the application's icon has it, opaque.
+    const size_t middle = size_t(app->Height / 2) * size_t(app->Width) + size_t(app->Width / 2);
+    EXPECT_EQ(static_cast<uint32_t>(icon->Items[2 + middle]), 0xFF000000u | (app->Pixels[middle] & 0xFFFFFF));
+    Form.reset();
+    ZvPump();
+  }
+}
+
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
   TFormatSettings fs = ZRLFormatSettings::New();
   fs.DateSeparator = u'.';
