@@ -266,6 +266,9 @@ class TCustomForm : public TScrollingWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
+  // Keeps a form made for the screen AOld on the one the desktop brought:
+  // centred again when it was centred there, moved onto it otherwise.
+  void FitToNewScreen(const TRect& AOld, TPoint AOldMiddle);
   void ApplyPosition();
   // CM_EXIT to the old control, the window focus, CM_ENTER to the new one.
   void MoveFocus(TWinControl* AControl, bool ASetWindowFocus);

@@ -6,6 +6,7 @@
 // shows its reason in a box that Enter closes. The dialog on the screen
 // is the picture its headless test reviewed, pixel for pixel within the
 // pictures' tolerance.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,7 +49,7 @@ struct TPlaces {
   std::mutex Lock;
   bool Known = false;
   TPoint GeneralTab, Bank, Ok, Cancel;
-  TRect Dialog;
+  TRect Dialog, OkButton, GeneralTabRect;
   std::string Caption, BoxText, BoxCaption;
 };
 
@@ -61,11 +62,14 @@ std::string ReadWhole(const std::string& AFile) {
 
 TPoint Middle(TControl* AControl) { return AControl->ClientToScreen(TPoint{AControl->Width() / 2, AControl->Height() / 2}); }
 
+const char* kCaption = "MultiCash - nastavení parametrů";
+const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
+
 class ScreenDialogsTest : public ZclBaseTest {
  protected:
   void SetUp() override {
     ZclBaseTest::SetUp();
-    Display = std::make_unique<TZvVirtualDisplay>();
+    Display = std::make_unique<TZvVirtualDisplay>(DisplaySize.cx, DisplaySize.cy);
     OLVAR_REQUIRE_DISPLAY(*Display);
     Run.Start();
     D = std::make_unique<TZvMultiCashDriver>();
@@ -87,6 +91,9 @@ class ScreenDialogsTest : public ZclBaseTest {
       Places.Bank = d->pgcMain->ActivePage()->ClientToScreen(
           TPoint{d->cbBank->Left() + d->cbBank->Width() / 2, d->cbBank->Top() + d->cbBank->Height() / 2});
       Places.Ok = Middle(d->btnOK);
+      const TPoint okAt = d->btnOK->ClientToScreen(TPoint{0, 0});
+      Places.OkButton = Rect(okAt.X, okAt.Y, okAt.X + d->btnOK->Width(), okAt.Y + d->btnOK->Height());
+      Places.GeneralTabRect = tab;
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
       Places.Dialog = d->BoundsRect();
@@ -169,10 +176,89 @@ class ScreenDialogsTest : public ZclBaseTest {
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
   bool OpenOnGeneralPage = false;
+  TSize DisplaySize{1280, 1024};
+  // Shows the dialog, takes the screen's picture of it once it stops
+  // changing, cancels it and checks the picture against the reference
+  // "pictures/<AName>.png" (with OLVAR_UPDATE_PICTURES=1 the picture
+  // becomes the reference, for review).
+  void ExpectDialogPicture(const std::string& AName) {
+    std::vector<uint32_t> shot;
+    TRect at;
+    Display->ActWhenShown(kTitle, [&] {
+      TPlaces& p = Known();
+      {
+        std::lock_guard<std::mutex> g(p.Lock);
+        at = p.Dialog;
+      }
+      // The server draws the mouse pointer into its frame buffer: it goes
+      // where the dialog is not.
+      Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
+      if (at.Right + 20 >= DisplaySize.cx || at.Bottom + 20 >= DisplaySize.cy)
+        Display->Xdotool({"mousemove", std::to_string(at.Left - 20 > 0 ? at.Left - 20 : 0), "0"});
+      // The frame buffer once it stops changing: the dialog painted whole.
+      std::vector<uint32_t> last;
+      for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
+        if (!shot.empty() && shot == last) break;
+        last = shot;
+      }
+      Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+      Click(p.Cancel);
+      CloseWhatStillShows();
+    });
+    EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+    Display->Join();
+    ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
+    TZvCanvas picture(at.Width(), at.Height(), clWhite);
+    for (int y = 0; y < at.Height(); ++y) {
+      uint32_t* row = picture.PixelRow(y);
+      for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+    }
+    picture.MarkDirty();
+    const std::string reference = "tests/hbd_dialogs/pictures/" + AName + ".png";
+    if (const char* update = std::getenv("OLVAR_UPDATE_PICTURES"); update && std::string(update) == "1") {
+      TPicture p;
+      p.Bitmap().SetSize(at.Width(), at.Height());
+      for (int y = 0; y < at.Height(); ++y) std::copy_n(picture.PixelRow(y), at.Width(), p.Bitmap().ScanLine(y));
+      p.SaveToFile(U16(std::string(OLVAR_SOURCE_DIR) + "/" + reference));
+      return;
+    }
+    EXPECT_TRUE(ZvPictureMatches(picture, reference, TZvPictureTolerance{24}));
+  }
+  // The settings of the dialog's reviewed pictures.
+  void SettingsOfThePicture() {
+    Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+              {HBDKey::Version, u"2"},
+              {HBDKey::ImportPath, u"/data/vypisy"},
+              {HBDKey::ExportPath, u"/data/prikazy"},
+              {HBDKey::StatementFileAfterProcess, u"1"},
+              {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
+  }
+  // Shows the dialog, takes its places and cancels it.
+  TPlaces& ShowAndCancel() {
+    Display->ActWhenShown(kTitle, [&] {
+      TPlaces& p = Known();
+      Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+      Click(p.Cancel);
+      CloseWhatStillShows();
+    });
+    EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+    Display->Join();
+    return Places;
+  }
 };
 
-const char* kCaption = "MultiCash - nastavení parametrů";
-const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
+
+// A screen of 1024 by 768 pixels, and one of 2048 by 1536.
+class SmallScreenDialogsTest : public ScreenDialogsTest {
+ protected:
+  SmallScreenDialogsTest() { DisplaySize = TSize{1024, 768}; }
+};
+class LargeScreenDialogsTest : public ScreenDialogsTest {
+ protected:
+  LargeScreenDialogsTest() { DisplaySize = TSize{2048, 1536}; }
+};
 
 }  // namespace
 
@@ -274,45 +360,98 @@ TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
   // The look, the fonts and the settings of the dialog's picture test.
   SwitchMode("custom");
   TZvPictureFonts fonts;
-  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
-            {HBDKey::Version, u"2"},
-            {HBDKey::ImportPath, u"/data/vypisy"},
-            {HBDKey::ExportPath, u"/data/prikazy"},
-            {HBDKey::StatementFileAfterProcess, u"1"},
-            {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
+  SettingsOfThePicture();
   OpenOnGeneralPage = true;
-  std::vector<uint32_t> shot;
-  TRect at;
-  Display->ActWhenShown(kTitle, [&] {
-    TPlaces& p = Known();
-    {
-      std::lock_guard<std::mutex> g(p.Lock);
-      at = p.Dialog;
-    }
-    // The server draws the mouse pointer into its frame buffer: it goes
-    // where the dialog is not.
-    Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
-    // The frame buffer once it stops changing: the dialog painted whole.
-    std::vector<uint32_t> last;
-    for (int i = 0; i < 40; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
-      if (!shot.empty() && shot == last) break;
-      last = shot;
-    }
-    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
-    Click(p.Cancel);
-    CloseWhatStillShows();
-  });
-  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
-  Display->Join();
-  ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
-  TZvCanvas picture(at.Width(), at.Height(), clWhite);
-  for (int y = 0; y < at.Height(); ++y) {
-    uint32_t* row = picture.PixelRow(y);
-    for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+  ExpectDialogPicture("settings-general");
+}
+
+// On a screen of 1024 by 768 the dialog, made and centred before the
+// desktop starts (for the headless screen of 1920 by 1040, as in a host),
+// lies wholly on the screen, OK and Storno too.
+TEST_F(SmallScreenDialogsTest, TheDialogLiesWhollyOnASmallScreen) {
+  Screen()->SetMonitors({});
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, u"2"}});
+  TPlaces& p = ShowAndCancel();
+  ASSERT_TRUE(p.Known);
+  const TRect screen = Rect(0, 0, 1024, 768);
+  for (TRect r : {p.Dialog, p.OkButton}) {
+    EXPECT_GE(r.Left, screen.Left);
+    EXPECT_GE(r.Top, screen.Top);
+    EXPECT_LE(r.Right, screen.Right);
+    EXPECT_LE(r.Bottom, screen.Bottom);
   }
-  picture.MarkDirty();
-  EXPECT_TRUE(ZvPictureMatches(picture, "tests/hbd_dialogs/pictures/settings-general.png",
-                               TZvPictureTolerance{24}));
+  EXPECT_LT(p.Cancel.X, screen.Right);
+  EXPECT_LT(p.Cancel.Y, screen.Bottom);
+}
+
+// The dialog on the screen of 1024 by 768 is its reviewed picture; at the
+// desktop's scale 2 it is the reviewed picture of that scale.
+TEST_F(SmallScreenDialogsTest, TheDialogOnASmallScreenIsItsReviewedPicture) {
+  Screen()->SetMonitors({});
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  OpenOnGeneralPage = true;
+  ExpectDialogPicture("settings-general");
+}
+
+TEST_F(LargeScreenDialogsTest, AtScaleTwoTheDialogIsItsReviewedPicture) {
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  OpenOnGeneralPage = true;
+  Screen()->SetMonitors({});
+  const char* saved = std::getenv("GDK_SCALE");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("GDK_SCALE", "2", 1);
+  ExpectDialogPicture("settings-general-scale2");
+  if (before)
+    setenv("GDK_SCALE", before->c_str(), 1);
+  else
+    unsetenv("GDK_SCALE");
+}
+
+// With the desktop's scale 2 the whole dialog doubles: its size, its
+// buttons and its tabs, and it still lies on the screen.
+TEST_F(LargeScreenDialogsTest, AtTheDesktopsScaleTwoTheDialogDoublesAsAWhole) {
+  Screen()->SetMonitors({});
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, u"2"}});
+  const char* saved = std::getenv("GDK_SCALE");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  struct TSizes {
+    TRect Dialog, Ok, Tab;
+  } at[2];
+  const struct {
+    const char* Mode;
+    int Scale;
+  } runs[] = {{"off", 1}, {"off", 2}, {"custom", 1}, {"custom", 2}};
+  for (const auto& [mode, scale] : runs) {
+    SCOPED_TRACE(std::string(mode) + " at " + std::to_string(scale));
+    SwitchMode(mode);
+    setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    Places.Known = false;
+    TPlaces& p = ShowAndCancel();
+    ASSERT_TRUE(p.Known);
+    at[scale - 1] = {p.Dialog, p.OkButton, p.GeneralTabRect};
+    EXPECT_GE(p.Dialog.Left, 0);
+    EXPECT_GE(p.Dialog.Top, 0);
+    EXPECT_LE(p.Dialog.Right, 2048);
+    EXPECT_LE(p.Dialog.Bottom, 1536);
+    if (scale == 1) continue;
+    const struct {
+      const char* What;
+      TRect One, Two;
+    } parts[] = {{"the dialog", at[0].Dialog, at[1].Dialog},
+                 {"OK", at[0].Ok, at[1].Ok},
+                 {"the tab", at[0].Tab, at[1].Tab}};
+    for (const auto& part : parts) {
+      SCOPED_TRACE(part.What);
+      EXPECT_NEAR(part.Two.Width(), 2 * part.One.Width(), 2);
+      EXPECT_NEAR(part.Two.Height(), 2 * part.One.Height(), 2);
+    }
+  }
+  if (before)
+    setenv("GDK_SCALE", before->c_str(), 1);
+  else
+    unsetenv("GDK_SCALE");
 }
