@@ -357,6 +357,9 @@ int TCustomForm::ShowModal() {
   };
   try {
     SetVisible(true);
+    // Showing may have made the window anew (a style or parent the show
+    // changed): the loop asks after the window that shows.
+    own = Handle();
     // On the desktop the user answers; the hook answers headless runs.
     if (TZvModalHook hook = ZvModalHook(); hook && !ZvScreenWindowId(own)) hook(this);
     for (;;) {

@@ -6,7 +6,6 @@
 // shows its reason in a box that Enter closes. The dialog on the screen
 // is the picture its headless test reviewed, pixel for pixel within the
 // pictures' tolerance.
-#include <optional>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -354,6 +354,48 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
   // The box was a window of the screen, not an answer of the script.
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+// A visible receive shows the statement dialog over the import folder and
+// waits for the user: Enter takes the chosen file and the statement is
+// received; Escape ends the receive without a word (no box, no message).
+TEST_F(ScreenDialogsTest, AVisibleReceiveWaitsForTheUserInTheStatementDialog) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("olvar-visible-receive-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta", folder / "vypis.sta",
+                             std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* Key;
+    bool Received;
+  } answers[] = {{"Return", true}, {"Escape", false}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.Key);
+    Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+              {HBDKey::Version, u"2"},
+              {HBDKey::ImportPath, U16(folder.string() + "/")},
+              {HBDKey::ImportFileExt, u"STA"}});
+    ASSERT_EQ(CFxHBDExports::SetExtraProperty(D.get(), HBDKey::RunVisual, HBDRunVisualYes), 1);
+    const std::string title = TZvVirtualDisplay::TitlePattern("Vyberte soubor výpisu.");
+    std::atomic<bool> shown{false};
+    Display->ActWhenShown(title, [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      shown = Display->Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"}) == 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Display->Xdotool({"key", answer.Key});
+      GoneSoon(title);
+      CloseWhatStillShows();
+    });
+    const int32_t size = CFxHBDExports::ReceiveBankStatement(D.get());
+    Display->Join();
+    EXPECT_TRUE(shown) << "the statement dialog never showed on the screen";
+    EXPECT_EQ(size > 0, answer.Received) << size;
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+    if (!answer.Received) {
+      EXPECT_EQ(Places.BoxText, "");
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
