@@ -398,6 +398,58 @@ TEST_F(ScreenDialogsTest, AVisibleReceiveWaitsForTheUserInTheStatementDialog) {
   std::filesystem::remove_all(folder);
 }
 
+// A tab the mouse hovers is highlighted, and no longer once the mouse
+// leaves it for the page below or out of the window.
+TEST_F(ScreenDialogsTest, AHoveredTabIsPlainAgainOnceTheMouseLeaves) {
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  std::vector<uint32_t> plain, hovered, left, outside;
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    TRect at;
+    TPoint tab;
+    {
+      std::lock_guard<std::mutex> g(p.Lock);
+      at = p.Dialog;
+      tab = p.GeneralTab;
+    }
+    // The strip of the tabs, which the pointer never covers below.
+    auto strip = [&] {
+      std::vector<uint32_t> shot, last;
+      for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        shot = Display->Screenshot(at.Left, at.Top, at.Width(), tab.Y - at.Top + 12);
+        if (!shot.empty() && shot == last) break;
+        last = shot;
+      }
+      return shot;
+    };
+    const std::string body = std::to_string((at.Left + at.Right) / 2), bodyY = std::to_string(tab.Y + 200);
+    Display->Xdotool({"mousemove", body, bodyY});
+    plain = strip();
+    Display->Xdotool({"mousemove", std::to_string(tab.X), std::to_string(tab.Y)});
+    hovered = strip();
+    Display->Xdotool({"mousemove", body, bodyY});
+    left = strip();
+    // Out of the window beside the tab (the pointer, which the server draws
+    // into its frame buffer, clear of the dialog).
+    Display->Xdotool({"mousemove", std::to_string(tab.X), std::to_string(tab.Y)});
+    strip();
+    Display->Xdotool({"mousemove", std::to_string(at.Left - 40), std::to_string(tab.Y)});
+    outside = strip();
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(hovered, plain) << "the hovered tab is not highlighted";
+  EXPECT_EQ(left, plain) << "the tab stays highlighted after the mouse left it for the page";
+  EXPECT_EQ(outside, plain) << "the tab stays highlighted after the mouse left the window";
+}
+
 TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
   // The look, the fonts and the settings of the dialog's picture test.
   SwitchMode("custom");

@@ -246,6 +246,38 @@ TEST_F(ScreenDisplayTest, AWindowCarriesItsTitleAndTheApplicationIcon) {
   }
 }
 
+// A hot-tracking page control highlights the tab under the mouse and
+// shows it plain again once the mouse leaves the window.
+TEST_F(ScreenDisplayTest, AHotTabIsPlainAgainOnceTheMouseLeavesTheWindow) {
+  Form = std::make_unique<TForm>(nullptr);
+  Form->SetBounds(200, 150, 300, 140);
+  Form->SetCaption(u"Obrazovka");
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(10, 10, 280, 120);
+  pages->SetHotTrack(true);
+  for (const char16_t* caption : {u"Obecné", u"Výpisy"}) {
+    auto* sheet = new TTabSheet(Form.get());
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(pages);
+  }
+  ShowForm();
+  const TRect tab = pages->TabRect(1);
+  const TPoint at = pages->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+  auto moveTo = [&](int X, int Y) {
+    Display->Xdotool({"mousemove", std::to_string(X), std::to_string(Y)});
+    Settle();
+  };
+  moveTo(100, 400);
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
+  std::vector<uint32_t> plain = Display->Screenshot(origin.X, origin.Y, 300, 40);
+  moveTo(at.X, at.Y);
+  EXPECT_NE(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab under the mouse is not hot";
+  moveTo(100, 400);
+  EXPECT_EQ(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab stays hot";
+}
+
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
   TFormatSettings fs = ZRLFormatSettings::New();
   fs.DateSeparator = u'.';
