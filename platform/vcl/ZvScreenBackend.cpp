@@ -331,7 +331,15 @@ void TScreen::WindowShown(HWND AWnd, bool AShown) {
   }
   if (TScreenWindow* w = Find(AWnd)) {
     w->Shown = false;
+    const bool popup = fS->SDL_GetWindowFlags(w->Win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP);
     fS->SDL_HideWindow(w->Win);
+    // Without a window manager the display gives the keyboard to nobody
+    // when an unmapped window held it or lay under the pointer: a hint or
+    // a drop-down that goes while we are the active program hands it back
+    // to the active window, or the next keys would go nowhere.
+    if (popup && fAppActive)
+      if (HWND active = GetActiveWindow(); active && active != AWnd)
+        if (TScreenWindow* a = Find(active); a && a->Shown) fS->SDL_SetWindowInputFocus(a->Win);
   }
   for (auto& [h, w] : fWins)
     if (w.Shown) return;

@@ -26,6 +26,7 @@
 #include "DateUtils.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "HintWindow.h"
 #include "Menus.h"
 #include "ComCtrls.h"
 #include "StdCtrls.h"
@@ -276,6 +277,44 @@ TEST_F(ScreenDisplayTest, AHotTabIsPlainAgainOnceTheMouseLeavesTheWindow) {
   EXPECT_NE(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab under the mouse is not hot";
   moveTo(100, 400);
   EXPECT_EQ(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab stays hot";
+}
+
+// Without a window manager the display gives the keyboard back to nobody
+// when a window that had it goes: a hint shown and gone under the mouse
+// leaves the keyboard with the form, and typing goes on into the edit.
+TEST_F(ScreenDisplayTest, TypingGoesOnAfterAHintWindowCameAndWent) {
+  TEdit* edit = MakeEditAndButtonForm();
+  edit->SetText(u"");
+  Application()->HintPause = 100;
+  Application()->HintHidePause = 400;
+  auto* button = dynamic_cast<TButton*>(Form->Controls(1));
+  ASSERT_NE(button, nullptr);
+  button->SetHint(u"Uloží nastavení");
+  button->SetShowHint(true);
+  ShowForm();
+  edit->SetFocus();
+  Display->Xdotool({"type", "--delay", "30", "ab"});
+  Settle();
+  ASSERT_EQ(U8(edit->Text()), "ab");
+  // The mouse rests on the button until its hint shows, then goes.
+  const TPoint p = button->ClientToScreen(TPoint{10, 10});
+  Display->Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
+  bool hintShown = PumpUntil([] {
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h) && dynamic_cast<THintWindow*>(TWinControl::FindControl(h))) return true;
+    return false;
+  });
+  EXPECT_TRUE(hintShown);
+  Display->Xdotool({"mousemove", "20", "20"});
+  PumpUntil([] {
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h) && dynamic_cast<THintWindow*>(TWinControl::FindControl(h))) return false;
+    return true;
+  });
+  Settle();
+  Display->Xdotool({"type", "--delay", "30", "cd"});
+  Settle();
+  EXPECT_EQ(U8(edit->Text()), "abcd");
 }
 
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
