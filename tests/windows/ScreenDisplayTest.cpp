@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "Canvas.h"
 #include "DateUtils.h"
 #include "ExtCtrls.h"
+#include "Dialogs.h"
 #include "Forms.h"
 #include "HintWindow.h"
 #include "Menus.h"
@@ -315,6 +317,55 @@ TEST_F(ScreenDisplayTest, TypingGoesOnAfterAHintWindowCameAndWent) {
   Display->Xdotool({"type", "--delay", "30", "cd"});
   Settle();
   EXPECT_EQ(U8(edit->Text()), "abcd");
+}
+
+// The folder browser over many folders opens scrolled to its start folder;
+// the wheel scrolls the tree and the arrow keys move the selection, the
+// tree following it.
+TEST_F(ScreenDisplayTest, TheFolderTreeShowsItsStartAndFollowsTheWheelAndTheKeys) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("olvar-folder-tree-" + std::to_string(::getpid()));
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "slozka%02d", i);
+    std::filesystem::create_directories(root / name);
+  }
+  auto* browser = new TZvBrowseFolderForm(nullptr, u"Vyberte složku", U16((root / "slozka35").string()), 0,
+                                          U16(root.string()));
+  Form.reset(browser);
+  Form->SetLeft(200);
+  Form->SetTop(100);
+  ShowForm();
+  TTreeView* tree = browser->Tree();
+  auto row = [&](TTreeNode* ANode) {
+    std::vector<TTreeNode*> rows = tree->VisibleNodes();
+    return int(std::find(rows.begin(), rows.end(), ANode) - rows.begin());
+  };
+  const int page = tree->ClientRect().Height() / 16;
+  ASSERT_NE(tree->Selected(), nullptr);
+  EXPECT_EQ(U8(tree->Selected()->Text()), "slozka35");
+  const int start = row(tree->Selected());
+  EXPECT_GE(start, tree->TopIndex());
+  EXPECT_LT(start, tree->TopIndex() + page) << "the start folder is scrolled out of view";
+  // The wheel up over the tree, three notches.
+  const TPoint mid = tree->ClientToScreen(TPoint{tree->Width() / 2, tree->Height() / 2});
+  Display->Xdotool({"mousemove", std::to_string(mid.X), std::to_string(mid.Y)});
+  const int before = tree->TopIndex();
+  Display->Xdotool({"click", "--repeat", "3", "4"});
+  Settle();
+  EXPECT_LT(tree->TopIndex(), before) << "the wheel did not scroll the tree";
+  // The keys: the tree has the focus; Down moves on, and the tree follows.
+  tree->SetFocus();
+  Settle();
+  Display->Xdotool({"key", "Down", "Down"});
+  Settle();
+  ASSERT_NE(tree->Selected(), nullptr);
+  EXPECT_EQ(U8(tree->Selected()->Text()), "slozka37");
+  const int now = row(tree->Selected());
+  EXPECT_GE(now, tree->TopIndex());
+  EXPECT_LT(now, tree->TopIndex() + page) << "the selection went out of view";
+  Form.reset();
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
