@@ -38,13 +38,12 @@ TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
   EXPECT_EQ(dynamic_cast<IZvImageListACe*>(base.get()), Images.get());
 }
 
-// The glyphs the buttoned edits draw (calculator, calendar, folder, each
-// disabled, normal and hot) are figures, not the numbered cells that stand
-// for images nobody drew: a numbered cell is a one-colour frame one pixel
-// inside the image.
-TEST_F(ZclBoxesTest, TheEditButtonsGlyphsAreFiguresNotNumberedCells) {
-  TZCLImageList* l = Images->GetImageList(u"ComponentImages");
-  ASSERT_NE(l, nullptr);
+// The glyphs the shown controls draw are figures, not the numbered cells
+// that stand for images nobody drew (a numbered cell is a one-colour frame
+// one pixel inside the image): the buttoned edits' calculator, calendar
+// and folder (each disabled, normal and hot), the definable panel's mark,
+// the copy button of the message box.
+TEST_F(ZclBoxesTest, TheShownControlsGlyphsAreFiguresNotNumberedCells) {
   auto numberedCell = [](TBitmap& b) {
     const int w = b.Width(), h = b.Height();
     const uint32_t c = b.ScanLine(1)[1] & 0xFFFFFF;
@@ -56,11 +55,19 @@ TEST_F(ZclBoxesTest, TheEditButtonsGlyphsAreFiguresNotNumberedCells) {
     return true;
   };
   TBitmap cell;
-  l->GetBitmap(16, cell);
+  Images->GetImageList(u"ComponentImages")->GetBitmap(16, cell);
   ASSERT_TRUE(numberedCell(cell)) << "the check knows a numbered cell";
-  for (int index = 18; index < 36; ++index) {
-    l->GetBitmap(index, cell);
-    EXPECT_FALSE(numberedCell(cell)) << index;
+  const struct {
+    const char16_t* List;
+    int First, Last;
+  } used[] = {{u"ComponentImages", 18, 35}, {u"ToolbarImages", 27, 27}, {u"ButtonImages", 27, 27}};
+  for (const auto& u : used) {
+    TZCLImageList* l = Images->GetImageList(u.List);
+    ASSERT_NE(l, nullptr) << U8(u.List);
+    for (int index = u.First; index <= u.Last; ++index) {
+      l->GetBitmap(index, cell);
+      EXPECT_FALSE(numberedCell(cell)) << U8(u.List) << " " << index;
+    }
   }
 }
 

@@ -278,6 +278,19 @@ def edit_button_glyph(s, l, index):
         s.fill(l + 2, 7, l + 14, 13, (255, 220, 120) if state else (224, 224, 224))
 
 
+def definable_panel_glyph(s, l):
+    """The definable panel's mark on 16 pixels: a form with a title bar,
+    rows of fields and the menu's three dots it opens with the right
+    button."""
+    s.frame(l, 2, l + 16, 14, BLUE)
+    s.fill(l, 2, l + 16, 5, BLUE)
+    for y in (6, 8, 10):
+        s.fill(l + 2, y, l + 5, y + 1, GREY)
+        s.fill(l + 6, y, l + 14, y + 1, BLACK)
+    for x in (10, 12, 14):
+        s.set(l + x, 3, WHITE)
+
+
 def draw(name, glyphs, width, height, images, variant=False):
     s = Strip(width * images, height)
     gw = width // glyphs
@@ -300,6 +313,8 @@ def draw(name, glyphs, width, height, images, variant=False):
                 else:
                     for k in range(3):
                         s.fill(l + 4 + 3 * k, height - 6, l + 6 + 3 * k, height - 4, colour)
+            elif name == "ToolbarImages" and i == 27:
+                definable_panel_glyph(s, l)
             elif name == "ComponentImages" and 18 <= i < 36:
                 edit_button_glyph(s, l, i)
             elif name == "DBNavigatorImages2020" and i < 7:
