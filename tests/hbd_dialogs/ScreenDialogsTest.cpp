@@ -8,6 +8,7 @@
 // pictures' tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ struct TPlaces {
   std::mutex Lock;
   bool Known = false;
   TPoint GeneralTab, Bank, Ok, Cancel;
-  TRect Dialog, OkButton, GeneralTabRect;
+  TRect Dialog, OkButton, GeneralTabRect, Prefix;
   std::string Caption, BoxText, BoxCaption;
 };
 
@@ -94,6 +95,9 @@ class ScreenDialogsTest : public ZclBaseTest {
       const TPoint okAt = d->btnOK->ClientToScreen(TPoint{0, 0});
       Places.OkButton = Rect(okAt.X, okAt.Y, okAt.X + d->btnOK->Width(), okAt.Y + d->btnOK->Height());
       Places.GeneralTabRect = tab;
+      const TPoint prefixAt = d->edForeignAccountPrefix->ClientToScreen(TPoint{0, 0});
+      Places.Prefix = Rect(prefixAt.X, prefixAt.Y, prefixAt.X + d->edForeignAccountPrefix->Width(),
+                           prefixAt.Y + d->edForeignAccountPrefix->Height());
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
       Places.Dialog = d->BoundsRect();
@@ -293,6 +297,41 @@ TEST_F(ScreenDialogsTest, TheUserChoosesABankWithTheKeysAndConfirmsWithTheMouse)
   EXPECT_NE(bank, int(hbbCSOB_SK)) << "another bank stored";
   EXPECT_NE(bank, -1) << "a bank in the blob";
   EXPECT_FALSE(ZvScreenRunning()) << "the display is let go with the last window";
+}
+
+// On the tab "Obecné" another bank chosen by the keys hides the foreign
+// account prefix of ČSOB: its place shows the page at once, not the edit.
+TEST_F(ScreenDialogsTest, ABankChosenByTheKeysHidesThePrefixEditAtOnce) {
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
+  OpenOnGeneralPage = true;
+  std::vector<uint32_t> before, after;
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    TRect prefix;
+    {
+      std::lock_guard<std::mutex> g(p.Lock);
+      prefix = p.Prefix;
+    }
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    before = Display->Screenshot(prefix.Left, prefix.Top, prefix.Width(), prefix.Height());
+    Click(p.Bank);
+    Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    after = Display->Screenshot(prefix.Left, prefix.Top, prefix.Width(), prefix.Height());
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(after.size(), before.size());
+  auto oneColour = [](const std::vector<uint32_t>& AShot) {
+    return std::all_of(AShot.begin(), AShot.end(), [&](uint32_t p) { return p == AShot.front(); });
+  };
+  EXPECT_FALSE(oneColour(before)) << "the prefix edit shows for ČSOB";
+  EXPECT_TRUE(oneColour(after)) << "the hidden prefix edit stays on the screen";
 }
 
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
