@@ -368,6 +368,28 @@ TEST_F(ScreenDisplayTest, TheFolderTreeShowsItsStartAndFollowsTheWheelAndTheKeys
   std::filesystem::remove_all(root);
 }
 
+// A typed folder that does not exist is refused with a line of text below
+// the edit: the tree, the edit and the buttons stay drawn.
+TEST_F(ScreenDisplayTest, ARefusedFolderLeavesTheFolderBrowserWhole) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("olvar-folder-refused-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "vypisy");
+  auto* browser = new TZvBrowseFolderForm(nullptr, u"Vyberte složku", U16(root.string()), BIF_EDITBOX | BIF_VALIDATE,
+                                          U16(root.string()));
+  Form.reset(browser);
+  Form->SetLeft(200);
+  Form->SetTop(100);
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  browser->PathEdit()->SetText(U16((root / "neni").string()));
+  browser->Confirm();
+  Settle();
+  EXPECT_EQ(browser->ModalResult(), mrNone) << "the missing folder was taken";
+  EXPECT_EQ(DifferingFromPicture(), 0);
+  Form.reset();
+  std::filesystem::remove_all(root);
+}
+
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {
   TFormatSettings fs = ZRLFormatSettings::New();
   fs.DateSeparator = u'.';
