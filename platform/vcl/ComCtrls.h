@@ -753,6 +753,11 @@ class TZvScrolledView : public TCustomControl {
   // as it asks, the bars and picture following; false for one that moves
   // nothing.
   bool ScrollMessage(TMessage& Message, int ABar, int ALine, int& APos);
+  // The wheel scrolls three rows a notch.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // The top row moved so that row ARow (of the view's ARows, APage a page)
+  // shows.
+  void ScrollRowIntoView(int ARow, int APage);
 
   int fTopIndex = 0;
 

@@ -1,6 +1,6 @@
 // The scrolled owner-drawn view the tree and list views stand on: the top
 // row and the vertical bar, the client inside the bars, the bars after
-// every change of size and the scroll messages.
+// every change of size, the scroll messages and the wheel.
 #include "ComCtrls.h"
 
 #include <algorithm>
@@ -87,4 +87,23 @@ void TZvScrolledView::Dispatch(TMessage& Message) {
     default: break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+bool TZvScrolledView::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  const int rows = -WheelDelta * 3 / 120;
+  if (rows == 0) return false;
+  fTopIndex = std::max(fTopIndex + rows, 0);
+  UpdateScrollBars();
+  Invalidate();
+  return true;
+}
+
+void TZvScrolledView::ScrollRowIntoView(int ARow, int APage) {
+  if (ARow < 0) return;
+  const int top = ARow < fTopIndex ? ARow : ARow >= fTopIndex + std::max(APage, 1) ? ARow - std::max(APage, 1) + 1 : fTopIndex;
+  if (top == fTopIndex) return;
+  fTopIndex = top;
+  UpdateScrollBars();
+  Invalidate();
 }

@@ -288,6 +288,12 @@ void TCustomTabControl::ChangeScale(int M, int D) {
     fTabHeight = MulDiv(DetermineTabHeight(), M, D);
   }
   TWinControl::ChangeScale(M, D);
+  // A window made before the scale keeps the tab metrics it was given.
+  if (M != D && HandleAllocated()) {
+    if (int padding = DetermineTabPadding(); padding > 0 && TStyleManager::IsCustomStyleActive())
+      Perform(TCM_SETPADDING, 0, MakeLParam(padding, 7));
+    UpdateTabSize();
+  }
 }
 
 void TCustomTabControl::CreateParams(TCreateParams& AParams) {

@@ -154,6 +154,12 @@ void TCustomTreeView::SetShowButtons(bool AValue) {
 void TCustomTreeView::SetSelected(TTreeNode* ANode) {
   if (fSelected == ANode) return;
   fSelected = ANode;
+  // The selected node shows: chosen by the keys or by the program.
+  if (ANode) {
+    std::vector<TTreeNode*> rows = VisibleNodes();
+    auto at = std::find(rows.begin(), rows.end(), ANode);
+    if (at != rows.end()) ScrollRowIntoView(static_cast<int>(at - rows.begin()), ClientRect().Height() / ItemHeight());
+  }
   Invalidate();
   if (OnChange) OnChange(this);
 }
@@ -323,6 +329,8 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomTreeView::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    // The arrows move in the tree, not to the next control of the dialog.
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_HSCROLL:
       ScrollMessage(Message, SB_HORZ, 10, fHorzPos);
       return;

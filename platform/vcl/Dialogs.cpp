@@ -449,6 +449,8 @@ TZvBrowseFolderForm::TZvBrowseFolderForm(TComponent* AOwner, const UnicodeString
     fTree->SetSelected(node);
     fPath->SetText(NodePath(node));
   }
+  // The tree takes the keys and the wheel from the start.
+  SetActiveControl(fTree);
 }
 
 TTreeNode* TZvBrowseFolderForm::AddFolderNode(TTreeNode* AParent, const UnicodeString& AName) {

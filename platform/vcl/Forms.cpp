@@ -16,6 +16,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
+#include "VclGraphics.h"
 #include "ZvScreenBackend.h"
 #include "ControlsInternal.h"
 
@@ -182,6 +183,21 @@ void TCustomForm::CreateHandle() {
   if (fHandle && fVisible && !fParent) ShowWindow(fHandle, SW_SHOW);
 }
 
+void TCustomForm::FitToNewScreen(const TRect& AOld, TPoint AOldMiddle) {
+  TRect wa = Screen()->MonitorFromPoint(AOldMiddle)->WorkareaRect;
+  int left = fLeft, top = fTop;
+  // Centred on the old screen: centred on the new one.
+  if (std::abs(AOldMiddle.X - (AOld.Left + AOld.Right) / 2) <= 1 &&
+      std::abs(AOldMiddle.Y - (AOld.Top + AOld.Bottom) / 2) <= 1) {
+    left = wa.Left + (wa.Width() - fWidth) / 2;
+    top = wa.Top + (wa.Height() - fHeight) / 2;
+  }
+  // Wholly on the screen where it fits, its top left corner on it where not.
+  left = std::max<int>(wa.Left, std::min<int>(left, wa.Right - fWidth));
+  top = std::max<int>(wa.Top, std::min<int>(top, wa.Bottom - fHeight));
+  if (left != fLeft || top != fTop) SetBounds(left, top, fWidth, fHeight);
+}
+
 void TCustomForm::ApplyPosition() {
   if (fParent) return;
   TRect wa;
@@ -210,8 +226,17 @@ void TCustomForm::SetVisible(bool AValue) {
   if (fVisible == AValue) return;
   if (AValue) {
     // The first form decides where forms show: the desktop or nowhere.
+    // Starting the desktop brings its monitors and scale; a form made and
+    // placed before (for the headless screen) is scaled and placed anew.
+    const TPoint middle{fLeft + fWidth / 2, fTop + fHeight / 2};
+    const TRect before = Screen()->MonitorFromPoint(middle)->WorkareaRect;
+    const int ppiBefore = Screen()->PixelsPerInch();
     ZvChooseWindowBackend();
+    const TRect after = Screen()->MonitorFromPoint(middle)->WorkareaRect;
+    const bool newScreen = before != after || ppiBefore != Screen()->PixelsPerInch();
+    if (newScreen) fScaledDone = false;
     ScaleToScreen();
+    if (newScreen && !fParent) FitToNewScreen(before, middle);
     ApplyPosition();
     fVisible = true;
     fFormState.Include(fsVisible);
@@ -332,6 +357,9 @@ int TCustomForm::ShowModal() {
   };
   try {
     SetVisible(true);
+    // Showing may have made the window anew (a style or parent the show
+    // changed): the loop asks after the window that shows.
+    own = Handle();
     // On the desktop the user answers; the hook answers headless runs.
     if (TZvModalHook hook = ZvModalHook(); hook && !ZvScreenWindowId(own)) hook(this);
     for (;;) {
@@ -487,6 +515,14 @@ TApplication::~TApplication() {
   TThread::SetWakeMainThread(nullptr);
   SetApplicationExceptionHandler(nullptr);
   if (fHandle) DestroyWindow(fHandle);
+}
+
+TIcon& TApplication::Icon() {
+  if (!fIcon) {
+    fIcon = std::make_unique<TIcon>();
+    if (fIconMaker) fIconMaker(*fIcon);
+  }
+  return *fIcon;
 }
 
 HWND TApplication::Handle() {

@@ -38,6 +38,7 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // The headless screen has no multiple-document frame: the two MDI styles
 // are kept and streamed, and a form of them shows as a normal one.
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+class TIcon;
 class TMainMenu;
 class THintWindow;
 class TTimer;
@@ -268,6 +269,9 @@ class TCustomForm : public TScrollingWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
+  // Keeps a form made for the screen AOld on the one the desktop brought:
+  // centred again when it was centred there, moved onto it otherwise.
+  void FitToNewScreen(const TRect& AOld, TPoint AOldMiddle);
   void ApplyPosition();
   // CM_EXIT to the old control, the window focus, CM_ENTER to the new one.
   void MoveFocus(TWinControl* AControl, bool ASetWindowFocus);
@@ -312,6 +316,11 @@ class TApplication : public TComponent {
   void SetMainForm(TCustomForm* AForm) { fMainForm = AForm; }
   const UnicodeString& Title() const { return fTitle; }
   void SetTitle(const UnicodeString& v);
+  // The application's icon: every window the desktop shows carries it
+  // (empty: the desktop's own). It is drawn by the maker set, at its first
+  // use: a run that shows nothing never paints it.
+  TIcon& Icon();
+  void SetIconMaker(std::function<void(TIcon&)> AMaker) { fIconMaker = std::move(AMaker); }
   bool Terminated() const { return fTerminated; }
   void Terminate();
   void ResetTerminated() { fTerminated = false; }
@@ -376,6 +385,8 @@ class TApplication : public TComponent {
   void ResetHints();
 
  private:
+  std::unique_ptr<TIcon> fIcon;
+  std::function<void(TIcon&)> fIconMaker;
   friend class TCustomForm;
   void HintTimerExpired();
   void StartHintTimer(unsigned AMilliseconds, bool AShowing);

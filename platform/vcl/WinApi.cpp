@@ -233,6 +233,15 @@ bool InFilter(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg 
 
 bool WndMatches(HWND filter, HWND h) { return filter == 0 || filter == h; }
 
+// Whether the window lies in a top-level window of the desktop backend's
+// thread; the lock is held.
+bool OnDesktop(const TWnd& w) {
+  if (!gBackend.load()) return false;
+  const TWnd* t = &w;
+  while (t && (t->Style & WS_CHILD)) t = t->Parent ? Find(t->Parent) : nullptr;
+  return t && BackendFor(*t);
+}
+
 void InvalidateLocked(TWnd& w, const TRect* r, bool erase) {
   if (!VisibleChain(w.Handle)) return;
   TRect all = Rect(0, 0, w.Bounds.Width(), w.Bounds.Height());
@@ -251,6 +260,20 @@ void InvalidateLocked(TWnd& w, const TRect* r, bool erase) {
   }
   w.Erase = w.Erase || erase;
   NotifyQueue(w.Thread, QueueOf(w.Thread));
+  // On a desktop the window's picture stays in its top-level window's
+  // backing image, and a parent paints its whole update region, under its
+  // child windows too: each child it paints over paints itself again, or
+  // it would vanish from the screen until something else repaints it.
+  if (!OnDesktop(w)) return;
+  for (HWND c : w.Children)
+    if (TWnd* cw = Find(c); cw && (cw->Style & WS_VISIBLE) && add.Left < cw->Bounds.Right &&
+                            cw->Bounds.Left < add.Right && add.Top < cw->Bounds.Bottom && cw->Bounds.Top < add.Bottom) {
+      TRect part = Rect(std::max(add.Left, cw->Bounds.Left) - cw->Bounds.Left,
+                        std::max(add.Top, cw->Bounds.Top) - cw->Bounds.Top,
+                        std::min(add.Right, cw->Bounds.Right) - cw->Bounds.Left,
+                        std::min(add.Bottom, cw->Bounds.Bottom) - cw->Bounds.Top);
+      InvalidateLocked(*cw, &part, true);
+    }
 }
 
 void InvalidateTree(TWnd& w, const TRect* r, bool erase, bool frame, bool children) {
@@ -538,6 +561,10 @@ bool ShowWindow(HWND hWnd, int ACmdShow) {
     } else {
       w->Style &= ~WS_VISIBLE;
       ValidateTree(*w, true);
+      // What lay under a hidden child shows again (the parent repaints
+      // the place, and the siblings it overlapped repaint themselves).
+      if (TWnd* parent = (w->Style & WS_CHILD) && w->Parent ? Find(w->Parent) : nullptr)
+        InvalidateLocked(*parent, &w->Bounds, true);
     }
     WmLog(std::string(show ? "Show " : "Hide ") + std::to_string(hWnd));
     backend = BackendFor(*w);

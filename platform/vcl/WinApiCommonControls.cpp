@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Forms.h"
 #include "Styles.h"
 #include "VclGraphics.h"
 
@@ -27,7 +28,10 @@ struct TTabItem {
 struct TTabWindow {
   std::vector<TTabItem> Items;
   int Cur = -1;
-  int PadX = 6, PadY = 3;
+  // Set by TCM_SETPADDING; until then the system's own, which grows with
+  // the screen's pixels per inch.
+  int PadX = 0, PadY = 0;
+  bool PadSet = false;
   int FixedW = 0, FixedH = 0;
   int First = 0;  // the first tab shown of an overflowing row
   HIMAGELIST Images = nullptr;
@@ -55,10 +59,13 @@ struct TTabLayout {
   int MaxFirst = 0;
 };
 
+int PadX(const TTabWindow& T) { return T.PadSet ? T.PadX : MulDiv(6, Screen()->PixelsPerInch(), 96); }
+int PadY(const TTabWindow& T) { return T.PadSet ? T.PadY : MulDiv(3, Screen()->PixelsPerInch(), 96); }
+
 int TabItemWidth(const TTabWindow& T, const TTabItem& I, uint32_t AStyle) {
   if ((AStyle & TCS_FIXEDWIDTH) && T.FixedW > 0) return T.FixedW;
-  int w = ZvTextMetrics().TextWidth(T.Font, I.Text) + 2 * T.PadX;
-  if (T.Images && I.Image >= 0) w += T.Images->Width() + T.PadX;
+  int w = ZvTextMetrics().TextWidth(T.Font, I.Text) + 2 * PadX(T);
+  if (T.Images && I.Image >= 0) w += T.Images->Width() + PadX(T);
   return w;
 }
 
@@ -66,7 +73,7 @@ int TabRowHeight(const TTabWindow& T) {
   if (T.FixedH > 0) return T.FixedH;
   int h = ZvTextMetrics().TextHeight(T.Font);
   if (T.Images) h = std::max(h, T.Images->Height());
-  return h + 2 * T.PadY + 2;
+  return h + 2 * PadY(T) + 2;
 }
 
 TTabLayout LayoutTabs(HWND h, const TTabWindow& T) {
@@ -201,7 +208,7 @@ int HitTab(HWND h, const TTabWindow& T, TPoint P, UINT* AFlags) {
     const TRect& r = L.Items[i];
     if (P.X < r.Left || P.X >= r.Right || P.Y < r.Top || P.Y >= r.Bottom || P.X < 0 || P.X >= limit) continue;
     if (AFlags) {
-      bool icon = T.Images && T.Items[i].Image >= 0 && P.X < r.Left + T.PadX + T.Images->Width();
+      bool icon = T.Images && T.Items[i].Image >= 0 && P.X < r.Left + PadX(T) + T.Images->Width();
       *AFlags = icon ? TCHT_ONITEMICON : TCHT_ONITEMLABEL;
     }
     return static_cast<int>(i);
@@ -301,7 +308,7 @@ void PaintTabItems(HWND h, HDC DC, TTabWindow& AT, const TTabLayout& L, const st
       DC->SetTextColor(ColorToRGB(enabled ? clBtnText : clGrayText));
     }
     TRect text = r;
-    if (T->Images && items[i].Image >= 0) text.Left += T->PadX + T->Images->Width();
+    if (T->Images && items[i].Image >= 0) text.Left += PadX(*T) + T->Images->Width();
     DC->DrawText(items[i].Text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
@@ -456,6 +463,7 @@ LRESULT TabWindowProc(HWND h, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case TCM_SETPADDING:
       T->PadX = static_cast<int16_t>(lParam & 0xFFFF);
       T->PadY = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+      T->PadSet = true;
       changed();
       return 0;
     case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(T->Images);

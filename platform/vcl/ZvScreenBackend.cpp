@@ -21,6 +21,7 @@
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "HintWindow.h"
+#include "VclGraphics.h"
 #include "ZvSdl.h"
 #include "ZvXErrors.h"
 
@@ -117,6 +118,7 @@ class TScreen final : public TZvWindowBackend {
     return 0;
   }
   void Create(HWND h);
+  void SetIcon(SDL_Window* AWin);
   void Drop(HWND h);
   void Resize(HWND h, TScreenWindow& w);
   void SyncModifiers();
@@ -266,11 +268,27 @@ void TScreen::Create(HWND h) {
   SDL_Window* win = fS->SDL_CreateWindow(U8(GetWindowTextW(h)).c_str(), r.Left, r.Top, std::max(r.Width(), 1),
                                          std::max(r.Height(), 1), flags);
   if (!win) return;
+  ZvSetXWindowName(win, fS->SDL_GetWindowWMInfo, U8(GetWindowTextW(h)).c_str());
+  SetIcon(win);
   TScreenWindow& w = fWins[h];
   w.Win = win;
   w.Id = fS->SDL_GetWindowID(win);
   w.Bounds = r;
   w.Back = std::make_unique<TZvCanvas>(std::max(r.Width(), 1), std::max(r.Height(), 1), clWhite);
+}
+
+// The application's icon on a desktop window, its masked pixels clear.
+void TScreen::SetIcon(SDL_Window* AWin) {
+  const TZvIconImage* icon = Application()->Icon().Image();
+  if (!icon || icon->Width <= 0 || icon->Height <= 0) return;
+  std::vector<uint32_t> argb(icon->Pixels.size());
+  for (size_t i = 0; i < argb.size(); ++i)
+    argb[i] = i < icon->Mask.size() && icon->Mask[i] ? 0 : 0xFF000000u | (icon->Pixels[i] & 0xFFFFFF);
+  SDL_Surface* s = fS->SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), icon->Width, icon->Height, 32, icon->Width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  fS->SDL_SetWindowIcon(AWin, s);
+  fS->SDL_FreeSurface(s);
 }
 
 void TScreen::Drop(HWND h) {
@@ -313,7 +331,15 @@ void TScreen::WindowShown(HWND AWnd, bool AShown) {
   }
   if (TScreenWindow* w = Find(AWnd)) {
     w->Shown = false;
+    const bool popup = fS->SDL_GetWindowFlags(w->Win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP);
     fS->SDL_HideWindow(w->Win);
+    // Without a window manager the display gives the keyboard to nobody
+    // when an unmapped window held it or lay under the pointer: a hint or
+    // a drop-down that goes while we are the active program hands it back
+    // to the active window, or the next keys would go nowhere.
+    if (popup && fAppActive)
+      if (HWND active = GetActiveWindow(); active && active != AWnd)
+        if (TScreenWindow* a = Find(active); a && a->Shown) fS->SDL_SetWindowInputFocus(a->Win);
   }
   for (auto& [h, w] : fWins)
     if (w.Shown) return;
@@ -353,7 +379,11 @@ void TScreen::WindowBoundsChanged(HWND AWnd) {
 
 void TScreen::WindowTextChanged(HWND AWnd) {
   if (!fS || !OwnThread()) return;
-  if (TScreenWindow* w = Find(AWnd)) fS->SDL_SetWindowTitle(w->Win, U8(GetWindowTextW(AWnd)).c_str());
+  if (TScreenWindow* w = Find(AWnd)) {
+    const std::string title = U8(GetWindowTextW(AWnd));
+    fS->SDL_SetWindowTitle(w->Win, title.c_str());
+    ZvSetXWindowName(w->Win, fS->SDL_GetWindowWMInfo, title.c_str());
+  }
 }
 
 TZvCanvas* TScreen::PaintSurface(HWND ATop) {

@@ -5,6 +5,11 @@
 
 #include <SDL2/SDL.h>
 
+// The window-manager query of SDL_syswm.h, declared here alone: that header
+// brings the X display library's names along.
+struct SDL_SysWMinfo;
+extern "C" SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 #define ZV_SDL_FUNCTIONS(X)                                                                                         \
   X(SDL_Init) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint)                       \
   X(SDL_GetCurrentVideoDriver) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_ShowWindow) X(SDL_HideWindow)        \
@@ -16,7 +21,7 @@
   X(SDL_GetNumVideoDisplays) X(SDL_GetDisplayBounds) X(SDL_GetDisplayUsableBounds) X(SDL_GetModState)             \
   X(SDL_CreateSystemCursor) X(SDL_SetCursor) X(SDL_FreeCursor) X(SDL_GetClipboardText) X(SDL_SetClipboardText)     \
   X(SDL_HasClipboardText) X(SDL_free) X(SDL_GetWindowSizeInPixels) X(SDL_SetWindowResizable)       \
-  X(SDL_GetWindowTitle) X(SDL_GetKeyboardFocus)
+  X(SDL_GetWindowTitle) X(SDL_GetKeyboardFocus) X(SDL_SetWindowIcon) X(SDL_GetWindowWMInfo)
 
 struct TZvSdl {
 #define ZV_SDL_MEMBER(N) decltype(&::N) N = nullptr;

@@ -58,7 +58,7 @@ TEST_F(NavPictures, BothModesWithTheOverflowMenuOpen) {
           picture.SetPixel(px, py, popup.GetPixel(x, y));
       }
     EXPECT_TRUE(ZvPictureMatches(picture, std::string("tests/cmpl_navigator/pictures/navigators-") + mode + ".png",
-                                 TZvPictureTolerance{24, picture.Width() * picture.Height() / 200}));
+                                 TZvPictureTolerance{24}));
     menu->CloseMenu();
     Form.reset();
   }

@@ -262,7 +262,7 @@ TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
 #endif
 #endif
   TZvVirtualDisplay display;
-  if (!display.Started()) GTEST_SKIP() << "no virtual display: " << display.Why();
+  OLVAR_REQUIRE_DISPLAY(display);
   const std::string dir = MakeTempDir();
   const std::string settings = "--settings " + dir + "s.blob ";
   int rc = 0;

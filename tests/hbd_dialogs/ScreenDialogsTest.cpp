@@ -9,12 +9,14 @@
 // pictures' tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -49,7 +51,7 @@ struct TPlaces {
   std::mutex Lock;
   bool Known = false;
   TPoint GeneralTab, Bank, Ok, Cancel, ShortAccount;
-  TRect Dialog;
+  TRect Dialog, OkButton, GeneralTabRect, Prefix;
   std::string Caption, BoxText, BoxCaption;
 };
 
@@ -62,12 +64,15 @@ std::string ReadWhole(const std::string& AFile) {
 
 TPoint Middle(TControl* AControl) { return AControl->ClientToScreen(TPoint{AControl->Width() / 2, AControl->Height() / 2}); }
 
+const char* kCaption = "MultiCash - nastavení parametrů";
+const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
+
 class ScreenDialogsTest : public ZclBaseTest {
  protected:
   void SetUp() override {
     ZclBaseTest::SetUp();
-    Display = std::make_unique<TZvVirtualDisplay>();
-    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    Display = std::make_unique<TZvVirtualDisplay>(DisplaySize.cx, DisplaySize.cy);
+    OLVAR_REQUIRE_DISPLAY(*Display);
     Run.Start();
     D = std::make_unique<TZvMultiCashDriver>();
     D->AfterConstruction();
@@ -90,6 +95,12 @@ class ScreenDialogsTest : public ZclBaseTest {
           TPoint{d->cbBank->Left() + d->cbBank->Width() / 2, d->cbBank->Top() + d->cbBank->Height() / 2});
       Places.ShortAccount = Middle(d->edShortAccountName);
       Places.Ok = Middle(d->btnOK);
+      const TPoint okAt = d->btnOK->ClientToScreen(TPoint{0, 0});
+      Places.OkButton = Rect(okAt.X, okAt.Y, okAt.X + d->btnOK->Width(), okAt.Y + d->btnOK->Height());
+      Places.GeneralTabRect = tab;
+      const TPoint prefixAt = d->edForeignAccountPrefix->ClientToScreen(TPoint{0, 0});
+      Places.Prefix = Rect(prefixAt.X, prefixAt.Y, prefixAt.X + d->edForeignAccountPrefix->Width(),
+                           prefixAt.Y + d->edForeignAccountPrefix->Height());
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
       Places.Dialog = d->BoundsRect();
@@ -173,10 +184,89 @@ class ScreenDialogsTest : public ZclBaseTest {
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
   bool OpenOnGeneralPage = false, OpenOnExportPage = false;
+  TSize DisplaySize{1280, 1024};
+  // Shows the dialog, takes the screen's picture of it once it stops
+  // changing, cancels it and checks the picture against the reference
+  // "pictures/<AName>.png" (with OLVAR_UPDATE_PICTURES=1 the picture
+  // becomes the reference, for review).
+  void ExpectDialogPicture(const std::string& AName) {
+    std::vector<uint32_t> shot;
+    TRect at;
+    Display->ActWhenShown(kTitle, [&] {
+      TPlaces& p = Known();
+      {
+        std::lock_guard<std::mutex> g(p.Lock);
+        at = p.Dialog;
+      }
+      // The server draws the mouse pointer into its frame buffer: it goes
+      // where the dialog is not.
+      Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
+      if (at.Right + 20 >= DisplaySize.cx || at.Bottom + 20 >= DisplaySize.cy)
+        Display->Xdotool({"mousemove", std::to_string(at.Left - 20 > 0 ? at.Left - 20 : 0), "0"});
+      // The frame buffer once it stops changing: the dialog painted whole.
+      std::vector<uint32_t> last;
+      for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
+        if (!shot.empty() && shot == last) break;
+        last = shot;
+      }
+      Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+      Click(p.Cancel);
+      CloseWhatStillShows();
+    });
+    EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+    Display->Join();
+    ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
+    TZvCanvas picture(at.Width(), at.Height(), clWhite);
+    for (int y = 0; y < at.Height(); ++y) {
+      uint32_t* row = picture.PixelRow(y);
+      for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+    }
+    picture.MarkDirty();
+    const std::string reference = "tests/hbd_dialogs/pictures/" + AName + ".png";
+    if (const char* update = std::getenv("OLVAR_UPDATE_PICTURES"); update && std::string(update) == "1") {
+      TPicture p;
+      p.Bitmap().SetSize(at.Width(), at.Height());
+      for (int y = 0; y < at.Height(); ++y) std::copy_n(picture.PixelRow(y), at.Width(), p.Bitmap().ScanLine(y));
+      p.SaveToFile(U16(std::string(OLVAR_SOURCE_DIR) + "/" + reference));
+      return;
+    }
+    EXPECT_TRUE(ZvPictureMatches(picture, reference, TZvPictureTolerance{24}));
+  }
+  // The settings of the dialog's reviewed pictures.
+  void SettingsOfThePicture() {
+    Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+              {HBDKey::Version, u"2"},
+              {HBDKey::ImportPath, u"/data/vypisy"},
+              {HBDKey::ExportPath, u"/data/prikazy"},
+              {HBDKey::StatementFileAfterProcess, u"1"},
+              {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
+  }
+  // Shows the dialog, takes its places and cancels it.
+  TPlaces& ShowAndCancel() {
+    Display->ActWhenShown(kTitle, [&] {
+      TPlaces& p = Known();
+      Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+      Click(p.Cancel);
+      CloseWhatStillShows();
+    });
+    EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+    Display->Join();
+    return Places;
+  }
 };
 
-const char* kCaption = "MultiCash - nastavení parametrů";
-const std::string kTitle = TZvVirtualDisplay::TitlePattern(kCaption);
+
+// A screen of 1024 by 768 pixels, and one of 2048 by 1536.
+class SmallScreenDialogsTest : public ScreenDialogsTest {
+ protected:
+  SmallScreenDialogsTest() { DisplaySize = TSize{1024, 768}; }
+};
+class LargeScreenDialogsTest : public ScreenDialogsTest {
+ protected:
+  LargeScreenDialogsTest() { DisplaySize = TSize{2048, 1536}; }
+};
 
 }  // namespace
 
@@ -246,6 +336,41 @@ TEST_F(ScreenDialogsTest, CtrlChordsInASettingPasteFromTheDesktopAndTypeNoLetter
   EXPECT_EQ(U8(HBDParamStr(*BlobSettings(), HBDKey::ShortAccountName, u"")), "sta2board") << Places.BoxText;
 }
 
+// On the tab "Obecné" another bank chosen by the keys hides the foreign
+// account prefix of ČSOB: its place shows the page at once, not the edit.
+TEST_F(ScreenDialogsTest, ABankChosenByTheKeysHidesThePrefixEditAtOnce) {
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}});
+  OpenOnGeneralPage = true;
+  std::vector<uint32_t> before, after;
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    TRect prefix;
+    {
+      std::lock_guard<std::mutex> g(p.Lock);
+      prefix = p.Prefix;
+    }
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    before = Display->Screenshot(prefix.Left, prefix.Top, prefix.Width(), prefix.Height());
+    Click(p.Bank);
+    Display->Xdotool({"key", "--delay", "150", "Down", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    after = Display->Screenshot(prefix.Left, prefix.Top, prefix.Width(), prefix.Height());
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Cancel);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(after.size(), before.size());
+  auto oneColour = [](const std::vector<uint32_t>& AShot) {
+    return std::all_of(AShot.begin(), AShot.end(), [&](uint32_t p) { return p == AShot.front(); });
+  };
+  EXPECT_FALSE(oneColour(before)) << "the prefix edit shows for ČSOB";
+  EXPECT_TRUE(oneColour(after)) << "the hidden prefix edit stays on the screen";
+}
+
 TEST_F(ScreenDialogsTest, CancelOnTheScreenLeavesTheSettingsByteForByte) {
   Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
   const std::vector<uint8_t> before = Blob();
@@ -307,49 +432,196 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 }
 
-TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
-  // The look, the fonts and the settings of the dialog's picture test.
+// A visible receive shows the statement dialog over the import folder and
+// waits for the user: Enter takes the chosen file and the statement is
+// received; Escape ends the receive without a word (no box, no message).
+TEST_F(ScreenDialogsTest, AVisibleReceiveWaitsForTheUserInTheStatementDialog) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("olvar-visible-receive-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta", folder / "vypis.sta",
+                             std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* Key;
+    bool Received;
+  } answers[] = {{"Return", true}, {"Escape", false}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.Key);
+    Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
+              {HBDKey::Version, u"2"},
+              {HBDKey::ImportPath, U16(folder.string() + "/")},
+              {HBDKey::ImportFileExt, u"STA"}});
+    ASSERT_EQ(CFxHBDExports::SetExtraProperty(D.get(), HBDKey::RunVisual, HBDRunVisualYes), 1);
+    const std::string title = TZvVirtualDisplay::TitlePattern("Vyberte soubor výpisu.");
+    std::atomic<bool> shown{false};
+    Display->ActWhenShown(title, [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      shown = Display->Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"}) == 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Display->Xdotool({"key", answer.Key});
+      GoneSoon(title);
+      CloseWhatStillShows();
+    });
+    const int32_t size = CFxHBDExports::ReceiveBankStatement(D.get());
+    Display->Join();
+    EXPECT_TRUE(shown) << "the statement dialog never showed on the screen";
+    EXPECT_EQ(size > 0, answer.Received) << size;
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+    if (!answer.Received) {
+      EXPECT_EQ(Places.BoxText, "");
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A tab the mouse hovers is highlighted, and no longer once the mouse
+// leaves it for the page below or out of the window.
+TEST_F(ScreenDialogsTest, AHoveredTabIsPlainAgainOnceTheMouseLeaves) {
   SwitchMode("custom");
   TZvPictureFonts fonts;
-  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)},
-            {HBDKey::Version, u"2"},
-            {HBDKey::ImportPath, u"/data/vypisy"},
-            {HBDKey::ExportPath, u"/data/prikazy"},
-            {HBDKey::StatementFileAfterProcess, u"1"},
-            {HBDKey::StatementFileMoveToDirectory, u"/data/hotovo"}});
-  OpenOnGeneralPage = true;
-  std::vector<uint32_t> shot;
-  TRect at;
+  SettingsOfThePicture();
+  std::vector<uint32_t> plain, hovered, left, outside;
   Display->ActWhenShown(kTitle, [&] {
     TPlaces& p = Known();
+    TRect at;
+    TPoint tab;
     {
       std::lock_guard<std::mutex> g(p.Lock);
       at = p.Dialog;
+      tab = p.GeneralTab;
     }
-    // The server draws the mouse pointer into its frame buffer: it goes
-    // where the dialog is not.
-    Display->Xdotool({"mousemove", std::to_string(at.Right + 20), std::to_string(at.Bottom + 20)});
-    // The frame buffer once it stops changing: the dialog painted whole.
-    std::vector<uint32_t> last;
-    for (int i = 0; i < 40; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      shot = Display->Screenshot(at.Left, at.Top, at.Width(), at.Height());
-      if (!shot.empty() && shot == last) break;
-      last = shot;
-    }
+    // The strip of the tabs, which the pointer never covers below.
+    auto strip = [&] {
+      std::vector<uint32_t> shot, last;
+      for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        shot = Display->Screenshot(at.Left, at.Top, at.Width(), tab.Y - at.Top + 12);
+        if (!shot.empty() && shot == last) break;
+        last = shot;
+      }
+      return shot;
+    };
+    const std::string body = std::to_string((at.Left + at.Right) / 2), bodyY = std::to_string(tab.Y + 200);
+    Display->Xdotool({"mousemove", body, bodyY});
+    plain = strip();
+    Display->Xdotool({"mousemove", std::to_string(tab.X), std::to_string(tab.Y)});
+    hovered = strip();
+    Display->Xdotool({"mousemove", body, bodyY});
+    left = strip();
+    // Out of the window beside the tab (the pointer, which the server draws
+    // into its frame buffer, clear of the dialog).
+    Display->Xdotool({"mousemove", std::to_string(tab.X), std::to_string(tab.Y)});
+    strip();
+    Display->Xdotool({"mousemove", std::to_string(at.Left - 40), std::to_string(tab.Y)});
+    outside = strip();
     Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
     Click(p.Cancel);
     CloseWhatStillShows();
   });
   EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
   Display->Join();
-  ASSERT_EQ(shot.size(), size_t(at.Width()) * size_t(at.Height())) << "the dialog's place on the screen";
-  TZvCanvas picture(at.Width(), at.Height(), clWhite);
-  for (int y = 0; y < at.Height(); ++y) {
-    uint32_t* row = picture.PixelRow(y);
-    for (int x = 0; x < at.Width(); ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(at.Width()) + size_t(x)];
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(hovered, plain) << "the hovered tab is not highlighted";
+  EXPECT_EQ(left, plain) << "the tab stays highlighted after the mouse left it for the page";
+  EXPECT_EQ(outside, plain) << "the tab stays highlighted after the mouse left the window";
+}
+
+TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
+  // The look, the fonts and the settings of the dialog's picture test.
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  OpenOnGeneralPage = true;
+  ExpectDialogPicture("settings-general");
+}
+
+// On a screen of 1024 by 768 the dialog, made and centred before the
+// desktop starts (for the headless screen of 1920 by 1040, as in a host),
+// lies wholly on the screen, OK and Storno too.
+TEST_F(SmallScreenDialogsTest, TheDialogLiesWhollyOnASmallScreen) {
+  Screen()->SetMonitors({});
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, u"2"}});
+  TPlaces& p = ShowAndCancel();
+  ASSERT_TRUE(p.Known);
+  const TRect screen = Rect(0, 0, 1024, 768);
+  for (TRect r : {p.Dialog, p.OkButton}) {
+    EXPECT_GE(r.Left, screen.Left);
+    EXPECT_GE(r.Top, screen.Top);
+    EXPECT_LE(r.Right, screen.Right);
+    EXPECT_LE(r.Bottom, screen.Bottom);
   }
-  picture.MarkDirty();
-  EXPECT_TRUE(ZvPictureMatches(picture, "tests/hbd_dialogs/pictures/settings-general.png",
-                               TZvPictureTolerance{24, ZvAllowedPixels(at.Width() * at.Height())}));
+  EXPECT_LT(p.Cancel.X, screen.Right);
+  EXPECT_LT(p.Cancel.Y, screen.Bottom);
+}
+
+// The dialog on the screen of 1024 by 768 is its reviewed picture; at the
+// desktop's scale 2 it is the reviewed picture of that scale.
+TEST_F(SmallScreenDialogsTest, TheDialogOnASmallScreenIsItsReviewedPicture) {
+  Screen()->SetMonitors({});
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  OpenOnGeneralPage = true;
+  ExpectDialogPicture("settings-general");
+}
+
+TEST_F(LargeScreenDialogsTest, AtScaleTwoTheDialogIsItsReviewedPicture) {
+  SwitchMode("custom");
+  TZvPictureFonts fonts;
+  SettingsOfThePicture();
+  OpenOnGeneralPage = true;
+  Screen()->SetMonitors({});
+  const char* saved = std::getenv("GDK_SCALE");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("GDK_SCALE", "2", 1);
+  ExpectDialogPicture("settings-general-scale2");
+  if (before)
+    setenv("GDK_SCALE", before->c_str(), 1);
+  else
+    unsetenv("GDK_SCALE");
+}
+
+// With the desktop's scale 2 the whole dialog doubles: its size, its
+// buttons and its tabs, and it still lies on the screen.
+TEST_F(LargeScreenDialogsTest, AtTheDesktopsScaleTwoTheDialogDoublesAsAWhole) {
+  Screen()->SetMonitors({});
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, u"2"}});
+  const char* saved = std::getenv("GDK_SCALE");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  struct TSizes {
+    TRect Dialog, Ok, Tab;
+  } at[2];
+  const struct {
+    const char* Mode;
+    int Scale;
+  } runs[] = {{"off", 1}, {"off", 2}, {"custom", 1}, {"custom", 2}};
+  for (const auto& [mode, scale] : runs) {
+    SCOPED_TRACE(std::string(mode) + " at " + std::to_string(scale));
+    SwitchMode(mode);
+    setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    Places.Known = false;
+    TPlaces& p = ShowAndCancel();
+    ASSERT_TRUE(p.Known);
+    at[scale - 1] = {p.Dialog, p.OkButton, p.GeneralTabRect};
+    EXPECT_GE(p.Dialog.Left, 0);
+    EXPECT_GE(p.Dialog.Top, 0);
+    EXPECT_LE(p.Dialog.Right, 2048);
+    EXPECT_LE(p.Dialog.Bottom, 1536);
+    if (scale == 1) continue;
+    const struct {
+      const char* What;
+      TRect One, Two;
+    } parts[] = {{"the dialog", at[0].Dialog, at[1].Dialog},
+                 {"OK", at[0].Ok, at[1].Ok},
+                 {"the tab", at[0].Tab, at[1].Tab}};
+    for (const auto& part : parts) {
+      SCOPED_TRACE(part.What);
+      EXPECT_NEAR(part.Two.Width(), 2 * part.One.Width(), 2);
+      EXPECT_NEAR(part.Two.Height(), 2 * part.One.Height(), 2);
+    }
+  }
+  if (before)
+    setenv("GDK_SCALE", before->c_str(), 1);
+  else
+    unsetenv("GDK_SCALE");
 }

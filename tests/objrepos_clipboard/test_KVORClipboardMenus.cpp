@@ -498,7 +498,7 @@ TEST_F(KVORClipboardSite, TheSiteMenuInPictures) {
     TZvCanvas picture(b.Width(), b.Height(), clWhite);
     w->Paint(&picture);
     EXPECT_TRUE(ZvPictureMatches(picture, std::string("tests/objrepos_clipboard/pictures/") + name + ".png",
-                                 TZvPictureTolerance{24, ZvAllowedPixels(b.Width() * b.Height())}));
+                                 TZvPictureTolerance{24}));
     popup->CloseMenu();
   }
   ZvResetHeadless();

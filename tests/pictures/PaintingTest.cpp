@@ -228,8 +228,9 @@ TEST_F(PaintingTest, CalcRectIsTheSameOnEveryCanvas) {
   }
 }
 
-// The check of a control's picture lets only a few pixels differ, however
-// large the picture: a missing small block or a line fails.
+// The check of a control's picture lets only a fixed few pixels differ,
+// however large the picture: a letter's underline, a small block or a line
+// fails in a small picture and in a large one.
 TEST_F(PaintingTest, APictureCheckCatchesASmallMissingBlock) {
   const std::filesystem::path folder = std::filesystem::path(OLVAR_BINARY_DIR) / "pictures" / "check";
   const struct {
@@ -237,13 +238,13 @@ TEST_F(PaintingTest, APictureCheckCatchesASmallMissingBlock) {
     TRect Block;
     bool Matches;
   } cases[] = {
-      {220, 90, Rect(100, 40, 104, 44), true},   // 16 pixels: within the few allowed
-      {220, 90, Rect(100, 40, 106, 46), false},  // 36 pixels
-      {220, 90, Rect(10, 80, 60, 81), false},    // an underline of 50 pixels
-      {40, 20, Rect(5, 5, 6, 6), false},         // a small picture allows none
+      {220, 90, Rect(100, 40, 102, 42), true},    // 4 pixels: within the few allowed
+      {220, 90, Rect(100, 40, 105, 41), false},   // 5 pixels
+      {220, 90, Rect(10, 80, 18, 81), false},     // an accelerator's underline of 8 pixels
+      {1000, 700, Rect(10, 80, 18, 81), false},   // the same in a large picture
+      {1000, 700, Rect(500, 300, 601, 301), false},  // a list item's text of 101 pixels
+      {40, 20, Rect(5, 5, 6, 6), true},
   };
-  EXPECT_EQ(ZvAllowedPixels(220 * 90), 19);
-  EXPECT_EQ(ZvAllowedPixels(4000 * 3000), 20);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
     TForm* form = NewForm(c.Width, c.Height, clWhite);

@@ -69,7 +69,7 @@ void SaveCanvas(TZvCanvas& C, const std::filesystem::path& AFile) {
     }
   }
   diff.MarkDirty();
-  if (differing <= ATolerance.Pixels) return ::testing::AssertionSuccess();
+  if (differing <= kZvPictureDifferingPixels) return ::testing::AssertionSuccess();
   SaveCanvas(AActual, actualFile);
   SaveCanvas(diff, diffFile);
   return ::testing::AssertionFailure() << differing << " pixels differ from " << reference << " by more than "
@@ -77,8 +77,6 @@ void SaveCanvas(TZvCanvas& C, const std::filesystem::path& AFile) {
                                        << "," << firstY << "); painted: " << actualFile << ", difference: "
                                        << diffFile;
 }
-
-int ZvAllowedPixels(int APixels) { return std::min(20, APixels / 1000); }
 
 void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
   TZvCanvas* oldTarget = ZvPaintTarget();
@@ -93,7 +91,6 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
   ZvSetPaintTarget(oldTarget, oldOrigin);
 }
 
-
 ::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,
                                                    const std::string& AOutFolder) {
   TZvPictureFonts fonts;
@@ -106,5 +103,5 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
     return ::testing::AssertionSuccess();
   }
   return ZvPictureMatchesFile(image, AReference, AOutFolder,
-                              TZvPictureTolerance{24, ZvAllowedPixels(image.Width() * image.Height())});
+                              TZvPictureTolerance{24});
 }

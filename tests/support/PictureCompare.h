@@ -14,9 +14,15 @@
 class TZvCanvas;
 class TWinControl;
 
+// How many pixels of any picture may differ beyond the channel tolerance:
+// one fixed few for every check, whatever the picture's size, below the
+// shortest stroke a regression erases (a letter's accelerator underline
+// is 5 to 8 pixels). A share of the picture would let a missing underline,
+// frame or a list item's text pass in a large picture.
+inline constexpr int kZvPictureDifferingPixels = 4;
+
 struct TZvPictureTolerance {
   int Channel = 40;       // largest difference of one colour channel that still matches
-  int Pixels = 0;         // pixels allowed beyond it
 };
 
 // The reference file against the canvas's pixels; a failure's pictures
@@ -33,14 +39,9 @@ inline ::testing::AssertionResult ZvPictureMatches(TZvCanvas& AActual, const std
 }
 #endif
 
-// How many pixels of a control's picture may differ beyond the channel
-// tolerance: a fixed few (a share of the picture would let a missing frame
-// or underline of a large picture pass), fewer in a small picture.
-int ZvAllowedPixels(int APixels);
-
 // The control painted (with its children, the pinned fonts) against the
 // reference AReference: a pixel differs when a channel differs by more
-// than 24, and at most ZvAllowedPixels of them may. With
+// than 24, and at most kZvPictureDifferingPixels of them may. With
 // OLVAR_UPDATE_PICTURES=1 the picture painted becomes the reference (for
 // review; never set in CI).
 ::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,

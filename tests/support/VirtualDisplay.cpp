@@ -1,5 +1,6 @@
 #include "VirtualDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -131,10 +133,10 @@ TZvVirtualDisplay::~TZvVirtualDisplay() {
   }
 }
 
-int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs) const {
+int TZvVirtualDisplay::Xdotool(const std::vector<std::string>& AArgs, std::string* AOutput) const {
   std::vector<std::string> args{"xdotool"};
   args.insert(args.end(), AArgs.begin(), AArgs.end());
-  return Program(args);
+  return Program(args, nullptr, AOutput);
 }
 
 int TZvVirtualDisplay::Program(const std::vector<std::string>& AArgs, const std::string* AInput,
@@ -189,6 +191,57 @@ int TZvVirtualDisplay::Program(const std::vector<std::string>& AArgs, const std:
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<unsigned long> TZvVirtualDisplay::WindowsNamed(const std::string& APattern) const {
+  std::string out;
+  Xdotool({"search", "--name", APattern}, &out);
+  std::vector<unsigned long> ids;
+  std::istringstream lines(out);
+  for (unsigned long id; lines >> id;) ids.push_back(id);
+  return ids;
+}
+
+std::optional<TZvVirtualDisplay::TProperty> TZvVirtualDisplay::Property(unsigned long AWindow,
+                                                                        const std::string& AName) const {
+  // The display's client library is opened here rather than linked: the
+  // test programs need it for this one look alone.
+  static void* const x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return std::nullopt;
+  using TOpen = void* (*)(const char*);
+  using TClose = int (*)(void*);
+  using TAtom = unsigned long (*)(void*, const char*, int);
+  using TAtomName = char* (*)(void*, unsigned long);
+  using TFree = int (*)(void*);
+  using TGet = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*, int*,
+                       unsigned long*, unsigned long*, unsigned char**);
+  auto open = reinterpret_cast<TOpen>(dlsym(x11, "XOpenDisplay"));
+  auto close = reinterpret_cast<TClose>(dlsym(x11, "XCloseDisplay"));
+  auto atom = reinterpret_cast<TAtom>(dlsym(x11, "XInternAtom"));
+  auto atomName = reinterpret_cast<TAtomName>(dlsym(x11, "XGetAtomName"));
+  auto free = reinterpret_cast<TFree>(dlsym(x11, "XFree"));
+  auto get = reinterpret_cast<TGet>(dlsym(x11, "XGetWindowProperty"));
+  if (!open || !close || !atom || !atomName || !free || !get) return std::nullopt;
+  void* display = open(fName.c_str());
+  if (!display) return std::nullopt;
+  std::optional<TProperty> result;
+  unsigned long type = 0, items = 0, after = 0;
+  int format = 0;
+  unsigned char* data = nullptr;
+  if (get(display, AWindow, atom(display, AName.c_str(), 0), 0, 1 << 20, 0, 0 /* any type */, &type, &format,
+          &items, &after, &data) == 0 &&
+      type != 0) {
+    result.emplace();
+    char* name = atomName(display, type);
+    result->Type = name ? name : "";
+    if (name) free(name);
+    result->Format = format;
+    if (format == 8) result->Bytes.assign(data, data + items);
+    if (format == 32) result->Items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+  }
+  if (data) free(data);
+  close(display);
+  return result;
 }
 
 std::vector<uint32_t> TZvVirtualDisplay::Screenshot(int X, int Y, int W, int H) const {

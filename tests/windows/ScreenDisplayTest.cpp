@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -27,8 +28,11 @@
 #include "Canvas.h"
 #include "DateUtils.h"
 #include "ExtCtrls.h"
+#include "Dialogs.h"
 #include "Forms.h"
+#include "HintWindow.h"
 #include "Menus.h"
+#include "ComCtrls.h"
 #include "StdCtrls.h"
 #include "VirtualDisplay.h"
 #include "ZvInteractive.h"
@@ -48,7 +52,7 @@ class ScreenDisplayTest : public ::testing::Test {
   void SetUp() override {
     ZvResetHeadless();
     Display = std::make_unique<TZvVirtualDisplay>();
-    if (!Display->Started()) GTEST_SKIP() << "no virtual display: " << Display->Why();
+    OLVAR_REQUIRE_DISPLAY(*Display);
     User.emplace();
   }
   void TearDown() override {
@@ -112,6 +116,49 @@ class ScreenDisplayTest : public ::testing::Test {
     Display->Xdotool({"type", "--delay", "30", AText});
   }
 
+  // A form titled "Obrazovka" at 200,150 with an edit and a button.
+  TEdit* MakeEditAndButtonForm() {
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBounds(200, 150, 300, 140);
+    Form->SetCaption(u"Obrazovka");
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetBounds(12, 12, 180, 21);
+    edit->SetText(u"Účet 123");
+    auto* button = new TButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(12, 60, 90, 25);
+    button->SetCaption(u"OK");
+    return edit;
+  }
+  // How many pixels of the display at the form's place differ from the
+  // picture the pictures' tests would take of the form (waits until the
+  // form's white edit shows there).
+  int DifferingFromPicture() {
+    const int w = Form->Width(), h = Form->Height();
+    const TPoint at = Form->ClientToScreen(TPoint{0, 0});
+    TZvCanvas picture(w, h, clWhite);
+    ZvSetPaintTarget(&picture, at);
+    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ZvSetPaintTarget(nullptr);
+    std::vector<uint32_t> shot;
+    int differ = -1;
+    PumpUntil([&] {
+      shot = Display->Screenshot(at.X, at.Y, w, h);
+      if (shot.empty()) return false;
+      differ = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t s = shot[size_t(y * w + x)];
+          TColor c = picture.GetPixel(x, y) & 0xFFFFFF;
+          TColor fromShot = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
+          if (c != fromShot) ++differ;
+        }
+      return differ == 0;
+    });
+    return differ;
+  }
+
   std::unique_ptr<TZvVirtualDisplay> Display;
   std::optional<TZvInteractiveScope> User;
   std::unique_ptr<TForm> Form;
@@ -120,38 +167,252 @@ class ScreenDisplayTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScreenDisplayTest, AFormShowsAtItsPlaceAsItsHeadlessPicture) {
+  MakeEditAndButtonForm();
+  ShowForm();
+  EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$"}), 0);
+  EXPECT_EQ(DifferingFromPicture(), 0);
+}
+
+// The user moves the window (the window manager would do the same when it
+// places a new window): every control stays drawn at the new place.
+TEST_F(ScreenDisplayTest, AMovedWindowKeepsItsWholePicture) {
+  MakeEditAndButtonForm();
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$", "windowmove", "300", "100"});
+  ASSERT_TRUE(PumpUntil([&] { return Form->Left() == 300 && Form->Top() == 100; }));
+  Settle();
+  EXPECT_EQ(DifferingFromPicture(), 0);
+}
+
+// Hiding or showing a windowed control, on the form or on a tab sheet,
+// repaints its place at once; a label's new caption erases no control
+// beside it.
+TEST_F(ScreenDisplayTest, HiddenAndShownControlsAndNewCaptionsShowAtOnce) {
+  TEdit* edit = MakeEditAndButtonForm();
+  Form->SetHeight(260);
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(110, 50, 180, 120);
+  auto* sheet = new TTabSheet(Form.get());
+  sheet->SetCaption(u"Obecné");
+  sheet->SetPageControl(pages);
+  auto* box = new TCheckBox(Form.get());
+  box->SetParent(sheet);
+  box->SetBounds(8, 8, 120, 20);
+  box->SetCaption(u"MT940_SEPA");
+  auto* label = new TLabel(Form.get());
+  label->SetParent(Form.get());
+  label->SetAutoSize(false);
+  label->SetBounds(12, 180, 200, 40);
+  label->SetCaption(u"Banka");
+  auto* below = new TEdit(Form.get());
+  below->SetParent(Form.get());
+  below->SetBounds(12, 195, 180, 21);
+  below->SetText(u"Předčíslí");
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+  } steps[] = {
+      {"the edit hidden", [&] { edit->SetVisible(false); }},
+      {"the edit shown", [&] { edit->SetVisible(true); }},
+      {"the box on the sheet hidden", [&] { box->SetVisible(false); }},
+      {"the box on the sheet shown", [&] { box->SetVisible(true); }},
+      {"the label's caption changed", [&] { label->SetCaption(u"Komerční banka"); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    Settle();
+    EXPECT_EQ(DifferingFromPicture(), 0);
+  }
+}
+
+// The window's names as window lists read them (the Latin-1 hint where the
+// title fits it, UTF-8 where it does not, the UTF-8 one always)
+// and the application's icon on the window.
+TEST_F(ScreenDisplayTest, AWindowCarriesItsTitleAndTheApplicationIcon) {
+  const struct {
+    const char16_t* Title;
+    const char* Utf8;
+    const char* NameType;
+    std::string Name;
+  } cases[] = {
+      {u"nastavení", "nastavení", "STRING", "nastaven\xED"},
+      {u"Předčíslí účtu", "Předčíslí účtu", "UTF8_STRING", "Předčíslí účtu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Utf8);
+    MakeEditAndButtonForm();
+    Form->SetCaption(c.Title);
+    ShowForm();
+    std::vector<unsigned long> ids = Display->WindowsNamed(TZvVirtualDisplay::TitlePattern(c.Utf8));
+    ASSERT_EQ(ids.size(), 1u);
+    auto net = Display->Property(ids[0], "_NET_WM_NAME");
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->Type, "UTF8_STRING");
+    EXPECT_EQ(std::string(net->Bytes.begin(), net->Bytes.end()), c.Utf8);
+    auto name = Display->Property(ids[0], "WM_NAME");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->Type, c.NameType);
+    EXPECT_EQ(std::string(name->Bytes.begin(), name->Bytes.end()), c.Name);
+    auto icon = Display->Property(ids[0], "_NET_WM_ICON");
+    ASSERT_TRUE(icon);
+    ASSERT_GE(icon->Items.size(), 2u);
+    const TZvIconImage* app = Application()->Icon().Image();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(icon->Items[0], app->Width);
+    EXPECT_EQ(icon->Items[1], app->Height);
+    ASSERT_EQ(icon->Items.size(), 2u + size_t(app->Width) * size_t(app->Height));
+    // The icon's middle pixel as the application's icon has it, opaque.
+    const size_t middle = size_t(app->Height / 2) * size_t(app->Width) + size_t(app->Width / 2);
+    EXPECT_EQ(static_cast<uint32_t>(icon->Items[2 + middle]), 0xFF000000u | (app->Pixels[middle] & 0xFFFFFF));
+    Form.reset();
+    ZvPump();
+  }
+}
+
+// A hot-tracking page control highlights the tab under the mouse and
+// shows it plain again once the mouse leaves the window.
+TEST_F(ScreenDisplayTest, AHotTabIsPlainAgainOnceTheMouseLeavesTheWindow) {
   Form = std::make_unique<TForm>(nullptr);
   Form->SetBounds(200, 150, 300, 140);
   Form->SetCaption(u"Obrazovka");
-  auto* edit = new TEdit(Form.get());
-  edit->SetParent(Form.get());
-  edit->SetBounds(12, 12, 180, 21);
-  edit->SetText(u"Účet 123");
-  auto* button = new TButton(Form.get());
-  button->SetParent(Form.get());
-  button->SetBounds(12, 60, 90, 25);
-  button->SetCaption(u"OK");
+  auto* pages = new TPageControl(Form.get());
+  pages->SetParent(Form.get());
+  pages->SetBounds(10, 10, 280, 120);
+  pages->SetHotTrack(true);
+  for (const char16_t* caption : {u"Obecné", u"Výpisy"}) {
+    auto* sheet = new TTabSheet(Form.get());
+    sheet->SetCaption(caption);
+    sheet->SetPageControl(pages);
+  }
   ShowForm();
-  EXPECT_EQ(Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$"}), 0);
-  // The picture the pictures' tests would take of the form.
-  TZvCanvas picture(300, 140, clWhite);
-  ZvSetPaintTarget(&picture, Form->ClientToScreen(TPoint{0, 0}));
-  RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  ZvSetPaintTarget(nullptr);
-  std::vector<uint32_t> shot;
-  ASSERT_TRUE(PumpUntil([&] {
-    shot = Display->Screenshot(200, 150, 300, 140);
-    return !shot.empty() && (shot[size_t(15 * 300 + 15)] & 0xFFFFFF) == 0xFFFFFF;
-  }));
-  int differ = 0;
-  for (int y = 0; y < 140; ++y)
-    for (int x = 0; x < 300; ++x) {
-      uint32_t s = shot[size_t(y * 300 + x)];
-      TColor c = picture.GetPixel(x, y) & 0xFFFFFF;
-      TColor fromShot = ((s & 0xFF) << 16) | (s & 0xFF00) | ((s >> 16) & 0xFF);
-      if (c != fromShot) ++differ;
-    }
-  EXPECT_EQ(differ, 0);
+  const TRect tab = pages->TabRect(1);
+  const TPoint at = pages->ClientToScreen(TPoint{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+  auto moveTo = [&](int X, int Y) {
+    Display->Xdotool({"mousemove", std::to_string(X), std::to_string(Y)});
+    Settle();
+  };
+  moveTo(100, 400);
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
+  std::vector<uint32_t> plain = Display->Screenshot(origin.X, origin.Y, 300, 40);
+  moveTo(at.X, at.Y);
+  EXPECT_NE(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab under the mouse is not hot";
+  moveTo(100, 400);
+  EXPECT_EQ(Display->Screenshot(origin.X, origin.Y, 300, 40), plain) << "the tab stays hot";
+}
+
+// Without a window manager the display gives the keyboard back to nobody
+// when a window that had it goes: a hint shown and gone under the mouse
+// leaves the keyboard with the form, and typing goes on into the edit.
+TEST_F(ScreenDisplayTest, TypingGoesOnAfterAHintWindowCameAndWent) {
+  TEdit* edit = MakeEditAndButtonForm();
+  edit->SetText(u"");
+  Application()->HintPause = 100;
+  Application()->HintHidePause = 400;
+  auto* button = dynamic_cast<TButton*>(Form->Controls(1));
+  ASSERT_NE(button, nullptr);
+  button->SetHint(u"Uloží nastavení");
+  button->SetShowHint(true);
+  ShowForm();
+  edit->SetFocus();
+  Display->Xdotool({"type", "--delay", "30", "ab"});
+  Settle();
+  ASSERT_EQ(U8(edit->Text()), "ab");
+  // The mouse rests on the button until its hint shows, then goes.
+  const TPoint p = button->ClientToScreen(TPoint{10, 10});
+  Display->Xdotool({"mousemove", std::to_string(p.X), std::to_string(p.Y)});
+  bool hintShown = PumpUntil([] {
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h) && dynamic_cast<THintWindow*>(TWinControl::FindControl(h))) return true;
+    return false;
+  });
+  EXPECT_TRUE(hintShown);
+  Display->Xdotool({"mousemove", "20", "20"});
+  PumpUntil([] {
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h) && dynamic_cast<THintWindow*>(TWinControl::FindControl(h))) return false;
+    return true;
+  });
+  Settle();
+  Display->Xdotool({"type", "--delay", "30", "cd"});
+  Settle();
+  EXPECT_EQ(U8(edit->Text()), "abcd");
+}
+
+// The folder browser over many folders opens scrolled to its start folder;
+// the wheel scrolls the tree and the arrow keys move the selection, the
+// tree following it.
+TEST_F(ScreenDisplayTest, TheFolderTreeShowsItsStartAndFollowsTheWheelAndTheKeys) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("olvar-folder-tree-" + std::to_string(::getpid()));
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "slozka%02d", i);
+    std::filesystem::create_directories(root / name);
+  }
+  auto* browser = new TZvBrowseFolderForm(nullptr, u"Vyberte složku", U16((root / "slozka35").string()), 0,
+                                          U16(root.string()));
+  Form.reset(browser);
+  Form->SetLeft(200);
+  Form->SetTop(100);
+  ShowForm();
+  TTreeView* tree = browser->Tree();
+  auto row = [&](TTreeNode* ANode) {
+    std::vector<TTreeNode*> rows = tree->VisibleNodes();
+    return int(std::find(rows.begin(), rows.end(), ANode) - rows.begin());
+  };
+  const int page = tree->ClientRect().Height() / 16;
+  ASSERT_NE(tree->Selected(), nullptr);
+  EXPECT_EQ(U8(tree->Selected()->Text()), "slozka35");
+  const int start = row(tree->Selected());
+  EXPECT_GE(start, tree->TopIndex());
+  EXPECT_LT(start, tree->TopIndex() + page) << "the start folder is scrolled out of view";
+  // The wheel up over the tree, three notches.
+  const TPoint mid = tree->ClientToScreen(TPoint{tree->Width() / 2, tree->Height() / 2});
+  Display->Xdotool({"mousemove", std::to_string(mid.X), std::to_string(mid.Y)});
+  const int before = tree->TopIndex();
+  Display->Xdotool({"click", "--repeat", "3", "4"});
+  Settle();
+  EXPECT_LT(tree->TopIndex(), before) << "the wheel did not scroll the tree";
+  // The keys: the tree has the focus; Down moves on, and the tree follows.
+  tree->SetFocus();
+  Settle();
+  Display->Xdotool({"key", "Down", "Down"});
+  Settle();
+  ASSERT_NE(tree->Selected(), nullptr);
+  EXPECT_EQ(U8(tree->Selected()->Text()), "slozka37");
+  const int now = row(tree->Selected());
+  EXPECT_GE(now, tree->TopIndex());
+  EXPECT_LT(now, tree->TopIndex() + page) << "the selection went out of view";
+  Form.reset();
+  std::filesystem::remove_all(root);
+}
+
+// A typed folder that does not exist is refused with a line of text below
+// the edit: the tree, the edit and the buttons stay drawn.
+TEST_F(ScreenDisplayTest, ARefusedFolderLeavesTheFolderBrowserWhole) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("olvar-folder-refused-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "vypisy");
+  auto* browser = new TZvBrowseFolderForm(nullptr, u"Vyberte složku", U16(root.string()), BIF_EDITBOX | BIF_VALIDATE,
+                                          U16(root.string()));
+  Form.reset(browser);
+  Form->SetLeft(200);
+  Form->SetTop(100);
+  ShowForm();
+  ASSERT_EQ(DifferingFromPicture(), 0);
+  browser->PathEdit()->SetText(U16((root / "neni").string()));
+  browser->Confirm();
+  Settle();
+  EXPECT_EQ(browser->ModalResult(), mrNone) << "the missing folder was taken";
+  EXPECT_EQ(DifferingFromPicture(), 0);
+  Form.reset();
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(ScreenDisplayTest, TheKeyboardTypesIntoTimeAndDateEdits) {

@@ -25,14 +25,8 @@ class ZclPictures : public ZclBaseTest {
     c->SetParent(AParent);
     return c;
   }
-};
-
-TEST_F(ZclPictures, ButtonsInTheirStates) {
-  for (const char* mode : kModes) {
-    SCOPED_TRACE(mode);
-    SwitchMode(mode);
-    // The default look follows the focus: the focused button is shown on
-    // a form of its own.
+  // Buttons in their states on one form, pumped.
+  std::unique_ptr<TForm> ButtonsForm() {
     auto form = ZclMakeForm(420, 110);
     Put<TZCLButton>(form.get(), 10, 10, 90, 25, u"&Normal");
     Put<TZCLButton>(form.get(), 110, 10, 90, 25, u"&Default")->SetDefault(true);
@@ -44,6 +38,17 @@ TEST_F(ZclPictures, ButtonsInTheirStates) {
     command->SetCommandLinkHint(u"A note below the caption");
     command->SetDefault(true);
     ZvPump();
+    return form;
+  }
+};
+
+TEST_F(ZclPictures, ButtonsInTheirStates) {
+  for (const char* mode : kModes) {
+    SCOPED_TRACE(mode);
+    SwitchMode(mode);
+    // The default look follows the focus: the focused button is shown on
+    // a form of its own.
+    auto form = ButtonsForm();
     ZvExpectPicture(form.get(), std::string("buttons-") + mode);
 
     auto focusForm = ZclMakeForm(220, 45);
@@ -56,6 +61,32 @@ TEST_F(ZclPictures, ButtonsInTheirStates) {
     ZvPump();
     ZvExpectPicture(focusForm.get(), std::string("button-focused-") + mode);
   }
+}
+
+// The check itself: the buttons' picture matches its reference, and with
+// one accelerator's underline erased (the line under the "N" of "Normal",
+// a few pixels) it no longer does.
+TEST_F(ZclPictures, AnErasedUnderlineFailsTheCheck) {
+  SwitchMode("custom");
+  auto form = ButtonsForm();
+  TZvPictureFonts fonts;
+  TZvCanvas image(form->Width(), form->Height(), clWhite);
+  ZvPaintControl(form.get(), image);
+  const std::string reference = std::string(OLVAR_SOURCE_DIR) + "/tests/zcl_base/pictures/buttons-custom.png";
+  const std::string out = std::string(OLVAR_BINARY_DIR) + "/pictures";
+  ASSERT_TRUE(ZvPictureMatchesFile(image, reference, out, {24}));
+  // The underline is the lowest dark row inside the first button's frame.
+  int erased = 0;
+  for (int y = 32; y > 12 && erased == 0; --y)
+    for (int x = 12; x < 98; ++x)
+      if ((image.PixelRow(y)[x] & 0xFF) < 128) {
+        image.PixelRow(y)[x] = image.PixelRow(y + 1)[x];
+        ++erased;
+      }
+  image.MarkDirty();
+  EXPECT_GE(erased, 5);
+  EXPECT_LE(erased, 10);
+  EXPECT_FALSE(ZvPictureMatchesFile(image, reference, out, {24}));
 }
 
 TEST_F(ZclPictures, PanelsOfEveryColourKind) {

@@ -38,6 +38,39 @@ TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
   EXPECT_EQ(dynamic_cast<IZvImageListACe*>(base.get()), Images.get());
 }
 
+// The glyphs the shown controls draw are figures, not the numbered cells
+// that stand for images nobody drew (a numbered cell is a one-colour frame
+// one pixel inside the image): the buttoned edits' calculator, calendar
+// and folder (each disabled, normal and hot), the definable panel's mark,
+// the copy button of the message box.
+TEST_F(ZclBoxesTest, TheShownControlsGlyphsAreFiguresNotNumberedCells) {
+  auto numberedCell = [](TBitmap& b) {
+    const int w = b.Width(), h = b.Height();
+    const uint32_t c = b.ScanLine(1)[1] & 0xFFFFFF;
+    if (c == (uint32_t(clFuchsia) & 0xFFFFFF) || (b.ScanLine(0)[0] & 0xFFFFFF) == c) return false;
+    for (int x = 1; x < w - 1; ++x)
+      if ((b.ScanLine(1)[x] & 0xFFFFFF) != c || (b.ScanLine(h - 2)[x] & 0xFFFFFF) != c) return false;
+    for (int y = 1; y < h - 1; ++y)
+      if ((b.ScanLine(y)[1] & 0xFFFFFF) != c || (b.ScanLine(y)[w - 2] & 0xFFFFFF) != c) return false;
+    return true;
+  };
+  TBitmap cell;
+  Images->GetImageList(u"ComponentImages")->GetBitmap(16, cell);
+  ASSERT_TRUE(numberedCell(cell)) << "the check knows a numbered cell";
+  const struct {
+    const char16_t* List;
+    int First, Last;
+  } used[] = {{u"ComponentImages", 18, 35}, {u"ToolbarImages", 27, 27}, {u"ButtonImages", 27, 27}};
+  for (const auto& u : used) {
+    TZCLImageList* l = Images->GetImageList(u.List);
+    ASSERT_NE(l, nullptr) << U8(u.List);
+    for (int index = u.First; index <= u.Last; ++index) {
+      l->GetBitmap(index, cell);
+      EXPECT_FALSE(numberedCell(cell)) << U8(u.List) << " " << index;
+    }
+  }
+}
+
 // Every built-in list, cut from its strip at its first use, holds what
 // loading it at the registry's start gave: the same size and the same
 // pixels of every image, also in the colour set before the first use.

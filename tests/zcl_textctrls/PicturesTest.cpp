@@ -91,7 +91,7 @@ TEST_F(TextPicturesTest, TheDroppedListWithItsStyledBar) {
   RedrawWindow(c->ListHandle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   ZvSetPaintTarget(nullptr);
   EXPECT_TRUE(ZvPictureMatches(image, "tests/zcl_textctrls/pictures/combo-list-custom.png",
-                               TZvPictureTolerance{24, image.Width() * image.Height() / 200}));
+                               TZvPictureTolerance{24}));
 }
 
 }  // namespace

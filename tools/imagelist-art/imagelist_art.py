@@ -250,6 +250,47 @@ def grid_indicator(s, l, index, colour):
         s.set(l + 1, 1, colour)
 
 
+def edit_button_glyph(s, l, index):
+    """The buttoned edits' glyphs on 16 pixels, in sixes from 18: the
+    calculator (number edit), the calendar (date edit), the folder (path
+    edits); in each six two disabled (grey), two normal (black), two hot
+    (blue): the edit draws the second of a pair while it is enabled."""
+    kind, state = (index - 18) // 6, (index - 18) % 6 // 2
+    colour = [GREY, BLACK, BLUE][state]
+    if kind == 0:  # calculator: a body, a display, three rows of keys
+        s.frame(l + 3, 1, l + 13, 15, colour)
+        s.fill(l + 5, 3, l + 11, 6, colour)
+        for row in range(3):
+            for col in range(3):
+                s.fill(l + 5 + 2 * col, 8 + 2 * row, l + 6 + 2 * col, 9 + 2 * row, colour)
+    elif kind == 1:  # calendar: a page, its top band, two rings, the days
+        s.frame(l + 2, 3, l + 14, 15, colour)
+        s.fill(l + 2, 3, l + 14, 6, colour)
+        s.fill(l + 5, 1, l + 6, 4, colour)
+        s.fill(l + 10, 1, l + 11, 4, colour)
+        for row in range(3):
+            for col in range(4):
+                s.set(l + 4 + 2 * col, 8 + 2 * row, colour)
+    else:  # folder: the tab and the body
+        s.fill(l + 2, 3, l + 7, 5, colour)
+        s.frame(l + 1, 4, l + 15, 14, colour)
+        s.fill(l + 1, 6, l + 15, 7, colour)
+        s.fill(l + 2, 7, l + 14, 13, (255, 220, 120) if state else (224, 224, 224))
+
+
+def definable_panel_glyph(s, l):
+    """The definable panel's mark on 16 pixels: a form with a title bar,
+    rows of fields and the menu's three dots it opens with the right
+    button."""
+    s.frame(l, 2, l + 16, 14, BLUE)
+    s.fill(l, 2, l + 16, 5, BLUE)
+    for y in (6, 8, 10):
+        s.fill(l + 2, y, l + 5, y + 1, GREY)
+        s.fill(l + 6, y, l + 14, y + 1, BLACK)
+    for x in (10, 12, 14):
+        s.set(l + x, 3, WHITE)
+
+
 def draw(name, glyphs, width, height, images, variant=False):
     s = Strip(width * images, height)
     gw = width // glyphs
@@ -272,6 +313,10 @@ def draw(name, glyphs, width, height, images, variant=False):
                 else:
                     for k in range(3):
                         s.fill(l + 4 + 3 * k, height - 6, l + 6 + 3 * k, height - 4, colour)
+            elif name == "ToolbarImages" and i == 27:
+                definable_panel_glyph(s, l)
+            elif name == "ComponentImages" and 18 <= i < 36:
+                edit_button_glyph(s, l, i)
             elif name == "DBNavigatorImages2020" and i < 7:
                 navigator_glyph(s, l, i, STATE[g] or BLUE)
             elif name == "PopupMenuImages":
