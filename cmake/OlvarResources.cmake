@@ -23,6 +23,9 @@ function(olvar_resources target dir func)
   endif()
   file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.png ${CMAKE_SOURCE_DIR}/${dir}/*.jpg)
   list(SORT pictures)
+  # The pictures are read here, at configure time: a picture changed in
+  # place must configure the tree again, or the build keeps the old bytes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pictures})
   set(out ${CMAKE_BINARY_DIR}/resources/${func}.cpp)
   set(body "// Generated from ${dir} by cmake/OlvarResources.cmake.\n#include \"ZvResources.h\"\n\nnamespace {\n")
   set(entries "")

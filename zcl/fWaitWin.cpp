@@ -52,7 +52,7 @@ IRef<TZvFormWaitWinBoard> ZvFormWaitWinBoard() { return gFormBoard; }
 
 void fWaitWinInitialization() {
   // The framework's icon is the application's: every desktop window shows it.
-  Application()->SetIconMaker([](TIcon& AIcon) {
+  TApplication::SetIconMaker([](TIcon& AIcon) {
     std::unique_ptr<TIcon> icon(ZvNewApplicationIcon());
     if (const TZvIconImage* image = icon->Image()) AIcon.SetImage(std::make_unique<TZvIconImage>(*image));
   });

@@ -517,10 +517,19 @@ TApplication::~TApplication() {
   if (fHandle) DestroyWindow(fHandle);
 }
 
+namespace {
+std::function<void(TIcon&)>& IconMaker() {
+  static std::function<void(TIcon&)> maker;
+  return maker;
+}
+}  // namespace
+
+void TApplication::SetIconMaker(std::function<void(TIcon&)> AMaker) { IconMaker() = std::move(AMaker); }
+
 TIcon& TApplication::Icon() {
   if (!fIcon) {
     fIcon = std::make_unique<TIcon>();
-    if (fIconMaker) fIconMaker(*fIcon);
+    if (const auto& maker = IconMaker()) maker(*fIcon);
   }
   return *fIcon;
 }

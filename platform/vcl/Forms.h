@@ -320,7 +320,10 @@ class TApplication : public TComponent {
   // (empty: the desktop's own). It is drawn by the maker set, at its first
   // use: a run that shows nothing never paints it.
   TIcon& Icon();
-  void SetIconMaker(std::function<void(TIcon&)> AMaker) { fIconMaker = std::move(AMaker); }
+  // Who draws the icon, for every application object: set by a unit's
+  // start without making the application object (which would take over
+  // the handling of exceptions from then on).
+  static void SetIconMaker(std::function<void(TIcon&)> AMaker);
   bool Terminated() const { return fTerminated; }
   void Terminate();
   void ResetTerminated() { fTerminated = false; }
@@ -386,7 +389,6 @@ class TApplication : public TComponent {
 
  private:
   std::unique_ptr<TIcon> fIcon;
-  std::function<void(TIcon&)> fIconMaker;
   friend class TCustomForm;
   void HintTimerExpired();
   void StartHintTimer(unsigned AMilliseconds, bool AShowing);
