@@ -1001,6 +1001,8 @@ const LogRow kLogRows[] = {
     {u"ExceptionHooked", kPlain, nullptr}, {u"ObjectSpace", kPlain, nullptr}, {u"StoreDoc", kPlain, nullptr},
     {u"WageCalculator", kPlain, nullptr}, {u"EDI", kPlain, nullptr}, {u"GDIHandles", kGDI, nullptr},
     {u"HeaderAndRowsAmounts", kPlain, nullptr},
+    // The condition list's own: frames it cannot make, rows without values.
+    {u"ConditionList", kPlain, nullptr},
 };
 
 std::unique_ptr<TZvCustomLog> MakeLog(const LogRow& r) {
