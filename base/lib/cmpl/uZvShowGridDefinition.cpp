@@ -457,8 +457,14 @@ class TShowGridImporter {
 };
 
 void ImportInto(TZvShowGridDefinition& ATarget, const IRef<IZvXMLDOMDocument>& ADoc, const UnicodeString& ASource) {
+  // The file carries the whole grid: its counts, widths, conditions and
+  // cells start fresh, so nothing of a larger old grid stays hidden behind
+  // the counts. The name, the height and the settings a file may leave
+  // out stay the target's.
   auto copy = std::make_unique<TZvShowGridDefinition>();
   copy->Assign(&ATarget);
+  for (const char16_t* grid : {kColCount, kRowCount, kColWidths, kColConditions, kRowConditions, kCellsParams})
+    copy->DeleteByName(grid);
   TShowGridImporter(*copy, ASource).Run(ADoc);
   ATarget.Assign(copy.get());
 }
