@@ -431,7 +431,11 @@ void TZvDefinablePanel::ApplyHeaderLine(TZvParameters* AParams) {
 
 void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
   const UnicodeString userField = AParams->ParamAsString(u"UserFieldName", UnicodeString());
-  const UnicodeString name = AParams->ParamAsString(u"Name", UnicodeString());
+  bool userDefined = false;
+  const bool heading = ReadBool(AParams, u"IsUserDefined", userDefined) && userDefined;
+  // A heading goes by the name its label gets, so a second apply finds it.
+  const UnicodeString stored = AParams->ParamAsString(u"Name", UnicodeString());
+  const UnicodeString name = heading ? ZvSectionHeadingName(stored) : stored;
   TZvComponentsBackGroundPanel* item = nullptr;
   for (int i = 0; i < ControlCount() && !item; ++i)
     if (SameText(Controls(i)->Name(), name)) item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i));
@@ -452,11 +456,10 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
       }
     }
   }
-  bool userDefined = false;
-  if (ReadBool(AParams, u"IsUserDefined", userDefined) && userDefined) {
+  if (heading) {
     const UnicodeString captions = AParams->ParamAsString(u"InLabelCaptions", UnicodeString());
-    fSectionHeadings->Add(name + u";" + captions);
-    if (!item) item = CreateOrUpdateUserSectionHeadings(fSectionHeadings, fSectionHeadings, false);
+    TZvLabelMovablePanel* label = ApplySectionHeading(name, captions);
+    if (!item) item = label;
   }
   // An item the definition names but the form lacks: nothing to apply.
   if (!item) return;
