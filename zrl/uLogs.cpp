@@ -1079,6 +1079,20 @@ std::vector<UnicodeString> ZvLogNames() {
   return r;
 }
 
+bool ZvStoredIntInRange(StringView AWhere, StringView AName, StringView AText, int64_t ALo, int64_t AHi,
+                        int64_t& AValue) {
+  int64_t v = 0;
+  if (TryStrToInt64(Trim(AText), v) && v >= ALo && v <= AHi) {
+    AValue = v;
+    return true;
+  }
+  CFxLog::Log(&ZvSysLog(), llWarning,
+              u"%s: ulo\u017een\u00e1 hodnota %s=\"%s\" nen\u00ed cel\u00e9 \u010d\u00edslo od %d do %d, polo\u017eka "
+              u"se vynech\u00e1v\u00e1.",
+              {UnicodeString(AWhere), UnicodeString(AName), UnicodeString(AText), ALo, AHi});
+  return false;
+}
+
 TZvSysLog& ZvSysLog() { return static_cast<TZvSysLog&>(*Logs().logs.front()); }
 
 TZvErrorLog& ZvErrorLog() { return static_cast<TZvErrorLog&>(*ZvLogByName(u"FailedQueries")); }

@@ -1197,6 +1197,8 @@ void KillMessage(HWND Wnd, UINT Msg);
 // ignore case, unknown ones are skipped).
 UnicodeString ZvGetMultiGridProperties(TZvMultiGrid* AGrid);
 void ZvSetMultiGridProperties(TZvMultiGrid* AGrid, const UnicodeString& AText);
+// The widest column a stored width may ask for, before scaling.
+inline constexpr int kZvMultiGridMaxStoredWidth = 10000;
 // A typed number made readable by the user's settings: blanks trimmed,
 // thousand separators dropped, "." and "," as the decimal separator.
 UnicodeString ZvCorrectFloatText(const UnicodeString& AText);
