@@ -54,6 +54,20 @@ bool ReadInt(TZvParameters* AParams, const char16_t* AName, int& AValue) {
   return true;
 }
 
+// A stored number of an item's line within its range: one out of it (a
+// width below 1, a place the scaling would overflow, a colour source the
+// panel does not know) is skipped with one log line, the rest of the line
+// applied.
+bool ReadIntIn(TZvParameters* AParams, const char16_t* AName, int ALo, int AHi, int& AValue) {
+  TZvParameter* p = AParams->ParamByName(AName);
+  if (!p) return false;
+  int64_t v = 0;
+  if (!ZvStoredIntInRange(u"Definice panelu", AName, p->GetAsString(), ALo, AHi, v)) return false;
+  AValue = static_cast<int>(v);
+  return true;
+}
+constexpr int kMaxStoredPlace = 32767;
+
 bool ReadColor(TZvParameters* AParams, const char16_t* AName, TColor& AValue) {
   TZvParameter* p = AParams->ParamByName(AName);
   if (!p) return false;
@@ -465,16 +479,16 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
   if (!item) return;
 
   int v = 0;
-  if (ReadInt(AParams, u"TabOrder", v)) item->SetTabOrder(v);
-  if (ReadInt(AParams, u"UserTabOrder", v)) item->SetUserTabOrder(v);
-  if (ReadInt(AParams, u"Left", v)) item->SetLeft_Corrected(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"UserLeft", v)) item->SetUserLeft(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Top", v)) item->SetTop_Corrected(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"UserTop", v)) item->SetUserTop(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Width", v)) item->SetWidth(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Height", v)) item->SetHeight(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"ColumnNr", v)) item->ColumnNr = v;
-  if (ReadInt(AParams, u"PosNr", v)) item->PosNr = v;
+  if (ReadIntIn(AParams, u"TabOrder", -1, 100000, v)) item->SetTabOrder(v);
+  if (ReadIntIn(AParams, u"UserTabOrder", -1, 100000, v)) item->SetUserTabOrder(v);
+  if (ReadIntIn(AParams, u"Left", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetLeft_Corrected(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"UserLeft", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetUserLeft(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Top", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetTop_Corrected(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"UserTop", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetUserTop(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Width", 1, kMaxStoredPlace, v)) item->SetWidth(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Height", 1, kMaxStoredPlace, v)) item->SetHeight(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"ColumnNr", -1, 100000, v)) item->ColumnNr = v;
+  if (ReadIntIn(AParams, u"PosNr", -1, 100000, v)) item->PosNr = v;
   bool flag = false;
   item->SetReEvaluateLayoutConditionsOnChange(ReadBool(AParams, u"ReEvaluateLayoutConditionsOnChange", flag) && flag);
   item->SetUserFieldName(userField);
@@ -484,7 +498,7 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
     item->SetInLabelCaptions(item->GetOriginalCaptions());
   item->DefaultLeftDistanceChanged();
   item->SetForcedReadOnlyByDefinition(ReadBool(AParams, u"FReadOnly", flag) && flag);
-  if (ReadInt(AParams, u"ColorSourceType", v)) {
+  if (ReadIntIn(AParams, u"ColorSourceType", 0, 2, v)) {
     item->SetColorSourceType(v);
     TColor c;
     if (ReadColor(AParams, u"OwnForColor", c)) item->SetOwnForColor(c);
