@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "FileSupport.h"
+#include "LogSupport.h"
 #include "ZvErrorSupport.h"
 #include "uError.h"
 #include "uZvShowGridDefinition.h"
@@ -249,6 +251,41 @@ TEST_F(ShowGridDefinition, ExportCarriesEveryCharacterXMLCanCarry) {
     EXPECT_EQ(e.Message(), u"Text prvku \"CellData\" obsahuje znak U+0001, kter\u00fd nelze zapsat do XML.");
   }
   EXPECT_FALSE(std::filesystem::exists(FilePath("bad.xml")));
+}
+
+// Numbers of the file out of their range are not taken, one log line each;
+// the rest of the file is.
+TEST_F(ShowGridDefinition, StoredNumbersOutOfRangeAreSkipped) {
+  struct TCase {
+    const char* Xml;  // inside <ShowGridDefinition>
+    std::function<int(TZvShowGridDefinition&)> Read;
+    int Expected;
+    const char* Logged;
+  };
+  const TCase cases[] = {
+      {"<TimeOut>-5</TimeOut>", [](TZvShowGridDefinition& d) { return d.GetTimeOut(); }, 300, "TimeOut=\"-5\""},
+      {"<AggregateTimeout>-1</AggregateTimeout>", [](TZvShowGridDefinition& d) { return d.GetAggregateTimeout(); },
+       1000, "AggregateTimeout=\"-1\""},
+      {"<Height>-40</Height>", [](TZvShowGridDefinition& d) { return d.GetHeight(); }, 0, "Height=\"-40\""},
+      {"<Height>2000000000</Height>", [](TZvShowGridDefinition& d) { return d.GetHeight(); }, 0, "Height="},
+      {"<Cols><Col><Width>-300</Width></Col></Cols>", [](TZvShowGridDefinition& d) { return d.GetColWidths(0); }, 80,
+       "Width=\"-300\""},
+      {"<Cells><CellRow><Cell><CellType>99</CellType></Cell></CellRow></Cells>",
+       [](TZvShowGridDefinition& d) { return d.GetCellType(0, 0); }, 0, "CellType=\"99\""},
+      {"<Cells><CellRow><Cell><CellType>3</CellType></Cell></CellRow></Cells>",
+       [](TZvShowGridDefinition& d) { return d.GetCellType(0, 0); }, 3, ""},
+      {"<TimeOut>450</TimeOut>", [](TZvShowGridDefinition& d) { return d.GetTimeOut(); }, 450, ""},
+  };
+  for (const TCase& c : cases) {
+    Write("n.xml", std::string("<ShowGridDefinition>") + c.Xml + "<SQLExpr>select 2</SQLExpr></ShowGridDefinition>");
+    TZvShowGridDefinition d;
+    TLogToMemory log(ZvSysLog());
+    d.XMLImport(FileName("n.xml"));
+    EXPECT_EQ(c.Read(d), c.Expected) << c.Xml;
+    EXPECT_EQ(d.GetSQLExpr(), u"select 2") << c.Xml;
+    if (*c.Logged) EXPECT_NE(log.Text().find(std::string("uložená hodnota ") + c.Logged), std::string::npos) << log.Text();
+    else EXPECT_EQ(log.Text().find("uložená hodnota"), std::string::npos) << log.Text();
+  }
 }
 
 TEST_F(ShowGridDefinition, ImportReadsHeightAndBoldText) {
