@@ -613,6 +613,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
     int IndexOf(const TBytes& Item);
     void AddItem(const TBytes& Item);
     void DeleteItem(const TBytes& Item);
+    // Many at once: one pass over the list, not one erase each.
+    void DeleteItems(const std::vector<TBytes>& AItems);
     void InvertItem(const TBytes& Item);
     bool CurrentRowSelected();
     void SetCurrentRowSelected(bool Value);

@@ -89,6 +89,24 @@ void TZvMultiGrid::TZvBookmarkList::DeleteItem(const TBytes& Item) {
   if (Find(Item, i)) RemoveAt(i);
 }
 
+void TZvMultiGrid::TZvBookmarkList::DeleteItems(const std::vector<TBytes>& AItems) {
+  std::vector<bool> gone(FList.size(), false);
+  bool any = false;
+  for (const TBytes& item : AItems) {
+    int i = 0;
+    if (!item.empty() && Find(item, i)) gone[static_cast<size_t>(i)] = any = true;
+  }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < FList.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) FList[kept] = std::move(FList[i]);
+    ++kept;
+  }
+  FList.resize(kept);
+  ForgetSearch();
+}
+
 void TZvMultiGrid::TZvBookmarkList::InvertItem(const TBytes& Item) {
   if (Item.empty()) return;
   int i = 0;

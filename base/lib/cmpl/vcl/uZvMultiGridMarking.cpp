@@ -200,7 +200,7 @@ void TZvMultiGrid::InvertSelectedRows() {
     std::vector<TBytes> marked;
     for (int i = 0; i < FBookmarks->Count(); ++i) marked.push_back(FBookmarks->GetItem(i));
     SelectAll();
-    for (const TBytes& b : marked) FBookmarks->DeleteItem(b);
+    FBookmarks->DeleteItems(marked);
     ds->GotoBookmark(keep);
     fSelectedRowsChanged = true;
   };
