@@ -132,6 +132,27 @@ void BM_FindAmong50000Marks(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAmong50000Marks)->Unit(benchmark::kMicrosecond);
 
+// Inverting the marks of a grid with every other row marked (rows/s).
+void BM_InvertSelectedRows(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TGridRig rig(n, 2);
+  TZvMultiGridOptions o = rig.Grid->Options();
+  o.Include(goMultiSelect);
+  rig.Grid->SetOptions(o);
+  TZvMultiGrid::TZvBookmarkList* marks = rig.Grid->SelectedRows();
+  rig.Data->DisableControls();
+  rig.Data->First();
+  for (int i = 0; i < n; ++i) {
+    if (i % 2 == 0) marks->AddItem(rig.Data->Bookmark().Bytes());
+    rig.Data->Next();
+  }
+  rig.Data->EnableControls();
+  for (auto _ : state) rig.Grid->InvertSelectedRows();
+  if (marks->Count() != n / 2) state.SkipWithError("wrong marks");
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_InvertSelectedRows)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 namespace {

@@ -50,6 +50,24 @@ void BM_ParseUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseUnit)->Unit(benchmark::kMillisecond);
 
+// A unit of 500,000 sibling declarations ("var V<n>: Integer;"), each
+// looked for among its siblings by name as it is declared (lines/s).
+void BM_ParseSiblings(benchmark::State& state) {
+  TStringList unit;
+  unit.Add(u"unit Siblings;");
+  unit.Add(u"interface");
+  for (int v = 0; v < state.range(0); ++v) unit.Add(u"var V" + IntToStr(v) + u": Integer;");
+  unit.Add(u"implementation");
+  unit.Add(u"end.");
+  for (auto _ : state) {
+    TQxPasPar parser;
+    parser.Parse(&unit, u"-loc-", true);
+    benchmark::DoNotOptimize(parser.RootEntity()->ChildCount());
+  }
+  state.SetItemsProcessed(state.iterations() * unit.Count());
+}
+BENCHMARK(BM_ParseSiblings)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 struct TBigTree {
   TBigTree() {
     GeneratedUnit(Unit);

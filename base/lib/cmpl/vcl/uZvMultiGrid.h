@@ -613,7 +613,9 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
     int IndexOf(const TBytes& Item);
     void AddItem(const TBytes& Item);
     void DeleteItem(const TBytes& Item);
-    // Many at once: one pass over the list, not one erase each.
+    // Many at once: sorted and merged, or taken out in one pass, not one
+    // insert or erase each.
+    void AddItems(std::vector<TBytes> AItems);
     void DeleteItems(const std::vector<TBytes>& AItems);
     void InvertItem(const TBytes& Item);
     bool CurrentRowSelected();

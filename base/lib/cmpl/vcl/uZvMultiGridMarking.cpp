@@ -164,11 +164,13 @@ void TZvMultiGrid::SelectAll() {
         const TBookmark keep = ds->Bookmark();
         ds->First();
         int n = 0;
+        std::vector<TBytes> all;
         while (!ds->Eof()) {
-          FBookmarks->AddItem(ds->Bookmark().Bytes());
+          all.push_back(ds->Bookmark().Bytes());
           Progress(++n);
           ds->Next();
         }
+        FBookmarks->AddItems(std::move(all));
         ds->GotoBookmark(keep);
       });
     }
