@@ -1,7 +1,8 @@
 // The in-memory table with five fields (integer, wide string 40, float,
 // date-time, Boolean): appending rows, sorting on two fields, locating the
-// last key and walking the table under a 40-buffer link, beside a plain
-// vector of structs as the floor. Rates are rows per second; "bytes/row"
+// last key, going to every other row's bookmark in a scrambled order (at
+// 100,000 and 1,000,000 rows) and walking the table under a 40-buffer link,
+// beside a plain vector of structs as the floor. Rates are rows per second; "bytes/row"
 // is the row's data area.
 #include <benchmark/benchmark.h>
 

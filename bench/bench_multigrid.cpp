@@ -1,8 +1,9 @@
 // The multi-line grid: twenty columns on two lines over 100,000 records of
 // a memory data set, painted whole into a 1920 x 1080 client, a record move
 // painted from the row cache, the layouts rebuilt with 200 columns, and a
-// search in a list of 50,000 marks; marking all, inverting and marking
-// 10,000 identifiers over 100,000 data items.
+// search in a list of 50,000 marks, inverting the marks of 50,000 and
+// 500,000 rows half marked; marking all, inverting and marking 10,000
+// identifiers over 100,000 data items.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,7 +1,8 @@
 // The script parser: reading a generated unit of 10,000 lines (300
 // routines, 50 classes; lines/s), the completion query over a tree of some
 // 20,000 entities with an empty filter and with "Ab" (calls/s), and the
-// parameter hint asked again on the same line (answered from the last query).
+// parameter hint asked again on the same line (answered from the last query);
+// units of 50,000 and 500,000 sibling declarations.
 #include <benchmark/benchmark.h>
 
 #include "StringList.h"
