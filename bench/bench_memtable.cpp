@@ -1,7 +1,8 @@
 // The in-memory table with five fields (integer, wide string 40, float,
 // date-time, Boolean): appending rows, sorting on two fields, locating the
-// last key and walking the table under a 40-buffer link, beside a plain
-// vector of structs as the floor. Rates are rows per second; "bytes/row"
+// last key, going to every other row's bookmark in a scrambled order (at
+// 100,000 and 1,000,000 rows) and walking the table under a 40-buffer link,
+// beside a plain vector of structs as the floor. Rates are rows per second; "bytes/row"
 // is the row's data area.
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,25 @@ void BM_Append(benchmark::State& state) {
   state.counters["bytes/row"] = bytes;
 }
 BENCHMARK(BM_Append)->Unit(benchmark::kMillisecond);
+
+// Going to each of the marked rows' bookmarks in turn, as copying marked
+// rows does: every other row of the table marked, in a scrambled order
+// (bookmarks/s).
+void BM_GotoMarkedBookmarks(benchmark::State& state) {
+  const int n = int(state.range(0));
+  auto t = NewTable();
+  Fill(*t, n);
+  std::vector<TBookmark> marks;
+  t->DisableControls();
+  for (t->First(); !t->Eof(); t->Next())
+    if (t->RecNo() % 2 == 0) marks.push_back(t->GetBookmark());
+  for (size_t i = 0; i < marks.size(); ++i) std::swap(marks[i], marks[(i * 7919) % marks.size()]);
+  for (auto _ : state)
+    for (const TBookmark& b : marks) t->GotoBookmark(b);
+  t->EnableControls();
+  state.SetItemsProcessed(state.iterations() * int64_t(marks.size()));
+}
+BENCHMARK(BM_GotoMarkedBookmarks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SortTwoFields(benchmark::State& state) {
   auto t = NewTable();

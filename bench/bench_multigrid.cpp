@@ -1,8 +1,9 @@
 // The multi-line grid: twenty columns on two lines over 100,000 records of
 // a memory data set, painted whole into a 1920 x 1080 client, a record move
 // painted from the row cache, the layouts rebuilt with 200 columns, and a
-// search in a list of 50,000 marks; marking all, inverting and marking
-// 10,000 identifiers over 100,000 data items.
+// search in a list of 50,000 marks, inverting the marks of 50,000 and
+// 500,000 rows half marked; marking all, inverting and marking 10,000
+// identifiers over 100,000 data items.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -131,6 +132,27 @@ void BM_FindAmong50000Marks(benchmark::State& state) {
   state.counters["marks"] = marks->Count();
 }
 BENCHMARK(BM_FindAmong50000Marks)->Unit(benchmark::kMicrosecond);
+
+// Inverting the marks of a grid with every other row marked (rows/s).
+void BM_InvertSelectedRows(benchmark::State& state) {
+  const int n = int(state.range(0));
+  TGridRig rig(n, 2);
+  TZvMultiGridOptions o = rig.Grid->Options();
+  o.Include(goMultiSelect);
+  rig.Grid->SetOptions(o);
+  TZvMultiGrid::TZvBookmarkList* marks = rig.Grid->SelectedRows();
+  rig.Data->DisableControls();
+  rig.Data->First();
+  for (int i = 0; i < n; ++i) {
+    if (i % 2 == 0) marks->AddItem(rig.Data->Bookmark().Bytes());
+    rig.Data->Next();
+  }
+  rig.Data->EnableControls();
+  for (auto _ : state) rig.Grid->InvertSelectedRows();
+  if (marks->Count() != n / 2) state.SkipWithError("wrong marks");
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_InvertSelectedRows)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The script parser: reading a generated unit of 10,000 lines (300
 // routines, 50 classes; lines/s), the completion query over a tree of some
 // 20,000 entities with an empty filter and with "Ab" (calls/s), and the
-// parameter hint asked again on the same line (answered from the last query).
+// parameter hint asked again on the same line (answered from the last query);
+// units of 50,000 and 500,000 sibling declarations.
 #include <benchmark/benchmark.h>
 
 #include "StringList.h"
@@ -49,6 +50,24 @@ void BM_ParseUnit(benchmark::State& state) {
   state.SetLabel("lines/s");
 }
 BENCHMARK(BM_ParseUnit)->Unit(benchmark::kMillisecond);
+
+// A unit of 500,000 sibling declarations ("var V<n>: Integer;"), each
+// looked for among its siblings by name as it is declared (lines/s).
+void BM_ParseSiblings(benchmark::State& state) {
+  TStringList unit;
+  unit.Add(u"unit Siblings;");
+  unit.Add(u"interface");
+  for (int v = 0; v < state.range(0); ++v) unit.Add(u"var V" + IntToStr(v) + u": Integer;");
+  unit.Add(u"implementation");
+  unit.Add(u"end.");
+  for (auto _ : state) {
+    TQxPasPar parser;
+    parser.Parse(&unit, u"-loc-", true);
+    benchmark::DoNotOptimize(parser.RootEntity()->ChildCount());
+  }
+  state.SetItemsProcessed(state.iterations() * unit.Count());
+}
+BENCHMARK(BM_ParseSiblings)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct TBigTree {
   TBigTree() {

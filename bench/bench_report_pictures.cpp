@@ -13,6 +13,7 @@
 #include "QRCtrls.h"
 #include "ReportBench.h"
 #include "StringList.h"
+#include "iZCLGraphic.h"
 #include "uZCLChart.h"
 
 namespace {
@@ -63,32 +64,39 @@ void BM_BlobPictures(benchmark::State& state) {
 BENCHMARK(BM_BlobPictures)->Unit(benchmark::kMillisecond);
 
 // The refusal of a few bytes claiming 16384 x 16384 pixels (the PNG with
-// one row of data, the JPEG that ends after its first blocks), with the
-// process's peak resident memory afterwards.
+// one row of data, the JPEG that ends after its first blocks), and the GIF
+// of 35 bytes whose 8191 x 8191 screen holds one pixel (read as that
+// pixel), with the process's peak resident memory afterwards.
 void BM_PictureBombs(benchmark::State& state) {
-  static const char* kSeeds[] = {"png_huge_header", "jpeg_huge_header"};
-  static const char16_t* kFormats[] = {u"png", u"jpg"};
+  static const char* kSeeds[] = {"png_huge_header", "jpeg_huge_header", "gif_huge_screen"};
+  static const char16_t* kFormats[] = {u"png", u"jpg", nullptr};  // the GIF by the stored-picture path
   const size_t which = size_t(state.range(0));
   std::ifstream f(std::string(OLVAR_SOURCE_DIR) + "/fuzz/corpus/graphics/" + kSeeds[which], std::ios::binary);
   const TBytes bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const TZvPictureFormat* format = TPicture::FindFormat(kFormats[which]);
-  int refused = 0;
+  const TZvPictureFormat* format = kFormats[which] ? TPicture::FindFormat(kFormats[which]) : nullptr;
+  int defused = 0;
   for (auto _ : state) {
     TMemoryStream s(bytes);
     TBitmap b;
     try {
-      format->Load(s, b);
+      if (format) {
+        format->Load(s, b);
+      } else {
+        std::unique_ptr<TGraphic> g(ZCLGraphic::NewGraphic(&s, true));
+        if (g) g->AssignToBitmap(b);
+      }
+      defused += int64_t{b.Width()} * b.Height() <= 1;
     } catch (const EInvalidGraphic&) {
-      ++refused;
+      ++defused;
     }
   }
-  if (refused != int(state.iterations())) state.SkipWithError("a bomb was read");
+  if (defused != int(state.iterations())) state.SkipWithError("a bomb was read");
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   state.counters["peak_MB"] = double(u.ru_maxrss) / 1024;
   state.SetLabel(kSeeds[which]);
 }
-BENCHMARK(BM_PictureBombs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureBombs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RichTextPages(benchmark::State& state) {
   TBenchReportBase report;

@@ -1,13 +1,16 @@
 // The decoders of the persist-action, application-server and TCP method
-// texts. Each keeps its last match; one decoder belongs to one owner on one
+// texts. Each keeps its last split; one decoder belongs to one owner on one
 // thread (no state is shared between decoders).
+//
+// The texts are split at their "?" separators in one pass, never by a
+// backtracking pattern: a message of megabytes (a TCP dump) splits in
+// linear time. The parts are those the greedy patterns
+// "(?s)(.*)\?(O|C)(\d+)(.*)" and "(.*)\?(.*)\?(\d+)\?(.*)" give.
 #pragma once
 
-#include <memory>
+#include <array>
 
 #include "iProfilerDataDecoder.h"
-
-class TZvRegEx;
 
 class TZvCustomDataDecoder : public TInterfacedObject, public virtual IZvProfilerDataDecoder {
  public:
@@ -16,16 +19,27 @@ class TZvCustomDataDecoder : public TInterfacedObject, public virtual IZvProfile
   bool Decode(const UnicodeString& AMethod) override;
 
  protected:
-  // Sets the decoder's pattern; called once, when the expression is made.
-  virtual void InitRegex() {}
-  TZvRegEx& GetRegex();
-  // The group's text of the last match; empty for a group that took no part.
+  static constexpr int kMaxGroups = 5;
+  // Splits fText into the groups (1-based); false when the text has not
+  // the decoder's form.
+  virtual bool Split() = 0;
+  void SetGroup(int AIndex, size_t AFrom, size_t ATo);
+  // The group's text of the last split; empty for a group that took no part.
   UnicodeString Group(int AIndex);
   // The group's digits as an integer; -1 when they are none or too large.
   int32_t GroupInteger(int AIndex);
+  // "name?O12rest": the last "?" followed by O or C and a digit; the parts
+  // name, O or C, the digits, the rest.
+  bool SplitAction();
+
+  UnicodeString fText;
 
  private:
-  std::unique_ptr<TZvRegEx> fRegex;
+  struct TSpan {
+    size_t From = 0, To = 0;
+    bool Taken = false;
+  };
+  std::array<TSpan, kMaxGroups + 1> fGroups{};
 };
 
 // "Execute?O12<parameters>": operation, object or class action, number,
@@ -63,7 +77,7 @@ class TZvPSAMethodDecoder : public TZvCustomDataDecoder, public virtual IZvPSAMe
   UnicodeString GetParams() override { return Group(4); }
 
  protected:
-  void InitRegex() override;
+  bool Split() override { return SplitAction(); }
 };
 
 class TZvSRVMethodDecoder : public TZvCustomDataDecoder, public virtual IZvSRVMethodDecoder {
@@ -73,7 +87,7 @@ class TZvSRVMethodDecoder : public TZvCustomDataDecoder, public virtual IZvSRVMe
   int32_t GetActionCode() override { return GroupInteger(3); }
 
  protected:
-  void InitRegex() override;
+  bool Split() override;
 };
 
 class TZvTCPMethodDecoder : public TZvCustomDataDecoder, public virtual IZvTCPMethodDecoder {
@@ -86,5 +100,5 @@ class TZvTCPMethodDecoder : public TZvCustomDataDecoder, public virtual IZvTCPMe
   static UnicodeString CommandName(int32_t ACode);
 
  protected:
-  void InitRegex() override;
+  bool Split() override;
 };

@@ -1001,6 +1001,8 @@ const LogRow kLogRows[] = {
     {u"ExceptionHooked", kPlain, nullptr}, {u"ObjectSpace", kPlain, nullptr}, {u"StoreDoc", kPlain, nullptr},
     {u"WageCalculator", kPlain, nullptr}, {u"EDI", kPlain, nullptr}, {u"GDIHandles", kGDI, nullptr},
     {u"HeaderAndRowsAmounts", kPlain, nullptr},
+    // The condition list's own: frames it cannot make, rows without values.
+    {u"ConditionList", kPlain, nullptr},
 };
 
 std::unique_ptr<TZvCustomLog> MakeLog(const LogRow& r) {
@@ -1075,6 +1077,20 @@ std::vector<UnicodeString> ZvLogNames() {
   std::vector<UnicodeString> r;
   for (auto& l : Logs().logs) r.push_back(l->Name());
   return r;
+}
+
+bool ZvStoredIntInRange(StringView AWhere, StringView AName, StringView AText, int64_t ALo, int64_t AHi,
+                        int64_t& AValue) {
+  int64_t v = 0;
+  if (TryStrToInt64(Trim(AText), v) && v >= ALo && v <= AHi) {
+    AValue = v;
+    return true;
+  }
+  CFxLog::Log(&ZvSysLog(), llWarning,
+              u"%s: ulo\u017een\u00e1 hodnota %s=\"%s\" nen\u00ed cel\u00e9 \u010d\u00edslo od %d do %d, polo\u017eka "
+              u"se vynech\u00e1v\u00e1.",
+              {UnicodeString(AWhere), UnicodeString(AName), UnicodeString(AText), ALo, AHi});
+  return false;
 }
 
 TZvSysLog& ZvSysLog() { return static_cast<TZvSysLog&>(*Logs().logs.front()); }

@@ -513,6 +513,13 @@ TZvCustomLog& ZvLogsManagerLog();
 // Every registered log, in registration order, under the registry's lock.
 void ZvForEachLog(const std::function<void(TZvCustomLog&)>& proc);
 
+// A whole number of stored settings taken only within its range: text that
+// is no number, or one outside [ALo, AHi], is refused with one line in the
+// system log naming where it was stored, so the caller skips that item and
+// applies the rest of the line.
+bool ZvStoredIntInRange(StringView AWhere, StringView AName, StringView AText, int64_t ALo, int64_t AHi,
+                        int64_t& AValue);
+
 // Unit start: creates the logs and the logs manager (with its timer in
 // programs), then records the command line (secret values masked) and the
 // framework's folders in the system log. The end frees them in reverse.

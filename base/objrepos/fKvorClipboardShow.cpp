@@ -229,6 +229,9 @@ void TZvKvorClipboardShowDialog::btnSaveClick(TObject*) {
   // is whole: a failed save leaves no half file and keeps the old one.
   try {
     doc->SaveToFile(fileName, kXMLUtf8);
+  } catch (const EXMLDocError& e) {
+    // A text the file cannot carry: said with the file's failure.
+    ShowMessage(SZvKvorSaveCaption, Format(SZvKvorSaveFailed, {fileName}) + u"\r\n" + e.Message(), mdError);
   } catch (const Exception&) {
     ShowMessage(SZvKvorSaveCaption, Format(SZvKvorSaveFailed, {fileName}), mdError);
   }

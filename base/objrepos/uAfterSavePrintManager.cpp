@@ -84,8 +84,17 @@ void TZvAfterSavePrintPoint::LoadFromParams(TZvParameters* AParams) {
   auto* p = dynamic_cast<TZvParameters*>(AParams->ParamByName(ZRLGuid::Pack(fID)));
   if (!p) return;
   const int32_t version = p->ParamAsInteger(u"Version", 0);
-  fTarget = static_cast<TZvAspTargetOption>(p->ParamAsInteger(u"Target", 0));
-  fPrintTarget = static_cast<TZvReportTargetOption>(p->ParamAsInteger(u"PrintTarget", 0));
+  // A target the program does not know would warn at every save: it is
+  // skipped with one log line, and the point does nothing.
+  int64_t target = 0;
+  if (TZvParameter* t = p->ParamByName(u"Target"))
+    if (ZvStoredIntInRange(u"Bod po ulo\u017een\u00ed", u"Target", t->GetAsString(), atoNothing, atoB2BExport, target))
+      fTarget = static_cast<TZvAspTargetOption>(target);
+  int64_t printTarget = 0;
+  if (TZvParameter* t = p->ParamByName(u"PrintTarget"))
+    if (ZvStoredIntInRange(u"Bod po ulo\u017een\u00ed", u"PrintTarget", t->GetAsString(), rtoPreview, rtoKVOREmail,
+                           printTarget))
+      fPrintTarget = static_cast<TZvReportTargetOption>(printTarget);
   fShowRoll = p->ParamAsBoolean(u"ShowRoll", true);
   fUseRollID = p->ParamAsString(u"UseRollID", kNullOID);
   fPrintToFileCommandItems = p->ParamAsString(u"PrintToFileCommandItems", u"");

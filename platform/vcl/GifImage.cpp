@@ -3,6 +3,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,15 +40,15 @@ void TGIFImage::LoadFromStream(TStream& AStream) {
     throw EInvalidGraphic(u"Invalid GIF image");
   };
   if (gif->SWidth <= 0 || gif->SHeight <= 0 || !ZvPictureFits(uint64_t(gif->SWidth), uint64_t(gif->SHeight))) fail();
-  // Only the first frame is shown. It is decoded a row at a time into the
-  // screen rather than read whole first: a frame's own size is whatever its
-  // descriptor claims (up to 65535 x 65535), and a few bytes claiming a huge
-  // one must not make the reader set aside gigabytes before the data runs out.
+  // Only the first frame is shown, and the picture is what it paints: the
+  // frame's rectangle within the logical screen. The screen's own size is
+  // only a claim (35 bytes may claim 8191 x 8191 around one pixel), so no
+  // bitmap of it is made; the frame's claim is checked against the data
+  // that can fill it, as every LZW code of two bits at least yields at most
+  // 4096 pixels. The frame is decoded a row at a time rather than read
+  // whole first.
   int transparent = -1;
   TBitmap pixels;
-  pixels.SetPixelFormat(pf32bit);
-  pixels.SetSize(gif->SWidth, gif->SHeight);
-  for (int y = 0; y < pixels.Height(); ++y) std::memset(pixels.ScanLine(y), 0, sizeof(uint32_t) * pixels.Width());
   bool decoded = false;
   while (!decoded) {
     GifRecordType record;
@@ -69,6 +70,14 @@ void TGIFImage::LoadFromStream(TStream& AStream) {
     if (DGifGetImageDesc(gif) != GIF_OK) fail();
     const GifImageDesc& d = gif->Image;
     if (d.Width <= 0 || d.Height <= 0) fail();
+    const uint64_t left = data.size() - std::min(reader.At, data.size());
+    if (uint64_t(d.Width) * uint64_t(d.Height) > left * 4 * 4096) fail();
+    const int x0 = std::max(0, d.Left), y0 = std::max(0, d.Top);
+    const int x1 = std::min(gif->SWidth, d.Left + d.Width), y1 = std::min(gif->SHeight, d.Top + d.Height);
+    if (x1 <= x0 || y1 <= y0) fail();  // a frame outside its screen paints nothing
+    pixels.SetPixelFormat(pf32bit);
+    pixels.SetSize(x1 - x0, y1 - y0);
+    for (int y = 0; y < pixels.Height(); ++y) std::memset(pixels.ScanLine(y), 0, sizeof(uint32_t) * pixels.Width());
     ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
     // An interlaced frame sends every eighth row from 0, then from 4, every
@@ -80,11 +89,11 @@ void TGIFImage::LoadFromStream(TStream& AStream) {
       const int step = d.Interlace ? kStep[pass] : 1;
       for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += step) {
         if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) fail();
-        int py = d.Top + y;
+        int py = d.Top + y - y0;
         if (py < 0 || py >= pixels.Height()) continue;
         uint32_t* row = pixels.ScanLine(py);
         for (int x = 0; x < d.Width; ++x) {
-          int px = d.Left + x;
+          int px = d.Left + x - x0;
           if (px < 0 || px >= pixels.Width()) continue;
           int index = line[static_cast<size_t>(x)];
           if (index == transparent || !map || index >= map->ColorCount) continue;

@@ -503,6 +503,90 @@ void VectorPicture(TZvCanvas* ATarget, const TRect& R, TBitmap& ABitmap, bool AT
 
 }  // namespace
 
+// Only the steps whose pixels can fall inside the clip are walked: a line
+// of two billion pixels (a stored width taken as it came) costs what its
+// visible part costs. The step count keeps the pen's pattern in phase.
+// Lines along an axis are cut exactly; other long ones at the points where
+// they cross the clip widened by the pen, rounded to the pixel.
+void TCanvas::RasterLine(int X, int Y) {
+  const int width = std::max(Pen.Width(), 1);
+  const TRect clip = fTarget->ClipRect();
+  if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  int64_t x0 = fPenPos.X, y0 = fPenPos.Y;
+  const int64_t x1 = X, y1 = Y;
+  const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool xMajor = dx >= -dy;
+  int64_t first = 0, last = std::max(dx, -dy);  // steps [first, last) are walked
+  // The box a plotted pixel may lie in: the pen's width runs below or
+  // right of the line.
+  const int64_t boxL = clip.Left - (xMajor ? 0 : width), boxT = clip.Top - (xMajor ? width : 0);
+  const int64_t boxR = clip.Right, boxB = clip.Bottom;
+  auto stepsWithin = [&](int64_t AFrom, int64_t AStep, int64_t ALo, int64_t AHi) {
+    // Steps k with ALo <= AFrom + AStep * k < AHi.
+    int64_t lo = AStep > 0 ? ALo - AFrom : AFrom - AHi + 1, hi = AStep > 0 ? AHi - AFrom : AFrom - ALo + 1;
+    first = std::max(first, lo);
+    last = std::min(last, hi);
+  };
+  if (dy == 0) {
+    if (y0 < boxT || y0 >= boxB) return;
+    stepsWithin(x0, sx, boxL, boxR);
+  } else if (dx == 0) {
+    if (x0 < boxL || x0 >= boxR) return;
+    stepsWithin(y0, sy, boxT, boxB);
+  }
+  if (first >= last) return;
+  int64_t endX = x1, endY = y1;
+  if (dx == 0 || dy == 0) {
+    x0 += dy == 0 ? sx * first : 0;
+    y0 += dx == 0 ? sy * first : 0;
+    endX = dy == 0 ? x0 + sx * (last - first) : x1;
+    endY = dx == 0 ? y0 + sy * (last - first) : y1;
+  } else if (last > 65536) {
+    // The part of the segment within the box, by its parameter.
+    double t0 = 0, t1 = 1;
+    const double fx = double(x1 - x0), fy = double(y1 - y0);
+    auto cut = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double r = q / p;
+      if (p < 0) t0 = std::max(t0, r);
+      else t1 = std::min(t1, r);
+      return t0 <= t1;
+    };
+    if (!cut(-fx, double(x0 - (boxL - 1))) || !cut(fx, double(boxR + 1 - x0)) || !cut(-fy, double(y0 - (boxT - 1))) ||
+        !cut(fy, double(boxB + 1 - y0)))
+      return;
+    const int64_t sx0 = x0 + std::llround(t0 * fx), sy0 = y0 + std::llround(t0 * fy);
+    if (t1 < 1) endX = x0 + std::llround(t1 * fx), endY = y0 + std::llround(t1 * fy);
+    first = std::max(std::abs(sx0 - x0), std::abs(sy0 - y0));
+    x0 = sx0, y0 = sy0;
+  } else {
+    first = 0;
+  }
+  // The cosmetic patterns of the broken styles, in pixels on and off.
+  auto drawn = [style = Pen.Style()](int64_t AStep) {
+    const int64_t at = AStep % 24;
+    switch (style) {
+      case psDot: return AStep % 2 == 0;
+      case psDash: return at < 18;
+      case psDashDot: return at < 9 || (at >= 15 && at < 18);
+      case psDashDotDot: return at < 9 || (at >= 12 && at < 15) || (at >= 18 && at < 21);
+      default: return true;
+    }
+  };
+  const int64_t ddx = std::abs(endX - x0), ddy = -std::abs(endY - y0);
+  int64_t err = ddx + ddy, n = first;
+  while (x0 != endX || y0 != endY) {
+    if (drawn(n))
+      for (int w = 0; w < width; ++w)
+        Plot(int(xMajor ? x0 : x0 + w), int(xMajor ? y0 + w : y0), Pen.Color());
+    ++n;
+    const int64_t e2 = 2 * err;
+    if (e2 >= ddy) err += ddy, x0 += sx;
+    if (e2 <= ddx) err += ddx, y0 += sy;
+  }
+}
+
 void TCanvas::LineTo(int X, int Y) {
   Record("LineTo " + std::to_string(fPenPos.X) + "," + std::to_string(fPenPos.Y) + "-" + std::to_string(X) + "," +
          std::to_string(Y) + " pen #" + Hex6(Pen.Color()) + " w" + std::to_string(Pen.Width()) +
@@ -512,27 +596,7 @@ void TCanvas::LineTo(int X, int Y) {
     // draws nothing there.
     if (Pen.Mode() != pmXor) VectorLine(fTarget, fPenPos, TPoint{X, Y}, Pen);
   } else if (Pen.Style() != psClear) {
-    int x0 = fPenPos.X, y0 = fPenPos.Y;
-    int dx = std::abs(X - x0), sx = x0 < X ? 1 : -1, dy = -std::abs(Y - y0), sy = y0 < Y ? 1 : -1;
-    int err = dx + dy, n = 0;
-    // The cosmetic patterns of the broken styles, in pixels on and off.
-    auto drawn = [style = Pen.Style()](int AStep) {
-      switch (style) {
-        case psDot: return AStep % 2 == 0;
-        case psDash: return AStep % 24 < 18;
-        case psDashDot: return AStep % 24 < 9 || (AStep % 24 >= 15 && AStep % 24 < 18);
-        case psDashDotDot: return AStep % 24 < 9 || (AStep % 24 >= 12 && AStep % 24 < 15) || (AStep % 24 >= 18 && AStep % 24 < 21);
-        default: return true;
-      }
-    };
-    while (x0 != X || y0 != Y) {
-      if (drawn(n))
-        for (int w = 0; w < std::max(Pen.Width(), 1); ++w) Plot(dx >= -dy ? x0 : x0 + w, dx >= -dy ? y0 + w : y0, Pen.Color());
-      ++n;
-      int e2 = 2 * err;
-      if (e2 >= dy) err += dy, x0 += sx;
-      if (e2 <= dx) err += dx, y0 += sy;
-    }
+    RasterLine(X, Y);
   }
   fPenPos = TPoint{X, Y};
 }

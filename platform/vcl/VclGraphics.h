@@ -133,6 +133,8 @@ class TCanvas {
  private:
   void Record(const std::string& ALine);
   void Plot(int X, int Y, TColor AColor);
+  // The raster line from the pen position to (X, Y), the end left out.
+  void RasterLine(int X, int Y);
   // OnChange of the pen, the brush and the font: re-select.
   void PenChanged(TObject*);
   void BrushChanged(TObject*);

@@ -8,6 +8,7 @@
 
 #include "BusObjSupport.h"
 #include "Lists.h"
+#include "UserDataSupport.h"
 #include "uBOFieldRollParams.h"
 #include "uBusinessStructure.h"
 #include "uRevisionsData.h"
@@ -94,6 +95,9 @@ class TEveryOpFirm : public TTestFirm {
   bool Owned = false;
   // Keeps no previous value for the change hooks.
   bool OldValueRule = false;
+  // The class action that reads the last revision number, where a
+  // revision is written (-1: the base's).
+  int32_t LastRevisionAction = -1;
 
   void Initialize() override {
     Hit(u"Initialize");
@@ -695,7 +699,7 @@ class TEveryOpFirm : public TTestFirm {
   }
   int32_t GetLastRevisionActionCode() override {
     Hit(u"GetLastRevisionActionCode");
-    return Base::GetLastRevisionActionCode();
+    return LastRevisionAction >= 0 ? LastRevisionAction : Base::GetLastRevisionActionCode();
   }
   int32_t GetRevisionsDataActionCode() override {
     Hit(u"GetRevisionsDataActionCode");
@@ -771,17 +775,40 @@ class TEveryOpFirm : public TTestFirm {
   }
 };
 
+// The firm class's structure becomes the descendant's, and the factory
+// makes the descendant for it.
+template <class TFixture>
+void UseEveryOpFirms(TFixture& AFixture) {
+  TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
+  EveryOpClass().RegisterStructure(kTestFirmClass);
+  AFixture.factory->MakeOther = [&AFixture](const TGUID& ACLSID) -> IRef<IInterface> {
+    if (ACLSID == kTestFirmClass)
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TEveryOpFirm>(AFixture.app.Context()).get()));
+    return AFixture.OtherClass(ACLSID);
+  };
+}
+
+// A descendant from the space with its collections, owned value and link.
+IRef<IZvBusinessObject> NewEveryOpFirm(IZvObjectSpace& ASpace) {
+  IRef<IZvBusinessObject> bo = ASpace.CreateObject(kTestFirmClass);
+  auto* f = dynamic_cast<TEveryOpFirm*>(bo.get());
+  f->Collections[8] = MakeObj<TTestCollection>();
+  f->Collections[11] = MakeObj<TTestCollection>();
+  f->Own.insert(10);
+  f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
+  return bo;
+}
+
 class BoEveryOperation : public BusObjSpaceFixture {
+ public:
+  using BusObjSpaceFixture::app;
+  using BusObjSpaceFixture::factory;
+  using BusObjSpaceFixture::OtherClass;
+
  protected:
   void SetUp() override {
     BusObjSpaceFixture::SetUp();
-    TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
-    EveryOpClass().RegisterStructure(kTestFirmClass);
-    factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
-      if (ACLSID == kTestFirmClass)
-        return IRef<IInterface>(static_cast<IZvBusinessObject*>(MakeObj<TEveryOpFirm>(app.Context()).get()));
-      return OtherClass(ACLSID);
-    };
+    UseEveryOpFirms(*this);
   }
   void TearDown() override {
     gHits = nullptr;
@@ -794,15 +821,7 @@ class BoEveryOperation : public BusObjSpaceFixture {
 
 TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
   gHits = &hits;
-  auto make = [&] {
-    IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
-    auto* f = dynamic_cast<TEveryOpFirm*>(bo.get());
-    f->Collections[8] = MakeObj<TTestCollection>();
-    f->Collections[11] = MakeObj<TTestCollection>();
-    f->Own.insert(10);
-    f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
-    return bo;
-  };
+  auto make = [&] { return NewEveryOpFirm(*os); };
   IRef<IZvBusinessObject> bo = make();
   IRef<IZvBusinessObject> stored = make();
   struct TStep {
@@ -1114,8 +1133,9 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
        {u"AdjustDisplayNameField", u"FactoryUpdateRegistry", u"RegisterFieldStructure", u"RegisterStructure",
         u"UnregisterFieldStructure"}},
   };
-  // Reached only by the steps of history data, revisions and the
-  // code-list check, which need rigs of their own.
+  // Reached only on rigs of their own: history data and revisions by the
+  // two tests below on the user-data rig; the hidden-record message by the
+  // roll check of a protected record.
   const std::set<UnicodeString> kElsewhere = {u"ActualizeActualDate",
                                               u"GetViewedDate",
                                               u"SetViewedDate",
@@ -1317,4 +1337,93 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
                                    u"UserFieldHistoryChanged"};
   for (const char16_t* n : kOverridden) EXPECT_TRUE(placed.count(n) + kElsewhere.count(n) == 1) << U8(n);
   EXPECT_EQ(placed.size() + kElsewhere.size(), std::size(kOverridden));
+}
+
+namespace {
+
+// The history operations on the user-data rig, whose space defines a
+// history field and whose company cache keeps the viewed date.
+class BoEveryOperationHistory : public UserDataFixture {
+ public:
+  using UserDataFixture::app;
+  using UserDataFixture::factory;
+  using UserDataFixture::OtherClass;
+
+ protected:
+  static constexpr int32_t kPrice = 1000006;
+  void SetUp() override {
+    UserDataFixture::SetUp();
+    UseEveryOpFirms(*this);
+    os->Add(u"U_Price", kPrice, dtString, ZvFieldKinds({fkPersistent, fkHistory}));
+  }
+  void TearDown() override {
+    gHits = nullptr;
+    TZvBusinessObjectClass::UnregisterStructure(kTestFirmClass);
+    TTestFirm::TheClass().RegisterStructure(kTestFirmClass);
+    UserDataFixture::TearDown();
+  }
+  std::vector<UnicodeString> hits;
+};
+
+}  // namespace
+
+TEST_F(BoEveryOperationHistory, TheHistoryOperationsAreReachedFromTheirSteps) {
+  TZvParameter* field = store->StoredHistory(kTestFirmClass, u"0000000107").GetOrCreateParam(dtList, IntToStr(kPrice));
+  ZvTestAddHistoryEntry(field, 45000, u"A", 2);
+  ZvTestAddHistoryEntry(field, 45010, u"B", 0);
+  IRef<IZvBusinessObject> bo = NewEveryOpFirm(*os);
+  auto* f = dynamic_cast<TEveryOpFirm*>(bo.get());
+  f->Load(u"0000000107", nullptr);
+  company->ViewedDate = 45100;
+  gHits = &hits;
+  struct TStep {
+    const char* Name;
+    std::function<void()> Run;
+    std::vector<const char16_t*> Reached;
+  };
+  const TStep steps[] = {
+      {"Read", [&] { EXPECT_EQ(f->GetFieldValueAsString(u"U_Price"), u"B"); }, {u"ActualizeActualDate"}},
+      {"Change", [&] { f->SetFieldValueAsString(u"U_Price", u"C"); }, {u"UserFieldHistoryChanged"}},
+      // The changed entry is checked at its own date, the viewed date kept.
+      {"Validate",
+       [&] {
+         f->SetDateOfChange(45020);
+         f->Validate();
+         EXPECT_EQ(company->ViewedDate, 45100);
+       },
+       {u"GetViewedDate", u"SetViewedDate", u"ActualizeActualDate"}},
+  };
+  for (const TStep& s : steps) {
+    hits.clear();
+    s.Run();
+    for (const char16_t* n : s.Reached)
+      EXPECT_NE(std::find(hits.begin(), hits.end(), n), hits.end()) << s.Name << " does not reach " << U8(n);
+  }
+}
+
+// A revision of the firm, written into a revision table as the revision
+// tests keep it: the values are prepared, the owned collections asked.
+TEST_F(BoEveryOperationHistory, TheRevisionOperationsAreReachedFromARevision) {
+  Sql().Exec(
+      u"create table REV(ID VARCHAR(10), OBJVERSION INTEGER, NAME VARCHAR(20), REVIDED_ID VARCHAR(10),"
+      u" REVDESC VARCHAR(500), REVDATE FLOAT, AUTHOR VARCHAR(10), REVISION INTEGER);");
+  auto& d = Sql().DefineClass(kTestFirmClass);
+  d.CmdInsert =
+      u"insert into REV values(:OBJID, :ObjVersion, :Name, :Revided_ID, :RevisionDescription,"
+      u" :RevisionDate$DATE, :RevisionAuthor_ID, :Revision)";
+  d.SetCmdClassAction(50, u"select REVISION from REV where REVIDED_ID = :Revided_ID order by REVISION desc");
+  // An owned object (a row, which keeps no revisions) is asked before the revision is written.
+  ZvTestRegisterField(EveryOpClass(), kTestFirmClass, u"Part_ID", 12, dtString, 10, ZvFieldKinds({fkObjectLink, fkOwned}),
+                      u"", kTestRowClass);
+  IRef<IZvBusinessObject> bo = NewEveryOpFirm(*os);
+  auto* f = dynamic_cast<TEveryOpFirm*>(bo.get());
+  f->Links[12] = MakeObj<TBoundMoniker>(kTestRowClass, os->CreateObject(kTestRowClass));
+  f->Load(u"0000000107", nullptr);
+  f->LastRevisionAction = 50;
+  gHits = &hits;
+  const UnicodeString id = f->CreateRevision(u"první", nullptr);
+  EXPECT_EQ(Column(u"select REVDESC || '/' || REVISION from REV where ID = '" + id + u"'"), u"první/1");
+  for (const char16_t* n :
+       {u"BeforeInsertRevision", u"DoCanCreateRevisionForOwnedObject", u"DoCanCreateRevisionForOwnedCollection"})
+    EXPECT_NE(std::find(hits.begin(), hits.end(), n), hits.end()) << "the revision does not reach " << U8(n);
 }

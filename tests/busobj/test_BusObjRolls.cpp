@@ -289,6 +289,7 @@ TEST_F(BusObjRolls, DateAndValueChecksOfFields) {
   // Integer bounds are inclusive.
   TZvBusinessFieldDescRecord amount = *f->GetFieldDesc(3);
   amount.DataType = dtInteger;
+  amount.Precision = 0;  // a whole number has no places
   amount.MinValueInteger = 1;
   amount.MaxValueInteger = 10;
   struct TCase {
@@ -452,9 +453,10 @@ TEST_F(BusObjRolls, FloatMessagesUnderCzechNumbers) {
   } czech;
   IRef<TRollFirm> f = Firm();
   f->New();
+  // The test firm's amount is registered as the tables keep it.
   TZvBusinessFieldDescRecord amount = *f->GetFieldDesc(3);
-  amount.Size = 15;
-  amount.Precision = 2;
+  EXPECT_EQ(amount.Size, 15);
+  EXPECT_EQ(amount.Precision, 2);
   struct TCase {
     double Value, Min, Max;
     const char16_t* Line;

@@ -780,8 +780,8 @@ TEST_F(ObjectDataSet, FloatsGetThousandSeparatorsAndDurationsTheirText) {
   ds->Firms[0]->Values[21]->SetAsFloat(3725);
   ds->Open();
   auto* amount = static_cast<TFloatField*>(ds->FieldByName(u"Amount"));
-  EXPECT_EQ(amount->DisplayFormat().back(), u',');
-  EXPECT_EQ(amount->DisplayFormat().find(u','), amount->DisplayFormat().size() - 1);
+  // The amount's 15 digits with its 2 places, the thousands grouped.
+  EXPECT_EQ(amount->DisplayFormat(), u"############0,.00");
   EXPECT_FALSE(static_cast<bool>(amount->OnGetText));
   TField* duration = ds->FieldByName(u"Doba");
   ASSERT_TRUE(static_cast<bool>(duration->OnGetText));

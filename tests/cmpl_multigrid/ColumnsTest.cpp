@@ -1,6 +1,7 @@
 // The multi-line grid's columns: text both ways with the refusals, the
 // yes/no, date, duration and lookup columns, protected data, the widths as
 // text and the number-text correction.
+#include "LogSupport.h"
 #include "MultiGridSupport.h"
 #include "iDatasetDataProtection.h"
 #include "iFormatSettings.h"
@@ -204,7 +205,35 @@ TEST_F(Columns, TheWidthsAsText) {
   // Shown again, the hidden column has its width back.
   c->SetVisible(true);
   EXPECT_EQ(c->Width(), 80);
-  EXPECT_THROW(ZvSetMultiGridProperties(g, u"A=many;"), EConvertError);
+}
+
+// A stored width out of range is skipped with one line in the log; the
+// rest of the line still applies.
+TEST_F(Columns, StoredWidthsAreTakenWithinTheirRange) {
+  struct TCase {
+    const char16_t* Text;
+    int A, B;  // the widths afterwards (before: 100 and 50)
+    bool Logged;
+  };
+  const TCase cases[] = {
+      {u"A=2000000000;B=70;", 100, 70, true}, {u"A=-500;B=70;", 100, 70, true},
+      {u"A=many;B=70;", 100, 70, true},       {u"A=;B=70;", 100, 70, true},
+      {u"A=10001;B=70;", 100, 70, true},      {u"A=10000;B=0;", 10000, 0, false},
+      {u"A= 120 ;B=70;", 120, 70, false},
+  };
+  TZvMultiGrid* g = NewGrid(3);
+  auto* a = AddColumn(g, u"A", u"ID", 100);
+  auto* b = AddColumn(g, u"B", u"Name", 50, 0, 0, 1);
+  for (const TCase& c : cases) {
+    a->SetWidth(100);
+    b->SetWidth(50);
+    TLogToMemory log(ZvSysLog());
+    ZvSetMultiGridProperties(g, c.Text);
+    EXPECT_EQ(a->Width(), c.A) << S8(c.Text);
+    EXPECT_EQ(b->Width(), c.B) << S8(c.Text);
+    EXPECT_EQ(log.Text().find("Šířky sloupců: uložená hodnota A=") != std::string::npos, c.Logged)
+        << S8(c.Text) << log.Text();
+  }
 }
 
 TEST_F(Columns, ElasticSwitchesAutoSizeOffAndHeightFollowsTheRowHeight) {

@@ -122,6 +122,11 @@ TEST_F(Marking, InvertingTwiceRestoresTheMarks) {
   g->InvertSelectedRows();
   g->InvertSelectedRows();
   EXPECT_EQ(Marked(g), (std::vector<int>{3}));
+  for (int r : {1, 5, 12}) g->SelectedRows()->AddItem(fTable->Mark(r));
+  g->InvertSelectedRows();
+  EXPECT_EQ(Marked(g), (std::vector<int>{2, 4, 6, 7, 8, 9, 10, 11}));
+  g->InvertSelectedRows();
+  EXPECT_EQ(Marked(g), (std::vector<int>{1, 3, 5, 12}));
   // Ctrl+A marks all, Ctrl+Shift+A none.
   ZvSimulateKey('A', ssCtrl);
   EXPECT_EQ(g->GetMarkedCount(), 12);

@@ -45,9 +45,10 @@ struct ResDefFile : ResDefRig {
     for (int a : AAnswers) ZvHeadlessDialogs().PushAnswer(a);
     return CFxResDef::LoadResDefFromXML(ctx, form, P1, AKind);
   }
-  IRef<resdefhost::TDefinition> Exported() {
-    const UnicodeString d = host.AddDef(u"Filtr <&> č", U1, kResP1, cResDef_ReportSite);
+  IRef<resdefhost::TDefinition> Exported(const UnicodeString& AName = u"Filtr <&> č", const UnicodeString& ANote = u"") {
+    const UnicodeString d = host.AddDef(AName, U1, kResP1, cResDef_ReportSite);
     resdefhost::TDefRec* r = host.Store.Def(d);
+    r->Note = ANote;
     r->ColDefName = u"Sloupce";
     r->ColDefIsGlobal = true;
     TZvParameters container;
@@ -104,6 +105,42 @@ TEST_F(ResDefFile, ExportWritesTheEightElementsInOrder) {
   EXPECT_EQ(back->GetDSQLValues()->ToBytes(), def->Values.ToBytes());
   EXPECT_TRUE(back->GetColDefIsGlobal());
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A character XML 1.0 cannot carry is refused before any file is made;
+// every character it can carry goes there and back.
+TEST_F(ResDefFile, CharactersXMLCannotCarryAreRefusedWithTheirReason) {
+  struct TCase {
+    const char16_t* Name;
+    const char16_t* Note;
+    const char* Reason;  // empty: exported and imported as it was
+  };
+  const TCase cases[] = {
+      {u"Filtr", u"a\u0001b", "Text prvku \"Note\" obsahuje znak U+0001, který nelze zapsat do XML."},
+      {u"Filtr \u001B", u"", "Text prvku \"Name\" obsahuje znak U+001B, který nelze zapsat do XML."},
+      {u"Filtr \uFFFE", u"", "Text prvku \"Name\" obsahuje znak U+FFFE, který nelze zapsat do XML."},
+      {u"Filtr \xD800", u"", "Text prvku \"Name\" obsahuje znak U+D800, který nelze zapsat do XML."},
+      {u"Filtr \U0001F600\t\uE000\uFFFD", u"ř\u00A0\u0085", ""},
+  };
+  for (const TCase& c : cases) {
+    IRef<resdefhost::TDefinition> def = Exported(c.Name, c.Note);
+    ZvHeadlessDialogs().Reset();
+    ZvFileDialogScript::PushName(Path(*c.Reason ? "refused.krs" : "carried.krs"));
+    const bool saved = CFxResDef::SaveResDefToXML(ctx, form, IRef<IZvRestrictionDefinition>(def));
+    if (*c.Reason) {
+      EXPECT_FALSE(saved) << c.Reason;
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string("Chyba|") + c.Reason});
+      EXPECT_TRUE(ListDir(dir.Path()).empty()) << c.Reason;
+      continue;
+    }
+    ASSERT_TRUE(saved);
+    ZvFileDialogScript::PushName(Path("carried.krs"));
+    ZvHeadlessDialogs().PushAnswer(mrYes);
+    IRef<IZvRestrictionDefinition> back = CFxResDef::LoadResDefFromXML(ctx, form, P1, cResDef_ReportSite);
+    ASSERT_TRUE(back) << S8(BoxTexts().empty() ? u"" : U16(BoxTexts()[0]));
+    EXPECT_EQ(back->GetName(), c.Name);
+    EXPECT_EQ(back->GetNote(), c.Note);
+  }
 }
 
 TEST_F(ResDefFile, AnEmptyStreamTravelsEmpty) {

@@ -3,10 +3,13 @@
 // including files that must change nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "FileSupport.h"
+#include "LogSupport.h"
 #include "ZvErrorSupport.h"
 #include "uError.h"
 #include "uZvShowGridDefinition.h"
@@ -195,6 +198,94 @@ TEST_F(ShowGridDefinition, RoundTripKeepsCountsCellsAndTheTargetsHeight) {
   EXPECT_EQ(dst.GetColCondition(1), u"A > 0");
   EXPECT_EQ(dst.GetRowCondition(1), u"B < 3");
   ExpectSameCells(src, dst);
+}
+
+// The file is the whole grid: nothing of the target's larger grid stays
+// hidden to come back when the grid grows again.
+TEST_F(ShowGridDefinition, ImportLeavesNothingOfTheOldGridBehind) {
+  TZvShowGridDefinition small;
+  small.SetColCount(2);
+  small.SetRowCount(2);
+  small.SetCellData(1, 1, u"nové");
+  small.XMLExport(FileName("small.xml"));
+
+  TZvShowGridDefinition d(u"Cíl");
+  d.SetHeight(44);
+  d.SetCellData(4, 4, u"staré");
+  d.SetCellCondition(4, 4, u"X > 1");
+  d.SetColWidths(4, 300);
+  d.SetColCondition(4, u"C > 0");
+  d.SetRowCondition(3, u"R > 0");
+  d.XMLImport(FileName("small.xml"));
+  EXPECT_EQ(d.GetColCount(), 2);
+  EXPECT_EQ(d.GetRowCount(), 2);
+  EXPECT_EQ(d.GetCellData(1, 1), u"nové");
+  EXPECT_EQ(d.Name(), u"Cíl");  // what the file does not carry stays
+  EXPECT_EQ(d.GetHeight(), 44);
+  d.SetColCount(5);
+  d.SetRowCount(5);
+  EXPECT_FALSE(d.GetCellExist(4, 4));
+  EXPECT_EQ(d.GetCellData(4, 4), u"");
+  EXPECT_EQ(d.GetCellCondition(4, 4), u"");
+  EXPECT_EQ(d.GetColWidths(4), 80);
+  EXPECT_EQ(d.GetColCondition(4), u"");
+  EXPECT_EQ(d.GetRowCondition(3), u"");
+}
+
+// Texts go to the file and back as they were, or the export is refused
+// with its reason before a file is made.
+TEST_F(ShowGridDefinition, ExportCarriesEveryCharacterXMLCanCarry) {
+  TZvShowGridDefinition d;
+  d.SetCellData(0, 0, u"a\tb\U0001F600\uFFFD");
+  d.SetCellCondition(0, 1, u"[A] < 'ř'");
+  d.XMLExport(FileName("ok.xml"));
+  TZvShowGridDefinition back;
+  back.XMLImport(FileName("ok.xml"));
+  EXPECT_EQ(back.GetCellData(0, 0), u"a\tb\U0001F600\uFFFD");
+  EXPECT_EQ(back.GetCellCondition(0, 1), u"[A] < 'ř'");
+  d.SetCellData(1, 1, u"x\u0001");
+  try {
+    d.XMLExport(FileName("bad.xml"));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Text prvku \"CellData\" obsahuje znak U+0001, kter\u00fd nelze zapsat do XML.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(FilePath("bad.xml")));
+}
+
+// Numbers of the file out of their range are not taken, one log line each;
+// the rest of the file is.
+TEST_F(ShowGridDefinition, StoredNumbersOutOfRangeAreSkipped) {
+  struct TCase {
+    const char* Xml;  // inside <ShowGridDefinition>
+    std::function<int(TZvShowGridDefinition&)> Read;
+    int Expected;
+    const char* Logged;
+  };
+  const TCase cases[] = {
+      {"<TimeOut>-5</TimeOut>", [](TZvShowGridDefinition& d) { return d.GetTimeOut(); }, 300, "TimeOut=\"-5\""},
+      {"<AggregateTimeout>-1</AggregateTimeout>", [](TZvShowGridDefinition& d) { return d.GetAggregateTimeout(); },
+       1000, "AggregateTimeout=\"-1\""},
+      {"<Height>-40</Height>", [](TZvShowGridDefinition& d) { return d.GetHeight(); }, 0, "Height=\"-40\""},
+      {"<Height>2000000000</Height>", [](TZvShowGridDefinition& d) { return d.GetHeight(); }, 0, "Height="},
+      {"<Cols><Col><Width>-300</Width></Col></Cols>", [](TZvShowGridDefinition& d) { return d.GetColWidths(0); }, 80,
+       "Width=\"-300\""},
+      {"<Cells><CellRow><Cell><CellType>99</CellType></Cell></CellRow></Cells>",
+       [](TZvShowGridDefinition& d) { return d.GetCellType(0, 0); }, 0, "CellType=\"99\""},
+      {"<Cells><CellRow><Cell><CellType>3</CellType></Cell></CellRow></Cells>",
+       [](TZvShowGridDefinition& d) { return d.GetCellType(0, 0); }, 3, ""},
+      {"<TimeOut>450</TimeOut>", [](TZvShowGridDefinition& d) { return d.GetTimeOut(); }, 450, ""},
+  };
+  for (const TCase& c : cases) {
+    Write("n.xml", std::string("<ShowGridDefinition>") + c.Xml + "<SQLExpr>select 2</SQLExpr></ShowGridDefinition>");
+    TZvShowGridDefinition d;
+    TLogToMemory log(ZvSysLog());
+    d.XMLImport(FileName("n.xml"));
+    EXPECT_EQ(c.Read(d), c.Expected) << c.Xml;
+    EXPECT_EQ(d.GetSQLExpr(), u"select 2") << c.Xml;
+    if (*c.Logged) EXPECT_NE(log.Text().find(std::string("uložená hodnota ") + c.Logged), std::string::npos) << log.Text();
+    else EXPECT_EQ(log.Text().find("uložená hodnota"), std::string::npos) << log.Text();
+  }
 }
 
 TEST_F(ShowGridDefinition, ImportReadsHeightAndBoldText) {

@@ -330,6 +330,18 @@ TEST(DataCollection, IdentifierLookupsFollowTheListAndTheItemsNotices) {
   EXPECT_EQ(other->GetItemFromMemory(u"E"), e);
   c->Clear();
   EXPECT_EQ(at(u"A3"), -1);
+  // Places known to the index follow appends, removals and a new order.
+  c->SetSorted(false);
+  TTestDataItem* f = AddTestItem(c, u"f", u"", u"F");
+  EXPECT_EQ(at(u"F"), 0);
+  AddTestItem(c, u"g", u"", u"G");
+  AddTestItem(c, u"h", u"", u"H");
+  EXPECT_EQ(at(u"H"), 2);
+  c->Remove(f);
+  EXPECT_EQ(at(u"H"), 1);
+  c->Exchange(0, 1);
+  EXPECT_EQ(at(u"H"), 0);
+  EXPECT_EQ(at(u"G"), 1);
   TBytes none;
   EXPECT_FALSE(c->SeekID(u"", none));
 }

@@ -312,6 +312,33 @@ TEST_F(EvalObjTest, AmountExecutiveAndUnknownDataTypes) {
   EXPECT_EQ(error, u"Nezn\u00e1m\u00fd datov\u00fd typ: Bytes");
 }
 
+// Currency parameters compare exactly over their whole range, where a
+// double holds only about 16 digits.
+TEST_F(EvalObjTest, CurrencyParametersCompareExactly) {
+  TZvParameters params;
+  params.NewFromDataType(dtCurrency, u"A")->SetAsCurrency(Currency::FromScaled(9223372036854775806LL));
+  params.NewFromDataType(dtCurrency, u"B")->SetAsCurrency(Currency::FromScaled(9223372036854775807LL));
+  params.NewFromDataType(dtCurrency, u"C")->SetAsCurrency(Currency::FromScaled(1234567890123457LL));
+  struct TCase {
+    const char16_t* Text;
+    const char16_t* Value;
+  };
+  const TCase cases[] = {
+      {u"[A]=[B]", u"Ne"},        {u"[A]<[B]", u"Ano"},       {u"[B]>[A]", u"Ano"},
+      {u"[A]=[A]", u"Ano"},       {u"[B]-[A]=0.0001", u"Ano"}, {u"[C]=123456789012.3457", u"Ano"},
+      {u"[C]=123456789012.3456", u"Ne"}, {u"[C]+0.0001>[C]", u"Ano"},
+  };
+  for (const TCase& c : cases) {
+    UnicodeString v, error;
+    EXPECT_TRUE(ev.TryEvalObjectAsString(nullptr, &params, c.Text, v, error)) << S8(c.Text) << " " << S8(error);
+    EXPECT_EQ(v, c.Value) << S8(c.Text);
+  }
+  // The sum of two amounts beyond the range is an error, not a wrapped value.
+  UnicodeString v, error;
+  EXPECT_FALSE(ev.TryEvalObjectAsString(nullptr, &params, u"[A]+[B]=0", v, error));
+  EXPECT_EQ(error, u"V\u00fdsledek v\u00fdpo\u010dtu je mimo rozsah \u010d\u00edsel");
+}
+
 TEST_F(EvalObjTest, WhatPassesTheEntryPoints) {
   TEvObjSourcesEvaluator e;
   IRef<TEvObjMapSource> src = e.AddSource();
@@ -384,6 +411,8 @@ TEST_F(EvalObjTest, BulkChangeStoresTheTypedValueOrAddsTheErrorLine) {
       {dtInteger, u"''", u"0"},
       {dtInt64, u"5000000000", u"5000000000"},
       {dtInt64, u"'a'", nullptr},
+      {dtInt64, u"9223372036854775807+1", nullptr},
+      {dtInt64, u"9223372036854775807*2", nullptr},
       {dtFloat, u"3", u"3"},
       {dtFloat, u"1.25", u"1.25"},
       {dtFloat, u"'x'", nullptr},

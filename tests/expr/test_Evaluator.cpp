@@ -47,7 +47,6 @@ TEST_F(ExprTest, OperatorsAndKinds) {
                   {u"'a'/'b'", "error Nelze dělit znakový výraz"},
                   {u"'a' and 'b'", "error Operátor AND není kompatibilní se znakovým výrazem"},
                   {u"1.5 or 1", "error Operátor OR není kompatibilní s numerickým výrazem"},
-                  {u"9223372036854775807+1", "int -9223372036854775808"},
                   {u"not 5", "int -5"},
                   {u"not 'x'", "error x"},
                   {u"not (1=1)", "bool false"},
@@ -59,7 +58,8 @@ TEST_F(ExprTest, OperatorsAndKinds) {
 }
 
 // Money is compared as it shows: doubles alike in their 15 displayed
-// digits are equal; a result out of the range of numbers is an error.
+// digits are equal; a result out of the range of numbers, whole or not, is
+// an error.
 TEST_F(ExprTest, DoublesCompareAtTheirDisplayedDigitsAndOverflowIsAnError) {
   ExpectCases(*this, ev,
               {
@@ -82,6 +82,16 @@ TEST_F(ExprTest, DoublesCompareAtTheirDisplayedDigitsAndOverflowIsAnError) {
                   {u"1e308*10=1e308*10", "error Výsledek výpočtu je mimo rozsah čísel"},
                   {u"1e308+1e308", "error Výsledek výpočtu je mimo rozsah čísel"},
                   {u"1e308/0.0000000001", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"9223372036854775807+1", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"9223372036854775807*2", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"-9223372036854775807-2", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"4294967296*4294967296", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"(9223372036854775807+1)=0", "error Výsledek výpočtu je mimo rozsah čísel"},
+                  {u"9223372036854775806+1", "int 9223372036854775807"},
+                  {u"-9223372036854775807-1", "int -9223372036854775808"},
+                  {u"3037000499*3037000499", "int 9223372030926249001"},
+                  {u"-4611686018427387904*2", "int -9223372036854775808"},
+                  {u"not (-9223372036854775807-1)", "error Výsledek výpočtu je mimo rozsah čísel"},
               },
               false);
   // A currency field of 19.99 times 100 equals the whole amount.
@@ -92,6 +102,29 @@ TEST_F(ExprTest, DoublesCompareAtTheirDisplayedDigitsAndOverflowIsAnError) {
   ev.SetDataSetsList(OrdersList());
   EXPECT_EQ(Show(ev.Calculate(u"[Orders.Price]*100=1999")), "bool true");
   EXPECT_EQ(Show(ev.Calculate(u"[Orders.Price]*3=59.97")), "bool true");
+}
+
+// Currency is exact at its four places whatever its size; doubles beside
+// it keep their displayed digits.
+TEST_F(ExprTest, CurrencyComparesAtItsFourPlaces) {
+  TRxMemoryData& t = Orders();
+  t.Edit();
+  t.FieldByName(u"Price")->SetAsFloat(123456789012.3456);
+  t.Post();
+  ev.SetDataSetsList(OrdersList());
+  ExpectCases(*this, ev,
+              {
+                  {u"[Orders.Price]=123456789012.3456", "bool true"},
+                  {u"[Orders.Price]=123456789012.3457", "bool false"},
+                  {u"[Orders.Price]<123456789012.3457", "bool true"},
+                  {u"[Orders.Price]>=123456789012.3457", "bool false"},
+                  {u"123456789012.3455<[Orders.Price]", "bool true"},
+                  {u"[Orders.Price]<>123456789012.3457", "bool true"},
+                  {u"[Orders.Price]+0.0001=123456789012.3457", "bool true"},
+                  {u"[Orders.Price]-[Orders.Price]=0", "bool true"},
+                  {u"123456789012.3456=123456789012.3457", "bool true"},  // doubles: 15 digits
+              },
+              false);
 }
 
 TEST_F(ExprTest, Grammar) {

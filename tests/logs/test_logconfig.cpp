@@ -71,10 +71,11 @@ TEST(LogConfig, TimerIntervalAtLeastTenSeconds) {
 
 TEST(ProcessLogs, FixedOrderAndGroups) {
   std::vector<UnicodeString> names = ZvLogNames();
-  ASSERT_EQ(names.size(), 84u);
+  ASSERT_EQ(names.size(), 85u);
   EXPECT_EQ(S8(names.front()), "SysLog");
   EXPECT_EQ(S8(names[22]), "LogsManager");
-  EXPECT_EQ(S8(names.back()), "HeaderAndRowsAmounts");
+  EXPECT_EQ(S8(names[83]), "HeaderAndRowsAmounts");
+  EXPECT_EQ(S8(names.back()), "ConditionList");
   TZvCustomLog* sql = ZvLogByName(u"SQL");
   TZvCustomLog* load = ZvLogByName(u"persistload");
   ASSERT_TRUE(sql && load);
@@ -86,6 +87,19 @@ TEST(ProcessLogs, FixedOrderAndGroups) {
   sql->SetLevel(logSystem);
   load->SetEnabled(false);
   EXPECT_EQ(S8(ZvErrorLog().Name()), "FailedQueries");
+}
+
+// The condition list reports frames it cannot make through a log of its own.
+TEST(ProcessLogs, ConditionListLinesArrive) {
+  ConfigFixture f;
+  f.Cfg("[Log.ConditionList]\nEnabled=1\nLevel=9\nTarget=file\n");
+  ASSERT_TRUE(ZvRefreshLogConfiguration());
+  TZvCustomLog* log = ZvLogByName(u"ConditionList");
+  ASSERT_TRUE(log);
+  CFxLog::Log(log, llDebug, u"T\u0159\u00edda r\u00e1mce %s nen\u00ed registrov\u00e1na.", {UnicodeString(u"TZvX")});
+  EXPECT_NE(f.Read("logs/test_logs.log").find("(ConditionList) Třída rámce TZvX není registrována."), std::string::npos)
+      << f.Read("logs/test_logs.log");
+  log->SetEnabled(false);
 }
 
 TEST(LogConfig, FileNameFromPatternAtCutTime) {

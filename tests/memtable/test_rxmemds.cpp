@@ -127,6 +127,48 @@ TEST(MemTable, RowIDsAreBookmarksAndResetWhenTheTableEmpties) {
   EXPECT_EQ(t->RecordCount(), 0);
 }
 
+// Every bookmark leads to its own row whatever happened to the order since:
+// appends, inserts, a sort, deletes.
+TEST(MemTable, BookmarksFindTheirRowsAfterEveryChangeOfOrder) {
+  auto t = Table({{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}});
+  std::vector<std::pair<TBookmark, UnicodeString>> marks;
+  auto mark = [&] {
+    for (t->First(); !t->Eof(); t->Next()) marks.emplace_back(t->GetBookmark(), t->FieldByName(u"Name")->AsString());
+  };
+  auto check = [&](const char* AWhen) {
+    for (const auto& [b, name] : marks) {
+      if (!t->BookmarkValid(b)) continue;
+      t->GotoBookmark(b);
+      EXPECT_EQ(t->FieldByName(u"Name")->AsString(), name) << AWhen;
+    }
+  };
+  mark();
+  check("marked");
+  t->AppendRecord({5, u"e"});
+  marks.clear();
+  mark();
+  check("appended");
+  t->First();
+  t->Next();
+  t->Insert();
+  t->FieldByName(u"ID")->SetAsInteger(6);
+  t->FieldByName(u"Name")->SetAsString(u"f");
+  t->Post();
+  marks.clear();
+  mark();
+  check("inserted");
+  t->SortOnFields(u"Name", true, true);
+  check("sorted");
+  t->First();
+  t->Delete();
+  marks.erase(std::remove_if(marks.begin(), marks.end(), [](const auto& m) { return m.second == u"f"; }), marks.end());
+  check("deleted");
+  t->Last();
+  EXPECT_EQ(t->FieldByName(u"Name")->AsString(), u"a");
+  t->GotoBookmark(marks.front().first);
+  EXPECT_EQ(t->RecNo(), 5);  // "a", last after the descending sort
+}
+
 TEST(MemTable, AutoIncrementEmptyTextsAndRecordNumbers) {
   TRxMemoryData t(nullptr);
   t.FieldDefs().Add(u"A", ftAutoInc);

@@ -191,8 +191,9 @@ class KvorClipboardDialogs : public DialogTest {
   }
   // Saves through the information dialog: the wizard's file page filled
   // with ADescription and AFile, the first page's choice AWhole.
+  // A description APasted lands in the edit whole, as a paste puts it.
   bool SaveThroughDialog(const UnicodeString& ADescription, const UnicodeString& AFile, bool AWhole = false,
-                         std::function<void(TZvKvorClipboardShowDialog*)> ABefore = nullptr) {
+                         std::function<void(TZvKvorClipboardShowDialog*)> ABefore = nullptr, bool APasted = false) {
     bool savedShown = false;
     Act([&](TCustomForm* f) {
       if (auto* show = AsShow(f)) {
@@ -205,7 +206,10 @@ class KvorClipboardDialogs : public DialogTest {
           save->rgSelect->SetItemIndex(AWhole ? 1 : 0);
           save->navWizard->NextButton()->Click();
         }
-        TypeInto(save->edDescription, ADescription);
+        if (APasted)
+          save->edDescription->SetText(ADescription);
+        else
+          TypeInto(save->edDescription, ADescription);
         TypeInto(save->edFileName, AFile);
         save->navWizard->NextButton()->Click();
         if (save->ModalResult() == mrNone) save->SetModalResult(mrCancel);
@@ -399,6 +403,18 @@ TEST_F(KvorClipboardDialogs, AFailedSaveWritesNothingAndKeepsTheOldFile) {
   size_t files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no side file left behind
+
+  // A description XML cannot carry: the reason, and no file.
+  ZvHeadlessDialogs().Reset();
+  SaveThroughDialog(u"Popis \u001B", Path("control.xml"), false, nullptr, true);
+  EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{u"Ukládání KVOR schránky / Soubor \"" + Path("control.xml") +
+                                                    u"\" se nepodařilo uložit.\r\nText prvku \"Description\" "
+                                                    u"obsahuje znak U+001B, který nelze zapsat do XML."}));
+  EXPECT_FALSE(fs::exists(dir / "control.xml"));
+  // Every character it can carry goes there and back.
+  ZvHeadlessDialogs().Reset();
+  SaveThroughDialog(u"Popis\t\U0001F600 ř", Path("carried.xml"), false, nullptr, true);
+  EXPECT_EQ(FileOutline(Path("carried.xml"))[1], u"Description=Popis\t\U0001F600 ř");
 }
 
 TEST_F(KvorClipboardDialogs, AFileOfAnotherCompanyIsRefusedBeforeAnythingChanges) {

@@ -5,6 +5,7 @@
 // of an enumerated field and the read-only form.
 #include <functional>
 
+#include "LogSupport.h"
 #include "../objrepos_frames/DialogFixture.h"
 #include "../zcl_boxes/ZclBoxesFixture.h"
 #include "DB.h"
@@ -347,17 +348,19 @@ TEST_F(HistoryDialog, ColumnWidthsAreStoredWithTheDialog) {
   EXPECT_EQ(ZvEditHistory(context, nullptr, &field, &rows, false, false), mrCancel);
   EXPECT_EQ(reopened, 110);
   EXPECT_EQ(cache->Writes, writes);
-  // A damaged text is reported, keeps the designed width and still lets
-  // the dialog open.
+  // A damaged width is skipped with a line in the log, keeps the designed
+  // width and lets the dialog open as it is.
   cache->Store[key]->ParamByName(u"mgrList")->SetAsString(u";=7;ValidFrom0=abc;");
   Boxes.clear();
   User = [&](TZvHistoryEditDialog* d) {
     reopened = d->mgrList->ColumnByName(u"ValidFrom0")->Width();
     d->btnCancel->Click();
   };
+  TLogToMemory log(ZvSysLog());
   EXPECT_EQ(ZvEditHistory(context, nullptr, &field, &rows, false, false), mrCancel);
   EXPECT_EQ(reopened, 80);
-  EXPECT_EQ(Boxes.size(), 1u);
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_NE(log.Text().find("uložená hodnota ValidFrom0=\"abc\""), std::string::npos) << log.Text();
 }
 
 // A row may not be put before one whose beginning is open.

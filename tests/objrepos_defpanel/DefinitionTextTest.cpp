@@ -1,7 +1,10 @@
 // The definition text as the panel writes and reads it: the header, the
 // item lines in tab order, the round trip, captions holding ";", legacy
 // headers, scaled screens and damaged stored texts.
+#include <functional>
+
 #include "DefPanelFixture.h"
+#include "LogSupport.h"
 #include "uParams.h"
 
 namespace {
@@ -166,6 +169,42 @@ TEST_F(DefinitionText, CaptionsHoldingSemicolonsAndEquals) {
     const size_t eq = after.find('=');
     EXPECT_EQ(DefPanelText(params.ParamAsString(UTF8ToString(after.substr(0, eq)), u"?")), after.substr(eq + 1))
         << DefPanelText(c.Line);
+  }
+}
+
+// A stored value out of its range is skipped with one log line; the rest
+// of the item's line still applies.
+TEST_F(DefinitionText, StoredValuesOutOfRangeAreSkipped) {
+  struct TCase {
+    const char16_t* Value;
+    const char* Logged;  // the start of the log line; empty: applied
+    std::function<int(TTestItem*)> Read;
+    int Expected;  // applied; a skipped value stays as it was
+  };
+  const TCase cases[] = {
+      {u"ColorSourceType=9", "Definice panelu: uložená hodnota ColorSourceType=\"9\"",
+       [](TTestItem* i) { return i->GetColorSourceType(); }, 0},
+      {u"ColorSourceType=2", "", [](TTestItem* i) { return i->GetColorSourceType(); }, 2},
+      {u"Width=-50", "Definice panelu: uložená hodnota Width=\"-50\"", [](TTestItem* i) { return i->Width(); }, 240},
+      {u"Width=0", "Definice panelu: uložená hodnota Width=\"0\"", [](TTestItem* i) { return i->Width(); }, 240},
+      {u"Width=260", "", [](TTestItem* i) { return i->Width(); }, 260},
+      {u"Left=2000000000", "Definice panelu: uložená hodnota Left=\"2000000000\"",
+       [](TTestItem* i) { return i->Left(); }, 5},
+      {u"UserLeft=-2000000000", "Definice panelu: uložená hodnota UserLeft=", [](TTestItem* i) { return i->GetUserLeft(); }, 0},
+      {u"Height=abc", "Definice panelu: uložená hodnota Height=\"abc\"", [](TTestItem* i) { return i->Height(); }, 23},
+      {u"TabOrder=99999999999", "Definice panelu: uložená hodnota TabOrder=", [](TTestItem* i) { return i->TabOrder(); }, 0},
+  };
+  for (const TCase& c : cases) {
+    auto* item = AddItem(u"pnA", 5, 10);
+    const int before = c.Read(item);
+    TLogToMemory log(ZvSysLog());
+    Panel->ApplyDefinition(UnicodeString(u"Name=pnA;") + c.Value + u";Top=77;InLabelCaptions=Jinak;\r\n");
+    EXPECT_EQ(c.Read(item), *c.Logged ? before : c.Expected) << S8(c.Value);
+    EXPECT_EQ(item->Top(), 77) << S8(c.Value);
+    EXPECT_EQ(DefPanelText(item->GetInLabelCaptions()), "Jinak;") << S8(c.Value);
+    if (*c.Logged) EXPECT_NE(log.Text().find(c.Logged), std::string::npos) << S8(c.Value) << log.Text();
+    else EXPECT_EQ(log.Text().find("Definice panelu"), std::string::npos) << log.Text();
+    delete item;
   }
 }
 

@@ -507,6 +507,28 @@ TEST_F(Fields, ADefinitionMakesItsHeadings) {
   EXPECT_NE(text.find("IsUserDefined=A"), std::string::npos) << text;
 }
 
+// A heading whose name is no identifier is named as a user field's item
+// is; applying the line again finds that label instead of adding one.
+TEST_F(Fields, HeadingsAppliedAgainAreFoundByTheirCorrectedName) {
+  for (int round = 0; round < 5; ++round)
+    Panel->ApplyDefinition(u"Name=__DEFPANEL;\r\nName=sec 1;IsUserDefined=A;InLabelCaptions=Oddíl;Top=20;\r\n");
+  int labels = 0;
+  for (int i = 0; i < Panel->ControlCount(); ++i) labels += dynamic_cast<TZvLabelMovablePanel*>(Panel->Controls(i)) != nullptr;
+  EXPECT_EQ(labels, 1);
+  auto* heading = Item<TZvLabelMovablePanel>(u"sec_1");
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(DefPanelText(heading->GetInLabel_Caption()), "Oddíl");
+  EXPECT_EQ(heading->Top(), 20);
+  EXPECT_EQ(DefPanelText(Panel->SectionHeadings()->Text()), "sec_1;Oddíl\r\n");
+  const std::string text = DefPanelText(Panel->BuildDefinitionText());
+  EXPECT_NE(text.find("Name=sec_1;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Name=;"), std::string::npos) << text;
+  // The text written back applies to the same one label.
+  Panel->ApplyDefinition(Panel->BuildDefinitionText());
+  EXPECT_EQ(DefPanelText(Panel->SectionHeadings()->Text()), "sec_1;Oddíl\r\n");
+  EXPECT_EQ(Item<TZvLabelMovablePanel>(u"sec_1"), heading);
+}
+
 TEST_F(Fields, NoUserDataSourceNoUserFields) {
   Define(u"Pozn", dtString);
   Panel->SetDataSource(nullptr);

@@ -2,6 +2,7 @@
 // controls go on the widened grid, the labels' room, the gaps kept, the
 // rows told apart, containers grown or squeezed, what turns the layout
 // off, a walk that fails half-way, and the connected controls of roll edits.
+#include "LogSupport.h"
 #include "LayoutFixture.h"
 #include "uMovablePanels.h"
 #include "uMovablePanels2.h"
@@ -170,6 +171,27 @@ TEST_F(Layout, NothingMovesWhenTheLayoutIsOff) {
   Stretch();
   EXPECT_EQ(edit->Left(), 4 + 3 * 15);
   EXPECT_EQ(button->Width(), 12 * 7 + 10);
+}
+
+// A stored stretch out of its range keeps the default with one log line:
+// no panel of 6 pixels, none of four hundred million.
+TEST_F(Layout, StoredStretchesAreTakenWithinTheirRange) {
+  struct TCase {
+    const char* Line;
+    int32_t Stretch;
+    bool Logged;
+  } cases[] = {{"AutoLayoutStretchPerc=-100\n", 20, true},   {"AutoLayoutStretchPerc=-300\n", 20, true},
+               {"AutoLayoutStretchPerc=100000\n", 20, true}, {"AutoLayoutStretchPerc=abc\n", 20, true},
+               {"AutoLayoutStretchPerc=0\n", 0, false},      {"AutoLayoutStretchPerc=400\n", 400, false},
+               {"AutoLayoutStretchPerc=125\n", 125, false},  {"", 20, false}};
+  for (const TCase& c : cases) {
+    TLogToMemory log(ZvSysLog());
+    Configure(std::string("AutoLayoutNeighborGap=4\n") + c.Line);
+    EXPECT_EQ(ZvSettings().AutoLayoutStretchPerc, c.Stretch) << c.Line;
+    EXPECT_EQ(log.Text().find("AutoLayoutStretchPerc=") != std::string::npos, c.Logged) << c.Line << log.Text();
+  }
+  Configure("AutoLayoutStretchPerc=-300\n");
+  EXPECT_EQ(CFxAutoLayout::StretchedCellWidth(ZvSettings().AutoLayoutStretchPerc), 14);  // the default 20 %
 }
 
 // A control that refuses to move once armed.

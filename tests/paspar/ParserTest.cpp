@@ -295,6 +295,21 @@ TEST(ScriptParser, EntitiesOwnTheirChildren) {
   TQxParEntity* x = p.CreateNewEntity(nullptr, stVar, u"X");
   EXPECT_EQ(p.CreateNewEntity(nullptr, stClass, u"X"), x);  // whatever its kind
   EXPECT_NE(p.CreateNewEntity(nullptr, stVar, u"x"), x);    // names compare exactly
+  // The same name is found as the children are renamed, moved and freed:
+  // always the first child of that name.
+  TQxParEntity* y = p.CreateNewEntity(nullptr, stVar, u"Y");
+  TQxParEntity* later = p.CreateNewEntity(nullptr, stVar, u"");
+  later->SetNameEnt(u"Y");  // a second "Y", named after it was made
+  EXPECT_EQ(p.CreateNewEntity(nullptr, stVar, u"Y"), y);
+  y->SetNameEnt(u"Z");
+  EXPECT_EQ(p.CreateNewEntity(nullptr, stVar, u"Y"), later);
+  EXPECT_EQ(p.CreateNewEntity(nullptr, stVar, u"Z"), y);
+  y->SetParent(later);
+  EXPECT_NE(p.CreateNewEntity(nullptr, stVar, u"Z"), y);
+  delete later;  // and y with it
+  TQxParEntity* again = p.CreateNewEntity(nullptr, stVar, u"Y");
+  EXPECT_EQ(again->NameEnt(), u"Y");
+  EXPECT_EQ(p.CreateNewEntity(nullptr, stVar, u"Y"), again);
 }
 
 }  // namespace

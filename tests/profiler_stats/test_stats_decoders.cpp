@@ -57,6 +57,13 @@ TEST(StatsDecoders, Tcp) {
       {u"a?b?c?1?FF", true, u"a?b.c", 1, u"CreateObject", u"FF"},
       {u"a\nb?c?1?FF", true, u"b.c", 1, u"CreateObject", u"FF"},
       {u"a?b", false, u"", 0, u"", u""},
+      {u"a?b?1?FF\r\nc?d?2?EE", true, u"a.b", 1, u"CreateObject", u"FF"},
+      {u"x?1?y?z?3?AB", true, u"x?1?y.z", 3, u"CallMethod", u"AB"},
+      {u"a?b?1?2?FF", true, u"a?b.1", 2, u"DropObject", u"FF"},
+      {u"?b?1?", true, u".b", 1, u"CreateObject", u""},
+      {u"a?b?x?FF\u2028c?d?5?", true, u"c.d", 5, u"Ping", u""},
+      {u"a?b?1x?FF", false, u"", 0, u"", u""},
+      {u"a\nb?1?FF", false, u"", 0, u"", u""},
   };
   auto d = MakeObj<TZvTCPMethodDecoder>();
   for (const auto& c : cases) {
@@ -70,6 +77,29 @@ TEST(StatsDecoders, Tcp) {
   const char16_t* names[] = {u"CreateObject", u"DropObject", u"CallMethod", u"CastObject", u"Ping", u"Result", u"Check"};
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(TZvTCPMethodDecoder::CommandName(i), names[i - 1]);
   EXPECT_EQ(TZvTCPMethodDecoder::CommandName(0), u"Unknown");
+}
+
+// A dump of megabytes splits whole, as a short one does.
+TEST(StatsDecoders, MessagesOfMegabytes) {
+  const UnicodeString dump(4u << 20, u'A');
+  auto tcp = MakeObj<TZvTCPMethodDecoder>();
+  ASSERT_TRUE(tcp->Decode(u"Cls?Method?3?" + dump));
+  EXPECT_EQ(tcp->GetMethodName(), u"Cls.Method");
+  EXPECT_EQ(tcp->GetCommandCode(), 3);
+  EXPECT_EQ(tcp->GetData().size(), dump.size());
+  EXPECT_FALSE(tcp->Decode(u"Cls?Method?" + dump));
+  EXPECT_FALSE(tcp->Decode(UnicodeString(4u << 20, u'?')));
+  auto psa = MakeObj<TZvPSAMethodDecoder>();
+  ASSERT_TRUE(psa->Decode(u"Execute?C5SQL=" + dump));
+  EXPECT_EQ(psa->GetActionCode(), 5);
+  EXPECT_EQ(psa->GetParams(), u"SQL=" + dump);
+  ASSERT_TRUE(psa->Decode(dump + u"?O7"));
+  EXPECT_EQ(psa->GetMethodName(), dump);
+  auto srv = MakeObj<TZvSRVMethodDecoder>();
+  ASSERT_TRUE(srv->Decode(dump));
+  EXPECT_EQ(srv->GetMethodName(), dump);
+  EXPECT_EQ(srv->GetActionCode(), -1);
+  EXPECT_FALSE(srv->Decode(u""));
 }
 
 }  // namespace

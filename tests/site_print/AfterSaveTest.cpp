@@ -1,6 +1,7 @@
 // The after-save print manager: its points among the event points, the
 // stored settings in their three versions, the chain driven by the form's
 // message through the pump, and what each print target hands on.
+#include "LogSupport.h"
 #include "BusinessObjectStubs.h"
 #include "PrintRig.h"
 #include "GuidUtils.h"
@@ -132,6 +133,30 @@ TEST_F(AfterSave, OlderVersionsAreReadWithTheirConversions) {
   // No stored list: nothing changes.
   Manager()->LoadingProperties(nullptr);
   EXPECT_EQ(p->Target(), atoPrint);
+
+  // Stored targets the program does not know: the point does nothing, with
+  // one log line, instead of warning at every save.
+  struct {
+    int Target, PrintTarget;
+    TZvAspTargetOption WantTarget;
+    TZvReportTargetOption WantPrint;
+    bool Logged;
+  } stored[] = {{77, 0, atoNothing, rtoPreview, true},  {-1, 0, atoNothing, rtoPreview, true},
+                {1, 9, atoPrint, rtoPreview, true},     {5, 0, atoB2BExport, rtoPreview, false},
+                {1, 4, atoPrint, rtoKVOREmail, false}};
+  for (const auto& c : stored) {
+    SCOPED_TRACE(c.Target);
+    TZvParameters list;
+    auto* s = list.New<TZvParameters>(ZRLGuid::Pack(kPointA));
+    s->GetOrCreateParam(dtInteger, u"Version")->SetAsInteger(2);
+    s->GetOrCreateParam(dtInteger, u"Target")->SetAsInteger(c.Target);
+    s->GetOrCreateParam(dtInteger, u"PrintTarget")->SetAsInteger(c.PrintTarget);
+    TLogToMemory log(ZvSysLog());
+    Manager()->LoadingProperties(&list);
+    EXPECT_EQ(p->Target(), c.WantTarget);
+    EXPECT_EQ(p->PrintTarget(), c.WantPrint);
+    EXPECT_EQ(log.Text().find("Bod po uložení: uložená hodnota") != std::string::npos, c.Logged) << log.Text();
+  }
 }
 
 TEST_F(AfterSave, ALightPrintPrintsOnceAndIsNeverStored) {

@@ -22,7 +22,8 @@ void TTestFirmClass::RegisterStructure(const TGUID& AClassID) const {
   TZvBusinessObjectClass::RegisterStructure(AClassID);
   ZvTestRegisterField(*this, AClassID, u"Name", 1, dtString, 20);
   ZvTestRegisterField(*this, AClassID, u"Code", 5, dtString, 10, ZvFieldKinds({fkPersistent}), u"Kód");
-  ZvTestRegisterField(*this, AClassID, u"Amount", 3, dtFloat, -1, ZvFieldKinds({fkPersistent}), u"Částka");
+  // An amount as the firm's tables keep it: 15 digits, 2 of them decimals.
+  ZvTestRegisterField(*this, AClassID, u"Amount", 3, dtFloat, 15, ZvFieldKinds({fkPersistent}), u"Částka", TGUID{}, 2);
   ZvTestRegisterField(*this, AClassID, u"Datum", 4, dtDateTime, -1, ZvFieldKinds({fkPersistent}), u"Datum");
   ZvTestRegisterField(*this, AClassID, u"Note", 6, dtMemo, -1, ZvFieldKinds({fkPersistent}), u"Poznámka");
   ZvTestRegisterField(*this, AClassID, u"Firm_ID", 7, dtString, 10, ZvFieldKinds({fkPersistent, fkObjectLink}), u"Odkaz", kTestFirmClass);

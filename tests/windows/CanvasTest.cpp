@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "VclGraphics.h"
 
@@ -79,6 +80,49 @@ TEST(CanvasLines, LineToLeavesTheEndPixel) {
   c.MoveTo(0, 0);
   c.LineTo(5, 0);
   EXPECT_EQ(image.GetPixel(1, 0), clWhite);
+}
+
+// Lines reaching far beyond the canvas (a stored width of two billion)
+// draw what they draw inside it, at once: the pen's pattern in phase, its
+// width kept, the clip honoured.
+TEST(CanvasLines, LinesFarBeyondTheClipDrawOnlyTheirVisiblePart) {
+  struct TCase {
+    TPoint From, To;
+    TPenStyle Style;
+    int Width;
+    std::function<bool(int, int)> Red;  // the pixels expected red
+  };
+  const int64_t far = 2000000000;
+  const TCase cases[] = {
+      {{-int(far), 5}, {int(far), 5}, psDash, 1, [&](int x, int y) { return y == 5 && (x + far) % 24 < 18; }},
+      {{int(far), 5}, {-int(far), 5}, psDot, 1, [&](int x, int y) { return y == 5 && (far - x) % 2 == 0; }},
+      {{7, -1000000000}, {7, 1000000000}, psSolid, 2, [](int x, int) { return x == 7 || x == 8; }},
+      {{-1000000000, -1000000000}, {1000000000, 1000000000}, psSolid, 1, [](int x, int y) { return x == y; }},
+      {{3, 2000000000}, {3, 4}, psSolid, 1, [](int x, int y) { return x == 3 && y > 4; }},
+      {{-5, 30}, {-5, -30}, psSolid, 3, [](int, int) { return false; }},
+  };
+  for (const TCase& c : cases) {
+    TZvCanvas image(20, 20, clWhite);
+    TCanvas canvas(&image);
+    canvas.Pen.SetColor(clRed);
+    canvas.Pen.SetStyle(c.Style);
+    canvas.Pen.SetWidth(c.Width);
+    canvas.MoveTo(c.From.X, c.From.Y);
+    canvas.LineTo(c.To.X, c.To.Y);
+    EXPECT_EQ(canvas.PenPos(), c.To);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(image.GetPixel(x, y), c.Red(x, y) ? clRed : clWhite)
+            << c.From.X << "," << c.From.Y << " at " << x << "," << y;
+  }
+  // A narrowed clip: nothing outside it, all of the line inside it.
+  TZvCanvas image(20, 20, clWhite);
+  TCanvas canvas(&image);
+  canvas.Pen.SetColor(clRed);
+  image.IntersectClipRect(Rect(5, 5, 10, 10));
+  canvas.MoveTo(-int(far), 7);
+  canvas.LineTo(int(far), 7);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(image.GetPixel(x, 7), x >= 5 && x < 10 ? clRed : clWhite) << x;
 }
 
 TEST(CanvasBitmaps, FuchsiaIsTransparent) {

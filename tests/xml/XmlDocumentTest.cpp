@@ -44,12 +44,11 @@ TEST(XmlText, StatementSavedAsUtf16LeWithMarkAndDeclaration) {
 }
 
 // The text form is what the bytes encode, character for character: a large
-// document with text to escape, line breaks and a lone surrogate.
+// document with text to escape, line breaks and a surrogate pair.
 TEST(XmlText, SavedTextIsTheTextOfTheUtf16Bytes) {
   auto d = Load("<r xmlns=\"urn:x\"><a b=\"&lt;1&gt;\">x &amp; y</a></r>");
   d->OpenRoot();
-  UnicodeString text = u"line\nnext\r\"q\" ";
-  text.push_back(static_cast<Char>(0xD800));
+  UnicodeString text = u"line\nnext\r\"q\" \U0001F600";
   for (int i = 0; i < 5000; ++i) d->AddChildElementWithText(u"Row", text + IntToStr(i));
   TBytes b;
   d->SaveToBytes(b, 1200);
@@ -59,6 +58,51 @@ TEST(XmlText, SavedTextIsTheTextOfTheUtf16Bytes) {
   EXPECT_EQ(S8(saved.substr(0, 39)), "<?xml version=\"1.0\" encoding=\"UTF-16LE\"");
   EXPECT_EQ(S8(d->SaveToText(65001).substr(0, 36)), "<?xml version=\"1.0\" encoding=\"UTF-8\"");
   EXPECT_EQ(S8(d->GetEncoding()), "UTF-8");
+}
+
+// What XML 1.0 cannot carry, not even as a reference, is refused before a
+// byte is written, naming the element or attribute; what it can is kept.
+TEST(XmlText, CharactersXMLCannotCarryAreRefused) {
+  struct TCase {
+    UnicodeString Text;
+    bool Attribute;
+    const char16_t* Reason;  // empty: saved and read back alike
+  };
+  const TCase cases[] = {
+      {u"a\u0001", false, u"Text prvku \"T\" obsahuje znak U+0001, kter\u00fd nelze zapsat do XML."},
+      {u"\u001F", true, u"Atribut \"A\" obsahuje znak U+001F, kter\u00fd nelze zapsat do XML."},
+      {UnicodeString(u"x") + static_cast<Char>(0xDC00), false,
+       u"Text prvku \"T\" obsahuje znak U+DC00, kter\u00fd nelze zapsat do XML."},
+      {UnicodeString(1, static_cast<Char>(0xD800)) + u"x", false,
+       u"Text prvku \"T\" obsahuje znak U+D800, kter\u00fd nelze zapsat do XML."},
+      {u"\uFFFF", true, u"Atribut \"A\" obsahuje znak U+FFFF, kter\u00fd nelze zapsat do XML."},
+      {u"\t\u0020\uD7FF\uE000\uFFFD\U00010000\U0010FFFF", false, u""},
+      {u"\u0085\U0001F600\uFFFD", true, u""},
+  };
+  for (const TCase& c : cases) {
+    auto d = ZvCreateXMLDOMDocument();
+    d->CreateEmpty(u"r", u"");
+    d->OpenRoot();
+    if (c.Attribute) d->SetAttributeValue(u"A", c.Text);
+    else d->AddChildElementWithText(u"T", c.Text);
+    TBytes b;
+    if (*c.Reason) {
+      try {
+        d->SaveToBytes(b, 65001);
+        ADD_FAILURE() << S8(c.Reason);
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), c.Reason);
+      }
+      EXPECT_TRUE(b.empty());
+      continue;
+    }
+    d->SaveToBytes(b, 65001);
+    auto back = ZvCreateXMLDOMDocument();
+    back->LoadFromBytes(b, true);
+    back->OpenRoot();
+    if (c.Attribute) EXPECT_EQ(back->GetAttributeValue(u"A"), c.Text);
+    else EXPECT_EQ(back->ReadAsString(u"T", u""), c.Text);
+  }
 }
 
 // More names than the document keeps at hand, each used twice, in and out

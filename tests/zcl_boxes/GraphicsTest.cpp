@@ -138,6 +138,58 @@ TEST(ZclGraphics, AGifFrameIsDecodedRowByRowInItsOwnOrder) {
   EXPECT_THROW(bad.LoadFromStream(cut), EInvalidGraphic);
 }
 
+// The picture of a GIF is what its frame paints: a huge logical screen
+// around one pixel is no bitmap of the screen's size, and a frame claiming
+// more pixels than its data can carry is refused before any is made.
+TEST(ZclGraphics, AGifIsTheRectangleItsFramePaints) {
+  TMemoryStream bomb(GraphicsSeed("gif_huge_screen"));  // 35 bytes, a 8191 x 8191 screen
+  std::unique_ptr<TGraphic> g(ZCLGraphic::NewGraphic(&bomb, true));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Width(), 1);
+  EXPECT_EQ(g->Height(), 1);
+  TBitmap one;
+  ASSERT_TRUE(g->AssignToBitmap(one));
+  EXPECT_EQ(one.Pixel(0, 0), clBlack);
+
+  // The same frame moved: the part of it within the screen is the picture.
+  struct TCase {
+    uint16_t ScreenW, ScreenH, Left, Top, Width, Height;
+    int PictureW, PictureH;  // 0: refused
+  } cases[] = {
+      {10, 10, 2, 3, 4, 5, 4, 5},  {10, 10, 8, 8, 4, 5, 2, 2},     {10, 10, 10, 0, 4, 4, 0, 0},
+      {8191, 8191, 8190, 8190, 1, 1, 1, 1}, {1, 1, 0, 0, 8000, 8000, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    TBytes gif = EncodedGif(c.Width < 100 ? c.Width : 1, c.Height < 100 ? c.Height : 1, false, [](int, int) { return 3; });
+    auto put16 = [&](size_t at, uint16_t v) {
+      gif[at] = static_cast<uint8_t>(v);
+      gif[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    put16(6, c.ScreenW);
+    put16(8, c.ScreenH);
+    // The image descriptor follows the screen's 16 colours (and no extension).
+    const size_t desc = 13 + 16 * 3;
+    ASSERT_EQ(gif[desc], 0x2C);
+    put16(desc + 1, c.Left);
+    put16(desc + 3, c.Top);
+    put16(desc + 5, c.Width);
+    put16(desc + 7, c.Height);
+    TMemoryStream s(gif);
+    TGIFImage image;
+    const std::string what = std::to_string(c.Left) + "," + std::to_string(c.Top) + " " + std::to_string(c.Width);
+    if (c.PictureW == 0) {
+      EXPECT_THROW(image.LoadFromStream(s), EInvalidGraphic) << what;
+      continue;
+    }
+    image.LoadFromStream(s);
+    TBitmap pixels;
+    ASSERT_TRUE(image.AssignToBitmap(pixels)) << what;
+    EXPECT_EQ(pixels.Width(), c.PictureW) << what;
+    EXPECT_EQ(pixels.Height(), c.PictureH) << what;
+    EXPECT_EQ(pixels.Pixel(0, 0), TColor((255 - 3) << 16 | 3 * 16)) << what;
+  }
+}
+
 TEST(ZclGraphics, APictureIsStoredBehindItsClassName) {
   TPicture picture;
   picture.Bitmap().SetSize(2, 1);

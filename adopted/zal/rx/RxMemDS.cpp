@@ -200,6 +200,7 @@ void TMemoryRecord::SetIndex(int Value) {
   auto& l = FMemoryData->FRecords;
   l.erase(l.begin() + cur);
   l.insert(l.begin() + Value, this);
+  FMemoryData->PlacesMoved();
 }
 
 void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int AIndex) {
@@ -210,6 +211,7 @@ void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int A
       l.erase(l.begin() + AIndex);
     else
       l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    FMemoryData->PlacesMoved();
     FBlobs.clear();
     FData.clear();
     FMemoryData = nullptr;
@@ -218,6 +220,7 @@ void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int A
     if (UpdateParent) {
       Table->FRecords.push_back(this);
       FID = ++Table->FLastID;
+      if (Table->FPlacesValid) Table->FPlaceOfID[FID] = static_cast<int>(Table->FRecords.size()) - 1;
     }
     FMemoryData = Table;
     FBlobs.assign(static_cast<size_t>(Table->BlobFieldCount()), nullptr);
@@ -250,14 +253,38 @@ TMemoryRecord* TRxMemoryData::InsertMemoryRecord(int Index) {
 }
 
 TMemoryRecord* TRxMemoryData::FindRecordByID(int ID) const {
-  for (TMemoryRecord* r : FRecords)
-    if (r->FID == ID) return r;
-  return nullptr;
+  const int at = PlaceOfID(ID);
+  return at < 0 ? nullptr : FRecords[static_cast<size_t>(at)];
 }
 
 int TRxMemoryData::IndexOfRecord(const TMemoryRecord* Rec) const {
+  const int at = Rec ? PlaceOfID(Rec->FID) : -1;
+  if (at >= 0 && FRecords[static_cast<size_t>(at)] == Rec) return at;
   for (size_t i = 0; i < FRecords.size(); ++i)
     if (FRecords[i] == Rec) return static_cast<int>(i);
+  return -1;
+}
+
+void TRxMemoryData::PlacesMoved() const {
+  if (!FPlacesValid) return;
+  FPlacesValid = false;
+  FPlaceOfID.clear();
+}
+
+int TRxMemoryData::PlaceOfID(int ID) const {
+  if (!FPlacesValid) {
+    FPlaceOfID.clear();
+    FPlaceOfID.reserve(FRecords.size());
+    for (size_t i = 0; i < FRecords.size(); ++i) FPlaceOfID.emplace(FRecords[i]->FID, static_cast<int>(i));
+    FPlacesValid = true;
+  }
+  auto it = FPlaceOfID.find(ID);
+  if (it == FPlaceOfID.end()) return -1;  // every record is in the map
+  if (static_cast<size_t>(it->second) < FRecords.size() && FRecords[static_cast<size_t>(it->second)]->FID == ID)
+    return it->second;
+  // A place that no longer holds: the walk, as the table stands.
+  for (size_t i = 0; i < FRecords.size(); ++i)
+    if (FRecords[i]->FID == ID) return static_cast<int>(i);
   return -1;
 }
 
@@ -736,10 +763,10 @@ int TRxMemoryData::CompareBookmarks(const TBookmark& B1, const TBookmark& B2) {
 }
 
 void TRxMemoryData::InternalGotoBookmark(const uint8_t* Bookmark) {
-  TMemoryRecord* r = FindRecordByID(ReadID(Bookmark));
-  if (!r) return;
+  const int at = PlaceOfID(ReadID(Bookmark));
+  if (at < 0) return;
   int old = FRecordPos;
-  FRecordPos = IndexOfRecord(r);
+  FRecordPos = at;
   if (Filtered() && OnFilterRecord() && !IsRecordAccepted()) FRecordPos = old;
 }
 
@@ -928,6 +955,7 @@ int TRxMemoryData::CompareMemoryRecords(TMemoryRecord* Rec1, TMemoryRecord* Rec2
 }
 
 void TRxMemoryData::QuickSortRecords(int L, int R) {
+  PlacesMoved();
   int I;
   do {
     I = L;

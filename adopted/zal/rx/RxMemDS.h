@@ -171,6 +171,11 @@ class TRxMemoryData : public TDataSet {
   TMemoryRecord* RecordAt(int Index) const { return FRecords[static_cast<size_t>(Index)]; }
   TMemoryRecord* FindRecordByID(int ID) const;
   int IndexOfRecord(const TMemoryRecord* Rec) const;
+  // The record's place by its identifier, -1 for none: from a map made at
+  // the first ask after the order changed and kept on appends, so moving
+  // to each of many bookmarks is no walk of the table.
+  int PlaceOfID(int ID) const;
+  void PlacesMoved() const;
   void PrepareFieldLayout();
   // The has-value byte of the field's slot in the data area, nullptr when
   // the field has none.
@@ -201,6 +206,8 @@ class TRxMemoryData : public TDataSet {
   int FAutoInc = 1;
   bool FActive = false;
   std::vector<TMemoryRecord*> FRecords;
+  mutable std::unordered_map<int, int> FPlaceOfID;
+  mutable bool FPlacesValid = false;
   std::vector<TField*> FIndexList;
   bool FCaseInsensitiveSort = false;
   bool FDescendingSort = false;

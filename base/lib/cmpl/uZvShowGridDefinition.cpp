@@ -5,6 +5,7 @@
 
 #include "iZRLBools.h"
 #include "uError.h"
+#include "uLogs.h"
 #include "uXML.h"
 
 namespace {
@@ -36,6 +37,9 @@ constexpr int kDefaultRowCount = 5;
 constexpr int kDefaultTimeOut = 300;
 constexpr int kDefaultAggregateTimeout = 1000;
 constexpr int kDefaultColWidth = 80;
+// Text, field, expression, aggregate.
+constexpr int kMaxCellType = 3;
+constexpr int kMaxStoredSize = 32767;
 
 // An own colour is stored as 1 until the user picks one; off removes it.
 void SetOwnMember(TZvParameters* ACell, const char16_t* AName, bool AValue) {
@@ -367,6 +371,17 @@ class TShowGridImporter {
 
   static bool SameName(const UnicodeString& A, const char16_t* B) { return SameText(A, B); }
 
+  // A number of the file within its range; absent, or out of range (a
+  // negative time-out, height or width, a cell type no grid knows), it is
+  // not taken, and out of range that is one log line.
+  int Stored(const IRef<IZvXMLDOMDocument>& ADoc, const char16_t* AName, int ALo, int AHi, int ADefault) {
+    UnicodeString text;
+    if (!ADoc->ReadElement(AName, text)) return ADefault;
+    int64_t v = 0;
+    const UnicodeString where = Format(u"Soubor definice panelu \"%s\"", {fSource});
+    return ZvStoredIntInRange(where, AName, text, ALo, AHi, v) ? static_cast<int>(v) : ADefault;
+  }
+
   // The element's children, each handled in turn; the cursor comes back.
   // The handlers nest at most four deep in a sound file; a file nesting
   // section in section is not walked below that, so no input can exhaust
@@ -389,11 +404,11 @@ class TShowGridImporter {
     if (SameName(name, u"ShowGridDefinition")) {
       fDef.SetDefaultDefinitionCaption(
           ADoc->ReadAsString(u"DefaultDefinitionCaption", fDef.GetDefaultDefinitionCaption()));
-      fDef.SetHeight(ADoc->ReadAsInteger(u"Height", fDef.GetHeight()));
-      fDef.SetTimeOut(ADoc->ReadAsInteger(u"TimeOut", fDef.GetTimeOut()));
+      fDef.SetHeight(Stored(ADoc, u"Height", 0, kMaxStoredSize, fDef.GetHeight()));
+      fDef.SetTimeOut(Stored(ADoc, u"TimeOut", 0, INT32_MAX, fDef.GetTimeOut()));
       int ho = ADoc->ReadAsInteger(u"HeightOption", fDef.GetHeightOption());
       fDef.SetHeightOption(ho >= hoAuto && ho <= hoMax ? static_cast<TZvSumFieldEditorHeightOption>(ho) : hoAuto);
-      fDef.SetAggregateTimeout(ADoc->ReadAsInteger(u"AggregateTimeout", fDef.GetAggregateTimeout()));
+      fDef.SetAggregateTimeout(Stored(ADoc, u"AggregateTimeout", 0, INT32_MAX, fDef.GetAggregateTimeout()));
       fDef.SetSQLDesc(ADoc->ReadAsString(u"SQLDesc", u""));
       fDef.SetSQLExpr(ADoc->ReadAsString(u"SQLExpr", u""));
       Children(ADoc);
@@ -402,7 +417,7 @@ class TShowGridImporter {
       Children(ADoc);
     } else if (SameName(name, u"Col")) {
       Check(fCol);
-      fDef.SetColWidths(fCol, ADoc->ReadAsInteger(u"Width", fDef.GetColWidths(fCol)));
+      fDef.SetColWidths(fCol, Stored(ADoc, u"Width", 0, kMaxStoredSize, fDef.GetColWidths(fCol)));
       fDef.SetColCondition(fCol, ADoc->ReadAsString(u"Condition", fDef.GetColCondition(fCol)));
       fDef.SetColCount(++fCol);
     } else if (SameName(name, u"Rows")) {
@@ -433,7 +448,7 @@ class TShowGridImporter {
     if (!fCells) fCells = std::make_unique<TCellIndex>(AsList(fDef.GetOrCreateParam(dtList, kCellsParams)));
     TZvParameters* cell = fCells->FindOrCreate(TZvShowGridDefinition::GetCellParamName(r, c));
     const TCellValues now{cell};
-    cell->SetAsInteger(ADoc->ReadAsInteger(u"CellType", now.Type()));
+    cell->SetAsInteger(Stored(ADoc, u"CellType", 0, kMaxCellType, now.Type()));
     SetStr(cell, kData, ADoc->ReadAsString(u"CellData", now.Text(kData)));
     SetInt(cell, kAlignment, ADoc->ReadAsInteger(u"CellAlignment", now.Int(kAlignment, 0)));
     cell->GetOrCreateParam(dtBoolean, kBold)
@@ -457,8 +472,14 @@ class TShowGridImporter {
 };
 
 void ImportInto(TZvShowGridDefinition& ATarget, const IRef<IZvXMLDOMDocument>& ADoc, const UnicodeString& ASource) {
+  // The file carries the whole grid: its counts, widths, conditions and
+  // cells start fresh, so nothing of a larger old grid stays hidden behind
+  // the counts. The name, the height and the settings a file may leave
+  // out stay the target's.
   auto copy = std::make_unique<TZvShowGridDefinition>();
   copy->Assign(&ATarget);
+  for (const char16_t* grid : {kColCount, kRowCount, kColWidths, kColConditions, kRowConditions, kCellsParams})
+    copy->DeleteByName(grid);
   TShowGridImporter(*copy, ASource).Run(ADoc);
   ATarget.Assign(copy.get());
 }

@@ -100,8 +100,9 @@ class TZvShowGridDefinition : public TZvParameters {
   TZvParameters* GetCell(int32_t Row, int32_t Col, bool ACreate);
 
   void XMLExport(const UnicodeString& AFile);
-  // All or nothing: the file is read into a copy of this definition, which
-  // replaces it only when the whole file was read.
+  // All or nothing: the file is read into a copy of this definition with
+  // its grid (counts, widths, conditions, cells) emptied, which replaces it
+  // only when the whole file was read.
   void XMLImport(const UnicodeString& AFile);
   void XMLImportBytes(const TBytes& ABytes);
 

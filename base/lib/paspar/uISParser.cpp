@@ -44,17 +44,58 @@ TQxParEntity::TQxParEntity(TQxParEntity* AParent) : fKindPars(MakeObj<TQxParEnti
 }
 
 TQxParEntity::~TQxParEntity() {
-  if (fParent) fParent->fKindPars->Remove(this);
+  if (fParent) {
+    fParent->fKindPars->Remove(this);
+    fParent->NamesMoved();
+  }
   fKindPars = nullptr;
 }
 
 void TQxParEntity::SetParent(TQxParEntity* AValue) {
-  if (fParent) fParent->fKindPars->Remove(this);
+  if (fParent) {
+    fParent->fKindPars->Remove(this);
+    fParent->NamesMoved();
+  }
   fParent = AValue;
-  if (fParent) fParent->fKindPars->Add(this);
+  if (fParent) {
+    fParent->fKindPars->Add(this);
+    if (fParent->fNamesValid) fParent->fChildrenByName[fNameEnt].push_back(this);
+  }
 }
 
-void TQxParEntity::SetNameEnt(const UnicodeString& AValue) { fNameEnt = fParent ? AValue : UnicodeString(u"ROOT"); }
+void TQxParEntity::SetNameEnt(const UnicodeString& AValue) {
+  const UnicodeString name = fParent ? AValue : UnicodeString(u"ROOT");
+  if (fParent && fParent->fNamesValid && name != fNameEnt) {
+    // The last child renamed is the last of its old name and of its new
+    // one: the index follows; any other rename makes it again later.
+    const int n = fParent->ChildCount();
+    auto old = fParent->fChildrenByName.find(fNameEnt);
+    if (n > 0 && fParent->Child(n - 1) == this && old != fParent->fChildrenByName.end() && !old->second.empty() &&
+        old->second.back() == this) {
+      old->second.pop_back();
+      if (old->second.empty()) fParent->fChildrenByName.erase(old);
+      fParent->fChildrenByName[name].push_back(this);
+    } else {
+      fParent->NamesMoved();
+    }
+  }
+  fNameEnt = name;
+}
+
+void TQxParEntity::NamesMoved() {
+  fNamesValid = false;
+  fChildrenByName.clear();
+}
+
+TQxParEntity* TQxParEntity::FirstChildNamed(const UnicodeString& AName) {
+  if (!fNamesValid) {
+    fChildrenByName.clear();
+    for (int i = 0, n = ChildCount(); i < n; ++i) fChildrenByName[Child(i)->fNameEnt].push_back(Child(i));
+    fNamesValid = true;
+  }
+  auto it = fChildrenByName.find(AName);
+  return it == fChildrenByName.end() || it->second.empty() ? nullptr : it->second.front();
+}
 
 int TQxParEntity::Level() const {
   int n = 0;
@@ -101,8 +142,7 @@ TQxParEntity* TQxPasPar::GetActiveEntity() {
 TQxParEntity* TQxPasPar::CreateNewEntity(TQxParEntity* AParent, TQxStatementType AStatementKind,
                                          const UnicodeString& AName) {
   TQxParEntity* parent = AParent ? AParent : fRootEntity.get();
-  for (int i = 0, n = parent->ChildCount(); i < n; ++i)
-    if (parent->Child(i)->NameEnt() == AName) return parent->Child(i);
+  if (TQxParEntity* same = parent->FirstChildNamed(AName)) return same;
   auto* e = new TQxParEntity(parent);
   e->SetNameEnt(AName);
   e->SetStatementKind(AStatementKind);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "Classes.h"
 #include "StringList.h"
@@ -96,6 +98,10 @@ class TQxParEntity : public TObject {
   TQxParEntities& KindPars() const { return *fKindPars; }
   int ChildCount() const { return fKindPars->Count(); }
   TQxParEntity* Child(int AIndex) const { return fKindPars->GetItem(AIndex); }
+  // The first child of exactly that name, or null: from an index by name
+  // kept while children are appended and named, made again after any
+  // other change, so many siblings are no walk each.
+  TQxParEntity* FirstChildNamed(const UnicodeString& AName);
   // The picture in front of the entity in the completion list (the
   // picture's bytes; an own copy). Empty frees it.
   const TBytes& Icon() const { return fIcon; }
@@ -128,6 +134,11 @@ class TQxParEntity : public TObject {
   UnicodeString fNameEnt;
   IRef<TQxParEntities> fKindPars;
   TBytes fIcon;
+  // The children under their names, each name's in child order, while
+  // fNamesValid holds.
+  std::unordered_map<UnicodeString, std::vector<TQxParEntity*>> fChildrenByName;
+  bool fNamesValid = false;
+  void NamesMoved();
 };
 
 // Fills AStream with the source lines of the module AModuleName.

@@ -54,6 +54,20 @@ bool ReadInt(TZvParameters* AParams, const char16_t* AName, int& AValue) {
   return true;
 }
 
+// A stored number of an item's line within its range: one out of it (a
+// width below 1, a place the scaling would overflow, a colour source the
+// panel does not know) is skipped with one log line, the rest of the line
+// applied.
+bool ReadIntIn(TZvParameters* AParams, const char16_t* AName, int ALo, int AHi, int& AValue) {
+  TZvParameter* p = AParams->ParamByName(AName);
+  if (!p) return false;
+  int64_t v = 0;
+  if (!ZvStoredIntInRange(u"Definice panelu", AName, p->GetAsString(), ALo, AHi, v)) return false;
+  AValue = static_cast<int>(v);
+  return true;
+}
+constexpr int kMaxStoredPlace = 32767;
+
 bool ReadColor(TZvParameters* AParams, const char16_t* AName, TColor& AValue) {
   TZvParameter* p = AParams->ParamByName(AName);
   if (!p) return false;
@@ -431,7 +445,11 @@ void TZvDefinablePanel::ApplyHeaderLine(TZvParameters* AParams) {
 
 void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
   const UnicodeString userField = AParams->ParamAsString(u"UserFieldName", UnicodeString());
-  const UnicodeString name = AParams->ParamAsString(u"Name", UnicodeString());
+  bool userDefined = false;
+  const bool heading = ReadBool(AParams, u"IsUserDefined", userDefined) && userDefined;
+  // A heading goes by the name its label gets, so a second apply finds it.
+  const UnicodeString stored = AParams->ParamAsString(u"Name", UnicodeString());
+  const UnicodeString name = heading ? ZvSectionHeadingName(stored) : stored;
   TZvComponentsBackGroundPanel* item = nullptr;
   for (int i = 0; i < ControlCount() && !item; ++i)
     if (SameText(Controls(i)->Name(), name)) item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i));
@@ -452,26 +470,25 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
       }
     }
   }
-  bool userDefined = false;
-  if (ReadBool(AParams, u"IsUserDefined", userDefined) && userDefined) {
+  if (heading) {
     const UnicodeString captions = AParams->ParamAsString(u"InLabelCaptions", UnicodeString());
-    fSectionHeadings->Add(name + u";" + captions);
-    if (!item) item = CreateOrUpdateUserSectionHeadings(fSectionHeadings, fSectionHeadings, false);
+    TZvLabelMovablePanel* label = ApplySectionHeading(name, captions);
+    if (!item) item = label;
   }
   // An item the definition names but the form lacks: nothing to apply.
   if (!item) return;
 
   int v = 0;
-  if (ReadInt(AParams, u"TabOrder", v)) item->SetTabOrder(v);
-  if (ReadInt(AParams, u"UserTabOrder", v)) item->SetUserTabOrder(v);
-  if (ReadInt(AParams, u"Left", v)) item->SetLeft_Corrected(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"UserLeft", v)) item->SetUserLeft(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Top", v)) item->SetTop_Corrected(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"UserTop", v)) item->SetUserTop(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Width", v)) item->SetWidth(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"Height", v)) item->SetHeight(ScaleLoadedValue(v));
-  if (ReadInt(AParams, u"ColumnNr", v)) item->ColumnNr = v;
-  if (ReadInt(AParams, u"PosNr", v)) item->PosNr = v;
+  if (ReadIntIn(AParams, u"TabOrder", -1, 100000, v)) item->SetTabOrder(v);
+  if (ReadIntIn(AParams, u"UserTabOrder", -1, 100000, v)) item->SetUserTabOrder(v);
+  if (ReadIntIn(AParams, u"Left", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetLeft_Corrected(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"UserLeft", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetUserLeft(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Top", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetTop_Corrected(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"UserTop", -kMaxStoredPlace, kMaxStoredPlace, v)) item->SetUserTop(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Width", 1, kMaxStoredPlace, v)) item->SetWidth(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"Height", 1, kMaxStoredPlace, v)) item->SetHeight(ScaleLoadedValue(v));
+  if (ReadIntIn(AParams, u"ColumnNr", -1, 100000, v)) item->ColumnNr = v;
+  if (ReadIntIn(AParams, u"PosNr", -1, 100000, v)) item->PosNr = v;
   bool flag = false;
   item->SetReEvaluateLayoutConditionsOnChange(ReadBool(AParams, u"ReEvaluateLayoutConditionsOnChange", flag) && flag);
   item->SetUserFieldName(userField);
@@ -481,7 +498,7 @@ void TZvDefinablePanel::ApplyItemLine(TZvParameters* AParams, bool& AFocusOn) {
     item->SetInLabelCaptions(item->GetOriginalCaptions());
   item->DefaultLeftDistanceChanged();
   item->SetForcedReadOnlyByDefinition(ReadBool(AParams, u"FReadOnly", flag) && flag);
-  if (ReadInt(AParams, u"ColorSourceType", v)) {
+  if (ReadIntIn(AParams, u"ColorSourceType", 0, 2, v)) {
     item->SetColorSourceType(v);
     TColor c;
     if (ReadColor(AParams, u"OwnForColor", c)) item->SetOwnForColor(c);

@@ -44,6 +44,9 @@ UnicodeString ZvGetFullUserFieldName(const IRef<IZvUserFieldDef2>& AUserField, b
 // The text as a component name can hold it: "$" and every other character
 // that is no ASCII letter, digit or "_" become "_".
 UnicodeString ZvCorrentUnauthorizedChar(const UnicodeString& AText);
+// A section heading's component name: corrected as a user field's, and
+// never starting with a digit, so the label is named and found again.
+UnicodeString ZvSectionHeadingName(const UnicodeString& AName);
 
 // Texts of the panel.
 inline constexpr const char16_t* SZvDefPanelIconHint =
@@ -240,6 +243,9 @@ class TZvDefinablePanel : public TZvScrollBox,
   void DeleteUserFieldComponentsNotUsedInDefinition(bool AReleaseUserFields);
   TZvLabelMovablePanel* CreateOrUpdateUserSectionHeadings(TStrings* AOldSectionHeadings, TStrings* ANewSectionHeadings,
                                                          bool AButtonsVisible);
+  // A stored heading line: its entry in the headings once, its label made
+  // or found.
+  TZvLabelMovablePanel* ApplySectionHeading(const UnicodeString& AName, const UnicodeString& ACaptions);
   void UserFieldsClick();
   TDataSource* FindDataSourceForField(const UnicodeString& AFieldName);
 

@@ -424,10 +424,16 @@ void TZvDefinablePanel::DeleteUserFieldComponentsNotUsedInDefinition(bool ARelea
 // ---------------------------------------------------------------------------
 // Section headings
 
+UnicodeString ZvSectionHeadingName(const UnicodeString& AName) {
+  UnicodeString name = ZvCorrentUnauthorizedChar(AName);
+  if (name.empty() || (name[0] >= u'0' && name[0] <= u'9')) name.insert(0, u"_");
+  return name;
+}
+
 namespace {
 UnicodeString HeadingName(const UnicodeString& AEntry) {
   const size_t at = AEntry.find(u';');
-  return at == UnicodeString::npos ? AEntry : AEntry.substr(0, at);
+  return ZvSectionHeadingName(at == UnicodeString::npos ? AEntry : AEntry.substr(0, at));
 }
 UnicodeString HeadingCaption(const UnicodeString& AEntry) {
   const size_t at = AEntry.find(u';');
@@ -488,6 +494,21 @@ TZvLabelMovablePanel* TZvDefinablePanel::CreateOrUpdateUserSectionHeadings(TStri
     result = label;
   }
   return result;
+}
+
+TZvLabelMovablePanel* TZvDefinablePanel::ApplySectionHeading(const UnicodeString& AName, const UnicodeString& ACaptions) {
+  const UnicodeString name = ZvSectionHeadingName(AName);
+  const UnicodeString entry = name + u";" + ACaptions;
+  int at = -1;
+  for (int i = 0; i < fSectionHeadings->Count() && at < 0; ++i)
+    if (SameText(HeadingName(fSectionHeadings->Strings(i)), name)) at = i;
+  if (at >= 0)
+    fSectionHeadings->SetStrings(at, entry);
+  else
+    fSectionHeadings->Add(entry);
+  TStringList one;
+  one.Add(entry);
+  return CreateOrUpdateUserSectionHeadings(nullptr, &one, false);
 }
 
 // ---------------------------------------------------------------------------

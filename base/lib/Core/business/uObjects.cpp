@@ -5,6 +5,7 @@
 #include "iZRLFileUtils.h"
 #include "iZRLStrings.h"
 #include "iZRLSystem.h"
+#include "uLogs.h"
 
 namespace {
 
@@ -59,7 +60,14 @@ void ReadClient(const TZvMemIniFile& r, TZvFrameworkSettings& s) {
   s.AutoLayoutOn = r.ReadBool(c, u"AutoLayoutOn", s.AutoLayoutOn);
   s.AutoLayoutNeighborGap = r.ReadInteger(c, u"AutoLayoutNeighborGap", s.AutoLayoutNeighborGap);
   s.AutoLayoutSameRowDiff = r.ReadInteger(c, u"AutoLayoutSameRowDiff", s.AutoLayoutSameRowDiff);
-  s.AutoLayoutStretchPerc = r.ReadInteger(c, u"AutoLayoutStretchPerc", s.AutoLayoutStretchPerc);
+  // A stretch below nothing or beyond four times the cell makes controls
+  // vanish or run off every screen: such a value keeps the default.
+  if (r.ValueExists(c, u"AutoLayoutStretchPerc")) {
+    int64_t stretch = 0;
+    if (ZvStoredIntInRange(u"ZELVO.CFG [Client]", u"AutoLayoutStretchPerc", r.ReadString(c, u"AutoLayoutStretchPerc", u""),
+                           0, kZvAutoLayoutMaxStretchPerc, stretch))
+      s.AutoLayoutStretchPerc = static_cast<int32_t>(stretch);
+  }
   int64_t wait = r.ReadInteger(c, u"POSMaxWaitTime", s.POSMaxWaitTime);
   s.POSMaxWaitTime = static_cast<uint8_t>(wait < 0 ? -wait : wait);
   s.POSDebugLogDirectory = r.ReadString(c, u"POSDebugLogDirectory", u"");

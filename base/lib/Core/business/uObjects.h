@@ -16,6 +16,9 @@ struct TZvHttpProxyConfig {
 
 // The framework's settings with their built-in defaults. Written only while
 // the configuration loads (start-up, on one thread), read without locks.
+// The widest stretch of the automatic layout's cell a setting may ask for.
+inline constexpr int32_t kZvAutoLayoutMaxStretchPerc = 400;
+
 struct TZvFrameworkSettings {
   // [Client]
   bool Local = false;  // false whenever the file is not read
@@ -46,7 +49,7 @@ struct TZvFrameworkSettings {
   bool AutoLayoutOn = true;
   int32_t AutoLayoutNeighborGap = 4;
   int32_t AutoLayoutSameRowDiff = 4;
-  int32_t AutoLayoutStretchPerc = 20;
+  int32_t AutoLayoutStretchPerc = 20;  // 0 .. kZvAutoLayoutMaxStretchPerc
   uint8_t POSMaxWaitTime = 5;  // the absolute value read, kept in one byte
   UnicodeString POSDebugLogDirectory;
   UnicodeString POSDebugDetails = u"1";

@@ -296,6 +296,8 @@ int TZvDataCollection::AddItem(TZvDataItem* Item) {
   }
   Item->fCollection = this;
   IDIndexJoin(Item);
+  if (fSorted || index != GetCount() - 1) PositionsMoved();
+  else IDIndexPlace(Item, index);
   Changed();
   return index;
 }
@@ -309,6 +311,7 @@ void TZvDataCollection::InsertItem(int Index, TZvDataItem* Item) {
   fItems->Insert(Index, Item);
   Item->fCollection = this;
   IDIndexJoin(Item);
+  PositionsMoved();
   Changed();
 }
 
@@ -328,12 +331,14 @@ int TZvDataCollection::Remove(TZvDataItem* Item) {
 
 void TZvDataCollection::Exchange(int Index1, int Index2) {
   if (!fSorted) fItems->Exchange(Index1, Index2);
+  PositionsMoved();
   Changed();
 }
 
 void TZvDataCollection::Move(int CurIndex, int NewIndex) {
   if (fSorted) return;
   fItems->Move(CurIndex, NewIndex);
+  PositionsMoved();
   Changed();
 }
 
@@ -342,6 +347,7 @@ void TZvDataCollection::Delete(int Index) {
   if (fOnDeleteDataItem) fOnDeleteDataItem(item);
   fItems->Delete(Index);
   IDIndexLeave(item);
+  PositionsMoved();
   FreeItem(item);
   Changed();
 }
@@ -356,6 +362,7 @@ void TZvDataCollection::DropItem(TZvDataItem* Item) {
   int i = fItems->IndexOf(Item);
   if (i >= 0) fItems->Delete(i);
   IDIndexLeave(Item);
+  PositionsMoved();
 }
 
 void TZvDataCollection::Clear() {
@@ -457,7 +464,7 @@ void TZvDataCollection::GetDataItemByBookmark(const TBytes& ABookmark, TZvDataIt
 
 int TZvDataCollection::GetDataItemIndexByOID(const UnicodeString& AOID) {
   TZvDataItem* item = FindByID(AOID);
-  return item ? IndexOf(item) : -1;
+  return item ? IDIndexPosition(item) : -1;
 }
 
 TZvDataItem* TZvDataCollection::GetItemFromMemory(const UnicodeString& AID) { return FindByID(AID); }
@@ -500,6 +507,10 @@ struct TZvDataCollection::TZvIDIndex {
   std::unordered_map<TZvDataItem*, UnicodeString> fIDOf;
   // Items whose identifier may change unannounced: checked on each lookup.
   std::unordered_set<TZvDataItem*> fProvisional;
+  // Each item's place in the list while fPlaced holds: kept on appends,
+  // dropped by any other change of order and made again at the next ask.
+  std::unordered_map<TZvDataItem*, int> fPositionOf;
+  bool fPlaced = false;
 
   // Asks the item first, so an item that raises is left as it was filed.
   void Add(TZvDataItem* AItem) {
@@ -523,6 +534,31 @@ struct TZvDataCollection::TZvIDIndex {
     fProvisional.erase(AItem);
   }
 };
+
+void TZvDataCollection::PositionsMoved() {
+  if (fIDIndex && fIDIndex->fPlaced) {
+    fIDIndex->fPlaced = false;
+    fIDIndex->fPositionOf.clear();
+  }
+}
+
+void TZvDataCollection::IDIndexPlace(TZvDataItem* AItem, int AIndex) {
+  if (fIDIndex && fIDIndex->fPlaced) fIDIndex->fPositionOf[AItem] = AIndex;
+}
+
+int TZvDataCollection::IDIndexPosition(TZvDataItem* AItem) {
+  TZvIDIndex& index = EnsureIDIndex();
+  const int n = GetCount();
+  if (!index.fPlaced) {
+    index.fPositionOf.clear();
+    index.fPositionOf.reserve(static_cast<size_t>(n));
+    for (int i = n - 1; i >= 0; --i) index.fPositionOf[fItems->GetItem(i)] = i;  // the first of doubles wins
+    index.fPlaced = true;
+  }
+  auto at = index.fPositionOf.find(AItem);
+  if (at != index.fPositionOf.end() && at->second < n && fItems->GetItem(at->second) == AItem) return at->second;
+  return IndexOf(AItem);
+}
 
 void TZvDataCollection::IDIndexJoin(TZvDataItem* AItem) {
   if (!fIDIndex) return;
@@ -604,6 +640,7 @@ void TZvDataCollection::DoSort() {
   IRef<IComparer<TZvDataItem*>> c = fComparers.GetComparer(fKeyDataType, fDescendingOrder);
   ZRL_ASSERT(c);
   fItems->Sort(c);
+  PositionsMoved();
 }
 
 void TZvDataCollection::Resort() {
@@ -733,6 +770,7 @@ int TZvDataCollection::InsertSorted(TZvDataItem* Item) {
     Item->NotifyCollection(deRemove);
     Item->fCollection = this;
   }
+  PositionsMoved();
   int index = IndexOfKey(Item->GetKey(), false, true);
   if (index < 0) return fItems->Add(Item);
   fItems->Insert(index, Item);

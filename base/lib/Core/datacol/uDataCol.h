@@ -364,6 +364,11 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   void IDIndexLeave(TZvDataItem* AItem);
   void IDIndexRefile(TZvDataItem* AItem);
   TZvIDIndex& EnsureIDIndex();
+  // The list's order changed: the places the index knows are dropped.
+  void PositionsMoved();
+  void IDIndexPlace(TZvDataItem* AItem, int AIndex);
+  // The item's place in the list, from the index.
+  int IDIndexPosition(TZvDataItem* AItem);
   // The first item in list order whose identifier is AID (case-sensitive).
   TZvDataItem* FindByID(const UnicodeString& AID);
 

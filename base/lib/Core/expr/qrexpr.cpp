@@ -101,11 +101,16 @@ bool ClientIfErrorAsFalse() {
 
 // --- values ---------------------------------------------------------------------
 
-TQREvResult TQREvResult::Int(int64_t v) { return {resInt, v, 0, {}, false}; }
-TQREvResult TQREvResult::Double(double v) { return {resDouble, 0, v, {}, false}; }
-TQREvResult TQREvResult::String(UnicodeString v) { return {resString, 0, 0, std::move(v), false}; }
-TQREvResult TQREvResult::Bool(bool v) { return {resBool, 0, 0, {}, v}; }
-TQREvResult TQREvResult::Error(UnicodeString AMessage) { return {resError, 0, 0, std::move(AMessage), false}; }
+TQREvResult TQREvResult::Int(int64_t v) { return {resInt, v, 0, {}, false, false}; }
+TQREvResult TQREvResult::Double(double v) { return {resDouble, 0, v, {}, false, false}; }
+TQREvResult TQREvResult::Money(int64_t AScaled) {
+  return {resDouble, AScaled, Currency::FromScaled(AScaled).ToDouble(), {}, false, true};
+}
+TQREvResult TQREvResult::String(UnicodeString v) { return {resString, 0, 0, std::move(v), false, false}; }
+TQREvResult TQREvResult::Bool(bool v) { return {resBool, 0, 0, {}, v, false}; }
+TQREvResult TQREvResult::Error(UnicodeString AMessage) {
+  return {resError, 0, 0, std::move(AMessage), false, false};
+}
 
 UnicodeString QROperatorSymbol(TQREvOperator AOp) {
   static const char16_t* const kSymbols[] = {u"<", u"<=", u">", u">=", u"=", u"<>", u"+", u"-",
@@ -174,21 +179,60 @@ bool Relate(TQREvOperator AOp, const T& A, const T& B) {
   }
 }
 
-// 64-bit arithmetic that wraps on overflow.
-int64_t Wrap(uint64_t v) { return static_cast<int64_t>(v); }
+// Whole numbers that leave 64 bits are out of the range of numbers, never
+// a wrapped value stored with success.
+template <class TOp>
+TQREvResult Checked(TOp AOp, int64_t A, int64_t B) {
+  int64_t r = 0;
+  return AOp(A, B, &r) ? TQREvResult::Error(SQROverflow) : TQREvResult::Int(r);
+}
 
 TQREvResult OperateInt(TQREvOperator AOp, int64_t A, int64_t B) {
-  const uint64_t a = static_cast<uint64_t>(A), b = static_cast<uint64_t>(B);
   switch (AOp) {
-    case opPlus: return TQREvResult::Int(Wrap(a + b));
-    case opMinus: return TQREvResult::Int(Wrap(a - b));
-    case opMul: return TQREvResult::Int(Wrap(a * b));
+    case opPlus: return Checked([](int64_t a, int64_t b, int64_t* r) { return __builtin_add_overflow(a, b, r); }, A, B);
+    case opMinus: return Checked([](int64_t a, int64_t b, int64_t* r) { return __builtin_sub_overflow(a, b, r); }, A, B);
+    case opMul: return Checked([](int64_t a, int64_t b, int64_t* r) { return __builtin_mul_overflow(a, b, r); }, A, B);
     case opDiv:
       if (B == 0) return TQREvResult::Error(SQRDivByZero);
       return TQREvResult::Double(static_cast<double>(A) / static_cast<double>(B));
-    case opOr: return TQREvResult::Int(Wrap(a | b));
-    case opAnd: return TQREvResult::Int(Wrap(a & b));
+    case opOr: return TQREvResult::Int(A | B);
+    case opAnd: return TQREvResult::Int(A & B);
     default: return TQREvResult::Bool(Relate(AOp, A, B));
+  }
+}
+
+// A number at four places, times 10,000; false where it has no such form
+// (a double out of the currency range).
+bool ScaledAmount(const TQREvResult& AValue, int64_t& AScaled) {
+  if (AValue.curResult) {
+    AScaled = AValue.intResult;
+    return true;
+  }
+  if (AValue.Kind == resInt) return !__builtin_mul_overflow(AValue.intResult, int64_t{10000}, &AScaled);
+  if (AValue.Kind != resDouble || !std::isfinite(AValue.dblResult)) return false;
+  const long double scaled = std::nearbyint(static_cast<long double>(AValue.dblResult) * 10000.0L);
+  if (scaled < -9223372036854775808.0L || scaled >= 9223372036854775808.0L) return false;
+  AScaled = static_cast<int64_t>(scaled);
+  return true;
+}
+
+// Currency beside a number: sums and differences of two amounts stay exact
+// amounts, comparisons are exact at four places. False leaves the pair to
+// the numbers' rules.
+bool OperateCurrency(TQREvOperator AOp, const TQREvResult& L, const TQREvResult& R, TQREvResult& AResult) {
+  int64_t a = 0, b = 0, r = 0;
+  if (!ScaledAmount(L, a) || !ScaledAmount(R, b)) return false;
+  switch (AOp) {
+    case opPlus: case opMinus:
+      if (!L.curResult || !R.curResult) return false;
+      AResult = (AOp == opPlus ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r))
+                    ? TQREvResult::Error(SQROverflow)
+                    : TQREvResult::Money(r);
+      return true;
+    case opLess: case opLessOrEqual: case opGreater: case opGreaterOrEqual: case opEqual: case opUnequal:
+      AResult = TQREvResult::Bool(Relate(AOp, a, b));
+      return true;
+    default: return false;
   }
 }
 
@@ -264,6 +308,11 @@ TQREvResult TQREvElementOperator::Value(TQRFiFo* FiFo) {
   TQREvResult R = NextOperand(FiFo);
   if (L.Kind == resError) return L;
   if (R.Kind == resError) return R;
+  if (L.curResult || R.curResult) {
+    TQREvResult money;
+    if (OperateCurrency(FOpCode, L, R, money)) return money;
+    L.curResult = R.curResult = false;
+  }
   UnifyOperandKinds(L, R);
   switch (L.Kind) {
     case resInt: return OperateInt(FOpCode, L.intResult, R.intResult);
@@ -279,8 +328,17 @@ TQREvResult TQREvElementNegate::Value(TQRFiFo* FiFo) {
   if (!e) return TQREvResult::Error();
   TQREvResult v = e->Value(FiFo);
   switch (v.Kind) {
-    case resInt: v.intResult = Wrap(0 - static_cast<uint64_t>(v.intResult)); break;
-    case resDouble: v.dblResult = -v.dblResult; break;
+    case resInt:
+      if (v.intResult == INT64_MIN) return TQREvResult::Error(SQROverflow);
+      v.intResult = -v.intResult;
+      break;
+    case resDouble:
+      if (v.curResult) {
+        if (v.intResult == INT64_MIN) return TQREvResult::Error(SQROverflow);
+        v.intResult = -v.intResult;
+      }
+      v.dblResult = -v.dblResult;
+      break;
     case resBool: v.booResult = !v.booResult; break;
     default: v.Kind = resError; break;  // the text stays as the message
   }
@@ -307,7 +365,16 @@ TQREvResult TQREvElementDataField::Value(TQRFiFo* FiFo) {
   TField* f = FField;
   if (dynamic_cast<TWideStringField*>(f)) return TQREvResult::String(f->AsString());
   if (dynamic_cast<TIntegerField*>(f)) return TQREvResult::Int(f->AsLargeInt());
-  if (dynamic_cast<TFloatField*>(f) || dynamic_cast<TBCDField*>(f)) return TQREvResult::Double(f->AsFloat());
+  auto* floatField = dynamic_cast<TFloatField*>(f);
+  if ((floatField && floatField->Currency()) || dynamic_cast<TBCDField*>(f)) {
+    const double v = f->AsFloat();
+    try {
+      return TQREvResult::Money(Currency::FromDouble(v).Scaled);
+    } catch (const Exception&) {
+      return TQREvResult::Double(v);  // beyond the currency range: a number still
+    }
+  }
+  if (floatField) return TQREvResult::Double(f->AsFloat());
   if (dynamic_cast<TBooleanField*>(f)) return TQREvResult::Bool(f->AsBoolean());
   if (dynamic_cast<TDateTimeField*>(f)) {
     const double v = f->AsDateTime();

@@ -39,10 +39,14 @@ struct TQREvResult {
   double dblResult = 0;
   UnicodeString strResult;
   bool booResult = false;
+  // A currency amount: dblResult shows it, intResult holds it exactly
+  // (times 10,000), so amounts beyond a double's digits compare exactly.
+  bool curResult = false;
 
   bool operator==(const TQREvResult&) const = default;
   static TQREvResult Int(int64_t v);
   static TQREvResult Double(double v);
+  static TQREvResult Money(int64_t AScaled);
   static TQREvResult String(UnicodeString v);
   static TQREvResult Bool(bool v);
   static TQREvResult Error(UnicodeString AMessage = {});

@@ -77,8 +77,10 @@ TQREvResult TZvQREvaluator::TZvCalculateVariable::ParameterToResult(const TZvPar
       return TQREvResult::Int(AParam->GetAsInteger());
     case dtBoolean:
       return TQREvResult::Bool(AParam->GetAsBoolean());
-    case dtFloat: case dtCurrency: case dtBCD:
+    case dtFloat:
       return TQREvResult::Double(AParam->GetAsFloat());
+    case dtCurrency: case dtBCD:
+      return TQREvResult::Money(AParam->GetAsCurrency().Scaled);
     case dtDate: case dtTime: case dtDateTime:
       if (fAdapter->GetDateAsString()) return TQREvResult::String(AParam->GetAsString());
       return TQREvResult::Double(AParam->GetAsFloat());

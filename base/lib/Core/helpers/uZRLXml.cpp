@@ -274,6 +274,50 @@ constexpr std::array<uint8_t, 64> kTextRefExtra = [] {
 // Literals with their length known: no length count on every write.
 using namespace std::string_view_literals;
 
+// The first character XML 1.0 cannot carry, as a code point, or -1: controls
+// but tab, line feed and carriage return; a surrogate without its pair;
+// U+FFFE and U+FFFF. No reference can stand for them either, so a reader
+// would refuse the whole document.
+static int64_t FirstUnwritable(StringView s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Char c = s[i];
+    if (c < 0x20) {
+      if (c != u'\t' && c != u'\n' && c != u'\r') return c;
+    } else if (c >= 0xD800) {
+      if (c <= 0xDBFF) {
+        if (i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+          ++i;
+          continue;
+        }
+        return c;
+      }
+      if (c <= 0xDFFF || c >= 0xFFFE) return c;
+    }
+  }
+  return -1;
+}
+
+// Refused before a byte goes out: the writer's output is whole or none.
+static void CheckWritable(const TZRLXmlNode* n) {
+  const int64_t bad = FirstUnwritable(n->NodeValue());
+  if (bad < 0) return;
+  const char16_t* what = u"Text prvku \"%s\" obsahuje znak U+%.4X, kter\u00fd nelze zapsat do XML.";
+  UnicodeString name;
+  switch (n->NodeType()) {
+    case ntAttribute:
+      what = u"Atribut \"%s\" obsahuje znak U+%.4X, kter\u00fd nelze zapsat do XML.";
+      name = n->NodeName();
+      break;
+    case ntComment: case ntProcessingInstr:
+      what = u"Pozn\u00e1mka v prvku \"%s\" obsahuje znak U+%.4X, kter\u00fd nelze zapsat do XML.";
+      [[fallthrough]];
+    default:
+      if (n->ParentNode()) name = n->ParentNode()->NodeName();
+      break;
+  }
+  throw EXMLDocError(Format(what, {name, bad}));
+}
+
 template <class O>
 class TXmlWriterT {
  public:
@@ -335,6 +379,10 @@ class TXmlWriterT {
   }
 
   void Node(const TZRLXmlNode* n, int depth = 0) {
+    switch (n->NodeType()) {
+      case ntText: case ntCData: case ntComment: case ntProcessingInstr: case ntAttribute: CheckWritable(n); break;
+      default: break;
+    }
     switch (n->NodeType()) {
       case ntElement: Element(n, depth); break;
       case ntText: Text(n->NodeValue()); break;

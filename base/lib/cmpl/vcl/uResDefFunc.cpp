@@ -548,7 +548,13 @@ bool CFxResDef::SaveResDefToXML(const IRef<IZvContext>& AContext, TCustomForm* A
   doc->SetAttributeValue(u"version", u"1.0");
   wrapper->ParseToXML(doc);
   TBytes bytes;
-  doc->SaveToBytes(bytes, 65001);
+  try {
+    doc->SaveToBytes(bytes, 65001);
+  } catch (const EXMLDocError& e) {
+    // A text the file cannot carry: no file, and the reason.
+    ZvMessageBox(u"Chyba", e.Message(), mdError, mdbOk, 0, 0, FormOf(AParentForm));
+    return false;
+  }
   // Written beside the file and renamed over it: a failure leaves no half
   // file and the old one as it was.
   TZRLMemoryStream out(bytes);

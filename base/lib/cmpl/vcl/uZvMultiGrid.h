@@ -613,6 +613,10 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
     int IndexOf(const TBytes& Item);
     void AddItem(const TBytes& Item);
     void DeleteItem(const TBytes& Item);
+    // Many at once: sorted and merged, or taken out in one pass, not one
+    // insert or erase each.
+    void AddItems(std::vector<TBytes> AItems);
+    void DeleteItems(const std::vector<TBytes>& AItems);
     void InvertItem(const TBytes& Item);
     bool CurrentRowSelected();
     void SetCurrentRowSelected(bool Value);
@@ -1218,6 +1222,8 @@ void KillMessage(HWND Wnd, UINT Msg);
 // ignore case, unknown ones are skipped).
 UnicodeString ZvGetMultiGridProperties(TZvMultiGrid* AGrid);
 void ZvSetMultiGridProperties(TZvMultiGrid* AGrid, const UnicodeString& AText);
+// The widest column a stored width may ask for, before scaling.
+inline constexpr int kZvMultiGridMaxStoredWidth = 10000;
 // A typed number made readable by the user's settings: blanks trimmed,
 // thousand separators dropped, "." and "," as the decimal separator.
 UnicodeString ZvCorrectFloatText(const UnicodeString& AText);

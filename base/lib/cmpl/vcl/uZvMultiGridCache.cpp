@@ -1,6 +1,7 @@
 // The multi-line grid's marked rows, its row-image cache and its colours.
 #include <algorithm>
 
+
 #include "Themes.h"
 #include "iAppContext.h"
 #include "iGenericsCollectionsFactory.h"
@@ -87,6 +88,46 @@ void TZvMultiGrid::TZvBookmarkList::DeleteItem(const TBytes& Item) {
   if (Item.empty()) return;
   int i = 0;
   if (Find(Item, i)) RemoveAt(i);
+}
+
+void TZvMultiGrid::TZvBookmarkList::AddItems(std::vector<TBytes> AItems) {
+  TDataSet* ds = DataSet();
+  auto less = [ds](const TBytes& A, const TBytes& B) {
+    return ds ? ds->CompareBookmarks(TBookmark(A), TBookmark(B)) < 0 : A < B;
+  };
+  AItems.erase(std::remove_if(AItems.begin(), AItems.end(), [](const TBytes& b) { return b.empty(); }), AItems.end());
+  if (AItems.empty()) return;
+  std::stable_sort(AItems.begin(), AItems.end(), less);
+  std::vector<TBytes> merged;
+  merged.reserve(FList.size() + AItems.size());
+  size_t i = 0, j = 0;
+  while (i < FList.size() || j < AItems.size()) {
+    const TBytes* next;
+    if (j == AItems.size() || (i < FList.size() && !less(AItems[j], FList[i]))) next = &FList[i++];
+    else next = &AItems[j++];
+    // Equal bookmarks are one mark.
+    if (merged.empty() || less(merged.back(), *next)) merged.push_back(*next);
+  }
+  FList = std::move(merged);
+  ForgetSearch();
+}
+
+void TZvMultiGrid::TZvBookmarkList::DeleteItems(const std::vector<TBytes>& AItems) {
+  std::vector<bool> gone(FList.size(), false);
+  bool any = false;
+  for (const TBytes& item : AItems) {
+    int i = 0;
+    if (!item.empty() && Find(item, i)) gone[static_cast<size_t>(i)] = any = true;
+  }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < FList.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) FList[kept] = std::move(FList[i]);
+    ++kept;
+  }
+  FList.resize(kept);
+  ForgetSearch();
 }
 
 void TZvMultiGrid::TZvBookmarkList::InvertItem(const TBytes& Item) {

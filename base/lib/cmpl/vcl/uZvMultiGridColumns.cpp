@@ -14,6 +14,7 @@
 #include "uError.h"
 #include "uFunc.h"
 #include "uHelperTField.h"
+#include "uLogs.h"
 #include "uZvDateTimeScanner.h"
 #include "uZvMultiGrid.h"
 
@@ -648,9 +649,10 @@ void ZvSetMultiGridProperties(TZvMultiGrid* AGrid, const UnicodeString& AText) {
     if (name.empty()) continue;
     for (TZvMultiGridCustomColumn* c : AGrid->Columns()->ToArray()) {
       if (!SameText(c->Name(), name)) continue;
-      int w = StrToInt(item);
-      if (scaled) w = CFxDPIScaling::ScaleByFontHeight(w);
-      c->SetWidth(w);
+      // A width out of range is skipped, the rest of the line applied.
+      int64_t w = 0;
+      if (!ZvStoredIntInRange(u"\u0160\u00ed\u0159ky sloupc\u016f", name, item, 0, kZvMultiGridMaxStoredWidth, w)) break;
+      c->SetWidth(scaled ? CFxDPIScaling::ScaleByFontHeight(int(w)) : int(w));
       break;
     }
   }

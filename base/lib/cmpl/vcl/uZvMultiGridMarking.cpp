@@ -164,11 +164,13 @@ void TZvMultiGrid::SelectAll() {
         const TBookmark keep = ds->Bookmark();
         ds->First();
         int n = 0;
+        std::vector<TBytes> all;
         while (!ds->Eof()) {
-          FBookmarks->AddItem(ds->Bookmark().Bytes());
+          all.push_back(ds->Bookmark().Bytes());
           Progress(++n);
           ds->Next();
         }
+        FBookmarks->AddItems(std::move(all));
         ds->GotoBookmark(keep);
       });
     }
@@ -200,7 +202,7 @@ void TZvMultiGrid::InvertSelectedRows() {
     std::vector<TBytes> marked;
     for (int i = 0; i < FBookmarks->Count(); ++i) marked.push_back(FBookmarks->GetItem(i));
     SelectAll();
-    for (const TBytes& b : marked) FBookmarks->DeleteItem(b);
+    FBookmarks->DeleteItems(marked);
     ds->GotoBookmark(keep);
     fSelectedRowsChanged = true;
   };
