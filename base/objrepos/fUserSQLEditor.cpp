@@ -134,6 +134,7 @@ TZvUserSQLEditorForm::TZvUserSQLEditorForm(TComponent* AOwner)
   btnTest->OnClick = [this](TObject* s) { btnTestClick(s); };
   btnTestToClip->OnClick = [this](TObject* s) { btnTestClick(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
+  OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
 }
 
 TZvUserSQLEditorForm::~TZvUserSQLEditorForm() {
@@ -208,7 +209,20 @@ void TZvUserSQLEditorForm::cbNamesChange(TObject*) {
   fOldSQL = mwedUserSQL->Text();
 }
 
+bool TZvUserSQLEditorForm::MayStore(const UnicodeString& AText) {
+  const UnicodeString refusal = ZvDynSqlUserSQLRefusalAtSave(Supports<IZvConditionLink>(fLink), AText);
+  if (refusal.empty()) return true;
+  ShowTestFailure(refusal, false);
+  return false;
+}
+
+void TZvUserSQLEditorForm::FormCloseQuery(TObject*, bool& CanClose) {
+  if (ModalResult() == mrOk && !MayStore(mwedUserSQL->Text())) CanClose = false;
+}
+
 void TZvUserSQLEditorForm::btnSaveClick(TObject*) {
+  // A text the preparation could never take is not stored under a name.
+  if (!MayStore(mwedUserSQL->Text())) return;
   UnicodeString name = cbNames->Text();
   if (!ZvInputQuery(this, u"Uložení výrazu", u"Uložit výraz pod názvem:", name)) return;
   if (name.empty()) {

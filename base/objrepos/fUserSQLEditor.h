@@ -38,6 +38,8 @@ class TZvUserSQLEditorForm : public TForm {
   void SetHelpContext(int AValue) { fHelpContext = AValue; }
 
   void FormShow(TObject* Sender);
+  // OK keeps the form open on a text that could never be prepared.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
   void cbNamesChange(TObject* Sender);
   void btnSaveClick(TObject* Sender);
   void btnDeleteClick(TObject* Sender);
@@ -60,6 +62,10 @@ class TZvUserSQLEditorForm : public TForm {
   // The test, step by step; false when a step failed and was shown.
   bool TestExpression(bool AToClipboard);
   void ShowTestFailure(const UnicodeString& AMessage, bool AToClipboard);
+  // Whether AText may be stored (OK, save under a name): the text is judged
+  // as its preparation will judge it, report-expression blocks standing as
+  // values; a refusal shows the test's message.
+  bool MayStore(const UnicodeString& AText);
   IRef<IInterface> fModalDialogContext;
   IRef<IInterface> fLink;
   std::unique_ptr<TStringList> fSQLList;
@@ -71,7 +77,9 @@ class TZvUserSQLEditorForm : public TForm {
 // Edits the user SQL of ALink over AParentForm, placed by APosition (the
 // null rectangle: where the form stands). On OK the link's value bag
 // takes "DYNUSERSQL" and "DYNUSERNAME" and AName is the name of the saved
-// expression the text still equals (else empty).
+// expression the text still equals (else empty). OK and saving under a
+// name refuse a text its preparation would refuse (the test's message);
+// the form stays open.
 bool ZvUserSQLEditor(TForm* AParentForm, const IRef<IZvConditionLink>& ALink, const TRect& APosition,
                      const UnicodeString& ASQL, UnicodeString& AName);
 

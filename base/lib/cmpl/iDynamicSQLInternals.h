@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "SysUtils.h"
@@ -136,6 +137,29 @@ UnicodeString ZvDynSqlMarkPasted(const UnicodeString& AValue);
 // AText without the wrapping characters: the form of a text built under a
 // guard that is read outside a preparation (shown, hashed, compared).
 UnicodeString ZvDynSqlUnmarkPasted(const UnicodeString& AText);
+
+// A user's SQL condition judged as the link pastes it. AEvaluated is the
+// text with its report expressions evaluated; comments are left out of it
+// (a text of comments alone, or one that cannot be read, stays as written
+// and is refused). Pasted is what goes inside the parentheses (empty: no
+// condition); Refusal, when not empty, the message the refusal raises,
+// naming the link and the text as the user wrote it (AWritten).
+struct TZvDynSqlUserSQLJudgement {
+  UnicodeString Pasted;
+  UnicodeString Refusal;
+};
+TZvDynSqlUserSQLJudgement ZvDynSqlJudgeUserSQL(const UnicodeString& ALinkID, const UnicodeString& AWritten,
+                                               const UnicodeString& AEvaluated, const IRef<IZvContext>& AContext);
+// ASQL with each report-expression block standing as a neutral value (a
+// number between spaces), for judging a text before its blocks can be
+// evaluated; nullopt when a block has no end mark (the evaluation refuses
+// such a text).
+std::optional<UnicodeString> ZvDynSqlQRBlocksAsValues(const UnicodeString& ASQL);
+// The refusal of a user's SQL text at save, before the statement is
+// prepared: report-expression blocks stand as values, the rest is judged as
+// the preparation judges it (the same message). Empty when the text may be
+// stored; a text that passes here is judged again when prepared.
+UnicodeString ZvDynSqlUserSQLRefusalAtSave(const IRef<IZvConditionLink>& ALink, const UnicodeString& AText);
 
 // The pieces joined by " AND ", each inside parentheses when there are
 // several: a piece with an OR of its own keeps the meaning its author wrote

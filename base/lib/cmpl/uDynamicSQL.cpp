@@ -532,6 +532,21 @@ UnicodeString TZvDynamicSQL::EvaluateQRExpresionsInSQL(const UnicodeString& ASQL
   return r;
 }
 
+std::optional<UnicodeString> ZvDynSqlQRBlocksAsValues(const UnicodeString& ASQL) {
+  const UnicodeString beginMark(kQRBegin), endMark(kQREnd);
+  UnicodeString r;
+  size_t from = 0;
+  for (size_t begin = ASQL.find(beginMark); begin != UnicodeString::npos; begin = ASQL.find(beginMark, from)) {
+    const size_t end = ASQL.find(endMark, begin + beginMark.size());
+    if (end == UnicodeString::npos) return std::nullopt;
+    // A block's body is no SQL (it is read by the report evaluator), and
+    // its value may stand beside a name or a number: spaces keep it apart.
+    r += ASQL.substr(from, begin - from) + u" 0 ";
+    from = end + endMark.size();
+  }
+  return r + ASQL.substr(from);
+}
+
 // ---------------------------------------------------------------------------
 // Preparation and closing
 

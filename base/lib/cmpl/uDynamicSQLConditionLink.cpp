@@ -205,6 +205,33 @@ TDateTime LinkFiscalBound(const IRef<IZvObjectSpace>& AObjectSpace, bool APrevio
 void ZvDynSqlSetIbisForTesting(int AValue) { gLinkIbisForTesting = AValue; }
 
 // ---------------------------------------------------------------------------
+// The user's SQL condition
+
+TZvDynSqlUserSQLJudgement ZvDynSqlJudgeUserSQL(const UnicodeString& ALinkID, const UnicodeString& AWritten,
+                                               const UnicodeString& AEvaluated, const IRef<IZvContext>& AContext) {
+  TZvDynSqlUserSQLJudgement r;
+  r.Pasted = AEvaluated;
+  // A comment is no part of the condition: removed before the check and the
+  // paste, so neither reads past it.
+  if (std::optional<UnicodeString> plain = ZvSqlWithoutComments(AEvaluated); plain && !ZRLString::IsBlank(*plain))
+    r.Pasted = *plain;
+  if (r.Pasted.empty()) return r;
+  // Always pasted inside parentheses: it must stay one closed condition
+  // whose queries only read what the user may read.
+  if (const uint8_t check = ZvReadOnlyConditionCheck(r.Pasted, AContext); check != zsqlAllowed)
+    r.Refusal = Format(check == zsqlNoTableRight ? SZvDynSqlUserSQLNoTableRight : SZvDynSqlBadUserSQL,
+                       {ALinkID, QuotedStr(AWritten)});
+  return r;
+}
+
+UnicodeString ZvDynSqlUserSQLRefusalAtSave(const IRef<IZvConditionLink>& ALink, const UnicodeString& AText) {
+  if (!ALink || AText.empty()) return UnicodeString();
+  const std::optional<UnicodeString> valued = ZvDynSqlQRBlocksAsValues(AText);
+  if (!valued) return SZvDynSqlQRNoEnd;
+  return ZvDynSqlJudgeUserSQL(ALink->GetID(), AText, *valued, ALink->GetContext()).Refusal;
+}
+
+// ---------------------------------------------------------------------------
 // Free functions of the date periods
 
 TDateTime IncDayWithSkip(TDateTime ADate, int32_t ADays, bool ASkipMonday, bool ASkipTuesday, bool ASkipWednesday,
@@ -1367,25 +1394,17 @@ UnicodeString TZvConditionLink::GetFinalSQL() {
     if (type == ctDynUserSQL)
       if (TZvParameter* user = GetValueBag()->ParamByName(u"DYNUSERSQL")) {
         const UnicodeString text = user->GetAsString();
-        UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
-        // A comment is no part of the condition: removed before the check
-        // and the paste, so neither reads past it. A text that cannot be
-        // read, or one of comments alone, stays as written and is refused
-        // below.
-        if (std::optional<UnicodeString> plain = ZvSqlWithoutComments(evaluated); plain && !ZRLString::IsBlank(*plain))
-          evaluated = *plain;
-        if (!evaluated.empty()) {
-          // Always pasted inside parentheses: it must stay one closed
-          // condition whose queries only read what the user may read.
-          if (const uint8_t check = ZvReadOnlyConditionCheck(evaluated, GetContext()); check != zsqlAllowed) {
-            EDynamicSQL e(Format(check == zsqlNoTableRight ? SZvDynSqlUserSQLNoTableRight : SZvDynSqlBadUserSQL,
-                                 {GetID(), QuotedStr(text)}));
-            ZvErrorLog().LogException(e);
-            throw e;
-          }
+        const UnicodeString evaluated = fDynamicSQL ? fDynamicSQL->EvaluateQRExpresionsInSQL(text) : text;
+        const TZvDynSqlUserSQLJudgement judged = ZvDynSqlJudgeUserSQL(GetID(), text, evaluated, GetContext());
+        if (!judged.Refusal.empty()) {
+          EDynamicSQL e(judged.Refusal);
+          ZvErrorLog().LogException(e);
+          throw e;
+        }
+        if (!judged.Pasted.empty()) {
           // As the user wrote it (its report expressions evaluated): the
           // preparation fills no mark inside it.
-          const UnicodeString pasted = ZvDynSqlMarkPasted(evaluated);
+          const UnicodeString pasted = ZvDynSqlMarkPasted(judged.Pasted);
           fragment = fragment.empty() ? u"(" + pasted + u")" : fragment + u" AND (" + pasted + u")";
         }
       }
