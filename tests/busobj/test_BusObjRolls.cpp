@@ -191,21 +191,11 @@ TEST_F(BusObjRolls, FailedValidationMessages) {
   EXPECT_FALSE(f->HasValidateErorrs());
 }
 
-namespace {
-// A firm that may be hidden from the user's lists.
-class THidingFirm : public TTestFirm, public virtual IZvHiddenObject {
- public:
-  using TTestFirm::TTestFirm;
-  bool GetHidden() override { return Hidden; }
-  bool Hidden = true;
-};
-}  // namespace
-
 // A link to a hidden record fails the roll's look-up (the roll offers no
 // hidden records); the user is told which record it is, after the line of a
 // protected object where one applies.
 TEST_F(BusObjRolls, AFailedCheckNamesTheHiddenRecord) {
-  IRef<THidingFirm> target = MakeObj<THidingFirm>(app.Context());
+  IRef<TTestHidingFirm> target = MakeObj<TTestHidingFirm>(app.Context());
   target->SetFieldValueAsString(u"Name", u"Skrytá firma");
   const UnicodeString failed = u"Firm_ID=Chyba v zadání položky Odkaz";
   const UnicodeString denied =
