@@ -1135,7 +1135,8 @@ TEST_F(BoEveryOperation, EachOverrideIsReachedFromItsStep) {
   };
   // Reached only on rigs of their own: history data and revisions by the
   // two tests below on the user-data rig; the hidden-record message by the
-  // roll check of a protected record.
+  // failed roll check of a link to a hidden record, on the roll rig of the
+  // business-object tests (BusObjRolls.AFailedCheckNamesTheHiddenRecord).
   const std::set<UnicodeString> kElsewhere = {u"ActualizeActualDate",
                                               u"GetViewedDate",
                                               u"SetViewedDate",

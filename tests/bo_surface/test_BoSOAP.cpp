@@ -323,22 +323,12 @@ TEST_F(BoSOAP, UserDataOfOwnedCollectionsRows) {
   EXPECT_FALSE(has);
 }
 
-namespace {
-// A firm that may hide itself.
-class THidingFirm : public TTestFirm, public virtual IZvHiddenObject {
- public:
-  using TTestFirm::TTestFirm;
-  bool GetHidden() override { return Hidden; }
-  bool Hidden = true;
-};
-}  // namespace
-
 TEST_F(BoSOAP, HiddenRecordMessageAndCollectionAccess) {
   IRef<TSoapFirm> f = SoapFirm();
   EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");  // no moniker at all
   f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
   EXPECT_EQ(f->GetHiddenRecordMessage(7), u"");  // a null link
-  IRef<THidingFirm> hiding = MakeObj<THidingFirm>(app.Context());
+  IRef<TTestHidingFirm> hiding = MakeObj<TTestHidingFirm>(app.Context());
   hiding->SetFieldValueAsString(u"Name", u"Skrytá");
   f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(hiding.get()));
   EXPECT_EQ(f->GetHiddenRecordMessage(7), u"Záznam Skrytá je skrytý.");

@@ -191,6 +191,41 @@ TEST_F(BusObjRolls, FailedValidationMessages) {
   EXPECT_FALSE(f->HasValidateErorrs());
 }
 
+// A link to a hidden record fails the roll's look-up (the roll offers no
+// hidden records); the user is told which record it is, after the line of a
+// protected object where one applies.
+TEST_F(BusObjRolls, AFailedCheckNamesTheHiddenRecord) {
+  IRef<TTestHidingFirm> target = MakeObj<TTestHidingFirm>(app.Context());
+  target->SetFieldValueAsString(u"Name", u"Skrytá firma");
+  const UnicodeString failed = u"Firm_ID=Chyba v zadání položky Odkaz";
+  const UnicodeString denied =
+      u"\r\nJe možné, že nemáte dostatečná přístupová práva k použití tohoto chráněného objektu.";
+  const UnicodeString hiddenLine = u"\r\nZáznam Skrytá firma je skrytý.";
+  struct TCase {
+    bool Hidden;
+    int32_t Mask;
+    UnicodeString Shown;
+  } cases[] = {
+      {true, 0, failed + hiddenLine + u"\r\n"},
+      {true, 12, failed + denied + hiddenLine + u"\r\n"},
+      {false, 0, failed + u"\r\n"},
+      {false, 12, failed + denied + u"\r\n"},
+  };
+  rolls->Roll->Answer = false;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "hidden " << c.Hidden << ", mask " << c.Mask);
+    IRef<TRollFirm> f = Firm();
+    f->New();
+    f->Mask = c.Mask;
+    f->SetLink(u"0000000301");
+    f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, IRef<IZvBusinessObject>(target.get()));
+    target->Hidden = c.Hidden;
+    EXPECT_FALSE(f->RollValidate(7, true));
+    EXPECT_EQ(Lines(*f), c.Shown);
+  }
+  EXPECT_EQ(Requests().size(), std::size(cases));
+}
+
 TEST_F(BusObjRolls, PrefillAndFind) {
   IRef<TRollFirm> f = Firm();
   f->New();

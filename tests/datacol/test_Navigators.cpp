@@ -139,6 +139,75 @@ TEST(Navigator, BookmarksAndIdentifiers) {
   EXPECT_THROW(nav.FindInSort(u"x"), ENotImplemented);
 }
 
+// Seeks by identifier after each kind of change of order, each row asked
+// for twice so that both the first asks after a change and the later ones
+// are seen; the row landed on is the one the list holds at that index.
+TEST(Navigator, SeeksLandOnTheirRowAfterEveryChangeOfOrder) {
+  TNavFixture f(40);
+  auto& nav = *f.Nav;
+  auto& col = *f.Col;
+  auto seekEveryRow = [&](const char* AStep) {
+    SCOPED_TRACE(AStep);
+    for (int round = 0; round < 2; ++round)
+      for (int i = 0; i < col.GetCount(); ++i) {
+        TZvDataItem* item = col.GetItem(i);
+        TBytes bm;
+        ASSERT_TRUE(col.SeekID(item->GetID(), bm));
+        int recno = -1;
+        nav.GotoBookmark(bm, recno);
+        ASSERT_EQ(recno, i) << U8(item->GetID());
+        ASSERT_EQ(nav.GetCurrentItem(), item);
+        ASSERT_EQ(col.GetDataItemIndexByOID(item->GetID()), i);
+      }
+    TTestDataItem stranger(u"s", u"", u"S");
+    EXPECT_EQ(col.IndexOf(&stranger), -1);
+    EXPECT_EQ(NavErrorCode([&] { nav.SetBookmark(&stranger); }), 3401);
+  };
+  auto add = [&](const char16_t* AKey, const UnicodeString& AID) { AddTestItem(f.Col, AKey, u"", AID); };
+  TBytes gone;
+  // Each change comes after the asks of the last one, so it meets the
+  // places those asks made.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"loaded", [] {}},
+      {"appended",
+       [&] {
+         add(u"40", u"ID40");
+         add(u"41", u"ID41");
+       }},
+      {"inserted", [&] { col.InsertItem(5, new TTestDataItem(u"x", u"", u"IDx")); }},
+      {"deleted",
+       [&] {
+         gone = col.GetItem(0)->AsDataBookmark();
+         col.Delete(0);
+       }},
+      {"deleted inside", [&] { col.Delete(17); }},
+      {"moved", [&] { col.Move(3, 30); }},
+      {"exchanged", [&] { col.Exchange(1, 20); }},
+      {"sorted", [&] { col.SetSorted(true); }},
+      {"re-keyed in order",
+       [&] {
+         auto* first = static_cast<TTestDataItem*>(col.GetItem(0));
+         first->Key = u"9z";
+         first->NotifyCollection(deChangeKey);
+       }},
+      {"added in order", [&] { add(u"0", u"IDnew"); }},
+      {"unsorted and appended",
+       [&] {
+         col.SetSorted(false);
+         add(u"a", u"IDa");
+       }},
+      {"last but one deleted", [&] { col.Delete(col.GetCount() - 2); }},
+  };
+  for (const auto& [step, change] : changes) {
+    change();
+    seekEveryRow(step);
+  }
+  EXPECT_EQ(NavErrorCode([&] { nav.SetBookmarkDelphi(gone); }), 3401);
+  EXPECT_EQ(col.GetItem(0)->GetID(), u"IDnew");  // the sorted add went first
+  EXPECT_EQ(col.GetItem(col.GetCount() - 1)->GetID(), u"IDa");
+  EXPECT_EQ(col.GetCount(), 42);
+}
+
 TEST(Navigator, WithoutCollection) {
   IRef<TZvDataCollectionNavigator> nav = MakeObj<TZvDataCollectionNavigator>();
   EXPECT_TRUE(nav->IsEmpty());

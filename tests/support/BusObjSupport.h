@@ -102,6 +102,14 @@ class TTestFlaggedFirm : public TTestFirm {
   bool GetUserFieldFlagDefinitions(TZvParameters* AFlags) override;
 };
 
+// A firm that may be hidden from the user's lists (hidden until told not).
+class TTestHidingFirm : public TTestFirm, public virtual IZvHiddenObject {
+ public:
+  using TTestFirm::TTestFirm;
+  bool GetHidden() override { return Hidden; }
+  bool Hidden = true;
+};
+
 class TTestRow : public TTestBufferObject, public virtual IZvDataRow {
  public:
   static const TTestRowClass& TheClass();

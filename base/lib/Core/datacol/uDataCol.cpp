@@ -235,6 +235,7 @@ TZvDataCollection::~TZvDataCollection() {
   std::vector<TZvDataItem*> items = fItems->ToArray();
   fItems->Clear();
   fIDIndex.reset();
+  fPlaces.reset();
   for (TZvDataItem* i : items)
     if (i->fCollection == static_cast<IZvCustomDataCollection*>(this)) {
       i->fCollection = nullptr;
@@ -297,7 +298,7 @@ int TZvDataCollection::AddItem(TZvDataItem* Item) {
   Item->fCollection = this;
   IDIndexJoin(Item);
   if (fSorted || index != GetCount() - 1) PositionsMoved();
-  else IDIndexPlace(Item, index);
+  else PlaceAppended(Item, index);
   Changed();
   return index;
 }
@@ -315,7 +316,38 @@ void TZvDataCollection::InsertItem(int Index, TZvDataItem* Item) {
   Changed();
 }
 
-int TZvDataCollection::IndexOf(TZvDataItem* Item) { return fItems->IndexOf(Item); }
+// The first asks after a change of order walk: a walk costs less than
+// making the places, and a list that changes between single asks (a grid
+// following each added row) would pay for them on every change.
+static constexpr int kWalksBeforePlaces = 16;
+
+struct TZvDataCollection::TZvPlaces {
+  std::unordered_map<TZvDataItem*, int> fOf;
+  bool fMade = false;
+  int fWalks = 0;  // asks answered by a walk since the last change of order
+};
+
+// Compares pointers only: a freed item (a navigator's bookmark after its
+// row went) is asked for by its address, never read.
+int TZvDataCollection::IndexOf(TZvDataItem* Item) {
+  if (!fPlaces) fPlaces = std::make_unique<TZvPlaces>();
+  TZvPlaces& places = *fPlaces;
+  const int n = GetCount();
+  if (!places.fMade) {
+    if (places.fWalks < kWalksBeforePlaces) {
+      ++places.fWalks;
+      return fItems->IndexOf(Item);
+    }
+    places.fOf.reserve(static_cast<size_t>(n));
+    for (int i = n - 1; i >= 0; --i) places.fOf[fItems->GetItem(i)] = i;  // the first of doubles wins
+    places.fMade = true;
+  }
+  auto at = places.fOf.find(Item);
+  if (at != places.fOf.end() && at->second < n && fItems->GetItem(at->second) == Item) return at->second;
+  // Every item of the list has its place: one without is not in it.
+  if (at == places.fOf.end() && places.fOf.size() == static_cast<size_t>(n)) return -1;
+  return fItems->IndexOf(Item);
+}
 
 bool TZvDataCollection::Exists(const TBytes& Item) {
   if (Item.size() != 8) return false;
@@ -464,7 +496,7 @@ void TZvDataCollection::GetDataItemByBookmark(const TBytes& ABookmark, TZvDataIt
 
 int TZvDataCollection::GetDataItemIndexByOID(const UnicodeString& AOID) {
   TZvDataItem* item = FindByID(AOID);
-  return item ? IDIndexPosition(item) : -1;
+  return item ? IndexOf(item) : -1;
 }
 
 TZvDataItem* TZvDataCollection::GetItemFromMemory(const UnicodeString& AID) { return FindByID(AID); }
@@ -507,10 +539,6 @@ struct TZvDataCollection::TZvIDIndex {
   std::unordered_map<TZvDataItem*, UnicodeString> fIDOf;
   // Items whose identifier may change unannounced: checked on each lookup.
   std::unordered_set<TZvDataItem*> fProvisional;
-  // Each item's place in the list while fPlaced holds: kept on appends,
-  // dropped by any other change of order and made again at the next ask.
-  std::unordered_map<TZvDataItem*, int> fPositionOf;
-  bool fPlaced = false;
 
   // Asks the item first, so an item that raises is left as it was filed.
   void Add(TZvDataItem* AItem) {
@@ -536,28 +564,16 @@ struct TZvDataCollection::TZvIDIndex {
 };
 
 void TZvDataCollection::PositionsMoved() {
-  if (fIDIndex && fIDIndex->fPlaced) {
-    fIDIndex->fPlaced = false;
-    fIDIndex->fPositionOf.clear();
+  if (!fPlaces) return;
+  if (fPlaces->fMade) {
+    fPlaces->fOf.clear();
+    fPlaces->fMade = false;
   }
+  fPlaces->fWalks = 0;
 }
 
-void TZvDataCollection::IDIndexPlace(TZvDataItem* AItem, int AIndex) {
-  if (fIDIndex && fIDIndex->fPlaced) fIDIndex->fPositionOf[AItem] = AIndex;
-}
-
-int TZvDataCollection::IDIndexPosition(TZvDataItem* AItem) {
-  TZvIDIndex& index = EnsureIDIndex();
-  const int n = GetCount();
-  if (!index.fPlaced) {
-    index.fPositionOf.clear();
-    index.fPositionOf.reserve(static_cast<size_t>(n));
-    for (int i = n - 1; i >= 0; --i) index.fPositionOf[fItems->GetItem(i)] = i;  // the first of doubles wins
-    index.fPlaced = true;
-  }
-  auto at = index.fPositionOf.find(AItem);
-  if (at != index.fPositionOf.end() && at->second < n && fItems->GetItem(at->second) == AItem) return at->second;
-  return IndexOf(AItem);
+void TZvDataCollection::PlaceAppended(TZvDataItem* AItem, int AIndex) {
+  if (fPlaces && fPlaces->fMade) fPlaces->fOf[AItem] = AIndex;
 }
 
 void TZvDataCollection::IDIndexJoin(TZvDataItem* AItem) {

@@ -364,11 +364,13 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   void IDIndexLeave(TZvDataItem* AItem);
   void IDIndexRefile(TZvDataItem* AItem);
   TZvIDIndex& EnsureIDIndex();
-  // The list's order changed: the places the index knows are dropped.
+  // Each item's place in the list, so finding an item's index does not
+  // walk the list: made on the asks that follow a change of order, kept on
+  // appends, dropped by any other change of order.
+  struct TZvPlaces;
+  // The list's order changed: the places known are dropped.
   void PositionsMoved();
-  void IDIndexPlace(TZvDataItem* AItem, int AIndex);
-  // The item's place in the list, from the index.
-  int IDIndexPosition(TZvDataItem* AItem);
+  void PlaceAppended(TZvDataItem* AItem, int AIndex);
   // The first item in list order whose identifier is AID (case-sensitive).
   TZvDataItem* FindByID(const UnicodeString& AID);
 
@@ -387,6 +389,7 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   bool fCheckBeforeSort = false;
   TZvComparerCache fComparers;
   std::unique_ptr<TZvIDIndex> fIDIndex;
+  std::unique_ptr<TZvPlaces> fPlaces;
 };
 
 // The item over a business-object moniker: its editing operations act on
