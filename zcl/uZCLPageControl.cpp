@@ -150,6 +150,19 @@ int TZCLPageControl::DetermineTabPadding() {
   return PcCustomStyleDraws() ? PcScaled(fStyledTabPadding) : TZCLCustPageControl::DetermineTabPadding();
 }
 
+void TZCLPageControl::CreateWnd() {
+  TZCLCustPageControl::CreateWnd();
+  SendCaptionFont();
+}
+
+void TZCLPageControl::SendCaptionFont() {
+  if (!HandleAllocated()) return;
+  TFont captions = Font();
+  // The styled painter draws every caption at one point size.
+  if (StyleServices()->Enabled() && PcCustomStyleDraws()) captions.SetSize(fStyledTabFontSize, Screen()->PixelsPerInch());
+  Perform(WM_SETFONT, reinterpret_cast<WPARAM>(&captions));
+}
+
 TZvclTabSheetClass TZCLPageControl::GetTabSheetClass() {
   return [](TComponent* AOwner) -> TZvclTabSheet* { return new TZCLTabSheet(AOwner); };
 }
@@ -305,8 +318,13 @@ void TZCLPageControl::Dispatch(TMessage& Message) {
       MouseWheel(static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF));
       return;
     case WM_ZV_STYLECHANGED:
+      SendCaptionFont();
       UpdateTabSize();
       break;
+    case CM_FONTCHANGED:
+      TZCLCustPageControl::Dispatch(Message);
+      SendCaptionFont();
+      return;
     case WM_ZV_OVERLAPREQUEST:
       OverlapRequest(static_cast<TZCLOverlappingDirection>(Message.LParam));
       return;

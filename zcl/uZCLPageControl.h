@@ -114,6 +114,7 @@ class TZCLPageControl : public TZCLCustPageControl,
   TRect ScreenTabBandRect();
 
  protected:
+  void CreateWnd() override;
   // Before the window goes, the containers around it forget its band.
   void DestroyWnd() override;
   // The wheel over the tab band of an overflowing single row scrolls it.
@@ -121,6 +122,9 @@ class TZCLPageControl : public TZCLCustPageControl,
 
  private:
   IZCLOverlappedControl* Executor();
+  // Gives the tab window the font the captions are drawn in, so that it
+  // measures each tab by what the user sees.
+  void SendCaptionFont();
   void OverlapRequest(TZCLOverlappingDirection ASide);
   TColor fTabSpecialColor = 0;
   bool fExpandTabsToTop = false;

@@ -169,6 +169,10 @@ bool TabFocusWithin(HWND AWindow) {
   return false;
 }
 
+// A custom look names the whole room a tab gives its caption across; the
+// tab window puts its padding on either side, so it gets half on each.
+LPARAM StyledTabPadding(int AWholePadding) { return MakeLParam((AWholePadding + 1) / 2, 7); }
+
 }  // namespace
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner)
@@ -291,7 +295,7 @@ void TCustomTabControl::ChangeScale(int M, int D) {
   // A window made before the scale keeps the tab metrics it was given.
   if (M != D && HandleAllocated()) {
     if (int padding = DetermineTabPadding(); padding > 0 && TStyleManager::IsCustomStyleActive())
-      Perform(TCM_SETPADDING, 0, MakeLParam(padding, 7));
+      Perform(TCM_SETPADDING, 0, StyledTabPadding(padding));
     UpdateTabSize();
   }
 }
@@ -325,7 +329,7 @@ void TCustomTabControl::CreateWnd() {
   if (fImages) Perform(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(fImages));
   // A custom look may want roomier tabs than the system draws.
   if (int padding = DetermineTabPadding(); padding > 0 && TStyleManager::IsCustomStyleActive())
-    Perform(TCM_SETPADDING, 0, MakeLParam(padding, 7));
+    Perform(TCM_SETPADDING, 0, StyledTabPadding(padding));
   if (fTabWidth || DetermineTabHeight()) Perform(TCM_SETITEMSIZE, 0, MakeLParam(fTabWidth, DetermineTabHeight()));
   if (std::unique_ptr<TStringList> saved = std::move(fSaveTabs)) {
     for (int i = 0; i < saved->Count(); ++i)

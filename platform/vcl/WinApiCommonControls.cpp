@@ -64,7 +64,8 @@ int PadY(const TTabWindow& T) { return T.PadSet ? T.PadY : MulDiv(3, Screen()->P
 
 int TabItemWidth(const TTabWindow& T, const TTabItem& I, uint32_t AStyle) {
   if ((AStyle & TCS_FIXEDWIDTH) && T.FixedW > 0) return T.FixedW;
-  int w = ZvTextMetrics().TextWidth(T.Font, I.Text) + 2 * PadX(T);
+  // The caption as the tab draws it: its "&" marks take no room.
+  int w = ZvLayoutText(T.Font, I.Text, TRect{}, DT_SINGLELINE | DT_CALCRECT).Bounds.Width() + 2 * PadX(T);
   if (T.Images && I.Image >= 0) w += T.Images->Width() + PadX(T);
   return w;
 }

@@ -608,15 +608,18 @@ TEST_F(LargeScreenDialogsTest, AtTheDesktopsScaleTwoTheDialogDoublesAsAWhole) {
     EXPECT_LE(p.Dialog.Right, 2048);
     EXPECT_LE(p.Dialog.Bottom, 1536);
     if (scale == 1) continue;
+    // The tab is as wide as its caption, and a caption at twice the size
+    // may be up to a pixel a letter wider than twice its width ("Obecné").
     const struct {
       const char* What;
       TRect One, Two;
-    } parts[] = {{"the dialog", at[0].Dialog, at[1].Dialog},
-                 {"OK", at[0].Ok, at[1].Ok},
-                 {"the tab", at[0].Tab, at[1].Tab}};
+      int WidthSlack;
+    } parts[] = {{"the dialog", at[0].Dialog, at[1].Dialog, 2},
+                 {"OK", at[0].Ok, at[1].Ok, 2},
+                 {"the tab", at[0].Tab, at[1].Tab, 2 + 6}};
     for (const auto& part : parts) {
       SCOPED_TRACE(part.What);
-      EXPECT_NEAR(part.Two.Width(), 2 * part.One.Width(), 2);
+      EXPECT_NEAR(part.Two.Width(), 2 * part.One.Width(), part.WidthSlack);
       EXPECT_NEAR(part.Two.Height(), 2 * part.One.Height(), 2);
     }
   }

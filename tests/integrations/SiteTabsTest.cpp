@@ -211,6 +211,8 @@ TEST_F(DataProtectionTest, TheTabItsFrameAndTheRefreshAction) {
 }
 
 TEST_F(SiteTabsTest, ThePictureOfASiteFormsTabs) {
+  // The tabs are laid out in the fonts they are painted in, as on a screen.
+  TZvPictureFonts fonts;
   WriteGuide(SiteSection() + "x=1\r\n");
   MakeGuide();
   auto dp = MakeObj<TZvDataProtectionFrameFormIntegration>();

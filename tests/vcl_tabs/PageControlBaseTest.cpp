@@ -4,6 +4,8 @@
 // padding of the custom look, and the page index checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../controls/ControlsFixture.h"
 #include "uVclPageControl.h"
 
@@ -162,6 +164,48 @@ TEST_F(PageBaseTest, TeardownByNcDestroyAloneKeepsCaptionsAndSelection) {
   EXPECT_EQ(ZvTabItems::Count(&tabs), 3) << "in the new window, not only in the saved list";
 }
 
+// Each tab is as wide as its caption plus the padding the look asks for,
+// so two short captions share a narrow control with no tab scrolled away.
+TEST_F(PageBaseTest, FrameworkTabsAreTheirCaptionsPlusThePaddingAndAllShow) {
+  TTestStyle custom;
+  struct {
+    const char* Mode;
+    std::function<void()> Switch;
+    int Padding;
+  } cases[] = {
+      {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }, 12},
+      {"custom", [&] { TStyleManager::SetStyle(&custom); }, 30},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    c.Switch();
+    TZVclPageControl pages(Form);
+    pages.SetParent(Form);
+    pages.SetBounds(0, 0, 200, 80);
+    // An accelerator's mark is drawn as an underline and takes no room.
+    const char16_t* shown[] = {u"Settings", u"Accounts"};
+    for (auto* t : {u"&Settings", u"Accounts"}) {
+      auto* s = new TZvclTabSheet(Form);
+      s->SetCaption(t);
+      s->SetPageControl(&pages);
+    }
+    Form->Show();
+    int left = 2;
+    for (int i = 0; i < 2; ++i) {
+      TRect r = pages.TabRect(i);
+      EXPECT_EQ(r.Left, left) << "tab " << i;
+      EXPECT_EQ(r.Width(), ZvTextMetrics().TextWidth(pages.Font(), shown[i]) + c.Padding) << "tab " << i;
+      EXPECT_LE(r.Right, pages.Width() - 2) << "tab " << i << " lies wholly in view";
+      left = r.Right;
+    }
+    auto kids = ZvChildWindows(pages.Handle());
+    EXPECT_EQ(std::count_if(kids.begin(), kids.end(), [](HWND k) { return GetClassNameW(k) == UPDOWN_CLASS; }), 0)
+        << "no scroll arrows";
+    Form->Hide();
+  }
+  TStyleManager::SetStyle(nullptr);
+}
+
 TEST_F(PageBaseTest, PaddingOnlyUnderACustomStyleAndTheDeterminedHeight) {
   TTestStyle custom;
   struct {
@@ -171,7 +215,7 @@ TEST_F(PageBaseTest, PaddingOnlyUnderACustomStyleAndTheDeterminedHeight) {
     int Height;
   } cases[] = {
       {"system", [] { TStyleManager::SetSystemStyleEnabled(true); }, {}, 21},
-      {"custom", [&] { TStyleManager::SetStyle(&custom); }, {MakeLParam(30, 7)}, 29},
+      {"custom", [&] { TStyleManager::SetStyle(&custom); }, {MakeLParam(15, 7)}, 29},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.Mode);

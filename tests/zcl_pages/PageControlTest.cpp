@@ -141,6 +141,33 @@ TEST_F(ZclPageControlTest, TheStyledMetricsHoldOnlyUnderACustomStyle) {
   EXPECT_EQ(pc->TabBandRect(), Rect(0, 0, 400, 45));
 }
 
+// A tab is as wide as its caption where it is drawn plus the padding:
+// under the custom look captions are drawn at the styled point size, not
+// at the control's own.
+TEST_F(ZclPageControlTest, EachTabIsItsDrawnCaptionPlusThePadding) {
+  struct {
+    const char* Mode;
+    int CaptionSize, Padding;
+  } cases[] = {{"system", 8, 12}, {"custom", 10, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    SwitchMode(c.Mode);
+    auto* pc = Place<TZCLPageControl>(10, 10, 400, 200);
+    TFont small = pc->Font();
+    small.SetSize(8, Screen()->PixelsPerInch());
+    pc->SetFont(small);
+    for (const char16_t* n : {u"Existující omezení", u"Vlastní definice"}) Sheet<TZCLTabSheet>(pc, U16(c.Mode) + IntToStr(pc->PageCount()), n);
+    pc->SetActivePageIndex(0);
+    ZvPump();
+    TFont drawn = pc->Font();
+    drawn.SetSize(c.CaptionSize, Screen()->PixelsPerInch());
+    const int padding = c.Padding ? c.Padding : pc->DetermineTabPadding();
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(pc->TabRect(i).Width(), ZvTextMetrics().TextWidth(drawn, pc->Pages(i)->Caption()) + padding) << "tab " << i;
+    pc->SetVisible(false);
+  }
+}
+
 TEST_F(ZclPageControlTest, TheWheelScrollsOnlyAnOverflowingSingleRow) {
   auto* pc = Place<TZCLPageControl>(10, 10, 300, 200);
   for (int i = 0; i < 12; ++i) Sheet<TZCLTabSheet>(pc, u"ts" + IntToStr(i), u"Stránka " + IntToStr(i));
