@@ -7,6 +7,22 @@
 
 namespace {
 
+const char16_t* const kBuiltInLists[] = {
+    u"ComponentImages", u"ButtonImages", u"ButtonImages2020", u"Button18x18Images2020", u"ButtonStoreImages2020",
+    u"SearchImages2020", u"ExclamationTriangle", u"ShellActuality2020", u"RestrictionImages",
+    u"RestrictionImages2020", u"EditorIcons", u"ToolbarImages", u"ToolsToolbarImages",
+    u"ToolsToolbarDisableImages", u"RestrictionSharings", u"RestrictionSharings2020", u"WizardImages",
+    u"MessageBoxTypeImages", u"MessageBoxTypeImagesSmall", u"DataBaseConnectionsImages", u"AccessRightsImages",
+    u"ScriptingButtons", u"ClassExplorerImages", u"ExportEditorImages", u"CallCenterImages", u"EMailsImages",
+    u"RolSiteImages", u"ScriptDebuggerImages", u"DBNavigatorImages", u"DBNavigatorImages2020",
+    u"TreeNodeIcons1", u"TreeNodeIcons2", u"TreeNodeShell", u"DevDocHistoryImages", u"FieldTypesImages",
+    u"DefsCompImages", u"XMLTreeImages", u"CommDocImages", u"CryptCertificateImages", u"POSPrintServerImages",
+    u"ScriptDebuggerBookmarkImages", u"GraphImages", u"DynSqlEditorImages", u"StorageExplorerImages",
+    u"MultigridInplaceEditorStyleImages", u"StateImages", u"SiteTopImages", u"PopupMenuImages",
+    u"ConnectionColors", u"AgendaTileColors", u"AgendaPopupColors", u"AgendaPopupSelColors",
+    u"AgengaTileImages", u"AgendaTileIndicatorImages", u"AgendaTileCloseImages", u"GridsImages2020",
+    u"GridIndicators", u"QueryUncompleteConditions"};
+
 TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
   EXPECT_EQ(Images->ImageListCount(), 58);
   struct {
@@ -38,35 +54,69 @@ TEST_F(ZclBoxesTest, StartLoadsEveryBuiltInListWithItsSizeAndCount) {
   EXPECT_EQ(dynamic_cast<IZvImageListACe*>(base.get()), Images.get());
 }
 
-// The glyphs the shown controls draw are figures, not the numbered cells
-// that stand for images nobody drew (a numbered cell is a one-colour frame
-// one pixel inside the image): the buttoned edits' calculator, calendar
-// and folder (each disabled, normal and hot), the definable panel's mark,
-// the copy button of the message box.
-TEST_F(ZclBoxesTest, TheShownControlsGlyphsAreFiguresNotNumberedCells) {
-  auto numberedCell = [](TBitmap& b) {
-    const int w = b.Width(), h = b.Height();
-    const uint32_t c = b.ScanLine(1)[1] & 0xFFFFFF;
-    if (c == (uint32_t(clFuchsia) & 0xFFFFFF) || (b.ScanLine(0)[0] & 0xFFFFFF) == c) return false;
-    for (int x = 1; x < w - 1; ++x)
-      if ((b.ScanLine(1)[x] & 0xFFFFFF) != c || (b.ScanLine(h - 2)[x] & 0xFFFFFF) != c) return false;
+// No shipped list holds a placeholder: a numbered cell (a one-colour frame
+// one pixel inside a glyph, its number in the middle) shows in a control as
+// a stray box. Every image a control asks for is a figure; the images no
+// control asks for stay empty, so a wrong index shows nothing.
+TEST_F(ZclBoxesTest, NoShippedListHoldsANumberedCellAndEveryUsedImageIsDrawn) {
+  const uint32_t fuchsia = uint32_t(clFuchsia) & 0xFFFFFF;
+  auto pixel = [](TBitmap& b, int x, int y) { return b.ScanLine(y)[x] & 0xFFFFFF; };
+  auto numberedGlyph = [&](TBitmap& b, int l, int w) {
+    const int h = b.Height();
+    const uint32_t c = pixel(b, l + 1, 1);
+    if (w < 3 || h < 3 || c == fuchsia || pixel(b, l, 0) == c) return false;
+    for (int x = l + 1; x < l + w - 1; ++x)
+      if (pixel(b, x, 1) != c || pixel(b, x, h - 2) != c) return false;
     for (int y = 1; y < h - 1; ++y)
-      if ((b.ScanLine(y)[1] & 0xFFFFFF) != c || (b.ScanLine(y)[w - 2] & 0xFFFFFF) != c) return false;
+      if (pixel(b, l + 1, y) != c || pixel(b, l + w - 2, y) != c) return false;
     return true;
   };
+  auto drawn = [&](TBitmap& b, int w) {
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < w; ++x)
+        if (pixel(b, x, y) != fuchsia) return true;
+    return false;
+  };
   TBitmap cell;
-  Images->GetImageList(u"ComponentImages")->GetBitmap(16, cell);
-  ASSERT_TRUE(numberedCell(cell)) << "the check knows a numbered cell";
+  cell.SetSize(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) cell.ScanLine(y)[x] = (y == 1 || y == 14 || x == 1 || x == 14) && y && x && y < 15 && x < 15
+                                                           ? 0x0054A6
+                                                           : fuchsia;
+  ASSERT_TRUE(numberedGlyph(cell, 0, 16)) << "the check knows a numbered cell";
+
+  for (const char16_t* name : kBuiltInLists) {
+    TZCLImageList* l = Images->GetImageList(name);
+    ASSERT_NE(l, nullptr) << U8(name);
+    const int glyphs = Images->GetGlyphCount(name), w = l->Width() / glyphs;
+    for (int index = 0; index < l->Count(); ++index) {
+      l->GetBitmap(index, cell);
+      for (int g = 0; g < glyphs; ++g)
+        EXPECT_FALSE(numberedGlyph(cell, g * w, w)) << U8(name) << " image " << index << " glyph " << g;
+    }
+  }
+
+  // The images the controls ask for: the combo and roll buttons' arrows and
+  // the ellipsis, the calculator, calendar and folder of the buttoned edits,
+  // the history button's clock, the message box's copy button and its type
+  // pictures, the definable panel's mark, the wizard title, the roll
+  // popup's loading sign, the navigator's seven glyphs, the grid's line
+  // button and indicators, the popup menu's figures and the colour lists.
   const struct {
     const char16_t* List;
     int First, Last;
-  } used[] = {{u"ComponentImages", 18, 35}, {u"ToolbarImages", 27, 27}, {u"ButtonImages", 27, 27}};
+  } used[] = {{u"ComponentImages", 0, 5},      {u"ComponentImages", 18, 35},    {u"ButtonImages", 24, 24},
+              {u"ButtonImages", 27, 27},       {u"MessageBoxTypeImages", 0, 5}, {u"MessageBoxTypeImagesSmall", 0, 5},
+              {u"ToolbarImages", 27, 27},      {u"WizardImages", 0, 0},         {u"DBNavigatorImages", 6, 6},
+              {u"DBNavigatorImages2020", 0, 6}, {u"GridsImages2020", 0, 1},     {u"GridIndicators", 0, 13},
+              {u"PopupMenuImages", 0, 11},     {u"ConnectionColors", 0, 10},    {u"AgendaTileColors", 0, 10},
+              {u"AgendaPopupColors", 0, 10},   {u"AgendaPopupSelColors", 0, 10}};
   for (const auto& u : used) {
     TZCLImageList* l = Images->GetImageList(u.List);
     ASSERT_NE(l, nullptr) << U8(u.List);
     for (int index = u.First; index <= u.Last; ++index) {
       l->GetBitmap(index, cell);
-      EXPECT_FALSE(numberedCell(cell)) << U8(u.List) << " " << index;
+      EXPECT_TRUE(drawn(cell, l->Width())) << U8(u.List) << " " << index << " is drawn";
     }
   }
 }
@@ -75,22 +125,8 @@ TEST_F(ZclBoxesTest, TheShownControlsGlyphsAreFiguresNotNumberedCells) {
 // loading it at the registry's start gave: the same size and the same
 // pixels of every image, also in the colour set before the first use.
 TEST_F(ZclBoxesTest, AListFirstUsedHoldsWhatStartUpLoaded) {
-  const char16_t* const names[] = {
-      u"ComponentImages", u"ButtonImages", u"ButtonImages2020", u"Button18x18Images2020", u"ButtonStoreImages2020",
-      u"SearchImages2020", u"ExclamationTriangle", u"ShellActuality2020", u"RestrictionImages",
-      u"RestrictionImages2020", u"EditorIcons", u"ToolbarImages", u"ToolsToolbarImages",
-      u"ToolsToolbarDisableImages", u"RestrictionSharings", u"RestrictionSharings2020", u"WizardImages",
-      u"MessageBoxTypeImages", u"MessageBoxTypeImagesSmall", u"DataBaseConnectionsImages", u"AccessRightsImages",
-      u"ScriptingButtons", u"ClassExplorerImages", u"ExportEditorImages", u"CallCenterImages", u"EMailsImages",
-      u"RolSiteImages", u"ScriptDebuggerImages", u"DBNavigatorImages", u"DBNavigatorImages2020",
-      u"TreeNodeIcons1", u"TreeNodeIcons2", u"TreeNodeShell", u"DevDocHistoryImages", u"FieldTypesImages",
-      u"DefsCompImages", u"XMLTreeImages", u"CommDocImages", u"CryptCertificateImages", u"POSPrintServerImages",
-      u"ScriptDebuggerBookmarkImages", u"GraphImages", u"DynSqlEditorImages", u"StorageExplorerImages",
-      u"MultigridInplaceEditorStyleImages", u"StateImages", u"SiteTopImages", u"PopupMenuImages",
-      u"ConnectionColors", u"AgendaTileColors", u"AgendaPopupColors", u"AgendaPopupSelColors",
-      u"AgengaTileImages", u"AgendaTileIndicatorImages", u"AgendaTileCloseImages", u"GridsImages2020",
-      u"GridIndicators", u"QueryUncompleteConditions"};
-  ASSERT_EQ(std::size(names), size_t(Images->ImageListCount()));
+
+  ASSERT_EQ(std::size(kBuiltInLists), size_t(Images->ImageListCount()));
   // The start-up's way: the list made and loaded right away.
   auto loadedAtStart = [](const char16_t* AName, const UnicodeString& AResource, TZCLImageList& AFirstUsed,
                           int32_t AColor) {
@@ -102,7 +138,7 @@ TEST_F(ZclBoxesTest, AListFirstUsedHoldsWhatStartUpLoaded) {
     for (int i = 0; i < start->Count(); ++i)
       EXPECT_EQ(ZclImagePixels(AFirstUsed, i), ZclImagePixels(*start, i)) << U8(AName) << " image " << i;
   };
-  for (const char16_t* name : names) {
+  for (const char16_t* name : kBuiltInLists) {
     TZCLImageList* first = Images->GetImageList(name);
     ASSERT_NE(first, nullptr) << U8(name);
     EXPECT_GT(first->Count(), 0) << U8(name);

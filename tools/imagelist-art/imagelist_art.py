@@ -6,8 +6,9 @@ to zcl/resources/<name>.png; the build compiles them into a resource table.
 The grids' single pictures go beside them: the string grid's sort and row
 cursor bitmaps to zcl/resources, the data-aware grid's row indicators (13
 and 26 pixels a side) to zvcl/resources.
-Most images are numbered cells; the glyphs the base controls show are
-simple figures. Run it from the repository root after changing a figure:
+Each image a control asks for is a simple figure; the colour lists hold
+swatches; an image no control asks for stays empty (all fuchsia), so that a
+wrong index shows nothing rather than a stray picture. Run it from the repository root after changing a figure:
 
     python3 tools/imagelist-art/imagelist_art.py
 """
@@ -56,16 +57,7 @@ GREY = (128, 128, 128)
 RED = (204, 0, 0)
 YELLOW = (255, 204, 0)
 BLUE = (0, 84, 166)
-PALETTE = [(0, 84, 166), (0, 128, 0), (166, 84, 0), (128, 0, 128), (0, 128, 128), (96, 96, 96)]
 STATE = [None, GREY, (0, 0, 96), (0, 96, 0)]  # up, disabled, down, exclusive
-
-DIGITS = {
-    "0": ["111", "101", "101", "101", "111"], "1": ["010", "110", "010", "010", "111"],
-    "2": ["111", "001", "111", "100", "111"], "3": ["111", "001", "111", "001", "111"],
-    "4": ["101", "101", "111", "001", "001"], "5": ["111", "100", "111", "001", "111"],
-    "6": ["111", "100", "111", "101", "111"], "7": ["111", "001", "010", "010", "010"],
-    "8": ["111", "101", "111", "101", "111"], "9": ["111", "101", "111", "001", "111"],
-}
 
 
 class Strip:
@@ -103,31 +95,12 @@ class Strip:
             for x in range(mid - (row + 1) // 2, mid + (row + 1) // 2 + 1):
                 self.set(x, t + row, c)
 
-    def text(self, x, y, s, c, scale=1):
-        for ch in s:
-            pattern = DIGITS.get(ch)
-            if pattern:
-                for r, line in enumerate(pattern):
-                    for k, bit in enumerate(line):
-                        if bit == "1":
-                            self.fill(x + k * scale, y + r * scale, x + (k + 1) * scale, y + (r + 1) * scale, c)
-            x += 4 * scale
-
     def png(self):
         raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in self.px)
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def numbered(s, l, w, h, index, state):
-    colour = STATE[state] or PALETTE[index % len(PALETTE)]
-    s.frame(l + 1, 1, l + w - 1, h - 1, colour)
-    label = str(index)
-    tw = 4 * len(label) - 1
-    if tw <= w - 4 and h >= 9:
-        s.text(l + (w - tw) // 2, (h - 5) // 2, label, colour)
 
 
 def message_type(s, l, size, index):
@@ -291,6 +264,64 @@ def definable_panel_glyph(s, l):
         s.set(l + x, 3, WHITE)
 
 
+# The colour lists' swatches, in the order of the agenda and connection
+# colours: a filled square framed one shade darker.
+SWATCHES = [(220, 53, 69), (253, 126, 20), (255, 193, 7), (40, 167, 69), (32, 201, 151), (23, 162, 184),
+            (0, 123, 255), (102, 16, 242), (232, 62, 140), (108, 117, 125), (52, 58, 64)]
+
+
+def swatch(s, l, w, h, index, selected=False):
+    colour = SWATCHES[index % len(SWATCHES)]
+    dark = tuple(v * 2 // 3 for v in colour)
+    s.fill(l + 2, 2, l + w - 2, h - 2, colour)
+    s.frame(l + 2, 2, l + w - 2, h - 2, BLACK if selected else dark)
+
+
+def history_glyph(s, l, w, h, colour):
+    """The history button's clock: a face, the hour hand up, the minute
+    hand to the right (14 pixels wide)."""
+    cx, cy = l + w / 2, h / 2
+    s.disc(cx, cy, 6, colour)
+    s.disc(cx, cy, 5, WHITE)
+    x, y = int(cx), int(cy)
+    s.fill(x, y - 4, x + 1, y + 1, colour)
+    s.fill(x, y, x + 4, y + 1, colour)
+
+
+def hourglass(s, l, w, h, colour):
+    """The loading sign: two glass bulbs between two bars, sand below."""
+    side = min(w, h)
+    l += (w - side) // 2
+    s.fill(l + 2, 1, l + side - 2, 2, colour)
+    s.fill(l + 2, side - 2, l + side - 2, side - 1, colour)
+    half = (side - 4) // 2
+    for k in range(half):
+        s.set(l + 3 + k, 2 + k, colour), s.set(l + side - 4 - k, 2 + k, colour)
+        s.set(l + 3 + k, side - 3 - k, colour), s.set(l + side - 4 - k, side - 3 - k, colour)
+    for k in range(half - 2):
+        s.fill(l + 5 + k, side - 4 - k, l + side - 6 - k, side - 3 - k, YELLOW)
+
+
+def wizard_glyph(s, l, size):
+    """The wizard title's mark: a wand laid from bottom left to top right
+    with a star at its tip."""
+    for k in range(size // 2):
+        s.fill(l + 4 + k, size - 6 - k, l + 6 + k, size - 4 - k, BLACK)
+    tip_x, tip_y = l + size // 2 + 6, size // 2 - 6
+    r = size // 6
+    s.fill(tip_x - r, tip_y - 1, tip_x + r + 1, tip_y + 2, YELLOW)
+    s.fill(tip_x - 1, tip_y - r, tip_x + 2, tip_y + r + 1, YELLOW)
+    for k in range(-r // 2, r // 2 + 1):
+        s.set(tip_x + k, tip_y + k, YELLOW), s.set(tip_x + k, tip_y - k, YELLOW)
+
+
+def lines_glyph(s, l, single):
+    """The grid's line button: three text lines (all shown) or one."""
+    s.frame(l, 0, l + 16, 16, GREY)
+    for y in ((7,) if single else (4, 7, 10)):
+        s.fill(l + 3, y, l + 13, y + 2, BLUE)
+
+
 def draw(name, glyphs, width, height, images, variant=False):
     s = Strip(width * images, height)
     gw = width // glyphs
@@ -319,12 +350,20 @@ def draw(name, glyphs, width, height, images, variant=False):
                 edit_button_glyph(s, l, i)
             elif name == "DBNavigatorImages2020" and i < 7:
                 navigator_glyph(s, l, i, STATE[g] or BLUE)
+            elif name == "ButtonImages" and i == 24:
+                history_glyph(s, l, gw, height, BLACK if g == 0 else GREY)
+            elif name == "DBNavigatorImages" and i == 6:
+                hourglass(s, l, gw, height, BLACK if g == 0 else GREY)
+            elif name == "WizardImages" and i == 0:
+                wizard_glyph(s, l, width)
+            elif name == "GridsImages2020":
+                lines_glyph(s, l, i == 1)
+            elif name.endswith("Colors"):
+                swatch(s, l, gw, height, i, name == "AgendaPopupSelColors")
             elif name == "PopupMenuImages":
                 # One figure an image, centred in the whole image.
                 if g == 0:
                     popup_figure(s, left, width, i)
-            else:
-                numbered(s, l, gw, height, i, g)
     return s
 
 
