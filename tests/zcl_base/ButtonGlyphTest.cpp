@@ -1,0 +1,197 @@
+// The framework's button under its style: the glyph of its image list by
+// the button's state, placed beside the caption, and the cross-fade of the
+// mouse's coming and going on the clock the test moves.
+#include "Clock.h"
+#include "PictureCompare.h"
+#include "ZclBaseFixture.h"
+#include "uZCLButton.h"
+
+namespace {
+
+// Discs of 16 x 16 in the colours, masked outside.
+void AddDiscs(TImageList& AList, std::initializer_list<TColor> AColours) {
+  AList.SetSize(16, 16);
+  for (TColor colour : AColours) {
+    TBitmap b(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        int dx = 2 * x - 15, dy = 2 * y - 15;
+        b.SetPixel(x, y, dx * dx + dy * dy <= 15 * 15 ? colour : clFuchsia);
+      }
+    AList.AddMasked(b, clFuchsia);
+  }
+}
+
+enum : int { kNormal, kHot, kPressed, kDisabled, kSelected };
+
+class ZclButtonGlyph : public ZclBaseTest {
+ protected:
+  void SetUp() override {
+    ZclBaseTest::SetUp();
+    SwitchMode("custom");
+    AddDiscs(Images, {clRed, clLime, clBlue, clYellow, clAqua});
+    Form = ZclMakeForm(300, 170);
+  }
+  void TearDown() override {
+    Form.reset();
+    ZclBaseTest::TearDown();
+  }
+  TZCLButton* NewButton(int L, int T, int W, int H, const char16_t* ACaption) {
+    auto* b = new TZCLButton(Form.get());
+    b->SetBounds(L, T, W, H);
+    b->SetCaption(ACaption);
+    b->SetImages(&Images);
+    b->SetParent(Form.get());
+    return b;
+  }
+  // The colour at the button's point, as it paints now.
+  static TColor ShownAt(TWinControl* AControl, int X, int Y) {
+    TZvCanvas canvas(AControl->Width(), AControl->Height(), clWhite);
+    ZvPaintControl(AControl, canvas);
+    return canvas.GetPixel(X, Y);
+  }
+  static TPoint ScreenPoint(TControl* AControl, int X, int Y) { return AControl->ClientToScreen(TPoint{X, Y}); }
+  static TZCLButtonStyleHook* Hook(TControl* AControl) {
+    return dynamic_cast<TZCLButtonStyleHook*>(TStyleEngine::FindHook(AControl));
+  }
+
+  TImageList Images{nullptr};
+  std::unique_ptr<TForm> Form;
+};
+
+// The glyph's centre in a 120 x 30 button: three pixels right of the
+// one-pixel transparent border, centred in the rest of the height.
+constexpr int kGlyphX = 1 + 3 + 8, kGlyphY = 1 + (28 - 16) / 2 + 8;
+
+TEST_F(ZclButtonGlyph, TheStateChoosesTheImageAndFallsBackToImageIndex) {
+  TManualClock clock;
+  TZCLButton* b = NewButton(10, 10, 120, 30, u"Uložit");
+  NewButton(10, 60, 120, 30, u"Other");
+  ZvPump();
+  auto settle = [&] {
+    clock.Advance(TVclButtonStyleHook::FadeDuration);
+    ZvPump();
+  };
+  b->SetImageIndex(kNormal);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clRed);
+  // The mouse over it, then held down on it, then released off it.
+  TPoint over = ScreenPoint(b, 60, 15);
+  ZvSimulateMouseMove(over.X, over.Y);
+  settle();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clRed) << "no hot image: the normal one";
+  b->SetHotImageIndex(kHot);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clLime);
+  ZvSimulateMouseDown(mbLeft, over.X, over.Y);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clRed) << "no pressed image";
+  b->SetPressedImageIndex(kPressed);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clBlue);
+  TPoint away = ScreenPoint(b, 60, 80);
+  ZvSimulateMouseMove(away.X, away.Y);
+  ZvSimulateMouseUp(mbLeft, away.X, away.Y);
+  settle();
+  // The press took the focus.
+  ASSERT_TRUE(b->Focused());
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clRed) << "focused, no selected image";
+  b->SetSelectedImageIndex(kSelected);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clAqua);
+
+  b->SetEnabled(false);
+  ZvPump();
+  TColor grey = ShownAt(b, kGlyphX, kGlyphY);
+  EXPECT_EQ(GetRValue(grey), GetGValue(grey)) << "no disabled image: the normal one greyed";
+  EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+  b->SetDisabledImageIndex(kDisabled);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clYellow);
+
+  b->SetImages(nullptr);
+  EXPECT_NE(ShownAt(b, kGlyphX, kGlyphY), clYellow) << "no list, no glyph";
+}
+
+TEST_F(ZclButtonGlyph, GlyphsBesideTheirCaptions) {
+  TZCLButton* left = NewButton(10, 10, 130, 30, u"&Uložit");
+  left->SetImageIndex(kHot);
+  left->SetCaptionAlignment(taLeftJustify);
+  TZCLButton* centred = NewButton(150, 10, 130, 30, u"Výchozí");
+  centred->SetImageIndex(kPressed);
+  centred->SetDefault(true);
+  TZCLButton* disabled = NewButton(10, 50, 130, 30, u"Zakázané");
+  disabled->SetImageIndex(kNormal);
+  disabled->SetEnabled(false);
+  TZCLButton* none = NewButton(150, 50, 130, 30, u"Bez obrázku");
+  none->SetImageIndex(-1);
+  TZCLButton* command = NewButton(10, 90, 270, 70, u"Pokračovat");
+  command->SetStyle(bsCommandLink);
+  command->SetCommandLinkHint(u"Obrázek místo šipky");
+  command->SetImageIndex(kSelected);
+  ZvPump();
+  ZvExpectPicture(Form.get(), "button-glyphs-custom");
+}
+
+TEST_F(ZclButtonGlyph, TheMouseComingAndGoingCrossFades) {
+  TManualClock clock;
+  TZCLButton* b = NewButton(10, 10, 120, 30, u"Fade");
+  b->SetImageIndex(kNormal);
+  b->SetHotImageIndex(kHot);
+  ZvPump();
+  TZCLButtonStyleHook* hook = Hook(b);
+  ASSERT_NE(hook, nullptr);
+  const uint32_t half = TVclButtonStyleHook::FadeDuration / 2;
+  TPoint over = ScreenPoint(b, 60, 15), away = ScreenPoint(b, 60, 80);
+
+  ZvSimulateMouseMove(over.X, over.Y);
+  ZvPump();
+  EXPECT_TRUE(hook->Fading());
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clRed) << "the start: the picture shown before";
+  clock.Advance(half);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), RGB(127, 127, 0)) << "half way: half of each";
+  clock.Advance(half);
+  ZvPump();
+  EXPECT_FALSE(hook->Fading()) << "the timer ends the fade";
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clLime);
+
+  // Leaving fades back; coming again half way starts from what is shown.
+  ZvSimulateMouseMove(away.X, away.Y);
+  clock.Advance(half);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), RGB(127, 127, 0));
+  ZvSimulateMouseMove(over.X, over.Y);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), RGB(127, 127, 0));
+  clock.Advance(half);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), RGB(63, 191, 0));
+
+  // A press shows at once.
+  ZvSimulateMouseDown(mbLeft, over.X, over.Y);
+  ZvPump();
+  EXPECT_FALSE(hook->Fading());
+  b->SetPressedImageIndex(kPressed);
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clBlue);
+  ZvSimulateMouseUp(mbLeft, over.X, over.Y);
+  ZvPump();
+  EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clLime);
+}
+
+// Without the framework's style nothing fades: the system style paints
+// the state at once.
+TEST_F(ZclButtonGlyph, OnlyTheFrameworkStyleFades) {
+  TManualClock clock;
+  for (const char* mode : {"system", "off"}) {
+    SCOPED_TRACE(mode);
+    SwitchMode(mode);
+    TZCLButton* b = NewButton(10, 10, 120, 30, u"Fade");
+    ZvPump();
+    TPoint over = ScreenPoint(b, 60, 15), away = ScreenPoint(b, 60, 80);
+    ZvSimulateMouseMove(over.X, over.Y);
+    ZvPump();
+    auto* hook = Hook(b);
+    EXPECT_TRUE(hook == nullptr || !hook->Fading());
+    ZvSimulateMouseMove(away.X, away.Y);
+    ZvPump();
+    delete b;
+  }
+}
+
+}  // namespace
