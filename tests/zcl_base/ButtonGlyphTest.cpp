@@ -174,6 +174,65 @@ TEST_F(ZclButtonGlyph, TheMouseComingAndGoingCrossFades) {
   EXPECT_EQ(ShownAt(b, kGlyphX, kGlyphY), clLime);
 }
 
+// How many of the rectangle's pixels are of the colour.
+int CountColour(TWinControl* AControl, const TRect& ARect, TColor AColour) {
+  TZvCanvas canvas(AControl->Width(), AControl->Height(), clWhite);
+  ZvPaintControl(AControl, canvas);
+  int n = 0;
+  for (int y = ARect.Top; y < ARect.Bottom; ++y)
+    for (int x = ARect.Left; x < ARect.Right; ++x) n += canvas.GetPixel(x, y) == AColour;
+  return n;
+}
+
+// Under the framework's style a plain push button's face is framed in the
+// state's border colour, and a command link without an image shows the
+// arrow in the state's colour (the style file's button parts 1 and 7).
+TEST_F(ZclButtonGlyph, PlainFramesAndCommandLinkArrowsFollowTheState) {
+  TManualClock clock;
+  TZCLButton* plain = NewButton(10, 10, 120, 30, u"Plain");
+  plain->SetImages(nullptr);
+  TZCLButton* command = NewButton(10, 60, 270, 60, u"Command");
+  command->SetImages(nullptr);
+  command->SetStyle(bsCommandLink);
+  ZvPump();
+  struct {
+    const char* State;
+    TColor Fill, Border, Arrow;
+  } states[] = {
+      {"normal", RGB(0xF0, 0xF0, 0xF0), RGB(0xAD, 0xAD, 0xAD), RGB(0x2F, 0x6F, 0xB3)},
+      {"hot", RGB(0xDD, 0xEB, 0xF7), RGB(0x7E, 0xB4, 0xEA), RGB(0x3F, 0x86, 0xD0)},
+      // The press takes the focus: the focus frame covers the border.
+      {"pressed", RGB(0xC4, 0xDC, 0xF0), Named(u"acl_ControlSecondaryColorFull"), RGB(0x1F, 0x4F, 0x86)},
+      {"disabled", RGB(0xE6, 0xE6, 0xE6), RGB(0xC8, 0xC8, 0xC8), RGB(0xA6, 0xA6, 0xA6)},
+  };
+  for (auto& s : states) {
+    SCOPED_TRACE(s.State);
+    for (TZCLButton* b : {plain, command}) {
+      TPoint over = ScreenPoint(b, 100, 20), away = ScreenPoint(Form.get(), 295, 165);
+      std::string state = s.State;
+      if (state == "disabled") b->SetEnabled(false);
+      if (state != "normal" && state != "disabled") ZvSimulateMouseMove(over.X, over.Y);
+      if (state == "pressed") ZvSimulateMouseDown(mbLeft, over.X, over.Y);
+      clock.Advance(TVclButtonStyleHook::FadeDuration);
+      ZvPump();
+      if (b == plain) {
+        // One pixel of the transparent border, then the frame, then the face.
+        EXPECT_EQ(ShownAt(b, 1, 15), s.Border);
+        EXPECT_EQ(ShownAt(b, 60, 1), s.Border);
+        EXPECT_EQ(ShownAt(b, 6, 4), s.Fill);
+      } else {
+        EXPECT_GT(CountColour(b, Rect(3, 10, 35, 42), s.Arrow), 40) << "the arrow in the state's colour";
+      }
+      if (state == "pressed") ZvSimulateMouseUp(mbLeft, away.X, away.Y);
+      ZvSimulateMouseMove(away.X, away.Y);
+      b->SetEnabled(true);
+      Form->SetFocus();
+      clock.Advance(TVclButtonStyleHook::FadeDuration);
+      ZvPump();
+    }
+  }
+}
+
 // Without the framework's style nothing fades: the system style paints
 // the state at once.
 TEST_F(ZclButtonGlyph, OnlyTheFrameworkStyleFades) {
