@@ -1,8 +1,27 @@
 #include "uVclButtonStyleHook.h"
 
+#include "Clock.h"
 #include "StdCtrls.h"
 #include "StyleHookPaint.h"
 #include "iZRLScope.h"
+
+namespace {
+
+// One channel of each colour: A of 256 parts AFrom's, the rest ATo's.
+uint32_t Mix(uint32_t AFrom, uint32_t ATo, uint32_t AToParts) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    uint32_t f = (AFrom >> shift) & 0xFF, t = (ATo >> shift) & 0xFF;
+    out |= ((f * (256 - AToParts) + t * AToParts) >> 8) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+TVclButtonStyleHook::~TVclButtonStyleHook() {
+  if (fTimerWnd) KillTimer(fTimerWnd, FadeTimer);
+}
 
 void TVclButtonStyleHook::WndProc(TMessage& Message) {
   TMouseTrackControlStyleHook::WndProc(Message);
@@ -46,7 +65,14 @@ void TVclButtonStyleHook::WndProc(TMessage& Message) {
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      StopFade();
       Control()->Invalidate();
+      break;
+    case WM_TIMER:
+      if (Message.WParam != FadeTimer) break;
+      if (!fFadeFrom || PlatformTickCount64() - fFadeStart >= FadeDuration) StopFade();
+      Control()->Invalidate();
+      SetHandled(true);
       break;
     default: break;
   }
@@ -54,6 +80,7 @@ void TVclButtonStyleHook::WndProc(TMessage& Message) {
 
 void TVclButtonStyleHook::SetPressed(bool AValue) {
   if (fPressed == AValue) return;
+  StopFade();
   fPressed = AValue;
   Control()->Invalidate();
 }
@@ -74,9 +101,68 @@ void TVclButtonStyleHook::PaintMessage() {
   });
 }
 
+void TVclButtonStyleHook::StartFade(bool AWasInControl) {
+  TControl* c = Control();
+  auto* w = dynamic_cast<TWinControl*>(c);
+  TCustomStyleServices* style = StyleServices();
+  if (w && w->HandleAllocated() && w->Showing() && style->Enabled() && !style->IsSystemStyle() && !fPressed &&
+      c->Width() > 0 && c->Height() > 0) {
+    // What is on the screen now, a fade under way included.
+    auto from = std::make_unique<TZvCanvas>(c->Width(), c->Height());
+    bool inControl = fMouseInControl;
+    fMouseInControl = AWasInControl;
+    PaintTo(from.get());
+    fMouseInControl = inControl;
+    fFadeFrom = std::move(from);
+    fFadeStart = PlatformTickCount64();
+    if (!fTimerWnd) {
+      fTimerWnd = w->Handle();
+      SetTimer(fTimerWnd, FadeTimer, FadeStep);
+    }
+  }
+  c->Invalidate();
+}
+
+void TVclButtonStyleHook::StopFade() {
+  fFadeFrom.reset();
+  if (fTimerWnd) KillTimer(fTimerWnd, FadeTimer);
+  fTimerWnd = 0;
+}
+
 void TVclButtonStyleHook::PaintTo(TZvCanvas* ACanvas) {
+  if (fFadeFrom && (PlatformTickCount64() - fFadeStart >= FadeDuration || fFadeFrom->Width() != Control()->Width() ||
+                    fFadeFrom->Height() != Control()->Height()))
+    StopFade();
+  // A vector page (printing) takes the present state alone.
+  if (fFadeFrom && !ACanvas->Vector()) {
+    PaintFading(ACanvas);
+    return;
+  }
   PaintBackground(ACanvas);
   Paint(ACanvas);
+}
+
+void TVclButtonStyleHook::PaintFading(TZvCanvas* ACanvas) {
+  int w = fFadeFrom->Width(), h = fFadeFrom->Height();
+  TZvCanvas now(w, h);
+  now.SetFont(ACanvas->Font());
+  PaintBackground(&now);
+  Paint(&now);
+  auto toParts = static_cast<uint32_t>((PlatformTickCount64() - fFadeStart) * 256 / FadeDuration);
+  TPoint origin = ACanvas->Origin();
+  TRect clip = ACanvas->SurfaceClip();
+  for (int y = 0; y < h; ++y) {
+    int sy = origin.Y + y;
+    if (sy < clip.Top || sy >= clip.Bottom) continue;
+    uint32_t* target = ACanvas->PixelRow(sy);
+    const uint32_t* from = fFadeFrom->PixelRow(y);
+    const uint32_t* to = now.PixelRow(y);
+    for (int x = 0; x < w; ++x) {
+      int sx = origin.X + x;
+      if (sx >= clip.Left && sx < clip.Right) target[sx] = Mix(from[x], to[x], toParts);
+    }
+  }
+  ACanvas->MarkDirty();
 }
 
 void TVclButtonStyleHook::PaintBackground(TZvCanvas* ACanvas) {

@@ -1,5 +1,7 @@
 #include "uZCLButton.h"
 
+#include <algorithm>
+
 #include "VclGraphics.h"
 #include "iZCLFunc.h"
 #include "uHelperTComponent.h"
@@ -9,6 +11,52 @@
 // TZCLCustButton
 
 TZCLCustButton::TZCLCustButton(TComponent* AOwner) : TCustomButton(AOwner) {}
+
+TZCLCustButton::~TZCLCustButton() {
+  if (fImages) fImages->UnRegisterChanges(fImageChangeLink.get());
+}
+
+void TZCLCustButton::SetImages(TImageList* AValue) {
+  if (fImages == AValue) return;
+  if (fImages) fImages->UnRegisterChanges(fImageChangeLink.get());
+  fImages = AValue;
+  if (AValue) {
+    if (!fImageChangeLink) {
+      fImageChangeLink = std::make_unique<TChangeLink>();
+      fImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+    }
+    AValue->RegisterChanges(fImageChangeLink.get());
+    AValue->FreeNotification(this);
+  }
+  Invalidate();
+}
+
+void TZCLCustButton::SetIndex(int& AField, int AValue) {
+  if (AField == AValue) return;
+  AField = AValue;
+  Invalidate();
+}
+
+int TZCLCustButton::ImageIndexFor(bool APressed, bool AHot, bool AFocused, bool& AColoured) const {
+  AColoured = true;
+  auto own = [&](int AIndex) { return AIndex != -1 ? AIndex : fImageIndex; };
+  if (!Enabled()) {
+    AColoured = fDisabledImageIndex != -1;
+    return own(fDisabledImageIndex);
+  }
+  if (APressed) return own(fPressedImageIndex);
+  if (AHot) return own(fHotImageIndex != -1 ? fHotImageIndex : fStylusHotImageIndex);
+  if (AFocused) return own(fSelectedImageIndex);
+  return fImageIndex;
+}
+
+void TZCLCustButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomButton::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == fImages) {
+    fImages = nullptr;
+    Invalidate();
+  }
+}
 
 void TZCLCustButton::SetCaptionAlignment(TAlignment AValue) {
   fCaptionAlignment = AValue;
@@ -174,7 +222,20 @@ void TZCLButtonStyleHook::Paint(TZvCanvas* ACanvas) {
     if (zcl && zcl->DrawTransparentBorder() && !style->IsSystemStyle()) r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
     style->DrawElement(ACanvas, face, r);
   }
-  // 3. Images: the framework's buttons carry none.
+  // 3. The glyph at the left, vertically centred (a command link's at
+  // its caption line).
+  bool hasImage = false;
+  if (zcl && zcl->Images()) {
+    bool coloured = true;
+    int index = zcl->ImageIndexFor(fPressed, MouseInControl(), focused, coloured);
+    if (index >= 0 && index < zcl->Images()->Count()) {
+      TImageList* images = zcl->Images();
+      int y = commandLink ? r.Top + 15 : r.Top + (r.Bottom - r.Top - images->Height()) / 2;
+      images->Draw(canvas, r.Left + 3, y, index, coloured);
+      r.Left += images->Width() + 3;
+      hasImage = true;
+    }
+  }
 
   TStyleTextOptions options;
   options.Flags = stfTextColor;
@@ -183,7 +244,7 @@ void TZCLButtonStyleHook::Paint(TZvCanvas* ACanvas) {
   if (commandLink) {
     // 4. A command link: the caption, bold when default, the note below
     // it and the glyph at the left.
-    r.Left += 35;
+    if (!hasImage) r.Left += 35;
     r.Top += 15;
     r.Left += 5;
     TFont font = control->Font();
@@ -203,8 +264,10 @@ void TZCLButtonStyleHook::Paint(TZvCanvas* ACanvas) {
       TRect noteRect = r;
       style->DrawText(ACanvas, face, note, noteRect, AlignmentFormat(alignment) | tfWordBreak, options);
     }
-    int glyphState = fPressed ? 3 : MouseInControl() ? 2 : control->Enabled() ? 1 : 4;
-    style->DrawElement(ACanvas, CommandLinkGlyph(glyphState), Rect(3, 10, 35, 42));
+    if (!hasImage) {
+      int glyphState = fPressed ? 3 : MouseInControl() ? 2 : control->Enabled() ? 1 : 4;
+      style->DrawElement(ACanvas, CommandLinkGlyph(glyphState), Rect(3, 10, 35, 42));
+    }
     return;
   }
   if (split) {
@@ -238,9 +301,9 @@ void TZCLButtonStyleHook::Paint(TZvCanvas* ACanvas) {
       canvas.Brush.SetStyle(bsSolid);
     }
   }
-  // 8. The caption.
+  // 8. The caption; beside the glyph, never over it.
   if (zcl) {
-    r.Left = zcl->GetCaptionLeft();
+    r.Left = std::max(zcl->GetCaptionLeft(), hasImage ? r.Left : 0);
     r.Right = zcl->GetCaptionRight();
   }
   if (!linkLook) {

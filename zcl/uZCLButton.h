@@ -4,7 +4,10 @@
 // and its style hook, which paints it under a custom style.
 #pragma once
 
+#include <memory>
+
 #include "StdCtrls.h"
+#include "VclGraphics.h"
 #include "uVclButtonStyleHook.h"
 
 enum TZCLPaintStyle { bpsButtonStyle, bpsLinkStyle };
@@ -12,12 +15,36 @@ enum TZCLPaintStyle { bpsButtonStyle, bpsLinkStyle };
 class TZCLCustButton : public TCustomButton {
  public:
   explicit TZCLCustButton(TComponent* AOwner);
+  ~TZCLCustButton() override;
   TAlignment CaptionAlignment() const { return fCaptionAlignment; }
   void SetCaptionAlignment(TAlignment AValue);
   bool DrawTransparentBorder() const { return fDrawTransparentBorder; }
   void SetDrawTransparentBorder(bool AValue);
   TZCLPaintStyle PaintStyle() const { return fPaintStyle; }
   void SetPaintStyle(TZCLPaintStyle AValue);
+
+  // The glyph beside the caption: an image of Images by the state, the
+  // state's own index where set (-1: ImageIndex), a disabled button
+  // without its own image greyed. -1 everywhere: no glyph.
+  TImageList* Images() const { return fImages; }
+  void SetImages(TImageList* AValue);
+  int ImageIndex() const { return fImageIndex; }
+  void SetImageIndex(int AValue) { SetIndex(fImageIndex, AValue); }
+  int HotImageIndex() const { return fHotImageIndex; }
+  void SetHotImageIndex(int AValue) { SetIndex(fHotImageIndex, AValue); }
+  int PressedImageIndex() const { return fPressedImageIndex; }
+  void SetPressedImageIndex(int AValue) { SetIndex(fPressedImageIndex, AValue); }
+  int DisabledImageIndex() const { return fDisabledImageIndex; }
+  void SetDisabledImageIndex(int AValue) { SetIndex(fDisabledImageIndex, AValue); }
+  // The focused button's image.
+  int SelectedImageIndex() const { return fSelectedImageIndex; }
+  void SetSelectedImageIndex(int AValue) { SetIndex(fSelectedImageIndex, AValue); }
+  // A pen over the button counts as the mouse.
+  int StylusHotImageIndex() const { return fStylusHotImageIndex; }
+  void SetStylusHotImageIndex(int AValue) { SetIndex(fStylusHotImageIndex, AValue); }
+  // The index drawn in the state (-1: none) and whether it is drawn in
+  // its own colours (false: greyed).
+  int ImageIndexFor(bool APressed, bool AHot, bool AFocused, bool& AColoured) const;
 
   // The caption's width as the style services measure it, with four times
   // the left content margin of a defaulted push button.
@@ -40,8 +67,14 @@ class TZCLCustButton : public TCustomButton {
 
  protected:
   void AdjustSize() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  void SetIndex(int& AField, int AValue);
+  TImageList* fImages = nullptr;
+  std::unique_ptr<TChangeLink> fImageChangeLink;
+  int fImageIndex = -1, fHotImageIndex = -1, fPressedImageIndex = -1, fDisabledImageIndex = -1,
+      fSelectedImageIndex = -1, fStylusHotImageIndex = -1;
   // A canvas of the button's font for measuring.
   int CaptionTextWidth();
   TAlignment fCaptionAlignment = taCenter;

@@ -1,7 +1,9 @@
 // The combo buttons, the control box with its popup and the page controls
 // as they look, against reviewed pictures.
+#include "Clock.h"
 #include "ExtCtrls.h"
 #include "PagesFixture.h"
+#include "uVclButtonStyleHook.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ class PagesPicturesTest : public PagesTest {
 };
 
 TEST_F(PagesPicturesTest, ComboButtonsInTheThreeModes) {
+  // The hot look fades in under the framework's style: the picture is
+  // taken once it is whole.
+  TManualClock clock;
   for (const std::string mode : {"off", "system", "custom"}) {
     SwitchMode(mode);
     TPanel* board = Board(200, 130);
@@ -32,6 +37,7 @@ TEST_F(PagesPicturesTest, ComboButtonsInTheThreeModes) {
     ZvPump();
     const TPoint p = hot->ClientToScreen(TPoint{hot->Width() - 6, 12});
     ZvSimulateMouseMove(p.X, p.Y);
+    clock.Advance(TVclButtonStyleHook::FadeDuration);
     ZvPump();
     ZvExpectPicture(board, "combo-buttons-" + mode);
     ZvSimulateMouseMove(0, 0);
