@@ -5,6 +5,11 @@
 
 #include "WinApi.h"
 
+namespace {
+// The timer of a slow click's edit.
+constexpr uintptr_t kEditTimer = 0x5654;
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Options
 
@@ -192,6 +197,7 @@ void TBaseVirtualTree::FreeNode(PVirtualNode ANode) {
   if (fFocusedNode == ANode) fFocusedNode = nullptr;
   if (fDropTarget == ANode) fDropTarget = nullptr;
   // A node going away takes its open edit with it, unstored.
+  if (fPendingEdit == ANode) CancelPendingEdit();
   if (fEditNode == ANode) {
     fEditNode = nullptr;
     if (fEdit) fEdit->SetVisible(false);
@@ -830,11 +836,21 @@ void TBaseVirtualTree::WndProc(TMessage& Message) {
     case WM_PAINT:
       if (fBarDirty) UpdateVertBar();
       break;
+    case WM_TIMER:
+      if (Message.WParam == kEditTimer) {
+        PVirtualNode n = fPendingEdit;
+        CancelPendingEdit();
+        if (n && n == fFocusedNode) EditNode(n, fHeader.MainColumn());
+        return;
+      }
+      break;
+    case WM_LBUTTONDBLCLK: CancelPendingEdit(); break;
   }
   TCustomControl::WndProc(Message);
 }
 
 void TBaseVirtualTree::KeyDown(uint16_t& Key, TShiftState Shift) {
+  CancelPendingEdit();
   TCustomControl::KeyDown(Key, Shift);
   PVirtualNode f = fFocusedNode, to = nullptr;
   switch (Key) {
@@ -874,6 +890,10 @@ void TBaseVirtualTree::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TBaseVirtualTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A click on the node that already had the focus (and the tree's
+  // focus) is the slow click that edits it.
+  const bool again = Focused() && !IsEditing();
+  CancelPendingEdit();
   if (CanFocus() && !Focused()) SetFocus();
   TCustomControl::MouseDown(Button, Shift, X, Y);
   PVirtualNode n = GetNodeAt(X, Y);
@@ -884,6 +904,11 @@ void TBaseVirtualTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     return;
   }
   if (Button == mbRight && !(TreeOptionsBase()->SelectionOptions() & toRightClickSelect)) return;
+  if (Button == mbLeft && again && n == fFocusedNode && !(Shift & ssDouble) &&
+      (TreeOptionsBase()->MiscOptions() & toEditable)) {
+    fPendingEdit = n;
+    SetTimer(Handle(), kEditTimer, fEditDelay);
+  }
   ClearSelection();
   SetFocusedNode(n);
   SetSelected(n, true);
@@ -934,6 +959,12 @@ void TBaseVirtualTree::DoNewText(PVirtualNode, TColumnIndex, const UnicodeString
 TRect TBaseVirtualTree::EditRect(PVirtualNode ANode) {
   const TRect row = GetDisplayRect(ANode);
   return Rect(std::min(ContentLeft(ANode), std::max(row.Right - 1, 0)), row.Top, row.Right, row.Bottom);
+}
+
+void TBaseVirtualTree::CancelPendingEdit() {
+  if (!fPendingEdit) return;
+  fPendingEdit = nullptr;
+  if (HandleAllocated()) KillTimer(Handle(), kEditTimer);
 }
 
 bool TBaseVirtualTree::EditNode(PVirtualNode ANode, TColumnIndex AColumn) {
@@ -1022,6 +1053,7 @@ void TBaseVirtualTree::DragDrop(TObject* Source, int X, int Y) {
 }
 
 void TBaseVirtualTree::DoEndDrag(TObject* Target, int X, int Y) {
+  CancelPendingEdit();
   TCustomControl::DoEndDrag(Target, X, Y);
   fDropTarget = nullptr;
   fDropMode = dmNowhere;

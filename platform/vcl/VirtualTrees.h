@@ -327,7 +327,9 @@ class TBaseVirtualTree : public TCustomControl {
   void ScrollIntoView(PVirtualNode ANode);
 
   // Editing a node's text in place (with toEditable; F2 on the focused
-  // node starts it). False when the tree or the editing check refuses.
+  // node starts it, as does a click on the focused node once the edit
+  // delay has passed without another click, key or drag). False when the
+  // tree or the editing check refuses.
   bool EditNode(PVirtualNode ANode, TColumnIndex AColumn);
   // The text typed is given to the tree (DoNewText); false without an edit.
   bool EndEditNode();
@@ -337,6 +339,9 @@ class TBaseVirtualTree : public TCustomControl {
   PVirtualNode EditingNode() const { return fEditNode; }
   // The edit while one is open; nullptr otherwise.
   TVTEdit* EditLink() const { return IsEditing() ? fEdit : nullptr; }
+  // Milliseconds from a click on the focused node to its edit.
+  unsigned EditDelay() const { return fEditDelay; }
+  void SetEditDelay(unsigned AValue) { fEditDelay = AValue; }
 
   // Moves ASource to ATarget by the mode, when the moving check allows.
   void MoveTo(PVirtualNode ASource, PVirtualNode ATarget, TVTNodeAttachMode AMode);
@@ -467,6 +472,7 @@ class TBaseVirtualTree : public TCustomControl {
   void VScroll(TMessage& Message);
   void CloseEdit(bool AAccept);
   int ContentLeft(PVirtualNode ANode);
+  void CancelPendingEdit();
 
   std::unique_ptr<TVirtualNode> fRoot;
   unsigned fNodeDataSize = 0;
@@ -489,6 +495,9 @@ class TBaseVirtualTree : public TCustomControl {
   TVTEdit* fEdit = nullptr;
   PVirtualNode fEditNode = nullptr;
   TColumnIndex fEditColumn = NoColumn;
+  unsigned fEditDelay = 1000;
+  // The node a slow click will edit when the delay's timer comes.
+  PVirtualNode fPendingEdit = nullptr;
   bool fUpdatingBar = false;
   bool fBarDirty = true;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../zcl_boxes/ZclBoxesFixture.h"
+#include "Clock.h"
 #include "PictureCompare.h"
 #include "WinApi.h"
 #include "ZRLMessageBox.h"
@@ -602,6 +603,49 @@ TEST_F(ZclComponentTree, NodeTextIsEditedInPlace) {
   open(a);
   EXPECT_FALSE(tree->IsEditing());
   EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " alfa č", " b", "  b1", " cé"}));
+}
+
+// A second, slow click on the focused node opens its edit once the edit
+// delay has passed; the first click, a click that moves on before the
+// delay, and a double click open nothing.
+TEST_F(ZclComponentTree, ASlowClickOnTheFocusedNodeEditsIt) {
+  TManualClock clock;
+  LoadSample();
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
+  tree->SetEditDelay(500);
+  ZvPump();
+  auto click = [&](TA* AComponent) {
+    const TRect r = tree->GetDisplayRect(tree->FindNode(AComponent));
+    const TPoint p = tree->ClientToScreen(TPoint{r.Left + 60, r.Top + r.Height() / 2});
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+  };
+  auto wait = [&](uint64_t AMs) {
+    clock.Advance(AMs);
+    ZvPump();
+  };
+  click(a);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "the click that focuses";
+  click(a);
+  wait(499);
+  EXPECT_FALSE(tree->IsEditing()) << "before the delay";
+  wait(1);
+  ASSERT_TRUE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), tree->FindNode(a));
+  ZvSimulateKey(VK_ESCAPE);
+  ZvPump();
+  wait(2000);
+  click(a);
+  wait(100);
+  click(b);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "moved on to another node";
+  click(b);
+  click(b);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "a double click";
+  EXPECT_EQ(U8(a->Caption), "a");
 }
 
 }  // namespace
