@@ -573,7 +573,6 @@ void TBaseVirtualTree::VScroll(TMessage& Message) {
     default: return;
   }
   SetOffsetY(pos);
-  if (IsEditing()) fEdit->SetBoundsRect(EditRect(fEditNode));
   Message.Result = 0;
 }
 
@@ -591,6 +590,8 @@ void TBaseVirtualTree::SetOffsetY(int AValue) {
   AValue = std::clamp(AValue, 0, std::max(0, total - room));
   if (fOffsetY == AValue) return;
   fOffsetY = AValue;
+  // An open edit scrolls with its node.
+  if (IsEditing()) fEdit->SetBoundsRect(EditRect(fEditNode));
   Invalidate();
 }
 

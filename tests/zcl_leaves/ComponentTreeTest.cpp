@@ -521,6 +521,19 @@ TEST_F(ZclComponentTree, TheBarScrollsALongTreeAndGoesWhenItFits) {
   ZvPump();
   EXPECT_EQ(tree->OffsetY(), h);
   EXPECT_EQ(tree->GetNodeAt(20, 2), tree->FindNode(root->GetItem(0)));
+  // An open edit moves with its node when the wheel scrolls.
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
+  PVirtualNode fourth = tree->FindNode(root->GetItem(4));
+  ASSERT_TRUE(tree->EditNode(fourth, NoColumn));
+  const TPoint middle = tree->ClientToScreen(TPoint{40, 40});
+  ZvSimulateMouseWheel(-120, middle.X, middle.Y);
+  ZvPump();
+  EXPECT_EQ(tree->OffsetY(), 4 * h);
+  EXPECT_EQ(tree->EditLink()->Top(), tree->GetDisplayRect(fourth).Top);
+  tree->CancelEditNode();
+  ZvSimulateMouseWheel(120, middle.X, middle.Y);
+  ZvPump();
+  EXPECT_EQ(tree->OffsetY(), h);
   for (const char* mode : {"off", "custom"}) {
     SwitchMode(mode);
     ZvPump();
