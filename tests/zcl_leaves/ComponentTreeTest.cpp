@@ -550,8 +550,10 @@ TEST_F(ZclComponentTree, TheBarScrollsALongTreeAndGoesWhenItFits) {
 
 // Editing a node's text: F2 opens the edit over the node with its text
 // selected, typing replaces it, Enter stores it in the component, Escape
-// leaves it as it was, a click elsewhere in the tree keeps what was typed,
-// and a read-only view opens nothing.
+// leaves it as it was (neither key reaches the form's default and cancel
+// buttons), a click elsewhere in the tree keeps what was typed, a node
+// deleted under its edit takes the edit with it, and a read-only view
+// opens nothing.
 TEST_F(ZclComponentTree, NodeTextIsEditedInPlace) {
   LoadSample();
   tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
@@ -560,6 +562,15 @@ TEST_F(ZclComponentTree, NodeTextIsEditedInPlace) {
     stored.push_back(U8(AText));
     static_cast<TA*>(tree->NodeComponent(ANode))->Caption = AText;
   };
+  int buttonClicks = 0;
+  for (bool isDefault : {true, false}) {
+    auto* button = new TButton(form.get());
+    button->SetBounds(400, 220, 80, 24);  // outside the picture
+    button->SetParent(form.get());
+    if (isDefault) button->SetDefault(true);
+    else button->SetCancel(true);
+    button->OnClick = [&](TObject*) { ++buttonClicks; };
+  }
   ZvPump();
   tree->SetFocus();
   auto open = [&](TA* AComponent) {
@@ -611,11 +622,23 @@ TEST_F(ZclComponentTree, NodeTextIsEditedInPlace) {
   EXPECT_FALSE(tree->IsEditing());
   EXPECT_EQ(U8(c->Caption), "cé");
   EXPECT_EQ(tree->FocusedNode(), tree->GetFirst());
+  EXPECT_EQ(buttonClicks, 0);
+
+  b1->Caption = u"b1";
+  open(b1);
+  ZvSimulateText(u"pryč");
+  tree->DeleteFocusedNode();
+  ZvPump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), nullptr);
+  ZvSimulateKey(VK_RETURN);
+  ZvPump();
+  EXPECT_EQ(stored.size(), 2u);
 
   tree->SetReadOnly(true);
   open(a);
   EXPECT_FALSE(tree->IsEditing());
-  EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " alfa č", " b", "  b1", " cé"}));
+  EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " alfa č", " b", " cé"}));
 }
 
 // A second, slow click on the focused node opens its edit once the edit
