@@ -5,6 +5,11 @@
 
 #include "WinApi.h"
 
+namespace {
+// The timer of a slow click's edit.
+constexpr uintptr_t kEditTimer = 0x5654;
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Options
 
@@ -191,6 +196,12 @@ void TBaseVirtualTree::FreeNode(PVirtualNode ANode) {
   if (ANode->States & vsSelected) --fSelectedCount;
   if (fFocusedNode == ANode) fFocusedNode = nullptr;
   if (fDropTarget == ANode) fDropTarget = nullptr;
+  // A node going away takes its open edit with it, unstored.
+  if (fPendingEdit == ANode) CancelPendingEdit();
+  if (fEditNode == ANode) {
+    fEditNode = nullptr;
+    if (fEdit) fEdit->SetVisible(false);
+  }
   delete ANode;
 }
 
@@ -503,12 +514,84 @@ void TBaseVirtualTree::SetMargin(int AValue) {
   Invalidate();
 }
 
+TRect TBaseVirtualTree::ClientRect() {
+  TRect r;
+  if (HandleAllocated() && GetClientRect(Handle(), r)) return r;
+  return TCustomControl::ClientRect();
+}
+
+void TBaseVirtualTree::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  UpdateVertBar();
+}
+
+void TBaseVirtualTree::CreateWnd() {
+  TCustomControl::CreateWnd();
+  UpdateVertBar();
+}
+
+void TBaseVirtualTree::Invalidate() {
+  TCustomControl::Invalidate();
+  // Every change of rows, heights or the top row passes here; the bar
+  // follows before the next paint, once however many changes came.
+  fBarDirty = true;
+}
+
+void TBaseVirtualTree::UpdateVertBar() {
+  if (!HandleAllocated() || fUpdatingBar) return;
+  fUpdatingBar = true;
+  fBarDirty = false;
+  const int total = VisibleCount() * static_cast<int>(fDefaultNodeHeight);
+  const int room = std::max(0, ClientHeight() - HeaderHeight());
+  fOffsetY = std::clamp(fOffsetY, 0, std::max(0, total - room));
+  if (total > room) {
+    SCROLLINFO v;
+    v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    v.nMin = 0, v.nMax = total - 1, v.nPage = static_cast<UINT>(room), v.nPos = fOffsetY;
+    SetScrollInfo(Handle(), SB_VERT, v, true);
+  } else if (ZvWindowBarsManaged(Handle())) {
+    ShowScrollBar(Handle(), SB_VERT, false);
+  }
+  fUpdatingBar = false;
+}
+
+void TBaseVirtualTree::VScroll(TMessage& Message) {
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(Handle(), SB_VERT, si);
+  const int line = static_cast<int>(fDefaultNodeHeight), page = static_cast<int>(si.nPage);
+  int pos = fOffsetY;
+  switch (Message.WParam & 0xFFFF) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = static_cast<int>((Message.WParam >> 16) & 0xFFFF); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    default: return;
+  }
+  SetOffsetY(pos);
+  Message.Result = 0;
+}
+
+bool TBaseVirtualTree::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  const int step = -WheelDelta * 3 * static_cast<int>(fDefaultNodeHeight) / 120;
+  if (step == 0) return false;
+  SetOffsetY(fOffsetY + step);
+  return true;
+}
+
 void TBaseVirtualTree::SetOffsetY(int AValue) {
   const int total = VisibleCount() * static_cast<int>(fDefaultNodeHeight);
   const int room = std::max(0, ClientHeight() - HeaderHeight());
   AValue = std::clamp(AValue, 0, std::max(0, total - room));
   if (fOffsetY == AValue) return;
   fOffsetY = AValue;
+  // An open edit scrolls with its node.
+  if (IsEditing()) fEdit->SetBoundsRect(EditRect(fEditNode));
   Invalidate();
 }
 
@@ -657,6 +740,36 @@ void TBaseVirtualTree::PaintHeader(TCanvas& ACanvas) {
   }
 }
 
+int TBaseVirtualTree::ContentLeft(PVirtualNode ANode) {
+  const bool root = TreeOptionsBase()->PaintOptions() & toShowRoot;
+  int x = (static_cast<int>(GetNodeLevel(ANode)) + (root ? 1 : 0)) * static_cast<int>(fIndent) + fMargin;
+  if (fStateImages) x += fStateImages->Width() + 2;
+  if (fImages) x += fImages->Width() + 2;
+  return x;
+}
+
+void TBaseVirtualTree::PaintTreeLines(TCanvas& ACanvas, PVirtualNode ANode, int ATop, int ALevel) {
+  if (ALevel <= 0) return;
+  const TColor colour = ColorToRGB(Colors()->TreeLineColor());
+  const int h = static_cast<int>(fDefaultNodeHeight), indent = static_cast<int>(fIndent);
+  const int mid = ATop + h / 2;
+  // Dots on every other pixel, by the row's place in the whole list, so a
+  // scrolled tree keeps its pattern.
+  const int phase = (ATop + fOffsetY) & 1;
+  auto vertical = [&](int X, int Y0, int Y1) {
+    for (int y = Y0; y < Y1; ++y)
+      if (((y + phase) & 1) == 0) ACanvas.SetPixel(X, y, colour);
+  };
+  const int x = (ALevel - 1) * indent + indent / 2;
+  for (int xi = x; xi < ALevel * indent; ++xi)
+    if (((xi + mid + phase) & 1) == 0) ACanvas.SetPixel(xi, mid, colour);
+  const bool firstOfAll = ANode->Parent == fRoot.get() && !ANode->PrevSibling;
+  vertical(x, firstOfAll ? mid : ATop, ANode->NextSibling ? ATop + h : mid + 1);
+  int level = ALevel - 1;
+  for (PVirtualNode p = ANode->Parent; p && p != fRoot.get() && level >= 1; p = p->Parent, --level)
+    if (p->NextSibling) vertical((level - 1) * indent + indent / 2, ATop, ATop + h);
+}
+
 void TBaseVirtualTree::Paint() {
   TZvCanvas* target = Canvas();
   if (!target) return;
@@ -678,6 +791,7 @@ void TBaseVirtualTree::Paint() {
     if (y + h <= std::max(top, clip.Top)) continue;
     const int level = static_cast<int>(GetNodeLevel(n)) + ((paint & toShowRoot) ? 1 : 0);
     int x = level * static_cast<int>(fIndent) + fMargin;
+    if (paint & toShowTreeLines) PaintTreeLines(c, n, y, level);
     if ((paint & toShowButtons) && (n->States & vsHasChildren) && level > 0) {
       TBitmap& b = (n->States & vsExpanded) ? fMinusBM : fPlusBM;
       const int cell = (level - 1) * static_cast<int>(fIndent);
@@ -719,11 +833,25 @@ void TBaseVirtualTree::WndProc(TMessage& Message) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Invalidate(); break;
+    case WM_VSCROLL: VScroll(Message); return;
+    case WM_PAINT:
+      if (fBarDirty) UpdateVertBar();
+      break;
+    case WM_TIMER:
+      if (Message.WParam == kEditTimer) {
+        PVirtualNode n = fPendingEdit;
+        CancelPendingEdit();
+        if (n && n == fFocusedNode) EditNode(n, fHeader.MainColumn());
+        return;
+      }
+      break;
+    case WM_LBUTTONDBLCLK: CancelPendingEdit(); break;
   }
   TCustomControl::WndProc(Message);
 }
 
 void TBaseVirtualTree::KeyDown(uint16_t& Key, TShiftState Shift) {
+  CancelPendingEdit();
   TCustomControl::KeyDown(Key, Shift);
   PVirtualNode f = fFocusedNode, to = nullptr;
   switch (Key) {
@@ -749,6 +877,9 @@ void TBaseVirtualTree::KeyDown(uint16_t& Key, TShiftState Shift) {
       if (f && HasChildren(f) && !Expanded(f)) SetExpanded(f, true);
       else if (f && f->FirstChild) to = f->FirstChild;
       break;
+    case VK_F2:
+      if (!f || !EditNode(f, fHeader.MainColumn())) return;
+      break;
     default: return;
   }
   if (to && to != f) {
@@ -760,6 +891,10 @@ void TBaseVirtualTree::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TBaseVirtualTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A click on the node that already had the focus (and the tree's
+  // focus) is the slow click that edits it.
+  const bool again = Focused() && !IsEditing();
+  CancelPendingEdit();
   if (CanFocus() && !Focused()) SetFocus();
   TCustomControl::MouseDown(Button, Shift, X, Y);
   PVirtualNode n = GetNodeAt(X, Y);
@@ -770,10 +905,113 @@ void TBaseVirtualTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     return;
   }
   if (Button == mbRight && !(TreeOptionsBase()->SelectionOptions() & toRightClickSelect)) return;
+  if (Button == mbLeft && again && n == fFocusedNode && !(Shift & ssDouble) &&
+      (TreeOptionsBase()->MiscOptions() & toEditable)) {
+    fPendingEdit = n;
+    SetTimer(Handle(), kEditTimer, fEditDelay);
+  }
   ClearSelection();
   SetFocusedNode(n);
   SetSelected(n, true);
   if (Button == mbLeft && !Dragging() && CanStartDrag(X, Y)) BeginDrag(false);
+}
+
+// ---------------------------------------------------------------------------
+// Editing in place
+
+TVTEdit::TVTEdit(TBaseVirtualTree* ATree) : TCustomEdit(ATree), fTree(ATree) {
+  SetVisible(false);
+  SetParent(ATree);
+}
+
+void TVTEdit::WndProc(TMessage& Message) {
+  TCustomEdit::WndProc(Message);
+  switch (Message.Msg) {
+    // Enter and Escape belong to the edit, not to the form's buttons.
+    case WM_GETDLGCODE: Message.Result |= DLGC_WANTALLKEYS | DLGC_WANTARROWS; break;
+    // Leaving the edit keeps what was typed, as Enter does.
+    case WM_KILLFOCUS:
+      if (fTree->EditLink() == this) fTree->EndEditNode();
+      break;
+  }
+}
+
+void TVTEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (Key == VK_RETURN || Key == VK_ESCAPE) {
+    const bool accept = Key == VK_RETURN;
+    Key = 0;
+    if (accept) fTree->EndEditNode();
+    else fTree->CancelEditNode();
+    return;
+  }
+  TCustomEdit::KeyDown(Key, Shift);
+}
+
+bool TBaseVirtualTree::DoCanEdit(PVirtualNode ANode, TColumnIndex AColumn) {
+  bool allowed = true;
+  if (OnEditing) OnEditing(this, ANode, AColumn, allowed);
+  return allowed;
+}
+
+UnicodeString TBaseVirtualTree::DoGetEditText(PVirtualNode, TColumnIndex) { return UnicodeString(); }
+
+void TBaseVirtualTree::DoNewText(PVirtualNode, TColumnIndex, const UnicodeString&) {}
+
+TRect TBaseVirtualTree::EditRect(PVirtualNode ANode) {
+  const TRect row = GetDisplayRect(ANode);
+  return Rect(std::min(ContentLeft(ANode), std::max(row.Right - 1, 0)), row.Top, row.Right, row.Bottom);
+}
+
+void TBaseVirtualTree::CancelPendingEdit() {
+  if (!fPendingEdit) return;
+  fPendingEdit = nullptr;
+  if (HandleAllocated()) KillTimer(Handle(), kEditTimer);
+}
+
+bool TBaseVirtualTree::EditNode(PVirtualNode ANode, TColumnIndex AColumn) {
+  if (!ANode || ANode == fRoot.get() || !(TreeOptionsBase()->MiscOptions() & toEditable)) return false;
+  if (IsEditing()) EndEditNode();
+  if (!DoCanEdit(ANode, AColumn)) return false;
+  ScrollIntoView(ANode);
+  if (!fEdit) fEdit = new TVTEdit(this);
+  fEdit->SetText(DoGetEditText(ANode, AColumn));
+  fEdit->SetBoundsRect(EditRect(ANode));
+  fEditNode = ANode;
+  fEditColumn = AColumn;
+  fEdit->SetVisible(true);
+  if (fEdit->CanFocus()) fEdit->SetFocus();
+  fEdit->SelectAll();
+  return true;
+}
+
+bool TBaseVirtualTree::EndEditNode() {
+  if (!IsEditing()) return false;
+  CloseEdit(true);
+  return true;
+}
+
+bool TBaseVirtualTree::CancelEditNode() {
+  if (!IsEditing()) return false;
+  CloseEdit(false);
+  return true;
+}
+
+void TBaseVirtualTree::CloseEdit(bool AAccept) {
+  PVirtualNode node = fEditNode;
+  const TColumnIndex column = fEditColumn;
+  const UnicodeString text = fEdit->Text();
+  // Closed before the focus comes back, so the edit's focus loss finds
+  // nothing open.
+  fEditNode = nullptr;
+  if (fEdit->Focused() && CanFocus()) SetFocus();
+  fEdit->SetVisible(false);
+  if (AAccept) {
+    DoNewText(node, column, text);
+    if (OnEdited) OnEdited(this, node, column);
+  } else if (OnEditCancelled) {
+    OnEditCancelled(this, node, column);
+  }
+  Invalidate();
 }
 
 bool TBaseVirtualTree::CanStartDrag(int X, int Y) {
@@ -816,6 +1054,7 @@ void TBaseVirtualTree::DragDrop(TObject* Source, int X, int Y) {
 }
 
 void TBaseVirtualTree::DoEndDrag(TObject* Target, int X, int Y) {
+  CancelPendingEdit();
   TCustomControl::DoEndDrag(Target, X, Y);
   fDropTarget = nullptr;
   fDropMode = dmNowhere;
@@ -872,6 +1111,14 @@ int TCustomVirtualStringTree::DoGetImageIndex(PVirtualNode ANode, TVTImageKind A
   bool ghosted = false;
   if (OnGetImageIndex) OnGetImageIndex(this, ANode, AKind, AColumn, ghosted, index);
   return index;
+}
+
+UnicodeString TCustomVirtualStringTree::DoGetEditText(PVirtualNode ANode, TColumnIndex AColumn) {
+  return Text(ANode, AColumn);
+}
+
+void TCustomVirtualStringTree::DoNewText(PVirtualNode ANode, TColumnIndex AColumn, const UnicodeString& AText) {
+  if (OnNewText) OnNewText(this, ANode, AColumn, AText);
 }
 
 int TCustomVirtualStringTree::ContentWidth(TCanvas& ACanvas, PVirtualNode ANode, const TRect&) {

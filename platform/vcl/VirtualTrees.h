@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Controls.h"
+#include "StdCtrls.h"
+#include "Styles.h"
 #include "Themes.h"
 #include "VclGraphics.h"
 
@@ -82,6 +84,7 @@ enum : uint32_t {
 };
 enum : uint32_t {
   toAcceptOLEDrop = 1u << 0, toToggleOnDblClick = 1u << 1, toWheelPanning = 1u << 2, toFullRepaintOnResize = 1u << 3,
+  toEditable = 1u << 4,
 };
 enum : uint32_t {
   toAutoDropExpand = 1u << 0, toAutoScroll = 1u << 1, toAutoScrollOnExpand = 1u << 2, toAutoTristateTracking = 1u << 3,
@@ -241,6 +244,27 @@ using TVTDragDropEvent =
     std::function<void(TBaseVirtualTree* Sender, TObject* Source, const TVTDataObject* DataObject,
                        const TFormatArray& Formats, TShiftState Shift, TPoint Pt, uint32_t& Effect, TDropMode Mode)>;
 using TVTFreeNodeEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node)>;
+using TVTEditChangingEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed)>;
+using TVTEditChangeEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column)>;
+using TVSTNewTextEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                                            const UnicodeString& NewText)>;
+
+class TBaseVirtualTree;
+
+// The edit a node's text is changed in: Enter keeps what was typed,
+// Escape leaves the node as it was, leaving the edit keeps it too.
+class TVTEdit : public TCustomEdit {
+ public:
+  TVTEdit(TBaseVirtualTree* ATree);
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+
+ private:
+  TBaseVirtualTree* fTree;
+};
 
 class TBaseVirtualTree : public TCustomControl {
  public:
@@ -302,6 +326,23 @@ class TBaseVirtualTree : public TCustomControl {
   // Scrolls the node's row into the client area.
   void ScrollIntoView(PVirtualNode ANode);
 
+  // Editing a node's text in place (with toEditable; F2 on the focused
+  // node starts it, as does a click on the focused node once the edit
+  // delay has passed without another click, key or drag). False when the
+  // tree or the editing check refuses.
+  bool EditNode(PVirtualNode ANode, TColumnIndex AColumn);
+  // The text typed is given to the tree (DoNewText); false without an edit.
+  bool EndEditNode();
+  // The edit closes and the node keeps its text.
+  bool CancelEditNode();
+  bool IsEditing() const { return fEditNode != nullptr; }
+  PVirtualNode EditingNode() const { return fEditNode; }
+  // The edit while one is open; nullptr otherwise.
+  TVTEdit* EditLink() const { return IsEditing() ? fEdit : nullptr; }
+  // Milliseconds from a click on the focused node to its edit.
+  unsigned EditDelay() const { return fEditDelay; }
+  void SetEditDelay(unsigned AValue) { fEditDelay = AValue; }
+
   // Moves ASource to ATarget by the mode, when the moving check allows.
   void MoveTo(PVirtualNode ASource, PVirtualNode ATarget, TVTNodeAttachMode AMode);
 
@@ -349,6 +390,10 @@ class TBaseVirtualTree : public TCustomControl {
 
   void Paint() override;
   void WndProc(TMessage& Message) override;
+  // The client inside the window's bars.
+  TRect ClientRect() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Invalidate() override;
 
   TVTInitNodeEvent OnInitNode;
   TVTInitChildrenEvent OnInitChildren;
@@ -358,6 +403,8 @@ class TBaseVirtualTree : public TCustomControl {
   TVTDragAllowedEvent OnDragAllowed;
   TVTDragDropEvent OnDragDrop;
   TVTFreeNodeEvent OnFreeNode;
+  TVTEditChangingEvent OnEditing;
+  TVTEditChangeEvent OnEdited, OnEditCancelled;
 
  protected:
   // The colour and option classes of a descendant.
@@ -391,6 +438,18 @@ class TBaseVirtualTree : public TCustomControl {
   void DragDrop(TObject* Source, int X, int Y) override;
   void DoEndDrag(TObject* Target, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  // Whether the node's cell may be edited (OnEditing may refuse).
+  virtual bool DoCanEdit(PVirtualNode ANode, TColumnIndex AColumn);
+  // The text the edit starts with and the one it gives back.
+  virtual UnicodeString DoGetEditText(PVirtualNode ANode, TColumnIndex AColumn);
+  virtual void DoNewText(PVirtualNode ANode, TColumnIndex AColumn, const UnicodeString& AText);
+  // Where the edit stands: the node's text cell.
+  virtual TRect EditRect(PVirtualNode ANode);
+  // The tree lines of a row: a dotted line from each ancestor that has a
+  // following sibling, and the node's own joint.
+  virtual void PaintTreeLines(TCanvas& ACanvas, PVirtualNode ANode, int ATop, int ALevel);
   friend class TVTHeader;
   friend class TCustomVirtualTreeOptions;
 
@@ -408,6 +467,12 @@ class TBaseVirtualTree : public TCustomControl {
   int HeaderHeight();
   int PageRows();
   void PaintHeader(TCanvas& ACanvas);
+  // The vertical bar written again from the rows and the page.
+  void UpdateVertBar();
+  void VScroll(TMessage& Message);
+  void CloseEdit(bool AAccept);
+  int ContentLeft(PVirtualNode ANode);
+  void CancelPendingEdit();
 
   std::unique_ptr<TVirtualNode> fRoot;
   unsigned fNodeDataSize = 0;
@@ -427,6 +492,14 @@ class TBaseVirtualTree : public TCustomControl {
   TBitmap fPlusBM, fMinusBM, fHotPlusBM, fHotMinusBM;
   bool fBitmapsReady = false;
   uint32_t fDragOperations = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  TVTEdit* fEdit = nullptr;
+  PVirtualNode fEditNode = nullptr;
+  TColumnIndex fEditColumn = NoColumn;
+  unsigned fEditDelay = 1000;
+  // The node a slow click will edit when the delay's timer comes.
+  PVirtualNode fPendingEdit = nullptr;
+  bool fUpdatingBar = false;
+  bool fBarDirty = true;
 };
 
 using TVSTGetTextEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
@@ -449,6 +522,7 @@ class TCustomVirtualStringTree : public TBaseVirtualTree {
 
   TVSTGetTextEvent OnGetText;
   TVTGetImageEvent OnGetImageIndex;
+  TVSTNewTextEvent OnNewText;
 
  protected:
   TCustomVirtualTreeOptions* NewOptions() override { return new TStringTreeOptions(this); }
@@ -457,6 +531,8 @@ class TCustomVirtualStringTree : public TBaseVirtualTree {
   void PaintNodeContent(TCanvas& ACanvas, PVirtualNode ANode, const TRect& AContentRect, bool ASelected) override;
   // The text with a text margin either side.
   int ContentWidth(TCanvas& ACanvas, PVirtualNode ANode, const TRect& AContentRect) override;
+  UnicodeString DoGetEditText(PVirtualNode ANode, TColumnIndex AColumn) override;
+  void DoNewText(PVirtualNode ANode, TColumnIndex AColumn, const UnicodeString& AText) override;
 
  private:
   UnicodeString fDefaultText = u"Node";
@@ -465,9 +541,9 @@ class TCustomVirtualStringTree : public TBaseVirtualTree {
 
 // The scroll-bar style hook of virtual trees: the bars in the style's
 // colours while a custom style is active.
-class TVclStyleScrollBarsHook : public TStyleHook {
+class TVclStyleScrollBarsHook : public TScrollingStyleHook {
  public:
-  using TStyleHook::TStyleHook;
+  using TScrollingStyleHook::TScrollingStyleHook;
   static constexpr const char16_t* kClassName = u"TVclStyleScrollBarsHook";
 };
 

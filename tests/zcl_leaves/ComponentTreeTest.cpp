@@ -2,11 +2,13 @@
 // and their callbacks, texts and images, adding with default children and
 // the parent check, deleting, moving by keyboard command and by dragging,
 // the styled colours, column visibility, the expand triangles, the
-// keyboard and style-change repaints, and a picture of the tree.
+// keyboard and style-change repaints, pictures of the tree with its lines
+// and its scroll bar, and editing a node's text in place.
 #include <filesystem>
 #include <fstream>
 
 #include "../zcl_boxes/ZclBoxesFixture.h"
+#include "Clock.h"
 #include "PictureCompare.h"
 #include "WinApi.h"
 #include "ZRLMessageBox.h"
@@ -492,6 +494,194 @@ TEST_F(ZclComponentTree, ThePictureOfTheTreeWithItsTriangles) {
   tree->SetSelected(tree->FindNode(b), true);
   ZvPump();
   ZvExpectPicture(form.get(), "component-tree");
+}
+
+// A long list scrolls: the bar shows while the rows do not fit, a press
+// on its lower arrow moves one row, and it goes when they fit again. The
+// pictures show the lines and the bar, plain and under the custom style.
+TEST_F(ZclComponentTree, TheBarScrollsALongTreeAndGoesWhenItFits) {
+  for (int i = 0; i < 12; ++i) Child(root.get(), i == 4 ? u"čtvrtý" : u"položka");
+  Child(root->GetItem(2), u"vnořená");
+  tree->SetBounds(10, 10, 160, 120);
+  tree->Load(root.get());
+  tree->FullExpand();
+  ZvPump();
+  const int h = static_cast<int>(tree->DefaultNodeHeight());
+  ASSERT_TRUE(GetWindowLongPtrW(tree->Handle(), GWL_STYLE) & WS_VSCROLL);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(tree->Handle(), SB_VERT, si));
+  EXPECT_EQ(si.nMax + 1, 14 * h);
+  EXPECT_EQ(static_cast<int>(si.nPage), tree->ClientHeight());
+  EXPECT_EQ(tree->ClientWidth(), tree->Width() - GetSystemMetrics(SM_CXVSCROLL));
+  // The lower arrow: the bar's last square.
+  const TPoint arrow = tree->ClientToScreen(TPoint{tree->ClientWidth() + 8, tree->ClientHeight() - 8});
+  ZvSimulateMouseDown(mbLeft, arrow.X, arrow.Y);
+  ZvSimulateMouseUp(mbLeft, arrow.X, arrow.Y);
+  ZvPump();
+  EXPECT_EQ(tree->OffsetY(), h);
+  EXPECT_EQ(tree->GetNodeAt(20, 2), tree->FindNode(root->GetItem(0)));
+  // An open edit moves with its node when the wheel scrolls.
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
+  PVirtualNode fourth = tree->FindNode(root->GetItem(4));
+  ASSERT_TRUE(tree->EditNode(fourth, NoColumn));
+  const TPoint middle = tree->ClientToScreen(TPoint{40, 40});
+  ZvSimulateMouseWheel(-120, middle.X, middle.Y);
+  ZvPump();
+  EXPECT_EQ(tree->OffsetY(), 4 * h);
+  EXPECT_EQ(tree->EditLink()->Top(), tree->GetDisplayRect(fourth).Top);
+  tree->CancelEditNode();
+  ZvSimulateMouseWheel(120, middle.X, middle.Y);
+  ZvPump();
+  EXPECT_EQ(tree->OffsetY(), h);
+  for (const char* mode : {"off", "custom"}) {
+    SwitchMode(mode);
+    ZvPump();
+    ZvExpectPicture(form.get(), std::string("component-tree-bar-") + mode);
+  }
+  SwitchMode("off");
+  // Collapsed to one row, the bar goes and the top row comes back.
+  tree->SetExpanded(tree->GetFirst(), false);
+  ZvPump();
+  EXPECT_FALSE(GetWindowLongPtrW(tree->Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(tree->OffsetY(), 0);
+  EXPECT_EQ(tree->ClientWidth(), tree->Width());
+}
+
+// Editing a node's text: F2 opens the edit over the node with its text
+// selected, typing replaces it, Enter stores it in the component, Escape
+// leaves it as it was (neither key reaches the form's default and cancel
+// buttons), a click elsewhere in the tree keeps what was typed, a node
+// deleted under its edit takes the edit with it, and a read-only view
+// opens nothing.
+TEST_F(ZclComponentTree, NodeTextIsEditedInPlace) {
+  LoadSample();
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
+  std::vector<std::string> stored;
+  tree->OnNewText = [&](TBaseVirtualTree*, PVirtualNode ANode, TColumnIndex, const UnicodeString& AText) {
+    stored.push_back(U8(AText));
+    static_cast<TA*>(tree->NodeComponent(ANode))->Caption = AText;
+  };
+  int buttonClicks = 0;
+  for (bool isDefault : {true, false}) {
+    auto* button = new TButton(form.get());
+    button->SetBounds(400, 220, 80, 24);  // outside the picture
+    button->SetParent(form.get());
+    if (isDefault) button->SetDefault(true);
+    else button->SetCancel(true);
+    button->OnClick = [&](TObject*) { ++buttonClicks; };
+  }
+  ZvPump();
+  tree->SetFocus();
+  auto open = [&](TA* AComponent) {
+    tree->ClearSelection();
+    Focus(AComponent);
+    ZvSimulateKey(VK_F2);
+    ZvPump();
+  };
+  open(a);
+  ASSERT_TRUE(tree->IsEditing());
+  TVTEdit* edit = tree->EditLink();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(U8(edit->Text()), "a");
+  EXPECT_EQ(U8(edit->SelText()), "a");
+  const TRect row = tree->GetDisplayRect(tree->FindNode(a));
+  EXPECT_EQ(edit->Top(), row.Top);
+  EXPECT_GT(edit->Left(), static_cast<int>(tree->Indent()));
+  ZvExpectPicture(form.get(), "component-tree-editing");
+  // Typed over the selection, with a space and a letter taken back.
+  ZvSimulateText(u"alfa x");
+  ZvSimulateKey(VK_BACK);
+  ZvSimulateText(u"č");
+  ZvSimulateKey(VK_RETURN);
+  ZvPump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_TRUE(tree->Focused());
+  EXPECT_FALSE(edit->Visible());
+  EXPECT_EQ(U8(a->Caption), "alfa č");
+  EXPECT_EQ(U8(tree->Text(tree->FindNode(a))), "alfa č");
+  EXPECT_EQ(stored, std::vector<std::string>{"alfa č"});
+
+  open(b);
+  ZvSimulateText(u"zahozeno");
+  ZvSimulateKey(VK_ESCAPE);
+  ZvPump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(U8(b->Caption), "b");
+  EXPECT_EQ(stored.size(), 1u);
+  // The form stays open: Escape was the edit's.
+  EXPECT_TRUE(form->Visible());
+
+  open(c);
+  ZvSimulateText(u"cé");
+  const TRect first = tree->GetDisplayRect(tree->GetFirst());
+  const TPoint p = tree->ClientToScreen(TPoint{60, first.Top + first.Height() / 2});
+  ZvSimulateClick(p.X, p.Y);
+  ZvPump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(U8(c->Caption), "cé");
+  EXPECT_EQ(tree->FocusedNode(), tree->GetFirst());
+  EXPECT_EQ(buttonClicks, 0);
+
+  b1->Caption = u"b1";
+  open(b1);
+  ZvSimulateText(u"pryč");
+  tree->DeleteFocusedNode();
+  ZvPump();
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), nullptr);
+  ZvSimulateKey(VK_RETURN);
+  ZvPump();
+  EXPECT_EQ(stored.size(), 2u);
+
+  tree->SetReadOnly(true);
+  open(a);
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(Model(), (std::vector<std::string>{"Výpis", " alfa č", " b", " cé"}));
+}
+
+// A second, slow click on the focused node opens its edit once the edit
+// delay has passed; the first click, a click that moves on before the
+// delay, and a double click open nothing.
+TEST_F(ZclComponentTree, ASlowClickOnTheFocusedNodeEditsIt) {
+  TManualClock clock;
+  LoadSample();
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toEditable);
+  tree->SetEditDelay(500);
+  ZvPump();
+  auto click = [&](TA* AComponent) {
+    const TRect r = tree->GetDisplayRect(tree->FindNode(AComponent));
+    const TPoint p = tree->ClientToScreen(TPoint{r.Left + 60, r.Top + r.Height() / 2});
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+  };
+  auto wait = [&](uint64_t AMs) {
+    clock.Advance(AMs);
+    ZvPump();
+  };
+  click(a);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "the click that focuses";
+  click(a);
+  wait(499);
+  EXPECT_FALSE(tree->IsEditing()) << "before the delay";
+  wait(1);
+  ASSERT_TRUE(tree->IsEditing());
+  EXPECT_EQ(tree->EditingNode(), tree->FindNode(a));
+  ZvSimulateKey(VK_ESCAPE);
+  ZvPump();
+  wait(2000);
+  click(a);
+  wait(100);
+  click(b);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "moved on to another node";
+  click(b);
+  click(b);
+  wait(2000);
+  EXPECT_FALSE(tree->IsEditing()) << "a double click";
+  EXPECT_EQ(U8(a->Caption), "a");
 }
 
 }  // namespace

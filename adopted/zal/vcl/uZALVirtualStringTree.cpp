@@ -27,6 +27,8 @@ void uZALVirtualStringTreeInitialization() {
         .Prop(u"DefaultNodeHeight", &T::NodeHeightProp, &T::SetNodeHeightProp)
         .Default(18)
         .Prop(u"DefaultText", &T::DefaultText, &T::SetDefaultText)
+        .Prop(u"EditDelay", &T::EditDelayProp, &T::SetEditDelayProp)
+        .Default(1000)
         .Prop(u"Indent", &T::IndentProp, &T::SetIndentProp)
         .Default(18)
         .Prop(u"Margin", &T::Margin, &T::SetMargin)

@@ -17,6 +17,8 @@ class TZALVirtualStringTree : public TZALCustVirtualStringTree {
   // The registered properties' accessors.
   int NodeHeightProp() const { return static_cast<int>(DefaultNodeHeight()); }
   void SetNodeHeightProp(int AValue) { SetDefaultNodeHeight(static_cast<unsigned>(AValue)); }
+  int EditDelayProp() const { return static_cast<int>(EditDelay()); }
+  void SetEditDelayProp(int AValue) { SetEditDelay(static_cast<unsigned>(AValue)); }
   int IndentProp() const { return static_cast<int>(Indent()); }
   void SetIndentProp(int AValue) { SetIndent(static_cast<unsigned>(AValue)); }
   int NodeDataSizeProp() const { return static_cast<int>(NodeDataSize()); }

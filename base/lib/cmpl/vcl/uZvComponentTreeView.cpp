@@ -248,6 +248,10 @@ bool TZvComponentTreeView::DoNodeMoving(PVirtualNode ANode, PVirtualNode ATarget
   return allowed;
 }
 
+bool TZvComponentTreeView::DoCanEdit(PVirtualNode ANode, TColumnIndex AColumn) {
+  return !fReadOnly && TZALVirtualStringTree::DoCanEdit(ANode, AColumn);
+}
+
 void TZvComponentTreeView::DoNodeMoved(PVirtualNode ANode) {
   TZALVirtualStringTree::DoNodeMoved(ANode);
   if (ANode != fMovedNode) return;

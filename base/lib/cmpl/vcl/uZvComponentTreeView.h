@@ -66,6 +66,8 @@ class TZvComponentTreeView : public TZALVirtualStringTree {
   void InternalConnectNode(PVirtualNode ANode, PVirtualNode ATarget, TVTNodeAttachMode AMode) override;
   bool DoNodeMoving(PVirtualNode ANode, PVirtualNode ATarget) override;
   void DoNodeMoved(PVirtualNode ANode) override;
+  // A read-only view renames nothing either.
+  bool DoCanEdit(PVirtualNode ANode, TColumnIndex AColumn) override;
 
  private:
   bool IsHidden(TZvHierarchicalComponent* AComponent);
