@@ -335,6 +335,10 @@ cairo_t* TZvCanvas::BeginVector(TColor AColor) const {
   cairo_t* cr = cairo_create(fSurface);
   cairo_rectangle(cr, fClip.Left, fClip.Top, fClip.Width(), fClip.Height());
   cairo_clip(cr);
+  if (fMirrored) {
+    cairo_translate(cr, fMirrorSum, 0);
+    cairo_scale(cr, -1, 1);
+  }
   cairo_translate(cr, fOrgX, fOrgY);
   if (AColor != clNone) {
     TColor c = ColorToRGB(AColor);
@@ -345,6 +349,8 @@ cairo_t* TZvCanvas::BeginVector(TColor AColor) const {
 
 struct TZvCanvas::TSaved {
   int OrgX, OrgY;
+  bool Mirrored;
+  int MirrorSum;
   TRect Clip;
   TColor Pen, Brush, TextColor;
   TZvFont Font;
@@ -363,17 +369,42 @@ void TZvCanvas::SetSurfaceClip(const TRect& ARect) {
 }
 
 TRect TZvCanvas::ClipRect() const {
+  if (fMirrored)
+    return Rect(fMirrorSum - fClip.Right - fOrgX, fClip.Top - fOrgY, fMirrorSum - fClip.Left - fOrgX,
+                fClip.Bottom - fOrgY);
   return Rect(fClip.Left - fOrgX, fClip.Top - fOrgY, fClip.Right - fOrgX, fClip.Bottom - fOrgY);
 }
 
-void TZvCanvas::IntersectClipRect(const TRect& R) {
-  SetSurfaceClip(Rect(std::max(fClip.Left, R.Left + fOrgX), std::max(fClip.Top, R.Top + fOrgY),
-                      std::min(fClip.Right, R.Right + fOrgX), std::min(fClip.Bottom, R.Bottom + fOrgY)));
+TRect TZvCanvas::SurfaceRect(const TRect& R) const {
+  if (fMirrored) return Rect(SurfaceEdge(R.Right), R.Top + fOrgY, SurfaceEdge(R.Left), R.Bottom + fOrgY);
+  return Rect(R.Left + fOrgX, R.Top + fOrgY, R.Right + fOrgX, R.Bottom + fOrgY);
+}
+
+void TZvCanvas::IntersectClipRect(const TRect& ALogical) {
+  const TRect R = SurfaceRect(ALogical);
+  SetSurfaceClip(Rect(std::max(fClip.Left, R.Left), std::max(fClip.Top, R.Top), std::min(fClip.Right, R.Right),
+                      std::min(fClip.Bottom, R.Bottom)));
+}
+
+void TZvCanvas::SetMirror(int ALeft, int ARight) {
+  if (auto* r = dynamic_cast<TZvRecordingCanvas*>(this))
+    r->Calls.push_back("Mirror " + std::to_string(ALeft) + "," + std::to_string(ARight));
+  // Given in the logical coordinates of the moment (a mirror inside a
+  // mirror is placed where the outer one puts its columns).
+  const TRect s = SurfaceRect(Rect(ALeft, 0, ARight, 0));
+  fMirrorSum = s.Left + s.Right;
+  fMirrored = true;
+}
+
+TRect TZvCanvas::MirroredRect(const TRect& R) const {
+  if (!fMirrored) return R;
+  const TRect s = SurfaceRect(R);
+  return Rect(s.Left - fOrgX, R.Top, s.Right - fOrgX, R.Bottom);
 }
 
 int TZvCanvas::SaveDC() {
   if (!fSaved) fSaved = new std::vector<TSaved>;
-  fSaved->push_back(TSaved{fOrgX, fOrgY, fClip, fPen, fBrush, fTextColor, fFont});
+  fSaved->push_back(TSaved{fOrgX, fOrgY, fMirrored, fMirrorSum, fClip, fPen, fBrush, fTextColor, fFont});
   return static_cast<int>(fSaved->size());
 }
 
@@ -382,7 +413,7 @@ bool TZvCanvas::RestoreDC(int ASaved) {
   size_t n = ASaved < 0 ? fSaved->size() : static_cast<size_t>(ASaved);
   if (n < 1 || n > fSaved->size()) return false;
   const TSaved& s = (*fSaved)[n - 1];
-  fOrgX = s.OrgX, fOrgY = s.OrgY, fClip = s.Clip, fPen = s.Pen, fBrush = s.Brush, fTextColor = s.TextColor;
+  fOrgX = s.OrgX, fOrgY = s.OrgY, fMirrored = s.Mirrored, fMirrorSum = s.MirrorSum, fClip = s.Clip, fPen = s.Pen, fBrush = s.Brush, fTextColor = s.TextColor;
   fFont = s.Font;
   fSaved->resize(n - 1);
   return true;
@@ -427,19 +458,19 @@ void TZvCanvas::FillRect(const TRect& ALogical) {
   }
   cairo_surface_flush(fSurface);
   uint32_t px = CanvasPixel(fBrush);
-  TRect ARect = Rect(ALogical.Left + fOrgX, ALogical.Top + fOrgY, ALogical.Right + fOrgX, ALogical.Bottom + fOrgY);
+  const TRect ARect = SurfaceRect(ALogical);
   int l = std::max(ARect.Left, fClip.Left), r = std::min(ARect.Right, fClip.Right);
   for (int y = std::max(ARect.Top, fClip.Top); y < std::min(ARect.Bottom, fClip.Bottom); ++y)
     std::fill(Row(y) + l, Row(y) + std::max(l, r), px);
   cairo_surface_mark_dirty(fSurface);
 }
 
-void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
-  X += fOrgX, Y += fOrgY;
+void TZvCanvas::SetPixel(int ALogicalX, int ALogicalY, TColor AColor) {
+  const int X = SurfacePixel(ALogicalX), Y = ALogicalY + fOrgY;
   if (X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   if (fVector) {
     cairo_t* cr = BeginVector(AColor);
-    cairo_rectangle(cr, X - fOrgX, Y - fOrgY, 1, 1);
+    cairo_rectangle(cr, ALogicalX, ALogicalY, 1, 1);
     cairo_fill(cr);
     cairo_destroy(cr);
     return;
@@ -450,7 +481,7 @@ void TZvCanvas::SetPixel(int X, int Y, TColor AColor) {
 }
 
 TColor TZvCanvas::GetPixel(int X, int Y) const {
-  X += fOrgX, Y += fOrgY;
+  X = SurfacePixel(X), Y += fOrgY;
   if (fVector || X < 0 || Y < 0 || X >= fWidth || Y >= fHeight) return clNone;
   cairo_surface_flush(fSurface);
   return CanvasColor(Row(Y)[X] & 0xFFFFFF);
@@ -493,7 +524,7 @@ void TZvCanvas::Polyline(const std::vector<TPoint>& APoints) {
 }
 
 void TZvCanvas::FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) {
-  X += fOrgX, Y += fOrgY;
+  X = SurfacePixel(X), Y += fOrgY;
   if (fVector || X < fClip.Left || Y < fClip.Top || X >= fClip.Right || Y >= fClip.Bottom) return;
   cairo_surface_flush(fSurface);
   const uint32_t target = CanvasPixel(AColor) & 0xFFFFFF, fill = CanvasPixel(fBrush);
@@ -522,22 +553,31 @@ TSize TZvCanvas::TextExtent(StringView AText) {
   return TSize{ZvTextMetrics().TextWidth(f, AText), ZvTextMetrics().TextHeight(f)};
 }
 
-void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor, const TRect* AClip) {
+void TZvCanvas::DrawTextAt(int ALogicalX, int ALogicalY, StringView AText, TColor AColor, const TRect* AClip) {
   TRect clip = fClip;
   if (AClip) {
-    clip.Left = std::max(clip.Left, AClip->Left + fOrgX), clip.Top = std::max(clip.Top, AClip->Top + fOrgY);
-    clip.Right = std::min(clip.Right, AClip->Right + fOrgX), clip.Bottom = std::min(clip.Bottom, AClip->Bottom + fOrgY);
+    const TRect c = SurfaceRect(*AClip);
+    clip.Left = std::max(clip.Left, c.Left), clip.Top = std::max(clip.Top, c.Top);
+    clip.Right = std::min(clip.Right, c.Right), clip.Bottom = std::min(clip.Bottom, c.Bottom);
   }
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top || AText.empty()) return;
   TFont f = ZvFontOf(fFont);
+  // Mirrored, the line's box is: its right end at the mirrored point (a
+  // turned line keeps its point).
+  int X = SurfaceEdge(ALogicalX);
+  const int Y = ALogicalY + fOrgY;
+  if (fMirrored && f.Orientation() == 0) {
+    const int w = ZvTextMetrics().TextWidth(f, AText);
+    if (X <= clip.Left) return;
+    X -= w;
+  }
   // A line wholly outside the clip is not shaped at all (a turned line
   // may reach anywhere).
-  if (f.Orientation() == 0 &&
-      (X + fOrgX >= clip.Right || Y + fOrgY >= clip.Bottom || Y + fOrgY + ZvTextMetrics().TextHeight(f) <= clip.Top))
+  if (f.Orientation() == 0 && (X >= clip.Right || Y >= clip.Bottom || Y + ZvTextMetrics().TextHeight(f) <= clip.Top))
     return;
   gFontsUsed = true;
   f.SetColor(AColor);
-  if (ZvDrawPangoText(fSurface, f, AText, X + fOrgX, Y + fOrgY, clip)) return;
+  if (ZvDrawPangoText(fSurface, f, AText, X, Y, clip)) return;
   // Without the pinned fonts: cairo's own text.
   TColor c = ColorToRGB(AColor);
   cairo_t* cr = cairo_create(fSurface);
@@ -549,7 +589,7 @@ void TZvCanvas::DrawTextAt(int X, int Y, StringView AText, TColor AColor, const 
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
-  cairo_move_to(cr, X + fOrgX, Y + fOrgY + fe.ascent);
+  cairo_move_to(cr, X, Y + fe.ascent);
   cairo_show_text(cr, U8(AText).c_str());
   cairo_destroy(cr);
 }
@@ -592,6 +632,17 @@ void ZvReleaseCanvasFonts() {
   if (!gFontsUsed.exchange(false)) return;
   cairo_debug_reset_static_data();
   FcFini();
+}
+
+TZvUprightBlock::TZvUprightBlock(TZvCanvas* ACanvas, const TRect& ABlock) : Where(ABlock), fCanvas(ACanvas) {
+  if (!ACanvas || !ACanvas->Mirrored()) return;
+  Where = ACanvas->MirroredRect(ABlock);
+  fSaved = ACanvas->SaveDC();
+  ACanvas->ResetMirror();
+}
+
+TZvUprightBlock::~TZvUprightBlock() {
+  if (fSaved) fCanvas->RestoreDC(fSaved);
 }
 
 // ---------------------------------------------------------------------------

@@ -188,7 +188,21 @@ class TZvCanvas {
   TRect ClipRect() const;
   // Narrows the clip to the logical rectangle.
   void IntersectClipRect(const TRect& ARect);
-  // Saves origin, clip, colours and font; RestoreDC(-1) gives back the
+  // Mirror mode, for right-to-left layouts: x positions inside the logical
+  // columns [ALeft, ARight) as they lie at the call map to ALeft + ARight
+  // - x (a rectangle's edges; a pixel x lands on ALeft + ARight - 1 - x),
+  // for fills, lines, pixels, the clip and the places of text and
+  // pictures. Glyphs and pictures stay upright: a text or a picture keeps
+  // its own order of pixels, only its box is mirrored, so a text drawn at
+  // a point is right-anchored there. Later origins move with the surface,
+  // not the mirror.
+  void SetMirror(int ALeft, int ARight);
+  void ResetMirror() { fMirrored = false; }
+  bool Mirrored() const { return fMirrored; }
+  // Where the logical rectangle's pixels land, in logical coordinates of
+  // the unmirrored canvas.
+  TRect MirroredRect(const TRect& ARect) const;
+  // Saves origin, clip, mirror, colours and font; RestoreDC(-1) gives back the
   // last saved, RestoreDC(n) the state SaveDC answered n for (and drops
   // the later ones). False when nothing of that number is saved.
   int SaveDC();
@@ -242,8 +256,15 @@ class TZvCanvas {
 
  private:
   uint32_t* Row(int Y) const;
+  // Surface x of a logical edge and of a logical pixel; the surface
+  // rectangle of a logical one.
+  int SurfaceEdge(int X) const { return fMirrored ? fMirrorSum - (X + fOrgX) : X + fOrgX; }
+  int SurfacePixel(int X) const { return fMirrored ? fMirrorSum - 1 - (X + fOrgX) : X + fOrgX; }
+  TRect SurfaceRect(const TRect& R) const;
   int fWidth, fHeight;
   int fOrgX = 0, fOrgY = 0;
+  bool fMirrored = false;
+  int fMirrorSum = 0;  // surface left + right of the mirrored columns
   cairo_surface_t* fSurface = nullptr;
   bool fVector = false;
   TRect fClip;
@@ -254,6 +275,23 @@ class TZvCanvas {
 };
 
 using HDC = TZvCanvas*;
+
+// A picture's block on a canvas that may be mirrored: while it lives the
+// canvas draws unmirrored and Where is where the block lands, so the
+// picture's pixels keep their order (pictures stay upright). Without a
+// mirror Where is the block.
+class TZvUprightBlock {
+ public:
+  TZvUprightBlock(TZvCanvas* ACanvas, const TRect& ABlock);
+  ~TZvUprightBlock();
+  TZvUprightBlock(const TZvUprightBlock&) = delete;
+  TZvUprightBlock& operator=(const TZvUprightBlock&) = delete;
+  TRect Where;
+
+ private:
+  TZvCanvas* fCanvas;
+  int fSaved = 0;
+};
 
 // A page that keeps what is drawn as a cairo recording: played onto a PDF
 // surface it stays vectors (text as text, lines and fills as paths,

@@ -831,8 +831,12 @@ void TScrollBoxStyleHook::DrawBorder() {
   });
 }
 
-bool BitBlt(HDC ADest, int X, int Y, int W, int H, HDC ASource, int XSrc, int YSrc, uint32_t ARop) {
+bool BitBlt(HDC ADest, int AX, int Y, int W, int H, HDC ASource, int AXSrc, int YSrc, uint32_t ARop) {
   if (!ADest || !ASource || ARop != SRCCOPY || W < 0 || H < 0) return false;
+  // A block keeps its pixels' order on a mirrored context.
+  const int XSrc = ASource == ADest ? ADest->MirroredRect(Rect(AXSrc, 0, AXSrc + W, 0)).Left : AXSrc;
+  TZvUprightBlock upright(ADest, Rect(AX, Y, AX + W, Y + H));
+  const int X = upright.Where.Left;
   TPoint so = ASource->Origin(), dO = ADest->Origin();
   for (int y = 0; y < H; ++y) {
     int sy = so.Y + YSrc + y, dy = dO.Y + Y + y;

@@ -772,9 +772,14 @@ void TCanvas::RoundRect(const TRect& R, int AW, int AH) {
   }
 }
 
-void TCanvas::CopyRect(const TRect& ADest, TCanvas& ACanvas, const TRect& ASource) {
-  if (ADest.Width() <= 0 || ADest.Height() <= 0 || ASource.Width() <= 0 || ASource.Height() <= 0) return;
-  Record("CopyRect " + RectText(ADest) + " from " + RectText(ASource));
+void TCanvas::CopyRect(const TRect& ADestIn, TCanvas& ACanvas, const TRect& ASourceIn) {
+  if (ADestIn.Width() <= 0 || ADestIn.Height() <= 0 || ASourceIn.Width() <= 0 || ASourceIn.Height() <= 0) return;
+  Record("CopyRect " + RectText(ADestIn) + " from " + RectText(ASourceIn));
+  // A block copied on a mirrored canvas keeps its pixels' order, read and
+  // written.
+  const TRect ASource = ACanvas.Target() == fTarget ? fTarget->MirroredRect(ASourceIn) : ASourceIn;
+  TZvUprightBlock upright(fTarget, ADestIn);
+  const TRect& ADest = upright.Where;
   // Read first: the source may be this canvas.
   std::vector<TColor> px(static_cast<size_t>(ADest.Width()) * ADest.Height());
   for (int y = 0; y < ADest.Height(); ++y)
@@ -868,9 +873,11 @@ int TCanvas::DrawText(StringView AText, TRect& R, uint32_t AFlags) {
   return height;
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
-  Record("Draw " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(ABitmap.Width()) + "x" +
+void TCanvas::Draw(int AX, int Y, TBitmap& ABitmap) {
+  Record("Draw " + std::to_string(AX) + "," + std::to_string(Y) + " " + std::to_string(ABitmap.Width()) + "x" +
          std::to_string(ABitmap.Height()) + (ABitmap.Transparent() ? " transparent" : ""));
+  TZvUprightBlock upright(fTarget, Rect(AX, Y, AX + ABitmap.Width(), Y + ABitmap.Height()));
+  const int X = upright.Where.Left;
   if (fTarget->Vector()) {
     VectorPicture(fTarget, Rect(X, Y, X + ABitmap.Width(), Y + ABitmap.Height()), ABitmap, ABitmap.Transparent());
     return;
@@ -902,8 +909,10 @@ void TCanvas::Draw(int X, int Y, TBitmap& ABitmap) {
   }
 }
 
-void TCanvas::StretchDraw(const TRect& R, TBitmap& ABitmap) {
-  if (ABitmap.Empty() || R.IsEmpty()) return;
+void TCanvas::StretchDraw(const TRect& ARect, TBitmap& ABitmap) {
+  if (ABitmap.Empty() || ARect.IsEmpty()) return;
+  TZvUprightBlock upright(fTarget, ARect);
+  const TRect& R = upright.Where;
   if (fTarget->Vector()) {
     VectorPicture(fTarget, R, ABitmap, ABitmap.Transparent());
     return;
@@ -1345,10 +1354,12 @@ void TImageList::Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled)
   if (auto* r = dynamic_cast<TZvRecordingCanvas*>(ACanvas.Target()))
     r->Calls.push_back("ImageList " + std::to_string(AIndex) + " at " + std::to_string(X) + "," + std::to_string(Y) +
                        (AEnabled ? "" : " disabled"));
+  TZvUprightBlock upright(ACanvas.Target(), Rect(X, Y, X + fWidth, Y + fHeight));
+  const int left = upright.Where.Left;
   for (int y = 0; y < fHeight; ++y)
     for (int x = 0; x < fWidth; ++x) {
       if (img.Mask[y * fWidth + x]) continue;
-      ACanvas.SetPixel(X + x, Y + y, AEnabled ? FromPixel(img.Pixels[y * fWidth + x]) : clBtnShadow);
+      ACanvas.SetPixel(left + x, Y + y, AEnabled ? FromPixel(img.Pixels[y * fWidth + x]) : clBtnShadow);
     }
 }
 
