@@ -467,7 +467,9 @@ void TZCLCustStringGrid::InvalidateRowStyled(int ARow, bool AForce) {
 void TZCLCustStringGrid::InvalidateMarkerStrip(TGridCoord ACell) {
   if (!HandleAllocated() || ACell.X < 0 || ACell.Y < 0) return;
   TRect box = BoxRect(ACell.X, ACell.Y, ACell.X, ACell.Y);
-  box.Left = std::max(box.Left, box.Right - 10);
+  // The strip at the cell's right end, its left one when mirrored.
+  if (UseRightToLeftAlignment()) box.Right = std::min(box.Right, box.Left + 10);
+  else box.Left = std::max(box.Left, box.Right - 10);
   InvalidateRect(Handle(), &box, false);
 }
 

@@ -365,6 +365,12 @@ void TZVclCustomDBGrid::SetBiDiMode(TBiDiMode Value) {
   if (Value == FBiDiMode) return;
   FBiDiMode = Value;
   fRightToLeft = Value != bdLeftToRight;
+  if (HandleAllocated()) {
+    // The vertical bar changes sides with the reading order.
+    const intptr_t ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, fRightToLeft ? ex | WS_EX_LEFTSCROLLBAR : ex & ~intptr_t(WS_EX_LEFTSCROLLBAR));
+    SetWindowPos(Handle(), 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
   Perform(CM_BIDIMODECHANGED, 0, 0);
 }
 

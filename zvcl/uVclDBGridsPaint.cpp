@@ -213,7 +213,8 @@ void TZVclCustomDBGrid::DrawCellContent(int ACol, int ARow, const TRect& ARectIn
           form->ActiveControl() == this) {
         TRect r = ARect;
         if (FInternalDrawingStyle == gdsThemed) r = Inflated(r, -1);
-        if (!custom) c.DrawFocusRect(r);
+        // A custom style without a focus rectangle of its own shows none.
+        if (!StyleServices()->DrawFocusRect(c.Target(), r) && !custom) c.DrawFocusRect(r);
       }
     } else if (ARow >= 0) {
       c.FillRect(ARect);
@@ -290,8 +291,9 @@ void TZVclCustomDBGrid::DrawTitleCell(int ACol, int ARow, TColumn* Column, TGrid
   TCanvas& c = *GridCanvas();
   TColumn* master = nullptr;
   TRect titleRect = CellRect(DataToRawColumn(ACol), ARow);
-  const TRect cellRect = titleRect;
+  const TRect cellRect = MirroredClientRect(titleRect);
   CalcTitleRect(Column, ARow, master, titleRect);
+  titleRect = MirroredClientRect(titleRect);
   if (ARow > 0) c.FillRect(cellRect);
   if (!master) {
     c.FillRect(cellRect);

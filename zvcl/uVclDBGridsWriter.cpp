@@ -63,9 +63,16 @@ void WriteText(TCanvas& ACanvas, TRect ARect, int DX, int DY, const UnicodeStrin
                bool ARightToLeft, int RightLimit) {
   const TColor rgb = ColorToRGB(ACanvas.Brush.Color());
   const TColor nearest = Writer().Nearest ? Writer().Nearest(ACanvas, rgb) : rgb;
-  // The canvas layer draws left to right only, so no canvas asks for the
-  // alignment to be mirrored.
+  // A mirrored canvas right-anchors what is drawn left-anchored: a text that
+  // keeps its alignment when the grid runs right to left takes the other
+  // side, so it shows where it would; a text copied as a picture keeps its
+  // pixels, so there the right-to-left one takes the other side.
+  auto otherSide = [](TAlignment A) {
+    return A == taLeftJustify ? taRightJustify : A == taRightJustify ? taLeftJustify : A;
+  };
+  const bool mirrored = ACanvas.Target() && ACanvas.Target()->Mirrored();
   if (nearest == rgb) {
+    if (mirrored && !ARightToLeft) Alignment = otherSide(Alignment);
     ACanvas.FillRect(ARect);
     const int right = ARect.Right - DX;
     const int w = ACanvas.TextWidth(Text);
@@ -98,6 +105,7 @@ void WriteText(TCanvas& ACanvas, TRect ARect, int DX, int DY, const UnicodeStrin
   bc.FillRect(copyRect);
   bc.Brush.SetStyle(bsClear);
   uint32_t flags = DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK;
+  if (mirrored && ARightToLeft) Alignment = otherSide(Alignment);
   if (Alignment == taRightJustify) flags |= DT_RIGHT;
   if (Alignment == taCenter) flags |= DT_CENTER;
   if (ARightToLeft) flags |= DT_RTLREADING;

@@ -426,7 +426,9 @@ TGridCoord TZVclCustomGrid::CalcCoordFromPoint(int X, int Y, const TGridDrawInfo
     }
     return -1;
   };
-  int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+  // The pixel X of a mirrored grid shows the pixel ClientWidth - 1 - X of
+  // the unmirrored one.
+  int x = UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X;
   return {find(DrawInfo.Horz, x), find(DrawInfo.Vert, Y)};
 }
 
@@ -683,10 +685,16 @@ void TZVclCustomGrid::CreateParams(TCreateParams& AParams) {
   AParams.Style |= WS_TABSTOP;
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) AParams.Style |= WS_VSCROLL;
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) AParams.Style |= WS_HSCROLL;
+  // Right to left, the vertical bar stands at the left, before the last
+  // columns, as the mirrored cells ask.
+  if (UseRightToLeftAlignment()) AParams.ExStyle |= WS_EX_LEFTSCROLLBAR;
   if (FBorderStyle == TFormBorderStyle::bsSingle) AParams.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TZVclCustomGrid::CreateWnd() {
   TCustomControl::CreateWnd();
   InternalDrawingStyle();
+  // A window made again (a new reading order) starts without the bars'
+  // ranges.
+  UpdateScrollRanges();
 }

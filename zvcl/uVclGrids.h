@@ -366,6 +366,9 @@ class TZVclCustomGrid : public TCustomControl {
   void PaintRowFrame(const TGridDrawInfo& DrawInfo);
   TRect RowFrameRect(const TGridDrawInfo& DrawInfo);
   TRect FullRowRect(TRect ARect, const TGridDrawInfo& DrawInfo);
+  // A client rectangle in the coordinates the grid paints in, and back:
+  // mirrored across the client width when the grid runs right to left.
+  TRect MirroredClientRect(const TRect& ARect);
   void InvalidateRowEdges(int ARow);
   void PaintSizingLine(const TGridDrawInfo& DrawInfo);
   void PaintMoveLine();

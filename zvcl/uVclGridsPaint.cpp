@@ -48,10 +48,20 @@ void TZVclCustomGrid::Paint() {
   if (!Canvas()) return;
   TCanvas canvas(Canvas());
   FGridCanvas = &canvas;
+  // Right to left, the grid paints its cells as from the left onto a
+  // canvas mirrored over the client width: the first column lands at the
+  // right, texts and pictures upright, and each cell where its client
+  // rectangle (CellRect, the hit tests) lies.
   struct TReset {
     TCanvas*& Ref;
-    ~TReset() { Ref = nullptr; }
-  } reset{FGridCanvas};
+    TZvCanvas* Target;
+    int Saved;
+    ~TReset() {
+      Ref = nullptr;
+      if (Saved) Target->RestoreDC(Saved);
+    }
+  } reset{FGridCanvas, Canvas(), UseRightToLeftAlignment() ? Canvas()->SaveDC() : 0};
+  if (reset.Saved) Canvas()->SetMirror(0, ClientWidth());
   InternalDrawingStyle();
   FInternalColor = Color();
   const bool styled = Styled();
@@ -175,7 +185,7 @@ void TZVclCustomGrid::Paint() {
           }
           const bool focused = active && col == Col() && row == Row();
           if (focused) {
-            SetCaretPos(where.Left, where.Top);
+            SetCaretPos(MirroredClientRect(where).Left, where.Top);
             state.Include(gdFocused);
           }
           if (GridContains(sel, col, row)) state.Include(gdSelected);
@@ -206,7 +216,7 @@ void TZVclCustomGrid::Paint() {
                 !FOptions.Contains(goRowSelect) && !(CustomStyle() && FOptions.Contains(goDrawFocusSelected))) {
               TRect f = where;
               if (FInternalDrawingStyle == gdsThemed && !CustomStyle()) f = Rect(f.Left + 1, f.Top + 1, f.Right - 1, f.Bottom - 1);
-              canvas.DrawFocusRect(f);
+              if (!StyleServices()->DrawFocusRect(Canvas(), f)) canvas.DrawFocusRect(f);
             }
           }
         }
@@ -229,9 +239,10 @@ void TZVclCustomGrid::Paint() {
   if (FOptions.Contains(goRowSelect) && FDefaultDrawing && Focused() && ShowFocusRect()) {
     TRect r;
     GridRectToClientRect(sel, r, false);
+    r = MirroredClientRect(r);
     canvas.Brush.SetStyle(bsSolid);
     if (FInternalDrawingStyle == gdsThemed && !CustomStyle()) r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-    if (!r.IsEmpty()) canvas.DrawFocusRect(r);
+    if (!r.IsEmpty() && !StyleServices()->DrawFocusRect(Canvas(), r)) canvas.DrawFocusRect(r);
   }
   // The area outside the cells.
   const int edge = GetEdgeHorizontal();
@@ -277,6 +288,11 @@ void TZVclCustomGrid::PaintRowEdges(const TGridDrawInfo& info) {
       DrawRowBackground(right, row, false, info.Vert.EffectiveLineWidth);
     y += h + info.Vert.EffectiveLineWidth;
   }
+}
+
+TRect TZVclCustomGrid::MirroredClientRect(const TRect& R) {
+  if (!UseRightToLeftAlignment()) return R;
+  return Rect(ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom);
 }
 
 TRect TZVclCustomGrid::FullRowRect(TRect R, const TGridDrawInfo& info) {

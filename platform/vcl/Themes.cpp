@@ -281,6 +281,13 @@ bool TCustomStyleServices::DrawElement(HDC DC, const TThemedElementDetails& Deta
   return DoDrawElement(DC, Details, R, ClipRect, DPI);
 }
 
+bool TCustomStyleServices::DrawFocusRect(HDC DC, const TRect& R) {
+  if (!DC || !DoDrawFocusRect(DC, R)) return false;
+  ZvStyleDrawLogAdd("DrawFocusRect " + U8(Name()) + " " + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+                    std::to_string(R.Right) + "," + std::to_string(R.Bottom));
+  return true;
+}
+
 std::vector<std::string> ZvStyleDrawLog() {
   std::lock_guard<std::mutex> g(State().DrawLogLock);
   return State().DrawLog;

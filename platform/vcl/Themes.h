@@ -194,6 +194,11 @@ class TCustomStyleServices {
                      TRect& ExtentRect) {
     return DoGetTextExtent(DC, Details, Text, Flags, ExtentRect);
   }
+  // The focus rectangle of a cell or an item in the style's own look;
+  // false when the style gives none (the caller then inverts dotted
+  // pixels, as without a style). Written to the style drawing log when
+  // drawn.
+  bool DrawFocusRect(HDC DC, const TRect& R);
   // A system colour as this style shows it; other colours unchanged.
   virtual TColor GetSystemColor(TColor AColor) const { return ColorToRGB(AColor); }
   virtual TColor GetStyleColor(TStyleColor AColor) const { return clNone; }
@@ -206,6 +211,7 @@ class TCustomStyleServices {
                           const TStyleTextOptions& Options, int DPI) = 0;
   virtual bool DoGetElementContentRect(HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect,
                                        TRect& ContentRect);
+  virtual bool DoDrawFocusRect(HDC DC, const TRect& R) { return false; }
   // Check boxes and radio buttons are 13 x 13.
   virtual bool DoGetElementSize(HDC DC, const TThemedElementDetails& Details, TElementSize ElementSize, TSize& Size);
   virtual bool DoGetTextExtent(HDC DC, const TThemedElementDetails& Details, StringView Text, TTextFormat Flags,

@@ -733,7 +733,7 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, U
   if (sized) {
     TRect r;
     GetClientRect(hWnd, r);
-    SendMessageW(hWnd, WM_SIZE, 0, MakeLParam(r.Right, r.Bottom));
+    SendMessageW(hWnd, WM_SIZE, 0, MakeLParam(r.Width(), r.Height()));
   }
   if (moved) SendMessageW(hWnd, WM_MOVE, 0, 0);
   return true;
@@ -760,9 +760,14 @@ bool GetClientRect(HWND hWnd, TRect& ARect) {
   TWnd* w = Find(hWnd);
   if (!w) return false;
   ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
-  // The window bars lie in the non-client area.
+  // The window bars lie in the non-client area. Client and window points
+  // are one here, so a vertical bar at the left (WS_EX_LEFTSCROLLBAR)
+  // moves the client's left edge.
   if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
-    if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
+    if ((w->Style & WS_VSCROLL) && (w->ExStyle & WS_EX_LEFTSCROLLBAR))
+      ARect.Left = std::min(GetSystemMetrics(SM_CXVSCROLL), ARect.Right);
+    else if (w->Style & WS_VSCROLL)
+      ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
     if (w->Style & WS_HSCROLL) ARect.Bottom = std::max(ARect.Bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
   }
   return true;
@@ -1409,7 +1414,7 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
   if (AClient) {
     TRect c;
     GetClientRect(hWnd, c);
-    r.Right = r.Left + c.Right, r.Bottom = r.Top + c.Bottom;
+    r = Rect(r.Left + c.Left, r.Top + c.Top, r.Left + c.Right, r.Top + c.Bottom);
   }
   for (;;) {
     HWND parent;
@@ -1422,7 +1427,7 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
     TRect p, c;
     GetWindowRect(parent, p);
     GetClientRect(parent, c);
-    r = Rect(std::max(r.Left, p.Left), std::max(r.Top, p.Top), std::min(r.Right, p.Left + c.Right),
+    r = Rect(std::max(r.Left, p.Left + c.Left), std::max(r.Top, p.Top + c.Top), std::min(r.Right, p.Left + c.Right),
              std::min(r.Bottom, p.Top + c.Bottom));
     hWnd = parent;
   }

@@ -114,7 +114,7 @@ void SetWindowBarShown(HWND h, int ABar, bool AShow) {
   RedrawWindow(h, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   TRect r;
   GetClientRect(h, r);
-  SendMessageW(h, WM_SIZE, 0, MakeLParam(r.Right, r.Bottom));
+  SendMessageW(h, WM_SIZE, 0, MakeLParam(r.Width(), r.Height()));
 }
 
 int AlongOf(const TZvScrollBarParts& P, TPoint p) { return P.Vertical ? p.Y : p.X; }
@@ -308,14 +308,19 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   int W = wr.Width(), H = wr.Height();
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
+  // A right-to-left window may keep its vertical bar at the left.
+  const bool left = GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR;
   if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
-    P.Bar = Rect(std::max(W - kBarSize, 0), 0, W, std::max(H - (hs ? kBarSize : 0), 0));
+    const int bottom = std::max(H - (hs ? kBarSize : 0), 0);
+    P.Bar = left ? Rect(0, 0, std::min(kBarSize, W), bottom) : Rect(std::max(W - kBarSize, 0), 0, W, bottom);
   } else if (ABar == SB_HORZ) {
     if (!hs) return P;
-    P.Bar = Rect(0, std::max(H - kBarSize, 0), std::max(W - (vs ? kBarSize : 0), 0), H);
+    const int room = vs ? kBarSize : 0;
+    P.Bar = left ? Rect(std::min(room, W), std::max(H - kBarSize, 0), W, H)
+                 : Rect(0, std::max(H - kBarSize, 0), std::max(W - room, 0), H);
   } else {
     P.Vertical = style & SBS_VERT;
     P.Bar = Rect(0, 0, W, H);

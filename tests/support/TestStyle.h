@@ -23,3 +23,13 @@ class TTestStyle : public TCustomStyleServices {
     return true;
   }
 };
+
+// The test style with a focus rectangle of its own: a solid red frame.
+class TTestFocusStyle : public TTestStyle {
+ protected:
+  bool DoDrawFocusRect(HDC DC, const TRect& R) override {
+    DC->SetPenColor(clRed);
+    DC->Polyline({{R.Left, R.Top}, {R.Right - 1, R.Top}, {R.Right - 1, R.Bottom - 1}, {R.Left, R.Bottom - 1}, {R.Left, R.Top}});
+    return true;
+  }
+};

@@ -2,6 +2,7 @@
 // moving by drag, hot tracking and fixed-cell clicks, and the wheel.
 #include "Clock.h"
 #include "GridFixture.h"
+#include "VclGraphics.h"
 
 namespace {
 
@@ -31,6 +32,56 @@ TEST_F(NavigationTest, WithRowSelectLeftAndRightMoveRows) {
   g->SetFocus();
   Key(VK_RIGHT);
   EXPECT_EQ(g->Row(), 1);
+}
+
+// Every cell filled whole in a colour of its own.
+class TColouredGrid : public TTestGrid {
+ public:
+  using TTestGrid::TTestGrid;
+  static TColor ColourOf(int ACol, int ARow) { return RGB(40 * ACol, 30 * ARow, 200); }
+  void DrawCell(int C, int R, const TRect& Rc, TGridDrawState) override {
+    GridCanvas()->Brush.SetColor(ColourOf(C, R));
+    GridCanvas()->FillRect(Rc);
+  }
+};
+
+TEST_F(NavigationTest, RightToLeftAClickOnAPaintedCellSelectsThatCell) {
+  auto* g = new TColouredGrid(fForm.get());
+  g->SetParent(fForm.get());
+  g->SetBorderStyle(TFormBorderStyle::bsNone);
+  g->SetBounds(0, 0, 400, 200);
+  // More than fit: both bars, the vertical one at the left.
+  g->SetColCount(8);
+  g->SetRowCount(12);
+  g->SetRightToLeft(true);
+  g->SetFocus();
+  ZvPump();
+  TZvCanvas shown(g->Width(), g->Height());
+  PaintInto(g, shown);
+  // Where each cell's colour shows: its painted columns.
+  auto painted = [&](int C, int R) {
+    TRect box = Rect(g->Width(), 0, -1, 0);
+    for (int y = 0; y < g->ClientHeight(); ++y)
+      for (int x = 0; x < g->ClientWidth(); ++x)
+        if (shown.GetPixel(x, y) == TColouredGrid::ColourOf(C, R))
+          box = Rect(std::min<int>(box.Left, x), y, std::max<int>(box.Right, x), y);
+    return box;  // Left and Right: the outermost pixels; Top: a row of them
+  };
+  // The first column at the right end, the fixed column beside the edge.
+  EXPECT_GT(painted(1, 1).Left, painted(2, 1).Right);
+  EXPECT_GT(painted(0, 1).Left, painted(1, 1).Right);
+  for (auto [c, r] : {std::pair{1, 1}, {3, 2}, {4, 4}}) {
+    const TRect box = painted(c, r);
+    ASSERT_LT(box.Left, box.Right) << c << "," << r;
+    // The cell's outermost pixels, and the line before its left end, which
+    // belongs to it as the line after its right end does left to right.
+    for (int x : {box.Left, box.Right, box.Left - 1}) {
+      g->SetCol(2), g->SetRow(3);
+      TPoint p = At(g, x, box.Top);
+      ZvSimulateClick(p.X, p.Y);
+      EXPECT_EQ((TGridCoord{g->Col(), g->Row()}), (TGridCoord{c, r})) << "pixel " << x << " of " << c << "," << r;
+    }
+  }
 }
 
 TEST_F(NavigationTest, ARowSelectClickMakesTheLeftColumnCurrentAndSelectsTheRow) {

@@ -75,6 +75,36 @@ TEST_F(PaintTest, ASortedTitleCellLooksPressedWithoutTheMouse) {
   for (auto& l : ZvStyleDrawLog()) EXPECT_EQ(l.find("Header 1 3"), std::string::npos) << l;
 }
 
+TEST_F(PaintTest, TheFocusRectangleComesFromTheStyleWhereItGivesOne) {
+  TTestStyle plain;
+  TTestFocusStyle framing;
+  struct {
+    TCustomStyleServices* Style;
+    bool RightToLeft;
+    bool Framed;
+  } cases[] = {{&plain, false, false}, {&framing, false, true}, {&framing, true, true}};
+  for (auto& t : cases) {
+    SCOPED_TRACE(std::string(U8(t.Style->Name())) + (t.RightToLeft ? " right to left" : ""));
+    TStyleManager::SetStyle(t.Style);
+    TTestGrid* g = NewGrid(320, 120);
+    g->SetRightToLeft(t.RightToLeft);
+    g->SetFocus();
+    ZvPump();
+    ZvClearStyleDrawLog();
+    TZvCanvas shown(g->Width(), g->Height());
+    PaintInto(g, shown);
+    int drawn = 0;
+    for (auto& l : ZvStyleDrawLog()) drawn += l.rfind("DrawFocusRect", 0) == 0;
+    EXPECT_EQ(drawn, t.Framed ? 1 : 0);
+    // The focused cell's both sides, where the cell shows.
+    const TRect cell = g->CellRect(g->Col(), g->Row());
+    const int y = (cell.Top + cell.Bottom) / 2;
+    EXPECT_EQ(shown.GetPixel(cell.Left, y) == clRed && shown.GetPixel(cell.Right - 1, y) == clRed, t.Framed);
+    delete g;
+  }
+  TStyleManager::SetStyle(nullptr);
+}
+
 TEST_F(PaintTest, ClassicLinesTurnGrayOnASilverGrid) {
   TTestGrid* g = NewGrid();
   g->SetColor(clSilver);

@@ -108,3 +108,43 @@ TEST_F(GridPictures, ThePickListDroppedDownAndTheEllipsisButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of the left-to-right picture's client area that differ from
+// the right-to-left one's read from the right.
+int MirrorDifferences(TZvCanvas& ALtr, TZvCanvas& ARtl, const TRect& AClient) {
+  int n = 0;
+  for (int y = AClient.Top; y < AClient.Bottom; ++y)
+    for (int x = AClient.Left; x < AClient.Right; ++x) n += ALtr.GetPixel(x, y) != ARtl.GetPixel(ARtl.Width() - 1 - x, y);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(GridPictures, RightToLeftTheGridIsPaintedMirroredWithUprightTexts) {
+  // The first column at the right, the texts upright and right-anchored
+  // (right-aligned ones at the cell's left end).
+  TTestGrid* g = NewGrid(300, 150);
+  Fill(g);
+  g->SetRightToLeft(true);
+  EXPECT_TRUE(Matches(g, "grid-rtl"));
+  // Without texts, the client area is the left-to-right one mirrored, pixel
+  // for pixel (lines, fills, selection, focus, fixed-cell edges), in each
+  // style mode, the vertical bar on the other side.
+  for (int c = 0; c < g->ColCount(); ++c)
+    for (int r = 0; r < g->RowCount(); ++r) g->SetCells(c, r, u"");
+  for (auto& m : fStyles->Modes()) {
+    SCOPED_TRACE(m.Name);
+    m.Switch();
+    TZvCanvas ltr(g->Width(), g->Height()), rtl(g->Width(), g->Height());
+    g->SetRightToLeft(false);
+    PaintInto(g, ltr);
+    TRect client, vertical = ZvScrollBarParts(g->Handle(), SB_VERT).Bar;
+    GetClientRect(g->Handle(), client);
+    g->SetRightToLeft(true);
+    PaintInto(g, rtl);
+    EXPECT_EQ(MirrorDifferences(ltr, rtl, client), 0);
+    EXPECT_EQ(ZvScrollBarParts(g->Handle(), SB_VERT).Bar, Rect(0, vertical.Top, vertical.Width(), vertical.Bottom));
+  }
+}

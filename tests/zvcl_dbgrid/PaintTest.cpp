@@ -3,6 +3,7 @@
 // a raising display text, the link's active record around each cell and
 // the repaints when the focus leaves.
 #include "DbGridFixture.h"
+#include "TestStyle.h"
 
 namespace {
 
@@ -27,6 +28,34 @@ TEST_F(PaintTest, IndicatorKindsGiveTheirImages) {
     ASSERT_EQ(static_cast<int>(images.size()), expected) << kind;
     EXPECT_EQ(images[0], "ImageList " + std::to_string(image) + " at 3,26") << kind;
   }
+}
+
+TEST_F(PaintTest, UnderACustomStyleTheFocusedCellShowsTheStylesFocusRectangleOrNone) {
+  TTestStyle plain;
+  TTestFocusStyle framing;
+  for (TCustomStyleServices* style : {static_cast<TCustomStyleServices*>(&plain), static_cast<TCustomStyleServices*>(&framing)}) {
+    SCOPED_TRACE(&framing == style ? "framing" : "plain");
+    TStyleManager::SetStyle(style);
+    TTestDBGrid* g = NewGrid(3);
+    fForm->SetActiveControl(g);
+    ZvPump();
+    ZvClearStyleDrawLog();
+    auto calls = PaintCalls(g);
+    std::vector<std::string> drawn;
+    for (auto& l : ZvStyleDrawLog())
+      if (l.rfind("DrawFocusRect", 0) == 0) drawn.push_back(l);
+    EXPECT_TRUE(Starting(calls, "FocusRect").empty());  // never the inverted dots here
+    if (style == &framing) {
+      const TRect cell = g->CellRect(g->Col(), g->Row());
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0], "DrawFocusRect Test " + std::to_string(cell.Left + 1) + "," + std::to_string(cell.Top + 1) +
+                              "," + std::to_string(cell.Right - 1) + "," + std::to_string(cell.Bottom - 1));
+    } else {
+      EXPECT_TRUE(drawn.empty());
+    }
+    delete g;
+  }
+  TStyleManager::SetStyle(nullptr);
 }
 
 TEST_F(PaintTest, ClassicTitlesAreWrittenWithTwoRaisedEdges) {

@@ -140,3 +140,31 @@ TEST_F(DbGridPictures, AnObjectViewGridWithAnExpandedColumn) {
 }
 
 }  // namespace
+
+TEST_F(DbGridPictures, RightToLeftTheGridIsPaintedMirrored) {
+  // The indicator column at the right with its marks upright, the first
+  // field beside it, the titles and values right-anchored, the vertical
+  // bar at the left.
+  TPictureGrid* g = PictureGrid();
+  fPictureTable->Cancel();
+  g->SetBiDiMode(bdRightToLeft);
+  ZvPump();
+  EXPECT_TRUE(Matches(g, "dbgrid-rtl"));
+  // Above the texts of a data row (its first two pixel rows), the grid
+  // lines' columns and the fills are the left-to-right ones mirrored.
+  TZvCanvas rtl(g->Width(), g->Height()), ltr(g->Width(), g->Height());
+  ZvPaintControl(g, rtl);
+  g->SetBiDiMode(bdLeftToRight);
+  ZvPump();
+  ZvPaintControl(g, ltr);
+  TRect client;
+  GetClientRect(g->Handle(), client);
+  const TRect row = g->CellRect(1, 3);
+  int compared = 0, differing = 0;
+  for (int y = row.Top; y < row.Top + 2; ++y)
+    for (int x = client.Left; x < client.Right; ++x, ++compared)
+      differing += ltr.GetPixel(x, y) != rtl.GetPixel(g->Width() - 1 - x, y);
+  EXPECT_GT(compared, 500);
+  EXPECT_EQ(differing, 0);
+  TearDownTables();
+}

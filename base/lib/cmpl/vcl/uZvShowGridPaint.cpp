@@ -175,7 +175,7 @@ void TZvDBShowGrid::iOutputTextPart(const TRect& ARect, int ARow, int ACol) {
   UnicodeString text;
   int x = 0, w = 0;
   TColor back = 0, font = 0;
-  const TRect own = CellRect(ACol + FixedCols(), ARow + FixedRows());
+  const TRect own = MirroredClientRect(CellRect(ACol + FixedCols(), ARow + FixedRows()));
   iPrepare(ARow, ACol, own, text, x, w, back, font);
   c->Brush.SetStyle(bsClear);
   const bool reaches = (x > ARect.Left && x < ARect.Right) || (x + w > ARect.Left && x + w < ARect.Right) ||
