@@ -168,3 +168,34 @@ TEST_F(DbGridPictures, RightToLeftTheGridIsPaintedMirrored) {
   EXPECT_EQ(differing, 0);
   TearDownTables();
 }
+
+TEST_F(DbGridPictures, RightToLeftAClickLandsOnTheColumnPaintedUnderIt) {
+  TPictureGrid* g = PictureGrid();
+  fPictureTable->Cancel();
+  g->SetBiDiMode(bdRightToLeft);
+  ZvPump();
+  TZvCanvas shown(g->Width(), g->Height());
+  ZvPaintControl(g, shown);
+  // The painted data lines of row 3 (above its text): the rightmost one is
+  // the first field's left end.
+  const int y = g->CellRect(1, 3).Top;
+  int line = -1;
+  for (int x = g->Width() - 1; x >= 0 && line < 0; --x)
+    if (shown.GetPixel(x, y) == clSilver) line = x;
+  ASSERT_GT(line, 0);
+  // The line and the pixel right of it are the first field's, the pixel
+  // left of it the second's.
+  // Each a few pixels lower than the last, so no two make a double click.
+  const std::pair<int, int> clicks[] = {{line + 1, 0}, {line, 0}, {line - 1, 1}};
+  int down = 2;
+  for (auto [x, field] : clicks) {
+    g->SetSelectedIndex(3);
+    TPoint p = g->ClientToScreen(TPoint{x, y + down});
+    down += 5;
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+    EXPECT_EQ(g->SelectedIndex(), field) << "pixel " << x;
+    EXPECT_EQ(g->Row(), 3) << "pixel " << x;
+  }
+  TearDownTables();
+}

@@ -552,7 +552,9 @@ void TZvDBGrid::CMMouseLeave() {
 void TZvDBGrid::InvalidateSortMarker(TGridCoord ACoord) {
   if (!HandleAllocated() || ACoord.X < 0 || ACoord.Y < 0) return;
   TRect r = CellRect(ACoord.X, ACoord.Y);
-  r.Left = std::max(r.Left, r.Right - kSortMarkerStrip);
+  // The strip at the cell's right end, its left one when mirrored.
+  if (UseRightToLeftAlignment()) r.Right = std::min(r.Right, r.Left + kSortMarkerStrip);
+  else r.Left = std::max(r.Left, r.Right - kSortMarkerStrip);
   InvalidateRect(Handle(), &r, false);
 }
 
