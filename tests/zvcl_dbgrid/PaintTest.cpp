@@ -58,6 +58,28 @@ TEST_F(PaintTest, UnderACustomStyleTheFocusedCellShowsTheStylesFocusRectangleOrN
   TStyleManager::SetStyle(nullptr);
 }
 
+TEST_F(PaintTest, TheVerticalBarChangesSidesWithTheReadingOrder) {
+  TTestDBGrid* g = NewGrid(30, 300, 150);
+  const TRect bar = ZvScrollBarParts(g->Handle(), SB_VERT).Bar;
+  ASSERT_EQ(bar.Right, 300);
+  for (TBiDiMode mode : {bdRightToLeft, bdLeftToRight}) {
+    SCOPED_TRACE(mode);
+    g->SetBiDiMode(mode);
+    ZvPump();
+    const bool left = mode == bdRightToLeft;
+    TRect client;
+    GetClientRect(g->Handle(), client);
+    EXPECT_EQ(ZvScrollBarParts(g->Handle(), SB_VERT).Bar, left ? Rect(0, bar.Top, bar.Width(), bar.Bottom) : bar);
+    EXPECT_EQ(client, left ? Rect(bar.Width(), 0, 300, client.Bottom) : Rect(0, 0, bar.Left, client.Bottom));
+    // A click low on the bar moves on, whichever side the bar stands on.
+    fTable->First();
+    TPoint p = g->ClientToScreen(TPoint{left ? bar.Width() / 2 : bar.Left + bar.Width() / 2, bar.Bottom - 3});
+    ZvSimulateClick(p.X, p.Y);
+    ZvPump();
+    EXPECT_GT(fTable->RecNo(), 1);
+  }
+}
+
 TEST_F(PaintTest, ClassicTitlesAreWrittenWithTwoRaisedEdges) {
   TTestDBGrid* g = NewGrid(3);
   g->SetDrawingStyle(gdsClassic);
