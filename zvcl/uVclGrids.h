@@ -369,6 +369,9 @@ class TZVclCustomGrid : public TCustomControl {
   // A client rectangle in the coordinates the grid paints in, and back:
   // mirrored across the client width when the grid runs right to left.
   TRect MirroredClientRect(const TRect& ARect);
+  // Paint's canvas mirrored over the client width (right to left) or back
+  // to the plain mapping.
+  void SetMirroredCanvas(bool AMirrored);
   void InvalidateRowEdges(int ARow);
   void PaintSizingLine(const TGridDrawInfo& DrawInfo);
   void PaintMoveLine();

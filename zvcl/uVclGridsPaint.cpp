@@ -44,6 +44,13 @@ TColor TZVclCustomGrid::GetSelectionColor() {
   }
 }
 
+void TZVclCustomGrid::SetMirroredCanvas(bool AMirrored) {
+  if (AMirrored)
+    Canvas()->SetMirror(0, ClientWidth());
+  else
+    Canvas()->ResetMirror();
+}
+
 void TZVclCustomGrid::Paint() {
   if (!Canvas()) return;
   TCanvas canvas(Canvas());
@@ -61,7 +68,7 @@ void TZVclCustomGrid::Paint() {
       if (Saved) Target->RestoreDC(Saved);
     }
   } reset{FGridCanvas, Canvas(), UseRightToLeftAlignment() ? Canvas()->SaveDC() : 0};
-  if (reset.Saved) Canvas()->SetMirror(0, ClientWidth());
+  if (reset.Saved) SetMirroredCanvas(true);
   InternalDrawingStyle();
   FInternalColor = Color();
   const bool styled = Styled();
