@@ -2,7 +2,8 @@
 // by side on one statement of 100,000 entries (bench_camt's file, or
 // the one OLVAR_CAMT_FILE names): expat (what the receive uses, and the
 // road every other one is proved against), pugixml's tree, libxml2's
-// streaming reader, and the framework's own reading of plain documents.
+// streaming reader, the framework's own reading of plain documents, and
+// a bare look at the bytes as the floor.
 // Each parses the bytes held in memory, first alone ("Parse"), then taking
 // each entry's values as the receive needs them ("Values": the amount and
 // its currency, the credit mark, both days, and of every transaction its
@@ -240,6 +241,47 @@ void BM_XmlReader(benchmark::State& state) {
 }
 BENCHMARK(BM_XmlReader<false>)->Name("BM_XmlReaderParse")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlReader<true>)->Name("BM_XmlReaderValues")->Unit(benchmark::kMillisecond);
+
+// The floor: the same events told by a look at the bytes alone, no check
+// of well-formedness, no references, no tree (a measure of what reading the
+// entries straight from their bytes could cost, not a parser).
+void BM_ByteScanValues(benchmark::State& state) {
+  const std::string& in = Statement();
+  size_t entries = 0;
+  for (auto _ : state) {
+    TCollector c;
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    if (const char* decl = static_cast<const char*>(memmem(p, in.size(), "?>", 2))) p = decl + 2;
+    while (p < end) {
+      const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+      if (!lt) break;
+      if (lt > p) c.Text(p, size_t(lt - p));
+      const char* gt = static_cast<const char*>(std::memchr(lt, '>', size_t(end - lt)));
+      if (!gt) break;
+      if (lt[1] == '/') {
+        c.End();
+      } else {
+        const char* n = lt + 1;
+        while (n < gt && *n != ' ' && *n != '/') ++n;
+        const char* ccy = nullptr;
+        std::string value;
+        if (const char* a = static_cast<const char*>(memmem(n, size_t(gt - n), "Ccy=\"", 5))) {
+          const char* q = static_cast<const char*>(std::memchr(a + 5, '"', size_t(gt - a - 5)));
+          value.assign(a + 5, q ? q : gt);
+          ccy = value.c_str();
+        }
+        c.Start(std::string_view(lt + 1, size_t(n - lt - 1)), ccy);
+        if (gt[-1] == '/') c.End();
+      }
+      p = gt + 1;
+    }
+    entries = c.Entries;
+    benchmark::DoNotOptimize(c.Texts);
+  }
+  Report(state, entries);
+}
+BENCHMARK(BM_ByteScanValues)->Unit(benchmark::kMillisecond);
 
 // The framework's reading of plain documents (what the receive's parts go
 // through), each entry handed over as it ends and then let go, as the
