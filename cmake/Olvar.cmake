@@ -395,6 +395,11 @@ function(olvar_bench_dir)
     if(name STREQUAL "bench_exportdef")
       target_link_libraries(${name} PRIVATE olvar_rolls)
     endif()
+    if(name STREQUAL "bench_camt_parsers")
+      # The XML libraries the statement receive was weighed against.
+      find_package(pugixml REQUIRED)
+      target_link_libraries(${name} PRIVATE pugixml::pugixml EXPAT::EXPAT LibXml2::LibXml2)
+    endif()
     if(name STREQUAL "bench_startup")
       # Loads the built module in child processes.
       add_dependencies(${name} Olvar)

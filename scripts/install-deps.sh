@@ -7,6 +7,8 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   zlib1g-dev libpcre2-dev libexpat1-dev libzip-dev nettle-dev libbz2-dev liblzma-dev
   libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
+  # weighed against expat in the statement readers' benchmark
+  libpugixml-dev
   libcurl4-openssl-dev
   libssl-dev
   libcairo2-dev libfontconfig-dev
