@@ -61,8 +61,10 @@ thread_local TThreadState tState;
 bool ZvRaiseTracking::SetActive(bool AActive) {
   if (AActive) {
     // The first walk loads the unwinder; do that here, not inside a raise.
-    void* warm[4];
-    ::backtrace(warm, 4);
+    // A walk of one frame loads it: a longer one would read the unwind
+    // tables of every caller above, which only a raise needs.
+    void* warm[1];
+    ::backtrace(warm, 1);
   }
   return gActive.exchange(AActive);
 }
