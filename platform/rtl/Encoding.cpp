@@ -589,9 +589,10 @@ namespace {
 // Code pages whose first 128 bytes are ASCII: a text of only such bytes
 // reads the same in each of them, without the code page's tables (which
 // are built at the encoding's first use; the start reads its style and
-// colour files, all ASCII, as ANSI).
+// colour files, all ASCII, as ANSI). Not 1258: the system's converter of
+// it holds a text's last letter back for a mark that may follow.
 bool AsciiCompatible(int codePage) {
-  return (codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 20127 || codePage == 65001 ||
+  return (codePage >= 1250 && codePage <= 1257) || codePage == 874 || codePage == 20127 || codePage == 65001 ||
          (codePage >= 28591 && codePage <= 28599);
 }
 }  // namespace
