@@ -88,11 +88,18 @@ def sections_of(name):
     those already."""
     if name.endswith(".cold"):
         return [".text.unlikely." + name[: -len(".cold")]]
-    # A thunk lies in the section of the function it adjusts the object for.
+    # The static objects' constructors of a unit lie among the start-up
+    # functions, each in a section of its own.
+    if name.startswith("_GLOBAL__sub_I_"):
+        return [".text.startup." + name]
+    out = []
+    # A virtual thunk has a section of its own; a non-virtual one lies in
+    # the section of the function it adjusts the object for.
     m = THUNK.match(name) if name.startswith(("_ZTh", "_ZTv")) else None
     if m:
+        out.append(".text." + name)
         name = "_Z" + m.group(1)
-    out = [".text." + name]
+    out.append(".text." + name)
     # The complete object's constructor and destructor are the base object's
     # under a second name, in the section named after that one.
     base = name.replace("C1E", "C2E").replace("D1E", "D2E")

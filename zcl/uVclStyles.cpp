@@ -1,6 +1,7 @@
 #include "uVclStyles.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,10 +17,18 @@ TColor ParseColor(int ALine, StringView AText) {
   return RGB(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
 }
 
-template <class E>
-int IndexOfName(StringView AName, int ACount, UnicodeString (*AName_)(E)) {
-  for (int i = 0; i < ACount; ++i)
-    if (SameText(AName, AName_(static_cast<E>(i)))) return i;
+// The names of an enumeration, made once: a style file names a few hundred
+// values, each looked up among some dozens of names.
+template <class E, UnicodeString (*Name)(E), int Count>
+int IndexOfName(StringView AName) {
+  static const std::vector<UnicodeString> names = [] {
+    std::vector<UnicodeString> all;
+    all.reserve(Count);
+    for (int i = 0; i < Count; ++i) all.push_back(Name(static_cast<E>(i)));
+    return all;
+  }();
+  for (int i = 0; i < Count; ++i)
+    if (SameText(AName, names[static_cast<size_t>(i)])) return i;
   return -1;
 }
 
@@ -84,11 +93,11 @@ void TZvStyleSource::LoadFromText(StringView AText) {
         if (!SameText(key, u"Name")) Bad(lineNo, u"unknown key " + key);
         fName = value;
       } else if (SameText(section, u"Fonts")) {
-        int i = IndexOfName<TStyleFont>(key, kStyleFontCount, StyleFontName);
+        int i = IndexOfName<TStyleFont, StyleFontName, kStyleFontCount>(key);
         if (i < 0) Bad(lineNo, u"unknown font " + key);
         fFonts[i] = ParseColor(lineNo, value);
       } else if (SameText(section, u"Colors")) {
-        int i = IndexOfName<TStyleColor>(key, kStyleColorCount, StyleColorName);
+        int i = IndexOfName<TStyleColor, StyleColorName, kStyleColorCount>(key);
         if (i < 0) Bad(lineNo, u"unknown style colour " + key);
         fStyleColors[i] = ParseColor(lineNo, value);
       } else if (SameText(section, u"SysColors")) {
@@ -99,8 +108,8 @@ void TZvStyleSource::LoadFromText(StringView AText) {
         // Element.Part.State = #RRGGBB [margin=N] [border=#RRGGBB]
         size_t d1 = key.find(u'.'), d2 = d1 == UnicodeString::npos ? d1 : key.find(u'.', d1 + 1);
         if (d2 == UnicodeString::npos) Bad(lineNo, u"Element.Part.State expected: " + key);
-        int element = IndexOfName<TThemedElement>(StringView(key).substr(0, d1), kThemedElementCount,
-                                                  ThemedElementName);
+        int element =
+            IndexOfName<TThemedElement, ThemedElementName, kThemedElementCount>(StringView(key).substr(0, d1));
         int part, state;
         if (element < 0 || !TryStrToInt(key.substr(d1 + 1, d2 - d1 - 1), part) ||
             !TryStrToInt(key.substr(d2 + 1), state))

@@ -4,7 +4,9 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "iLocalization.h"
 #include "uEncodingCP895.h"
@@ -12,7 +14,14 @@
 
 int ZvAnsiCodePage = 1250;
 
+// The ANSI encoding is made at its first use between the unit's
+// initialization and its finalization, not at the initialization: building
+// a code page's tables is most of what the unit's start cost, and a load
+// that only sends or receives in other encodings never asks for it.
 static std::unique_ptr<TEncoding> gZvAnsi;
+static std::atomic<TEncoding*> gZvAnsiMade{nullptr};
+static std::atomic<bool> gZvAnsiOpen{false};
+static std::mutex gZvAnsiLock;
 
 std::unique_ptr<TEncoding> ZRLEncoding::NewEncoding(int codePage) {
   if (codePage == 895) return std::make_unique<TZvEncodingCP895>();
@@ -140,14 +149,26 @@ UnicodeString ZRLEncoding::CorrectToAnsiCharacters(StringView s) {
 }
 
 TEncoding& ZRLEncoding::ZvAnsi() {
+  if (TEncoding* made = gZvAnsiMade.load(std::memory_order_acquire)) return *made;
   // Before the unit is initialized (and after it is finalized) the shared
   // encoding of code page 1250 answers.
-  return gZvAnsi ? *gZvAnsi : TEncoding::Shared(1250);
+  if (!gZvAnsiOpen.load(std::memory_order_acquire)) return TEncoding::Shared(1250);
+  std::lock_guard<std::mutex> guard(gZvAnsiLock);
+  if (!gZvAnsi) {
+    gZvAnsi = ZRLEncoding::NewEncoding(ZvAnsiCodePage);
+    gZvAnsiMade.store(gZvAnsi.get(), std::memory_order_release);
+  }
+  return *gZvAnsi;
 }
 
 void iZRLEncodings_Initialize() {
   ZvAnsiCodePage = CFxLocalization::AnsiCodePage();
-  if (!gZvAnsi) gZvAnsi = ZRLEncoding::NewEncoding(ZvAnsiCodePage);
+  gZvAnsiOpen.store(true, std::memory_order_release);
 }
 
-void iZRLEncodings_Finalize() { gZvAnsi.reset(); }
+void iZRLEncodings_Finalize() {
+  std::lock_guard<std::mutex> guard(gZvAnsiLock);
+  gZvAnsiOpen.store(false, std::memory_order_release);
+  gZvAnsiMade.store(nullptr, std::memory_order_release);
+  gZvAnsi.reset();
+}

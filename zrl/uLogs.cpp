@@ -362,7 +362,6 @@ struct TLogSettingsRead {
   std::mutex Lock;
   int Scopes = 0;
   bool Kept = false;
-  UnicodeString Path;
   std::shared_ptr<const TZvMemIniFile> Ini;  // null: there was no file
 };
 TLogSettingsRead& LogSettingsRead() {
@@ -370,20 +369,24 @@ TLogSettingsRead& LogSettingsRead() {
   return *read;
 }
 
-std::shared_ptr<const TZvMemIniFile> LogSettingsFile(const UnicodeString& APath) {
+// Inside a scope the file is also looked for once: where the settings
+// folder is (the package's folder, found by looking for the package file
+// beside the module and above it) is worked out by the first read and kept
+// with it.
+std::shared_ptr<const TZvMemIniFile> LogSettingsFile() {
   TLogSettingsRead& r = LogSettingsRead();
   {
     std::lock_guard<std::mutex> g(r.Lock);
-    if (r.Scopes > 0 && r.Kept && r.Path == APath) return r.Ini;
+    if (r.Scopes > 0 && r.Kept) return r.Ini;
   }
+  const UnicodeString path = CFxZelvoCfg::Folder() + SZvZelvoCfgFileName;
   // Read without the lock: a file that cannot be read raises, as ever, and
   // nothing is kept.
   std::shared_ptr<const TZvMemIniFile> ini;
-  if (ZRLFile::Exists(APath)) ini = std::make_shared<const TZvMemIniFile>(APath);
+  if (ZRLFile::Exists(path)) ini = std::make_shared<const TZvMemIniFile>(path);
   std::lock_guard<std::mutex> g(r.Lock);
   if (r.Scopes > 0) {
     r.Kept = true;
-    r.Path = APath;
     r.Ini = ini;
   }
   return ini;
@@ -402,14 +405,12 @@ TZvLogSettingsReadScope::~TZvLogSettingsReadScope() {
   std::lock_guard<std::mutex> g(r.Lock);
   if (--r.Scopes > 0) return;
   r.Kept = false;
-  r.Path.clear();
   gone = std::move(r.Ini);
 }
 
 bool ZvRefreshLogConfiguration(StringView name) {
   bool applied = false;
-  UnicodeString path = CFxZelvoCfg::Folder() + SZvZelvoCfgFileName;
-  if (std::shared_ptr<const TZvMemIniFile> ini = LogSettingsFile(path)) {
+  if (std::shared_ptr<const TZvMemIniFile> ini = LogSettingsFile()) {
     if (ini->SectionExists(u"Client") && ini->SectionExists(u"Server")) {
       ZvApplyLogConfiguration(*ini, name);
       applied = true;

@@ -86,14 +86,16 @@ struct TZvRegEx::TEngine {
   TCode CodeRef;
   pcre2_code* Code = nullptr;  // CodeRef's expression, for the engine's calls
   pcre2_match_data* Data = nullptr;
-  pcre2_match_context* Context = nullptr;
   TZvRegExEngineOptions CompiledWith = 0;
   uint32_t MatchOptions = 0;
   // Result of the last match: the number of pairs set, 0 when none.
   int Pairs = 0;
   std::vector<PCRE2_SIZE> Ovector;
 
-  TEngine() : Context(SharedMatchContext()) {}
+  // The match context is asked for at the first match, not here: objects
+  // that hold an expression are made at the start (the profiler's areas),
+  // and the expression library is bound only when something is matched.
+  TEngine() = default;
   ~TEngine() { Release(); }
   void Release() {
     if (Data) pcre2_match_data_free(Data);
@@ -286,7 +288,7 @@ bool TZvRegEx::DoMatch(int offset) {
   if (at > 0 && at < subject.size() && subject[at] >= 0xDC00 && subject[at] <= 0xDFFF)
     options &= ~static_cast<uint32_t>(PCRE2_NO_UTF_CHECK);
   int rc = pcre2_match(fRE->Code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), at, options,
-                       fRE->Data, fRE->Context);
+                       fRE->Data, SharedMatchContext());
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
   if (rc < 0) throw EZvRegex(Format(SZvRegexExecError, {PcreMessage(rc)}));
   uint32_t pairs = pcre2_get_ovector_count(fRE->Data);

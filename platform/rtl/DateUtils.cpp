@@ -221,7 +221,14 @@ TDateTime SystemNow() {
   auto now = system_clock::now();
   int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
   int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
-  return UniversalToLocal(UnixToDateTime(secs)) + static_cast<double>(ms - secs * 1000) / MSecsPerDay;
+  // The local seconds straight from the clock's: the value
+  // UniversalToLocal(UnixToDateTime(secs)) gives, without the way there and
+  // back through a day count (and its rounding, a call into the
+  // mathematics library the first log line of a start would make).
+  time_t t = static_cast<time_t>(secs);
+  struct tm lt;
+  const int64_t local = localtime_r(&t, &lt) ? secs + lt.tm_gmtoff : secs;
+  return UnixToDateTime(local) + static_cast<double>(ms - secs * 1000) / MSecsPerDay;
 }
 
 TDateTime Now() {

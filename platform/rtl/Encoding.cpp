@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -584,6 +585,21 @@ AnsiString UnicodeToAnsi(StringView s) {
   return AnsiString(b.begin(), b.end());
 }
 
+namespace {
+// Code pages whose first 128 bytes are ASCII: a text of only such bytes
+// reads the same in each of them, without the code page's tables (which
+// are built at the encoding's first use; the start reads its style and
+// colour files, all ASCII, as ANSI). Not 1258: the system's converter of
+// it holds a text's last letter back for a mark that may follow.
+bool AsciiCompatible(int codePage) {
+  return (codePage >= 1250 && codePage <= 1257) || codePage == 874 || codePage == 20127 || codePage == 65001 ||
+         (codePage >= 28591 && codePage <= 28599);
+}
+}  // namespace
+
 UnicodeString AnsiToUnicode(std::string_view s) {
+  if (AsciiCompatible(DefaultSystemCodePage()) &&
+      std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return UnicodeString(s.begin(), s.end());
   return TEncoding::Default().GetString(reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }

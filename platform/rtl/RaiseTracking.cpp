@@ -61,8 +61,10 @@ thread_local TThreadState tState;
 bool ZvRaiseTracking::SetActive(bool AActive) {
   if (AActive) {
     // The first walk loads the unwinder; do that here, not inside a raise.
-    void* warm[4];
-    ::backtrace(warm, 4);
+    // A walk of one frame loads it: a longer one would read the unwind
+    // tables of every caller above, which only a raise needs.
+    void* warm[1];
+    ::backtrace(warm, 1);
   }
   return gActive.exchange(AActive);
 }
@@ -162,8 +164,20 @@ namespace {
 
 using TThrowEntry = void (*)(void*, void*, void (*)(void*));
 
+}  // namespace
+
+// Where the C++ runtime is linked into the code itself (the driver module:
+// drivers/homebank/Olvar/CMakeLists.txt), the runtime's entry is renamed to
+// this, so that it and the entry above can both be there; elsewhere the
+// name stays unresolved and the runtime's entry is the next one.
+extern "C" __attribute__((weak, visibility("hidden"))) void OlvarRuntimeThrow(void* AObject, void* AType,
+                                                                              void (*ADestructor)(void*));
+
+namespace {
+
 TThrowEntry RuntimeThrow() {
-  static TThrowEntry entry = reinterpret_cast<TThrowEntry>(::dlsym(RTLD_NEXT, "__cxa_throw"));
+  static TThrowEntry entry = OlvarRuntimeThrow ? &OlvarRuntimeThrow
+                                               : reinterpret_cast<TThrowEntry>(::dlsym(RTLD_NEXT, "__cxa_throw"));
   return entry;
 }
 

@@ -173,9 +173,13 @@ TEST(HBDHostTool, DriverCallsMapNoHeavyLibrary) {
   std::string trace = RunShell(traced + "info 2>&1", rc);
   ASSERT_NE(trace.find("file=" OLVAR_BINARY_DIR "/Olvar.hbd"), std::string::npos) << trace;
   // ICU (collation, case mapping, normalization) waits for a call that
-  // compares or converts texts: the load and the driver's name need none.
-  for (const char* lib : {"libicuuc.so", "libicui18n.so", "libicudata.so"})
+  // compares or converts texts, the expression library for a match, the
+  // ANSI code page's tables (the C library's converter of code page 1250)
+  // for a text in that code page: the load and the driver's name need none
+  // of them (objects holding an expression are made at the start).
+  for (const char* lib : {"libicuuc.so", "libicui18n.so", "libicudata.so", "libpcre2-16.so"})
     EXPECT_EQ(trace.find(std::string("file=") + lib), std::string::npos) << lib;
+  EXPECT_EQ(trace.find("/gconv/CP1250.so"), std::string::npos) << trace;
   trace += RunShell(traced + settings + "send " OLVAR_SOURCE_DIR "/examples/order.xml 2>&1", rc);
   EXPECT_EQ(rc, 0) << trace;
   trace += RunShell(traced + settings + "--prop ImportFile=" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta receive " +

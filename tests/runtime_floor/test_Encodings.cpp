@@ -228,6 +228,33 @@ TEST(Encodings, AnsiStringsAreCodePage1250) {
   EXPECT_EQ(UnicodeToAnsi(u"ř"), std::string("\xF8"));
 }
 
+// A text of ASCII bytes read as ANSI is what the system's converter of the
+// ANSI code page makes of it, for each code page whose first half is ASCII;
+// a byte above it goes through the code page's table. Checked with every
+// such code page as the system's ANSI one.
+TEST(Encodings, AnsiTextOfAsciiBytesReadsAsTheCodePageReadsIt) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+  const int saved = DefaultSystemCodePage();
+  for (int cp : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 20127, 28591, 28592, 28593, 28594, 28595,
+                 28596, 28597, 28598, 28599, 65001}) {
+    std::unique_ptr<TEncoding> e;
+    try {
+      e = TEncoding::GetEncoding(cp);
+    } catch (const Exception&) {
+      continue;  // a code page this system's converter lacks
+    }
+    SetDefaultSystemCodePage(cp);
+    const UnicodeString viaTable = e->GetString(reinterpret_cast<const uint8_t*>(ascii.data()), ascii.size());
+    EXPECT_EQ(AnsiToUnicode(ascii), viaTable) << cp;
+    EXPECT_EQ(AnsiToUnicode(ascii + "\xE1"),
+              e->GetString(reinterpret_cast<const uint8_t*>((ascii + "\xE1").data()), ascii.size() + 1))
+        << cp;
+  }
+  SetDefaultSystemCodePage(saved);
+  EXPECT_EQ(S8(AnsiToUnicode("Styl\xE1")), "Stylá");
+}
+
 TEST(Localization, CzechByDefaultAndSettableForOtherVariants) {
   EXPECT_EQ(CFxLocalization::Kind(), CFxLocalization::lkCzech);
   EXPECT_EQ(S8(CFxLocalization::Code()), "CZ");

@@ -101,10 +101,38 @@ bool WaitDone(const timespec& ADeadline) {
   }
 }
 
+// The capture's handler is installed by the first capture, on the thread
+// that asks, not by the unit's start: a process that never asks for another
+// thread's stack keeps its signal dispositions as they were, and the load
+// does not walk a stack to bring in the unwinder. A signal someone else
+// handles stays theirs, and captures then answer nothing.
+void EnsureInstalled() {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> g(lock);
+  if (gInstalled.load()) return;
+  struct sigaction old {};
+  if (::sigaction(CaptureSignal(), nullptr, &old) != 0) return;
+  if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) {
+    ::sem_init(&gSlot.Done, 0, 0);
+    // The first walk loads the unwinder; it must not happen in a handler.
+    // One frame is enough for that.
+    void* warm[1];
+    ::backtrace(warm, 1);
+    struct sigaction sa {};
+    sa.sa_sigaction = CaptureHandler;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    if (::sigaction(CaptureSignal(), &sa, nullptr) == 0) gInstalled.store(true);
+  } else if (old.sa_sigaction == CaptureHandler) {
+    gInstalled.store(true);
+  }
+}
+
 // One capture of up to AWant frames; false when the thread did not answer.
 bool Capture(uint64_t AThread, uint32_t AWant, uint64_t* AFrames, uint32_t& ACount, uint64_t& APc) {
   ACount = 0;
   APc = 0;
+  EnsureInstalled();
   if (!gInstalled.load() || AThread == 0 || AThread > static_cast<uint64_t>(INT32_MAX)) return false;
   std::lock_guard<std::mutex> g(gCallers);
   TCaptureSlot& s = gSlot;
@@ -221,25 +249,6 @@ UnicodeString ZvThreadCallstackText(uint64_t AThreadHandle) {
   }
 }
 
-void uZvStackWalkInitialization() {
-  if (!gInstalled.load()) {
-    struct sigaction old {};
-    if (::sigaction(CaptureSignal(), nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
-        old.sa_handler == SIG_DFL) {
-      ::sem_init(&gSlot.Done, 0, 0);
-      // The first walk loads the unwinder; it must not happen in a handler.
-      void* warm[4];
-      ::backtrace(warm, 4);
-      struct sigaction sa {};
-      sa.sa_sigaction = CaptureHandler;
-      sa.sa_flags = SA_SIGINFO | SA_RESTART;
-      sigemptyset(&sa.sa_mask);
-      if (::sigaction(CaptureSignal(), &sa, nullptr) == 0) gInstalled.store(true);
-    } else if (old.sa_sigaction == CaptureHandler) {
-      gInstalled.store(true);
-    }
-  }
-  ZRLSystem::SetRetrieveCallstack(ZvThreadCallstackText);
-}
+void uZvStackWalkInitialization() { ZRLSystem::SetRetrieveCallstack(ZvThreadCallstackText); }
 
 void uZvStackWalkFinalization() { ZRLSystem::SetRetrieveCallstack(nullptr); }
