@@ -459,7 +459,14 @@ void TControl::SetClientSize(int W, int H) {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) {
-  for (TControl* c = this; c; c = c->fParent) P.X += c->fLeft, P.Y += c->fTop;
+  for (TControl* c = this; c; c = c->fParent) {
+    P.X += c->fLeft, P.Y += c->fTop;
+    // The top-level form's client lies inside its frame and under its caption.
+    if (!c->fParent) {
+      const TRect f = ZvTopLevelFrame(c);
+      P.X += f.Left, P.Y += f.Top;
+    }
+  }
   return P;
 }
 

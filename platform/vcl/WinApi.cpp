@@ -26,6 +26,7 @@
 #include "Styles.h"
 #include "VclGraphics.h"
 #include "ZvScreenBackend.h"
+#include "ZvWindowFrame.h"
 #include <utility>
 
 namespace {
@@ -46,7 +47,13 @@ struct TWnd {
   bool Destroying = false;
   // The system menu's item states by command (MF_GRAYED, MF_DISABLED).
   std::map<UINT, UINT> SystemMenu;
+  // The frame a window manager put round the window, when the desktop told it.
+  bool DesktopFrame = false;
+  TRect Frame;
 };
+
+// The window's non-client thicknesses; the lock is held.
+TRect FrameOf(const TWnd& w) { return w.DesktopFrame ? w.Frame : ZvFrameInsets(w.Style, w.ExStyle); }
 
 struct TSent {
   HWND Wnd;
@@ -196,9 +203,8 @@ LRESULT CallProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   HWND root = 0;
   if (msg == WM_PAINT && backend && !ZvPaintTarget() && (root = RootOf(h)) != 0 &&
       (surface = backend->PaintSurface(root)) != nullptr) {
-    TRect at;
-    GetWindowRect(root, at);
-    ZvSetPaintTarget(surface, TPoint{at.Left, at.Top});
+    // The backing image is the client area: the frame is the desktop's.
+    ZvSetPaintTarget(surface, ZvClientOrigin(root));
   }
   LRESULT r;
   try {
@@ -748,18 +754,43 @@ bool GetWindowRect(HWND hWnd, TRect& ARect) {
   TWnd* w = Find(hWnd);
   if (!w) return false;
   ARect = w->Bounds;
+  // A child stands in its parent's client area, inside the parent's frame.
   for (TWnd* p = w->Parent ? Find(w->Parent) : nullptr; p; p = p->Parent ? Find(p->Parent) : nullptr) {
-    ARect.Left += p->Bounds.Left, ARect.Right += p->Bounds.Left;
-    ARect.Top += p->Bounds.Top, ARect.Bottom += p->Bounds.Top;
+    const TRect f = FrameOf(*p);
+    const int dx = p->Bounds.Left + f.Left, dy = p->Bounds.Top + f.Top;
+    ARect.Left += dx, ARect.Right += dx;
+    ARect.Top += dy, ARect.Bottom += dy;
   }
   return true;
+}
+
+TRect ZvWindowFrame(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? FrameOf(*w) : TRect{};
+}
+
+void ZvSetWindowFrame(HWND hWnd, const TRect* AInsets) {
+  std::lock_guard<std::mutex> g(gLock);
+  if (TWnd* w = Find(hWnd)) {
+    w->DesktopFrame = AInsets != nullptr;
+    if (AInsets) w->Frame = *AInsets;
+  }
+}
+
+TPoint ZvClientOrigin(HWND hWnd) {
+  TRect r;
+  if (!GetWindowRect(hWnd, r)) return TPoint{};
+  const TRect f = ZvWindowFrame(hWnd);
+  return TPoint{r.Left + f.Left, r.Top + f.Top};
 }
 
 bool GetClientRect(HWND hWnd, TRect& ARect) {
   std::lock_guard<std::mutex> g(gLock);
   TWnd* w = Find(hWnd);
   if (!w) return false;
-  ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
+  const TRect f = FrameOf(*w);
+  ARect = Rect(0, 0, std::max(w->Bounds.Width() - f.Left - f.Right, 0), std::max(w->Bounds.Height() - f.Top - f.Bottom, 0));
   // The window bars lie in the non-client area.
   if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
     if (w->Style & WS_VSCROLL) ARect.Right = std::max(ARect.Right - GetSystemMetrics(SM_CXVSCROLL), 0);
@@ -849,6 +880,11 @@ TPoint gCursorPos;
 std::atomic<int> gShownCursor{-2};
 
 HWND ChildFromPoint(HWND AParent, TPoint P) {
+  // Children lie in the client area: a point on the frame is the window's own.
+  TRect client;
+  GetClientRect(AParent, client);
+  const TPoint o = ZvClientOrigin(AParent);
+  if (P.X < o.X || P.Y < o.Y || P.X >= o.X + client.Right || P.Y >= o.Y + client.Bottom) return AParent;
   for (HWND c : ZvChildWindows(AParent)) {
     TRect r;
     if (!IsWindowVisible(c) || !GetWindowRect(c, r)) continue;
@@ -1034,7 +1070,13 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
-      return Msg == WM_NCHITTEST ? HTCLIENT : 0;
+      if (Msg != WM_NCHITTEST) return 0;
+      const TRect f = ZvWindowFrame(hWnd);
+      if (f.Left == 0 && f.Top == 0 && f.Right == 0 && f.Bottom == 0) return HTCLIENT;
+      TRect w;
+      GetWindowRect(hWnd, w);
+      return ZvFrameHitTest(f, w.Width(), w.Height(), TPoint{ZvLParamX(lParam) - w.Left, ZvLParamY(lParam) - w.Top},
+                            (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_THICKFRAME) != 0);
     }
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SYSCOMMAND:
@@ -1409,7 +1451,8 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
   if (AClient) {
     TRect c;
     GetClientRect(hWnd, c);
-    r.Right = r.Left + c.Right, r.Bottom = r.Top + c.Bottom;
+    const TPoint o = ZvClientOrigin(hWnd);
+    r = Rect(o.X, o.Y, o.X + c.Right, o.Y + c.Bottom);
   }
   for (;;) {
     HWND parent;
@@ -1419,11 +1462,11 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
       parent = w ? w->Parent : 0;
     }
     if (!parent) break;
-    TRect p, c;
-    GetWindowRect(parent, p);
+    TRect c;
     GetClientRect(parent, c);
-    r = Rect(std::max(r.Left, p.Left), std::max(r.Top, p.Top), std::min(r.Right, p.Left + c.Right),
-             std::min(r.Bottom, p.Top + c.Bottom));
+    const TPoint p = ZvClientOrigin(parent);
+    r = Rect(std::max(r.Left, p.X), std::max(r.Top, p.Y), std::min(r.Right, p.X + c.Right),
+             std::min(r.Bottom, p.Y + c.Bottom));
     hWnd = parent;
   }
   if (r.Right < r.Left) r.Right = r.Left;

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Styles.h"
 #include "VclGraphics.h"
+#include "ZvWindowFrame.h"
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
@@ -298,7 +299,7 @@ int GetSystemMetrics(int AIndex) {
     case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER:
       return 1;
   }
-  return 0;
+  return std::max(ZvFrameMetric(AIndex), 0);
 }
 
 TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
@@ -309,13 +310,16 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
   if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
+  // The window bars stand inside the frame, beside the client area.
+  const TRect f = IsWindowBar(ABar) ? ZvWindowFrame(hWnd) : TRect{};
+  const int L = f.Left, T = f.Top, R = std::max(W - f.Right, L), B = std::max(H - f.Bottom, T);
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
-    P.Bar = Rect(std::max(W - kBarSize, 0), 0, W, std::max(H - (hs ? kBarSize : 0), 0));
+    P.Bar = Rect(std::max(R - kBarSize, L), T, R, std::max(B - (hs ? kBarSize : 0), T));
   } else if (ABar == SB_HORZ) {
     if (!hs) return P;
-    P.Bar = Rect(0, std::max(H - kBarSize, 0), std::max(W - (vs ? kBarSize : 0), 0), H);
+    P.Bar = Rect(L, std::max(B - kBarSize, T), std::max(R - (vs ? kBarSize : 0), L), B);
   } else {
     P.Vertical = style & SBS_VERT;
     P.Bar = Rect(0, 0, W, H);
