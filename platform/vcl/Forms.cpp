@@ -62,6 +62,8 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle AValue) {
   if (fBorderStyle == AValue) return;
   fBorderStyle = AValue;
   if (HandleAllocated()) RecreateWnd();
+  // The bounds stay; the new frame gives the client another size.
+  Realign();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons AValue) {

@@ -47,13 +47,15 @@ struct TWnd {
   bool Destroying = false;
   // The system menu's item states by command (MF_GRAYED, MF_DISABLED).
   std::map<UINT, UINT> SystemMenu;
-  // The frame a window manager put round the window, when the desktop told it.
-  bool DesktopFrame = false;
+  // The non-client thicknesses: taken from the styles when the window is
+  // made and when its frame is changed (SWP_FRAMECHANGED), as the platform
+  // computes the frame; the desktop's frame once a window manager told it.
   TRect Frame;
+  bool DesktopFrame = false;
 };
 
 // The window's non-client thicknesses; the lock is held.
-TRect FrameOf(const TWnd& w) { return w.DesktopFrame ? w.Frame : ZvFrameInsets(w.Style, w.ExStyle); }
+TRect FrameOf(const TWnd& w) { return w.Frame; }
 
 struct TSent {
   HWND Wnd;
@@ -408,6 +410,7 @@ HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const U
     w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second.Proc;
     w->Style = AStyle & ~WS_VISIBLE;
     w->ExStyle = AExStyle;
+    w->Frame = ZvFrameInsets(w->Style, w->ExStyle);
     w->Thread = GetCurrentThreadId();
     w->Bounds = Rect(X, Y, X + std::max(W, 0), Y + std::max(H, 0));
     w->Text = AText;
@@ -713,6 +716,15 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, U
     moved = b.Left != w->Bounds.Left || b.Top != w->Bounds.Top;
     sized = b.Width() != w->Bounds.Width() || b.Height() != w->Bounds.Height();
     w->Bounds = b;
+    if (AFlags & SWP_FRAMECHANGED) {
+      // The styles may have changed: the frame follows them; a window
+      // manager's frame stays while the window keeps a caption.
+      const TRect f = ZvFrameInsets(w->Style, w->ExStyle);
+      if ((!w->DesktopFrame || f == TRect{}) && f != w->Frame) {
+        w->DesktopFrame = false, w->Frame = f;
+        sized = true;  // the client area changed
+      }
+    }
     if (!(AFlags & SWP_NOZORDER)) {
       auto& s = SiblingsOf(*w);
       s.erase(std::remove(s.begin(), s.end(), hWnd), s.end());
@@ -774,7 +786,7 @@ void ZvSetWindowFrame(HWND hWnd, const TRect* AInsets) {
   std::lock_guard<std::mutex> g(gLock);
   if (TWnd* w = Find(hWnd)) {
     w->DesktopFrame = AInsets != nullptr;
-    if (AInsets) w->Frame = *AInsets;
+    w->Frame = AInsets ? *AInsets : ZvFrameInsets(w->Style, w->ExStyle);
   }
 }
 

@@ -133,7 +133,9 @@ TEST_F(AlignTest, ScaleGoesDownTheTreeWithFonts) {
   own->SetParent(&f);
   Screen()->SetPixelsPerInch(144);
   f.ScaleToScreen();
-  EXPECT_EQ(f.BoundsRect(), Rect(0, 0, 600, 450));
+  // The client scales, the frame (8 round, the caption 23) stays.
+  EXPECT_EQ(f.BoundsRect(), Rect(0, 0, 592, 431));
+  EXPECT_EQ(f.ClientWidth(), 576);
   EXPECT_EQ(c->BoundsRect(), Rect(15, 30, 165, 75));
   EXPECT_EQ(f.Font().Height(), -17);
   EXPECT_EQ(c->Font().Height(), -17);  // through ParentFont
