@@ -528,6 +528,8 @@ TEST_F(ScreenDisplayTest, ABorderedFormShowsItsControlsAtTheirScreenPointsAlsoWh
     int x = 0, y = 0;
     s->SDL_GetWindowPosition(win, &x, &y);
     EXPECT_EQ((TPoint{x, y}), Form->ClientOrigin());
+    // The server draws the pointer into its frame buffer: away with it.
+    Display->Xdotool({"mousemove", "0", "0"});
     EXPECT_EQ(DifferingFromPicture(), 0);
     // The panel's corners at their screen points, the form just outside.
     const TPoint first = panel->ClientToScreen(TPoint{0, 0}), last = panel->ClientToScreen(TPoint{119, 49});
@@ -553,6 +555,42 @@ TEST_F(ScreenDisplayTest, ABorderedFormShowsItsControlsAtTheirScreenPointsAlsoWh
     Display->Xdotool({"key", "Escape"});
     ASSERT_TRUE(PumpUntil([&] { return !combo->DroppedDown(); }));
   }
+}
+
+// A window manager that frames the window tells its frame (the extents
+// property on the window): the form's bounds become that frame round the
+// client, which stays where the desktop shows it.
+TEST_F(ScreenDisplayTest, AWindowManagersFrameBecomesTheFormsFrame) {
+  NewForm(u"Rámeček", 200, 150, 340, 220);
+  auto* panel = Put<TPanel>(40, 30, 120, 50);
+  ShowForm();
+  const TPoint client = Form->ClientOrigin();
+  const int clientWidth = Form->ClientWidth(), clientHeight = Form->ClientHeight();
+  std::vector<unsigned long> ids = Display->WindowsNamed(TZvVirtualDisplay::TitlePattern("Rámeček"));
+  ASSERT_EQ(ids.size(), 1u);
+  // Left, right, top (the manager's title bar) and bottom.
+  ASSERT_EQ(Display->Program({"xprop", "-id", std::to_string(ids[0]), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                              "_NET_FRAME_EXTENTS", "2, 2, 28, 4"}),
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return Form->Left() == client.X - 2; }));
+  EXPECT_EQ(ZvWindowFrame(Form->Handle()), Rect(2, 28, 2, 4));
+  EXPECT_EQ(Form->BoundsRect(), Rect(client.X - 2, client.Y - 28, client.X + clientWidth + 2, client.Y + clientHeight + 4));
+  EXPECT_EQ(Form->ClientOrigin(), client);
+  EXPECT_EQ(Form->ClientWidth(), clientWidth);
+  EXPECT_EQ(Form->ClientHeight(), clientHeight);
+  // Moved by the user, the frame goes along; a click lands on the panel.
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Rámeček"), "windowmove",
+                    "500", "400"});
+  ASSERT_TRUE(PumpUntil([&] { return Form->ClientOrigin() == TPoint{500, 400}; }));
+  EXPECT_EQ(Form->Left(), 498);
+  EXPECT_EQ(Form->Top(), 372);
+  // The server draws the pointer into its frame buffer: away with it.
+  Display->Xdotool({"mousemove", "0", "0"});
+  EXPECT_EQ(DifferingFromPicture(), 0);
+  int downs = 0;
+  panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs += x == 7 && y == 5; };
+  ClickAt(panel, 7, 5);
+  EXPECT_EQ(downs, 1);
 }
 
 TEST_F(ScreenDisplayTest, AComboDropsDownBelowItselfAndEscapeClosesIt) {
