@@ -137,4 +137,37 @@ TEST_F(FormFrameTest, TheClientSizeSetsTheOuterBoundsAndAnEmbeddedFormHasNoFrame
   EXPECT_EQ(ZvWindowFrame(inner.Handle()), TRect{});
 }
 
+// The frame follows the styles where the platform computes it anew: a new
+// border style (the client realigned inside the kept bounds), and a style
+// changed by hand once the frame is told changed.
+TEST_F(FormFrameTest, TheFrameFollowsANewBorderStyleAndAChangedFrame) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsToolWindow);
+  form.SetBounds(10, 10, 300, 200);
+  auto* bottom = new TPanel(&form);
+  bottom->SetParent(&form);
+  bottom->SetAlign(alBottom);
+  bottom->SetHeight(30);
+  form.Show();
+  ZvPump();
+  EXPECT_EQ(form.ClientHeight(), 177);
+  EXPECT_EQ(bottom->Top(), 147);
+  form.SetBorderStyle(bsDialog);
+  ZvPump();
+  EXPECT_EQ(form.Height(), 200);
+  EXPECT_EQ(form.ClientHeight(), 171);
+  EXPECT_EQ(bottom->Top(), 141);
+
+  form.SetBorderStyle(bsToolWindow);
+  ZvPump();
+  const HWND h = form.Handle();
+  SetWindowLongPtrW(h, GWL_EXSTYLE, GetWindowLongPtrW(h, GWL_EXSTYLE) & ~static_cast<intptr_t>(WS_EX_TOOLWINDOW));
+  EXPECT_EQ(ZvWindowFrame(h), Rect(3, 20, 3, 3));
+  SetWindowPos(h, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(ZvWindowFrame(h), Rect(3, 26, 3, 3));
+  TRect client;
+  GetClientRect(h, client);
+  EXPECT_EQ(client, Rect(0, 0, 294, 171));
+}
+
 }  // namespace
