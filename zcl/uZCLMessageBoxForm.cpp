@@ -292,7 +292,8 @@ void TZCLMessageBoxForm::LayoutForm() {
   SetClientSize(width, ClientHeight());
   FBottomPanel->BottomInModalDialogAdjust();
   int height = std::max(GetBottomPanelHeight() + S(25) + text.Height() + S(25), GetBottomPanelHeight() + S(82));
-  height = std::min(Screen()->Height(), height);
+  // The whole window, its caption and frame too, fits the screen.
+  height = std::min(Screen()->Height() - (Height() - ClientHeight()), height);
   SetClientSize(width, height);
   FitToMonitor();
   int top = std::max(S(25), (height - GetBottomPanelHeight() - text.Height()) / 2);

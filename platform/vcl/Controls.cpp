@@ -459,7 +459,14 @@ void TControl::SetClientSize(int W, int H) {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) {
-  for (TControl* c = this; c; c = c->fParent) P.X += c->fLeft, P.Y += c->fTop;
+  for (TControl* c = this; c; c = c->fParent) {
+    P.X += c->fLeft, P.Y += c->fTop;
+    // The top-level form's client lies inside its frame and under its caption.
+    if (!c->fParent) {
+      const TRect f = ZvTopLevelFrame(c);
+      P.X += f.Left, P.Y += f.Top;
+    }
+  }
   return P;
 }
 
@@ -645,6 +652,11 @@ void TControl::ChangeScale(int M, int D) {
   if (M == D) return;
   int l = MulDiv(fLeft, M, D), t = MulDiv(fTop, M, D);
   int w = MulDiv(fLeft + fWidth, M, D) - l, h = MulDiv(fTop + fHeight, M, D) - t;
+  // A top-level form's frame is the system's: its client area scales.
+  if (const TRect f = fParent ? TRect{} : ZvTopLevelFrame(this); f != TRect{}) {
+    const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
+    w = MulDiv(std::max(fWidth - fw, 0), M, D) + fw, h = MulDiv(std::max(fHeight - fh, 0), M, D) + fh;
+  }
   auto sc = [&](int& v) {
     if (v > 0) v = MulDiv(v, M, D);
   };

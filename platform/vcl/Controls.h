@@ -124,8 +124,11 @@ class TControl : public TComponent {
   int ClientWidth() { return ClientRect().Width(); }
   int ClientHeight() { return ClientRect().Height(); }
   void SetClientSize(int W, int H);
+  // Screen points: a top-level form's client lies inside its frame and
+  // under its caption.
   TPoint ClientToScreen(TPoint P);
   TPoint ScreenToClient(TPoint P);
+  TPoint ClientOrigin() { return ClientToScreen(TPoint{0, 0}); }
 
   TAlign Align() const { return fAlign; }
   void SetAlign(TAlign AValue);

@@ -19,5 +19,10 @@ extern TControl* gCaptureControl;  // holding the capture
 // first press on it for the second of a double click.
 void ZvMousePressForget(TControl* AControl);
 
+// The frame and caption round the client area of a top-level form (its
+// window's, else those its border style gives); none for any other control
+// (Forms.cpp).
+TRect ZvTopLevelFrame(const TControl* AControl);
+
 using zv_controls::gAlignStamp;
 using zv_controls::gCaptureControl;

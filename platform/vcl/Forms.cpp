@@ -18,6 +18,7 @@
 #include "TypInfo.h"
 #include "VclGraphics.h"
 #include "ZvScreenBackend.h"
+#include "ZvWindowFrame.h"
 #include "ControlsInternal.h"
 
 namespace {
@@ -61,6 +62,8 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle AValue) {
   if (fBorderStyle == AValue) return;
   fBorderStyle = AValue;
   if (HandleAllocated()) RecreateWnd();
+  // The bounds stay; the new frame gives the client another size.
+  Realign();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons AValue) {
@@ -143,28 +146,48 @@ void TCustomForm::ScaleToScreen() {
   fPixelsPerInch = ppi;
 }
 
+namespace {
+
+// The window styles of a top-level form's border style.
+void BorderStyles(TFormBorderStyle ABorderStyle, uint32_t& AStyle, uint32_t& AExStyle) {
+  switch (ABorderStyle) {
+    case TFormBorderStyle::bsNone: AStyle |= WS_POPUP; break;
+    case TFormBorderStyle::bsSingle: AStyle |= WS_CAPTION | WS_BORDER; break;
+    case TFormBorderStyle::bsToolWindow:
+      AStyle |= WS_CAPTION | WS_BORDER;
+      AExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case TFormBorderStyle::bsSizeable: AStyle |= WS_CAPTION | WS_THICKFRAME; break;
+    case TFormBorderStyle::bsSizeToolWin:
+      AStyle |= WS_CAPTION | WS_THICKFRAME;
+      AExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case TFormBorderStyle::bsDialog:
+      AStyle |= WS_POPUP | WS_CAPTION;
+      AExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+  }
+}
+
+}  // namespace
+
+TRect ZvTopLevelFrame(const TControl* AControl) {
+  auto* form = dynamic_cast<const TCustomForm*>(AControl);
+  if (!form || form->Parent()) return TRect{};
+  // The window, once made, knows its styles (a descendant may have changed
+  // them) and the frame the desktop put round it.
+  if (form->HandleAllocated()) return ZvWindowFrame(const_cast<TCustomForm*>(form)->Handle());
+  uint32_t style = 0, ex = 0;
+  BorderStyles(form->BorderStyle(), style, ex);
+  return ZvFrameInsets(style, ex);
+}
+
 void TCustomForm::CreateParams(TCreateParams& AParams) {
   TWinControl::CreateParams(AParams);
   if (fParent) return;
   AParams.Style = WS_CLIPCHILDREN;
   AParams.ExStyle = 0;
-  switch (fBorderStyle) {
-    case TFormBorderStyle::bsNone: AParams.Style |= WS_POPUP; break;
-    case TFormBorderStyle::bsSingle: AParams.Style |= WS_CAPTION | WS_BORDER; break;
-    case TFormBorderStyle::bsToolWindow:
-      AParams.Style |= WS_CAPTION | WS_BORDER;
-      AParams.ExStyle |= WS_EX_TOOLWINDOW;
-      break;
-    case TFormBorderStyle::bsSizeable: AParams.Style |= WS_CAPTION | WS_THICKFRAME; break;
-    case TFormBorderStyle::bsSizeToolWin:
-      AParams.Style |= WS_CAPTION | WS_THICKFRAME;
-      AParams.ExStyle |= WS_EX_TOOLWINDOW;
-      break;
-    case TFormBorderStyle::bsDialog:
-      AParams.Style |= WS_POPUP | WS_CAPTION;
-      AParams.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-      break;
-  }
+  BorderStyles(fBorderStyle, AParams.Style, AParams.ExStyle);
   if (fBorderStyle != TFormBorderStyle::bsNone) {
     if (fBorderIcons.Contains(biSystemMenu)) AParams.Style |= WS_SYSMENU;
     if (fBorderIcons.Contains(biMinimize) && fBorderStyle != bsDialog) AParams.Style |= WS_MINIMIZEBOX;
@@ -808,12 +831,12 @@ TControl* ControlUnder(HWND h, TPoint P) {
 // over a window's scroll bar the non-client message with the hit code and
 // the screen point.
 void PostMouse(HWND h, UINT AMsg, TShiftState AShift, TPoint P, LRESULT AHit, bool APump) {
-  TRect r;
-  GetWindowRect(h, r);
-  if (AHit == HTVSCROLL || AHit == HTHSCROLL)
+  if (AHit != HTCLIENT && AHit != HTTRANSPARENT && AHit != HTNOWHERE) {
     PostMessageW(h, AMsg - (UINT{WM_MOUSEMOVE} - UINT{WM_NCMOUSEMOVE}), static_cast<WPARAM>(AHit), ZvPointToLParam(P.X, P.Y));
-  else
-    PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - r.Left, P.Y - r.Top));
+  } else {
+    const TPoint o = ZvClientOrigin(h);
+    PostMessageW(h, AMsg, MouseKeys(AShift), ZvPointToLParam(P.X - o.X, P.Y - o.Y));
+  }
   if (APump) ZvPump();
 }
 
@@ -945,7 +968,10 @@ void ZvSimulateText(StringView AText) {
 }
 
 void ZvRenderToPng(TWinControl* AControl, const UnicodeString& AFileName) {
-  TZvCanvas image(AControl->Width(), AControl->Height(), clWhite);
+  // A form's picture is what lies inside its frame.
+  const TRect f = ZvTopLevelFrame(AControl);
+  TZvCanvas image(std::max(AControl->Width() - f.Left - f.Right, 1), std::max(AControl->Height() - f.Top - f.Bottom, 1),
+                  clWhite);
   TZvCanvas* oldTarget = ZvPaintTarget();
   TPoint oldOrigin = ZvPaintTargetOrigin();
   ZvSetPaintTarget(&image, AControl->ClientToScreen(TPoint{0, 0}));
@@ -1048,8 +1074,9 @@ void TScrollingWinControl::SetAutoScroll(bool AValue) {
 }
 
 TRect TScrollingWinControl::ClientRect() {
-  return Rect(0, 0, std::max(fWidth - (fVert.fShown ? GetSystemMetrics(SM_CXVSCROLL) : 0), 0),
-              std::max(fHeight - (fHorz.fShown ? GetSystemMetrics(SM_CYHSCROLL) : 0), 0));
+  const TRect f = ZvTopLevelFrame(this);
+  return Rect(0, 0, std::max(fWidth - f.Left - f.Right - (fVert.fShown ? GetSystemMetrics(SM_CXVSCROLL) : 0), 0),
+              std::max(fHeight - f.Top - f.Bottom - (fHorz.fShown ? GetSystemMetrics(SM_CYHSCROLL) : 0), 0));
 }
 
 void TScrollingWinControl::CalcAutoRange() {

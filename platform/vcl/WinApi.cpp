@@ -26,6 +26,7 @@
 #include "Styles.h"
 #include "VclGraphics.h"
 #include "ZvScreenBackend.h"
+#include "ZvWindowFrame.h"
 #include <utility>
 
 namespace {
@@ -46,7 +47,15 @@ struct TWnd {
   bool Destroying = false;
   // The system menu's item states by command (MF_GRAYED, MF_DISABLED).
   std::map<UINT, UINT> SystemMenu;
+  // The non-client thicknesses: taken from the styles when the window is
+  // made and when its frame is changed (SWP_FRAMECHANGED), as the platform
+  // computes the frame; the desktop's frame once a window manager told it.
+  TRect Frame;
+  bool DesktopFrame = false;
 };
+
+// The window's non-client thicknesses; the lock is held.
+TRect FrameOf(const TWnd& w) { return w.Frame; }
 
 struct TSent {
   HWND Wnd;
@@ -196,9 +205,8 @@ LRESULT CallProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   HWND root = 0;
   if (msg == WM_PAINT && backend && !ZvPaintTarget() && (root = RootOf(h)) != 0 &&
       (surface = backend->PaintSurface(root)) != nullptr) {
-    TRect at;
-    GetWindowRect(root, at);
-    ZvSetPaintTarget(surface, TPoint{at.Left, at.Top});
+    // The backing image is the client area: the frame is the desktop's.
+    ZvSetPaintTarget(surface, ZvClientOrigin(root));
   }
   LRESULT r;
   try {
@@ -402,6 +410,7 @@ HWND CreateWindowExW(uint32_t AExStyle, const UnicodeString& AClassName, const U
     w->Proc = tNextProc ? std::exchange(tNextProc, nullptr) : c->second.Proc;
     w->Style = AStyle & ~WS_VISIBLE;
     w->ExStyle = AExStyle;
+    w->Frame = ZvFrameInsets(w->Style, w->ExStyle);
     w->Thread = GetCurrentThreadId();
     w->Bounds = Rect(X, Y, X + std::max(W, 0), Y + std::max(H, 0));
     w->Text = AText;
@@ -707,6 +716,15 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int W, int H, U
     moved = b.Left != w->Bounds.Left || b.Top != w->Bounds.Top;
     sized = b.Width() != w->Bounds.Width() || b.Height() != w->Bounds.Height();
     w->Bounds = b;
+    if (AFlags & SWP_FRAMECHANGED) {
+      // The styles may have changed: the frame follows them; a window
+      // manager's frame stays while the window keeps a caption.
+      const TRect f = ZvFrameInsets(w->Style, w->ExStyle);
+      if ((!w->DesktopFrame || f == TRect{}) && f != w->Frame) {
+        w->DesktopFrame = false, w->Frame = f;
+        sized = true;  // the client area changed
+      }
+    }
     if (!(AFlags & SWP_NOZORDER)) {
       auto& s = SiblingsOf(*w);
       s.erase(std::remove(s.begin(), s.end(), hWnd), s.end());
@@ -748,21 +766,46 @@ bool GetWindowRect(HWND hWnd, TRect& ARect) {
   TWnd* w = Find(hWnd);
   if (!w) return false;
   ARect = w->Bounds;
+  // A child stands in its parent's client area, inside the parent's frame.
   for (TWnd* p = w->Parent ? Find(w->Parent) : nullptr; p; p = p->Parent ? Find(p->Parent) : nullptr) {
-    ARect.Left += p->Bounds.Left, ARect.Right += p->Bounds.Left;
-    ARect.Top += p->Bounds.Top, ARect.Bottom += p->Bounds.Top;
+    const TRect f = FrameOf(*p);
+    const int dx = p->Bounds.Left + f.Left, dy = p->Bounds.Top + f.Top;
+    ARect.Left += dx, ARect.Right += dx;
+    ARect.Top += dy, ARect.Bottom += dy;
   }
   return true;
+}
+
+TRect ZvWindowFrame(HWND hWnd) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  return w ? FrameOf(*w) : TRect{};
+}
+
+void ZvSetWindowFrame(HWND hWnd, const TRect* AInsets) {
+  std::lock_guard<std::mutex> g(gLock);
+  if (TWnd* w = Find(hWnd)) {
+    w->DesktopFrame = AInsets != nullptr;
+    w->Frame = AInsets ? *AInsets : ZvFrameInsets(w->Style, w->ExStyle);
+  }
+}
+
+TPoint ZvClientOrigin(HWND hWnd) {
+  TRect r;
+  if (!GetWindowRect(hWnd, r)) return TPoint{};
+  const TRect f = ZvWindowFrame(hWnd);
+  return TPoint{r.Left + f.Left, r.Top + f.Top};
 }
 
 bool GetClientRect(HWND hWnd, TRect& ARect) {
   std::lock_guard<std::mutex> g(gLock);
   TWnd* w = Find(hWnd);
   if (!w) return false;
-  ARect = Rect(0, 0, w->Bounds.Width(), w->Bounds.Height());
-  // The window bars lie in the non-client area. Client and window points
-  // are one here, so a vertical bar at the left (WS_EX_LEFTSCROLLBAR)
-  // moves the client's left edge.
+  const TRect f = FrameOf(*w);
+  ARect = Rect(0, 0, std::max(w->Bounds.Width() - f.Left - f.Right, 0), std::max(w->Bounds.Height() - f.Top - f.Bottom, 0));
+  // The window bars lie in the non-client area beside the client; a
+  // vertical bar at the left (WS_EX_LEFTSCROLLBAR) moves the client's left
+  // edge, the client's points staying those of the frame's inside.
   if ((w->Style & (WS_VSCROLL | WS_HSCROLL)) && ZvWindowBarsManaged(hWnd)) {
     if ((w->Style & WS_VSCROLL) && (w->ExStyle & WS_EX_LEFTSCROLLBAR))
       ARect.Left = std::min(GetSystemMetrics(SM_CXVSCROLL), ARect.Right);
@@ -854,6 +897,11 @@ TPoint gCursorPos;
 std::atomic<int> gShownCursor{-2};
 
 HWND ChildFromPoint(HWND AParent, TPoint P) {
+  // Children lie in the client area: a point on the frame is the window's own.
+  TRect client;
+  GetClientRect(AParent, client);
+  const TPoint o = ZvClientOrigin(AParent);
+  if (P.X < o.X || P.Y < o.Y || P.X >= o.X + client.Right || P.Y >= o.Y + client.Bottom) return AParent;
   for (HWND c : ZvChildWindows(AParent)) {
     TRect r;
     if (!IsWindowVisible(c) || !GetWindowRect(c, r)) continue;
@@ -1039,7 +1087,13 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: {
       LRESULT r = 0;
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
-      return Msg == WM_NCHITTEST ? HTCLIENT : 0;
+      if (Msg != WM_NCHITTEST) return 0;
+      const TRect f = ZvWindowFrame(hWnd);
+      if (f.Left == 0 && f.Top == 0 && f.Right == 0 && f.Bottom == 0) return HTCLIENT;
+      TRect w;
+      GetWindowRect(hWnd, w);
+      return ZvFrameHitTest(f, w.Width(), w.Height(), TPoint{ZvLParamX(lParam) - w.Left, ZvLParamY(lParam) - w.Top},
+                            (GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_THICKFRAME) != 0);
     }
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SYSCOMMAND:
@@ -1414,7 +1468,8 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
   if (AClient) {
     TRect c;
     GetClientRect(hWnd, c);
-    r = Rect(r.Left + c.Left, r.Top + c.Top, r.Left + c.Right, r.Top + c.Bottom);
+    const TPoint o = ZvClientOrigin(hWnd);
+    r = Rect(o.X + c.Left, o.Y + c.Top, o.X + c.Right, o.Y + c.Bottom);
   }
   for (;;) {
     HWND parent;
@@ -1424,11 +1479,11 @@ TRect ZvVisibleScreenRect(HWND hWnd, bool AClient) {
       parent = w ? w->Parent : 0;
     }
     if (!parent) break;
-    TRect p, c;
-    GetWindowRect(parent, p);
+    TRect c;
     GetClientRect(parent, c);
-    r = Rect(std::max(r.Left, p.Left + c.Left), std::max(r.Top, p.Top + c.Top), std::min(r.Right, p.Left + c.Right),
-             std::min(r.Bottom, p.Top + c.Bottom));
+    const TPoint p = ZvClientOrigin(parent);
+    r = Rect(std::max(r.Left, p.X + c.Left), std::max(r.Top, p.Y + c.Top), std::min(r.Right, p.X + c.Right),
+             std::min(r.Bottom, p.Y + c.Bottom));
     hWnd = parent;
   }
   if (r.Right < r.Left) r.Right = r.Left;

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Styles.h"
 #include "VclGraphics.h"
+#include "ZvWindowFrame.h"
 
 // Containers and scrolling: scroll bars, group box, panel, bevel, image, paint box, scroll box.
 
@@ -298,7 +299,7 @@ int GetSystemMetrics(int AIndex) {
     case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER:
       return 1;
   }
-  return 0;
+  return std::max(ZvFrameMetric(AIndex), 0);
 }
 
 TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
@@ -311,16 +312,19 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   // A right-to-left window may keep its vertical bar at the left.
   const bool left = GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR;
   if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
+  // The window bars stand inside the frame, beside the client area.
+  const TRect f = IsWindowBar(ABar) ? ZvWindowFrame(hWnd) : TRect{};
+  const int L = f.Left, T = f.Top, R = std::max(W - f.Right, L), B = std::max(H - f.Bottom, T);
   if (ABar == SB_VERT) {
     if (!vs) return P;
     P.Vertical = true;
-    const int bottom = std::max(H - (hs ? kBarSize : 0), 0);
-    P.Bar = left ? Rect(0, 0, std::min(kBarSize, W), bottom) : Rect(std::max(W - kBarSize, 0), 0, W, bottom);
+    const int bottom = std::max(B - (hs ? kBarSize : 0), T);
+    P.Bar = left ? Rect(L, T, std::min(L + kBarSize, R), bottom) : Rect(std::max(R - kBarSize, L), T, R, bottom);
   } else if (ABar == SB_HORZ) {
     if (!hs) return P;
     const int room = vs ? kBarSize : 0;
-    P.Bar = left ? Rect(std::min(room, W), std::max(H - kBarSize, 0), W, H)
-                 : Rect(0, std::max(H - kBarSize, 0), std::max(W - room, 0), H);
+    P.Bar = left ? Rect(std::min(L + room, R), std::max(B - kBarSize, T), R, B)
+                 : Rect(L, std::max(B - kBarSize, T), std::max(R - room, L), B);
   } else {
     P.Vertical = style & SBS_VERT;
     P.Bar = Rect(0, 0, W, H);

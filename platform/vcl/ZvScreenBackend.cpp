@@ -23,6 +23,7 @@
 #include "HintWindow.h"
 #include "VclGraphics.h"
 #include "ZvSdl.h"
+#include "ZvWindowFrame.h"
 #include "ZvXErrors.h"
 
 namespace {
@@ -83,8 +84,20 @@ struct TScreenWindow {
   uint32_t Id = 0;
   std::unique_ptr<TZvCanvas> Back;
   bool Shown = false, Dirty = false;
-  TRect Bounds;  // the layer's screen rectangle the desktop window stands at
+  // The screen rectangle the desktop window stands at: the window's client
+  // area, a window manager's frame (if any) round it where the layer's
+  // frame is.
+  TRect Bounds;
+  TRect Frame;  // the window manager's frame last read
 };
+
+// The screen rectangle of the window's client area.
+TRect ClientOnScreen(HWND h) {
+  TRect c;
+  GetClientRect(h, c);
+  const TPoint o = ZvClientOrigin(h);
+  return Rect(o.X, o.Y, o.X + c.Right, o.Y + c.Bottom);
+}
 
 class TScreen final : public TZvWindowBackend {
  public:
@@ -127,6 +140,7 @@ class TScreen final : public TZvWindowBackend {
   // runs ahead of the events still waiting.
   uint16_t fMod = 0;
   void UserMovedOrSized(HWND h, int X, int Y, int W, int H);
+  void ReadFrame(HWND h, TScreenWindow& w);
   void ApplyCursor();
   void ReadMonitors();
 
@@ -245,8 +259,7 @@ void TScreen::Stop() {
 }
 
 void TScreen::Create(HWND h) {
-  TRect r;
-  GetWindowRect(h, r);
+  const TRect r = ClientOnScreen(h);
   uint32_t style = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE)),
            ex = static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_EXSTYLE));
   uint32_t flags = SDL_WINDOW_HIDDEN;
@@ -366,8 +379,7 @@ void TScreen::WindowBoundsChanged(HWND AWnd) {
   if (!fS || !OwnThread()) return;
   TScreenWindow* w = Find(AWnd);
   if (!w) return;
-  TRect r;
-  GetWindowRect(AWnd, r);
+  const TRect r = ClientOnScreen(AWnd);
   if (r.Left != w->Bounds.Left || r.Top != w->Bounds.Top) fS->SDL_SetWindowPosition(w->Win, r.Left, r.Top);
   bool sized = r.Width() != w->Bounds.Width() || r.Height() != w->Bounds.Height();
   w->Bounds = r;
@@ -404,8 +416,24 @@ void TScreen::Wake() {
   fS->SDL_PushEvent(&e);
 }
 
+// A window manager tells the frame it put round a window once it framed
+// it: the layer's frame of the window becomes that one, the client staying
+// where the desktop shows it, so that the form's bounds are the frame's.
+void TScreen::ReadFrame(HWND h, TScreenWindow& w) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (fS->SDL_GetWindowBordersSize(w.Win, &top, &left, &bottom, &right) != 0) return;
+  const TRect f = Rect(left, top, right, bottom);
+  if ((top | left | bottom | right) == 0 || f == w.Frame) return;
+  w.Frame = f;
+  if ((static_cast<uint32_t>(GetWindowLongPtrW(h, GWL_STYLE)) & WS_CAPTION) != WS_CAPTION) return;
+  ZvSetWindowFrame(h, &f);
+  UserMovedOrSized(h, w.Bounds.Left, w.Bounds.Top, w.Bounds.Width(), w.Bounds.Height());
+}
+
 void TScreen::Present() {
   if (!fS) return;
+  for (auto& [h, w] : fWins)
+    if (w.Shown) ReadFrame(h, w);
   for (auto& [h, w] : fWins) {
     if (!w.Shown || !w.Dirty || !w.Back) continue;
     w.Dirty = false;
@@ -454,15 +482,17 @@ void TScreen::SyncModifiers() {
 void TScreen::UserMovedOrSized(HWND h, int X, int Y, int W, int H) {
   TScreenWindow* w = Find(h);
   if (!w) return;
-  // The layer's bounds follow first, so its change is no news here.
+  // The layer's bounds follow first, so its change is no news here. The
+  // desktop window is the client area: the form's bounds take the frame in.
   w->Bounds = Rect(X, Y, X + W, Y + H);
+  const TRect f = ZvWindowFrame(h);
+  const int oX = X - f.Left, oY = Y - f.Top, oW = W + f.Left + f.Right, oH = H + f.Top + f.Bottom;
   if (TWinControl* c = TWinControl::FindControl(h))
-    c->SetBounds(X, Y, W, H);
+    c->SetBounds(oX, oY, oW, oH);
   else
-    SetWindowPos(h, 0, X, Y, W, H, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(h, 0, oX, oY, oW, oH, SWP_NOZORDER | SWP_NOACTIVATE);
   // Constraints may have kept another size: the desktop window takes it.
-  TRect r;
-  GetWindowRect(h, r);
+  const TRect r = ClientOnScreen(h);
   if (r.Width() != W || r.Height() != H) fS->SDL_SetWindowSize(w->Win, std::max(r.Width(), 1), std::max(r.Height(), 1));
   w->Bounds = r;
   Resize(h, *w);

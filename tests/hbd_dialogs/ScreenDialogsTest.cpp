@@ -103,7 +103,9 @@ class ScreenDialogsTest : public ZclBaseTest {
                            prefixAt.Y + d->edForeignAccountPrefix->Height());
       Places.Cancel = Middle(d->btnCancel);
       Places.Caption = U8(d->Caption());
-      Places.Dialog = d->BoundsRect();
+      // The desktop shows the dialog's client area, inside its frame.
+      const TPoint clientAt = d->ClientOrigin();
+      Places.Dialog = Rect(clientAt.X, clientAt.Y, clientAt.X + d->ClientWidth(), clientAt.Y + d->ClientHeight());
       Places.Known = true;
     };
   }

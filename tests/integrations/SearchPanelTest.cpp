@@ -244,7 +244,7 @@ TEST_F(SearchPanelTest, TheOwnersSearchNeverAsksForItems) {
 }
 
 TEST_F(SearchPanelTest, ThePictureOfTheThreeColours) {
-  Form->SetBounds(0, 0, 220, 100);
+  Form->SetClientSize(220, 100);
   Over({u"Alfa", u"Beta"});
   Panel->OnUnsuccesfullSearch = [](TObject*, UnicodeString& S, int&, bool& R, UnicodeString& D) {
     R = S == u"ov";

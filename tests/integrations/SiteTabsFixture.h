@@ -83,7 +83,7 @@ inline constexpr TGUID SiteTabsSiteClass{0x11223344, 0x5566, 0x7788, {0x99, 0xAA
 class TFakeSiteForm : public TForm, public virtual IZvSiteForm, public virtual IZvGuideFrameSite {
  public:
   TFakeSiteForm() : TForm(nullptr) {
-    SetBounds(0, 0, 360, 160);
+    SetClientSize(360, 160);
     Pages = new TZvPageControl(this);
     Pages->SetParent(this);
     Pages->SetBounds(8, 8, 344, 144);

@@ -190,7 +190,7 @@ TEST_F(UserFramesTest, TheInPlaceDockSplitsTheGridsParent) {
 }
 
 TEST_F(UserFramesTest, ThePictureOfAnInPlaceDock) {
-  Site->SetBounds(0, 0, 320, 260);
+  Site->SetClientSize(320, 260);
   TZvPanel* grid = nullptr;
   TZvPanel* host = GridHost(240, grid);
   grid->SetCaption(u"Seznam");

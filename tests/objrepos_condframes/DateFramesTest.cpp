@@ -123,8 +123,10 @@ TEST_F(DateFrames, ANewSingleDateConditionOpensAtTypedDatesAndOkStoresTheRaisedM
     EXPECT_EQ(std::make_pair(form->Left(), form->Top()), std::make_pair(at.X, at.Y));
     EXPECT_TRUE(form->lbFilters->Focused());
     EXPECT_EQ(form->Caption(), u"Doplnění datumů:");
+    // Designed as a tool window of that client; shown modally it is a
+    // dialog, whose caption is 6 pixels taller.
     EXPECT_EQ(form->ClientWidth(), 361);
-    EXPECT_EQ(form->ClientHeight(), 421);
+    EXPECT_EQ(form->ClientHeight(), 415);
     EXPECT_EQ(form->lbFilters->Items()->Count(), 4);
     EXPECT_EQ(form->lbFilters->ItemIndex(), 0);
     EXPECT_EQ(form->lbFilters->Items()->Get(0), u"Dle zadaného data");
@@ -215,8 +217,9 @@ TEST_F(DateFrames, TheRangeFormShowsEachDatesSkipPanelByItsOwnParts) {
   ASSERT_TRUE(f);
   Save();
   Answer<TZvDateFromToFiltersForm>([](TZvDateFromToFiltersForm* form) {
+    // A tool window shown modally as a dialog: its caption 6 pixels taller.
     EXPECT_EQ(form->ClientWidth(), 375);
-    EXPECT_EQ(form->ClientHeight(), 458);
+    EXPECT_EQ(form->ClientHeight(), 452);
     ASSERT_EQ(form->lbFilters->Items()->Count(), 15);
     EXPECT_EQ(form->lbFilters->Items()->Get(0), u"Podle zadaných datumů");
     EXPECT_EQ(form->lbFilters->Items()->Get(14), u"Vlastní nastavení");

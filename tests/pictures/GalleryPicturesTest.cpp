@@ -36,7 +36,7 @@ TEST_F(GalleryPictures, EveryControlInEachStyleMode) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     std::unique_ptr<TForm> form = ZvMakeGalleryForm(4);
-    TZvCanvas image(form->Width(), form->Height(), clBlack);
+    TZvCanvas image(form->ClientWidth(), form->ClientHeight(), clBlack);
     ZvPaintControl(form.get(), image);
     EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/pictures/data/gallery-") + m.Name + ".png"));
   }
@@ -48,7 +48,7 @@ TEST_F(GalleryPictures, ControlStates) {
     SCOPED_TRACE(m.Name);
     m.Switch();
     TForm form(nullptr);
-    form.SetBounds(0, 0, 4 * 110, 4 * 30);
+    form.SetClientSize(4 * 110, 4 * 30);
     form.SetColor(clBtnFace);
     // Columns: enabled, disabled, focused, pushed.
     std::vector<TWinControl*> pushed;
@@ -84,7 +84,7 @@ TEST_F(GalleryPictures, ControlStates) {
       TPoint p = c->ClientToScreen(TPoint{10, 10});
       ZvSimulateMouseDown(mbLeft, p.X, p.Y);
     }
-    TZvCanvas image(form.Width(), form.Height(), clBlack);
+    TZvCanvas image(form.ClientWidth(), form.ClientHeight(), clBlack);
     ZvPaintControl(&form, image);
     EXPECT_TRUE(ZvPictureMatches(image, std::string("tests/pictures/data/states-") + m.Name + ".png"));
     ZvResetMouse();
@@ -141,12 +141,12 @@ TEST_F(GalleryPictures, EveryControlDrawsItsElementsUnderTheFrameworksStyle) {
     ASSERT_NE(want, expected.end()) << name << " has no expected element";
     ++checked;
     TForm form(nullptr);
-    form.SetBounds(0, 0, kGalleryCellWidth, kGalleryCellHeight);
+    form.SetClientSize(kGalleryCellWidth, kGalleryCellHeight);
     TControl* c = e.Make(&form);
     c->SetParent(&form);
     c->SetBounds(4, 4, std::min(c->Width(), kGalleryCellWidth - 8), std::min(c->Height(), kGalleryCellHeight - 8));
     form.Show();
-    TZvCanvas image(form.Width(), form.Height());
+    TZvCanvas image(form.ClientWidth(), form.ClientHeight());
     ZvClearStyleDrawLog();
     ZvPaintControl(&form, image);
     const std::vector<std::string> all = ZvStyleDrawLog();

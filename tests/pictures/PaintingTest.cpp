@@ -39,7 +39,7 @@ class PaintingTest : public ControlsTest {
   TForm* NewForm(int W, int H, TColor AColor) {
     auto* f = new TForm(nullptr);
     fForms.emplace_back(f);
-    f->SetBounds(0, 0, W, H);
+    f->SetClientSize(W, H);
     f->SetColor(AColor);
     f->Show();
     return f;

@@ -336,7 +336,7 @@ TEST_F(WindowTest, Pictures) {
   Record(7, u"Load");
   Record(9, u"Save");
   Form->actStop->Execute();
-  Form->SetBounds(0, 0, 1280, 800);
+  Form->SetClientSize(1280, 800);
   ZvPump();
   ZvExpectReference(Form.get(), "window");
   TfrmThreadsEditor* e = Form->ThreadsEditor();

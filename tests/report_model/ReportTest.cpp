@@ -451,7 +451,7 @@ TEST_F(TQRReportTest, DestroyingAReportCancelsAndJoinsItsBackgroundCreation) {
 
 TEST_F(TQRReportTest, PanelsPaintTheirFillAndFrames) {
   TZvPictureFonts fonts;
-  Form->SetBounds(0, 0, 300, 200);
+  Form->SetClientSize(300, 200);
   Form->SetColor(clSilver);
   Form->Show();
   TQuickRep* rep = NewReport();

@@ -321,7 +321,7 @@ TEST_F(TChartControlTest, APrintedChartAndTheDesignSurface) {
   EXPECT_TRUE(ZvPictureMatches(c, "tests/report_pictures/pictures/chart-page.png"));
   // The designer shows the series of the last print.
   TForm surface(nullptr);
-  surface.SetBounds(0, 0, 320, 200);
+  surface.SetClientSize(320, 200);
   surface.SetColor(clSilver);
   surface.Show();
   g->SetParent(&surface);

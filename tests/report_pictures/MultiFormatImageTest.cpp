@@ -417,7 +417,7 @@ TEST_F(TDBImageTest, APageOfPicturesAndTheDesignSurface) {
   EXPECT_TRUE(ZvPictureMatches(c, "tests/report_pictures/pictures/pictures-page.png"));
   // The designer: both diagonals and the field's name.
   TForm surface(nullptr);
-  surface.SetBounds(0, 0, 200, 100);
+  surface.SetClientSize(200, 100);
   surface.SetColor(clSilver);
   surface.Show();
   auto* designed = new TQRDBMultiFormatImage(&surface);

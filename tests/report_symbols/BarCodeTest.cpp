@@ -183,7 +183,7 @@ TEST_F(TBarCodeTest, PropertiesActOnTheSymbolComponent) {
   code->SetTyp(bcCodeEAN13);
   code->SetAngle(0);
   code->SetText(u"4006381333931");
-  Form->SetBounds(0, 0, 300, 200);
+  Form->SetClientSize(300, 200);
   Form->Show();
   TZvCanvas screen(300, 200, clWhite);
   ZvPaintControl(Form.get(), screen);

@@ -17,7 +17,7 @@ TEST_F(TSymbolPictureTest, TheDesignSurfaceShowsSamplesAndTheQRPlaceholder) {
   TZvPictureFonts fonts;
   delete Detail;  // the surface shows one band
   Detail = nullptr;
-  Form->SetBounds(0, 0, 420, 170);
+  Form->SetClientSize(420, 170);
   Form->SetColor(clSilver);
   Form->Show();
   Rep->Page()->SetUnits(TQRUnit::Pixels);
@@ -50,7 +50,7 @@ TEST_F(TSymbolPictureTest, TheDesignSurfaceShowsSamplesAndTheQRPlaceholder) {
   qr->Frame()->SetColor(clNavy);
   ZvExpectPicture(Form.get(), "symbols-design");
   // The outline is dashed along the unframed top: dark and light runs.
-  TZvCanvas surface(Form->Width(), Form->Height(), clWhite);
+  TZvCanvas surface(Form->ClientWidth(), Form->ClientHeight(), clWhite);
   ZvPaintControl(Form.get(), surface);
   int x = 0, y = 0;
   for (TControl* c = qr; c && c != Form.get(); c = c->Parent()) x += c->Left(), y += c->Top();

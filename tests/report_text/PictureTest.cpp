@@ -58,7 +58,7 @@ TEST_F(TTextPictureTest, APageOfTextControls) {
 
 TEST_F(TTextPictureTest, TheDesignSurfaceShowsSplitCellsAndTurnedText) {
   TZvPictureFonts fonts;
-  Form->SetBounds(0, 0, 320, 140);
+  Form->SetClientSize(320, 140);
   Form->SetColor(clSilver);
   Form->Show();
   Rep->Page()->SetUnits(TQRUnit::Pixels);

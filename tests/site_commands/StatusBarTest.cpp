@@ -122,6 +122,8 @@ TEST_F(StatusBarPicture, ASiteFormsStatusBarWithFivePanels) {
   form->SetClientSize(660, 120);
   form->InitSite(IRef<IZvSite>(Site), u"");
   form->Show();
+  // The bar as wide as the default window (600), the picture's width.
+  form->SetClientSize(600, form->ClientHeight());
   ZvPump();
   const int widths[] = {80, 40, 100, 70, 120, 190};
   for (int i = 0; i < 6; ++i) bar->Panels().Items(i)->SetWidth(widths[i]);

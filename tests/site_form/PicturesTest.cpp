@@ -49,6 +49,8 @@ TEST_F(SiteFormPictures, AnEmptySiteFormInTheSitePopup) {
   form->InitSite(IRef<IZvSite>(Site), u"");
   form->SetCaption(Site->GetCaption());
   form->Show();
+  // The picture is the default window's size (600 x 400) as its client.
+  form->SetClientSize(600, 400);
   ZvPump();
   EXPECT_EQ(site->pnSite->Parent(), form->pnPanel);
   EXPECT_EQ(site->sbarSite->Parent(), form->pnStatusbar);
@@ -73,6 +75,8 @@ TEST_F(SiteFormPictures, TheStatusBarShowsItsTextsWhole) {
   form->Constraints() = TSizeConstraints{};
   form->InitSite(IRef<IZvSite>(Site), u"");
   form->Show();
+  // The bar as wide as the default window (600), the picture's width.
+  form->SetClientSize(600, form->ClientHeight());
   ZvPump();
   TZvStatusBar* bar = site->sbarSite;
   ASSERT_EQ(bar->Parent(), form->pnStatusbar);

@@ -22,8 +22,10 @@ class SitePictures : public SiteHostRig {
 
 TEST_F(SitePictures, TheSitePopupShowsTheSitesPanelStatusBarAndMenu) {
   TZvParameters& stored = Stored().Put(Key(u"SitePopContainers"));
-  stored.GetOrCreateParam(dtInteger, u"LargeWidth")->SetAsInteger(360);
-  stored.GetOrCreateParam(dtInteger, u"LargeHeight")->SetAsInteger(220);
+  // The stored size is the window's: its client, the picture, is 360 x 220
+  // inside the frame (8) and under the caption (23).
+  stored.GetOrCreateParam(dtInteger, u"LargeWidth")->SetAsInteger(376);
+  stored.GetOrCreateParam(dtInteger, u"LargeHeight")->SetAsInteger(259);
   auto* form = new TSitePopupForm(nullptr);
   form->Constraints() = TSizeConstraints{};
   auto* host = new TMenuItem(form->mnuMenu);
@@ -34,7 +36,7 @@ TEST_F(SitePictures, TheSitePopupShowsTheSitesPanelStatusBarAndMenu) {
   form->SetCaption(Site->GetCaption());
   form->Show();
   ZvPump();
-  EXPECT_EQ(form->Width(), 360);
+  EXPECT_EQ(form->Width(), 376);
   EXPECT_EQ(form->mnuMenu->Items()->Count(), 2);
   ZvExpectPicture(form, "site_popup");
   ZvCloseSite(form->Container());
@@ -47,15 +49,16 @@ TEST_F(SitePictures, TheRollPopupShowsOnlyTheSmallPanel) {
   small->SetParent(SiteForm.get());
   small->SetCaption(u"Rychlý výběr");
   Site->SmallPanel = small;
-  Site->SmallWidth = 300;
-  Site->SmallHeight = 180;
+  // The window's size: its client, the picture, is 300 x 180.
+  Site->SmallWidth = 316;
+  Site->SmallHeight = 213;
   auto* form = new TRollPopupForm(nullptr);
   form->Constraints() = TSizeConstraints{};
   form->InitSite(IRef<IZvSite>(Site), u"");
   form->NormalizePosition(TRect{});
   form->Show();
   ZvPump();
-  EXPECT_EQ(form->Width(), 300);
+  EXPECT_EQ(form->Width(), 316);
   EXPECT_EQ(small->Parent(), form->pnPanel);
   ZvExpectPicture(form, "roll_popup");
   ZvCloseSite(form->Container());

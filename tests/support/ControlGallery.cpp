@@ -206,7 +206,7 @@ std::unique_ptr<TForm> ZvMakeGalleryForm(int AColumns) {
   int count = static_cast<int>(ZvControlGallery().size());
   int rows = (count + AColumns - 1) / AColumns;
   auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, AColumns * kGalleryCellWidth, rows * kGalleryCellHeight);
+  form->SetClientSize(AColumns * kGalleryCellWidth, rows * kGalleryCellHeight);
   form->SetColor(clBtnFace);
   ZvFillGallery(form.get(), count, AColumns);
   form->Show();

@@ -6,6 +6,7 @@
 
 #include "Forms.h"
 #include "VclGraphics.h"
+#include "ZvWindowFrame.h"
 
 namespace {
 
@@ -94,7 +95,9 @@ void ZvPaintControl(TWinControl* AControl, TZvCanvas& ACanvas) {
 ::testing::AssertionResult ZvControlMatchesPicture(TWinControl* AControl, const std::string& AReference,
                                                    const std::string& AOutFolder) {
   TZvPictureFonts fonts;
-  TZvCanvas image(AControl->Width(), AControl->Height(), clWhite);
+  // A form's picture is its client area: the frame round it is the desktop's.
+  const TRect frame = ZvWindowFrame(AControl->Handle());
+  TZvCanvas image(AControl->Width() - frame.Left - frame.Right, AControl->Height() - frame.Top - frame.Bottom, clWhite);
   ZvPaintControl(AControl, image);
   if (const char* update = std::getenv("OLVAR_UPDATE_PICTURES"); update && std::string(update) == "1") {
     std::filesystem::path reference = AReference;

@@ -286,6 +286,7 @@ TEST_F(BarsTest, StatusBarPanelsAndTheirMessages) {
 TEST_F(BarsTest, SplitterResizesItsNeighbour) {
   bar->SetParent(nullptr);
   form->SetBounds(100, 100, 400, 300);
+  form->SetClientSize(400, 300);
   auto* left = new TCustomControl(form);
   left->SetAlign(alLeft);
   left->SetWidth(100);

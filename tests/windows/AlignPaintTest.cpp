@@ -133,7 +133,9 @@ TEST_F(AlignTest, ScaleGoesDownTheTreeWithFonts) {
   own->SetParent(&f);
   Screen()->SetPixelsPerInch(144);
   f.ScaleToScreen();
-  EXPECT_EQ(f.BoundsRect(), Rect(0, 0, 600, 450));
+  // The client scales, the frame (8 round, the caption 23) stays.
+  EXPECT_EQ(f.BoundsRect(), Rect(0, 0, 592, 431));
+  EXPECT_EQ(f.ClientWidth(), 576);
   EXPECT_EQ(c->BoundsRect(), Rect(15, 30, 165, 75));
   EXPECT_EQ(f.Font().Height(), -17);
   EXPECT_EQ(c->Font().Height(), -17);  // through ParentFont
@@ -208,6 +210,8 @@ TEST_F(PaintTest, GraphicControlsPaintOnTheTargetCanvasInZOrder) {
   TZvRecordingCanvas canvas(200, 100);
   ZvSetPaintTarget(&canvas);
   TForm f(nullptr);
+  // Without a frame the form's client is at the target's origin.
+  f.SetBorderStyle(TFormBorderStyle::bsNone);
   f.SetBounds(0, 0, 200, 100);
   auto* low = new TBox(&f);
   low->SetBounds(0, 0, 10, 10);
@@ -250,6 +254,7 @@ class TFramed : public TCustomControl {
 TEST_F(PaintTest, ControlsPaintAtTheirPlaceInTheImage) {
   TForm f(nullptr);
   f.SetBounds(100, 50, 200, 100);
+  f.SetClientSize(200, 100);
   f.SetPosition(poDesigned);
   f.SetColor(clWhite);
   auto* panel = new TFramed(&f);
@@ -263,7 +268,9 @@ TEST_F(PaintTest, ControlsPaintAtTheirPlaceInTheImage) {
   f.Show();
   ZvPump();
   TZvCanvas image(200, 100, clWhite);
-  ZvSetPaintTarget(&image, TPoint{100, 50});
+  // The image is the client area, inside the frame and under the caption.
+  EXPECT_EQ(f.ClientOrigin(), (TPoint{108, 81}));
+  ZvSetPaintTarget(&image, f.ClientOrigin());
   RedrawWindow(f.Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ZvSetPaintTarget(nullptr);
   EXPECT_EQ(image.GetPixel(10, 10), clBlue);

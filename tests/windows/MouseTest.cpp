@@ -12,6 +12,9 @@ class MouseTest : public WindowsTest {
   void SetUp() override {
     WindowsTest::SetUp();
     form = new TForm(nullptr);
+    // Without a frame the screen points below are the form's client points;
+    // a bordered form's screen points are FormFrameTest's.
+    form->SetBorderStyle(TFormBorderStyle::bsNone);
     form->SetBounds(0, 0, 400, 300);
     a = new TRecordingControl(form);
     a->SetBounds(10, 10, 100, 20);

@@ -134,17 +134,19 @@ TEST_F(ScreenBackendTest, AFormIsADesktopWindowPaintedAsTheHeadlessPicture) {
   int x = 0, y = 0, w = 0, h = 0;
   S->SDL_GetWindowPosition(win, &x, &y);
   S->SDL_GetWindowSize(win, &w, &h);
-  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{120, 80, 320, 160}));
+  // The desktop window is the client area: inside the sizeable frame (8)
+  // and under the caption (23) of the form at 120,80 of 320 x 160.
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{128, 111, 304, 121}));
   Form->SetCaption(u"Platba 2");
   EXPECT_STREQ(S->SDL_GetWindowTitle(win), "Platba 2");
 
   std::vector<uint32_t> shown;
   int sw = 0, sh = 0;
   ASSERT_TRUE(ZvScreenPixels(Form->Handle(), shown, sw, sh));
-  ASSERT_EQ(sw, 320);
-  ASSERT_EQ(sh, 160);
+  ASSERT_EQ(sw, 304);
+  ASSERT_EQ(sh, 121);
   // The same form painted into a picture of its own, as the pictures do.
-  TZvCanvas picture(320, 160, clWhite);
+  TZvCanvas picture(304, 121, clWhite);
   ZvSetPaintTarget(&picture, Form->ClientToScreen(TPoint{0, 0}));
   RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   ZvSetPaintTarget(nullptr);
@@ -212,12 +214,15 @@ TEST_F(ScreenBackendTest, TheUserMovingSizingAndClosingReachesTheForm) {
   panel->SetParent(Form.get());
   panel->SetAlign(alBottom);
   panel->SetHeight(30);
+  // The desktop window is the client area: the form's bounds take the
+  // frame (8) and the caption (23) round it.
   WindowEvent(SDL_WINDOWEVENT_MOVED, 300, 200);
-  EXPECT_EQ(Form->Left(), 300);
-  EXPECT_EQ(Form->Top(), 200);
+  EXPECT_EQ(Form->Left(), 292);
+  EXPECT_EQ(Form->Top(), 169);
+  EXPECT_EQ(Form->ClientOrigin(), (TPoint{300, 200}));
   WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400);
-  EXPECT_EQ(Form->Width(), 500);
-  EXPECT_EQ(Form->Height(), 400);
+  EXPECT_EQ(Form->Width(), 516);
+  EXPECT_EQ(Form->Height(), 439);
   EXPECT_EQ(panel->Top(), 370);
   EXPECT_EQ(panel->Width(), 500);
   // The window manager's close asks the form, which may refuse.

@@ -38,6 +38,7 @@
 #include "ZvInteractive.h"
 #include "ZvScreenBackend.h"
 #include "ZvSdl.h"
+#include "ZvWindowFrame.h"
 #include "iFormatSettings.h"
 #include "Mask.h"
 #include "iDateTime.h"
@@ -131,16 +132,23 @@ class ScreenDisplayTest : public ::testing::Test {
     button->SetCaption(u"OK");
     return edit;
   }
-  // How many pixels of the display at the form's place differ from the
-  // picture the pictures' tests would take of the form (waits until the
-  // form's white edit shows there).
-  int DifferingFromPicture() {
-    const int w = Form->Width(), h = Form->Height();
-    const TPoint at = Form->ClientToScreen(TPoint{0, 0});
+  // How many pixels of the display at the form's client area differ from
+  // the picture the pictures' tests would take of the form (waits until
+  // the form's white edit shows there).
+  int DifferingFromPicture() { return DifferingFromPicture(Form->Handle()); }
+  // The same for any window: its client area on the display against its
+  // headless picture.
+  int DifferingFromPicture(HWND AWnd) {
+    TRect client;
+    GetClientRect(AWnd, client);
+    const int w = client.Width(), h = client.Height();
+    const TPoint at = ZvClientOrigin(AWnd);
     TZvCanvas picture(w, h, clWhite);
     ZvSetPaintTarget(&picture, at);
-    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(AWnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ZvSetPaintTarget(nullptr);
+    // The picture took the window's paint: the desktop's image paints anew.
+    RedrawWindow(AWnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     std::vector<uint32_t> shot;
     int differ = -1;
     PumpUntil([&] {
@@ -180,7 +188,7 @@ TEST_F(ScreenDisplayTest, AMovedWindowKeepsItsWholePicture) {
   ShowForm();
   ASSERT_EQ(DifferingFromPicture(), 0);
   Display->Xdotool({"search", "--onlyvisible", "--name", "^Obrazovka$", "windowmove", "300", "100"});
-  ASSERT_TRUE(PumpUntil([&] { return Form->Left() == 300 && Form->Top() == 100; }));
+  ASSERT_TRUE(PumpUntil([&] { return Form->ClientOrigin() == TPoint{300, 100}; }));
   Settle();
   EXPECT_EQ(DifferingFromPicture(), 0);
 }
@@ -474,6 +482,115 @@ TEST_F(ScreenDisplayTest, APopupMenuOpensAtTheMouseAndAClickRunsItsItem) {
   Display->Xdotool({"click", "1"});
   EXPECT_TRUE(PumpUntil([&] { return copied == 1; }));
   EXPECT_EQ(ZvActivePopupMenu(), nullptr);
+}
+
+// A bordered form's desktop window is its client area, inside the frame
+// the layer counts: a control's screen point is where the display shows the
+// control and where a click lands on it, before and after the user moves
+// the window; a drop-down of a control on it shows right under the control.
+TEST_F(ScreenDisplayTest, ABorderedFormShowsItsControlsAtTheirScreenPointsAlsoWhenMoved) {
+  NewForm(u"Rámeček", 200, 150, 340, 220);
+  auto* panel = Put<TPanel>(40, 30, 120, 50);
+  panel->SetBevelOuter(bvNone);
+  panel->SetParentBackground(false);
+  panel->SetColor(clRed);
+  std::vector<TPoint> downs;
+  panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs.push_back(TPoint{x, y}); };
+  auto* combo = Put<TComboBox>(20, 120, 200, 21);
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* b : {u"Česká spořitelna", u"Komerční banka", u"ČSOB"}) combo->Items()->Add(b);
+  ShowForm();
+  // The frame and the caption of the sizeable form lie round the client.
+  ASSERT_EQ(Form->ClientOrigin(), (TPoint{208, 181}));
+  const TZvSdl* s = ZvSdl();
+  SDL_Window* win = s->SDL_GetWindowFromID(ZvScreenWindowId(Form->Handle()));
+  ASSERT_NE(win, nullptr);
+  auto shownAt = [&](TPoint P) {
+    std::vector<uint32_t> px = Display->Screenshot(P.X, P.Y, 1, 1);
+    return px.empty() ? 0xFFFFFFFFu : px[0];
+  };
+  const struct {
+    const char* What;
+    int X, Y;  // where the user drags the desktop window; 0,0: where it is
+  } places[] = {{"shown", 0, 0}, {"moved", 420, 310}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.What);
+    if (place.X) {
+      Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Rámeček"), "windowmove",
+                        std::to_string(place.X), std::to_string(place.Y)});
+      ASSERT_TRUE(PumpUntil([&] { return Form->ClientOrigin() == TPoint{place.X, place.Y}; }));
+      // The outer bounds moved with it: the frame stays round the client.
+      EXPECT_EQ(Form->Left(), place.X - 8);
+      EXPECT_EQ(Form->Top(), place.Y - 31);
+      EXPECT_EQ(Form->Width(), 340);
+      Settle();
+    }
+    int x = 0, y = 0;
+    s->SDL_GetWindowPosition(win, &x, &y);
+    EXPECT_EQ((TPoint{x, y}), Form->ClientOrigin());
+    // The server draws the pointer into its frame buffer: away with it.
+    Display->Xdotool({"mousemove", "0", "0"});
+    EXPECT_EQ(DifferingFromPicture(), 0);
+    // The panel's corners at their screen points, the form just outside.
+    const TPoint first = panel->ClientToScreen(TPoint{0, 0}), last = panel->ClientToScreen(TPoint{119, 49});
+    EXPECT_EQ(shownAt(first), 0xFF0000u);
+    EXPECT_EQ(shownAt(last), 0xFF0000u);
+    EXPECT_NE(shownAt(TPoint{first.X - 1, first.Y}), 0xFF0000u);
+    EXPECT_NE(shownAt(TPoint{last.X + 1, last.Y + 1}), 0xFF0000u);
+    // The pointer placed at a mapped point presses the panel there.
+    downs.clear();
+    ClickAt(panel, 7, 5);
+    EXPECT_EQ(downs, (std::vector<TPoint>{TPoint{7, 5}}));
+    // The drop-down shows under the combo, as its headless picture.
+    combo->SetFocus();
+    ZvPump();
+    Display->Xdotool({"key", "F4"});
+    ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }));
+    HWND list = combo->ListHandle();
+    const TPoint below = combo->ClientToScreen(TPoint{0, combo->Height()});
+    s->SDL_GetWindowPosition(s->SDL_GetWindowFromID(ZvScreenWindowId(list)), &x, &y);
+    EXPECT_EQ((TPoint{x, y}), below);
+    EXPECT_EQ(ZvClientOrigin(list), below);
+    EXPECT_EQ(DifferingFromPicture(list), 0);
+    Display->Xdotool({"key", "Escape"});
+    ASSERT_TRUE(PumpUntil([&] { return !combo->DroppedDown(); }));
+  }
+}
+
+// A window manager that frames the window tells its frame (the extents
+// property on the window): the form's bounds become that frame round the
+// client, which stays where the desktop shows it.
+TEST_F(ScreenDisplayTest, AWindowManagersFrameBecomesTheFormsFrame) {
+  NewForm(u"Rámeček", 200, 150, 340, 220);
+  auto* panel = Put<TPanel>(40, 30, 120, 50);
+  ShowForm();
+  const TPoint client = Form->ClientOrigin();
+  const int clientWidth = Form->ClientWidth(), clientHeight = Form->ClientHeight();
+  std::vector<unsigned long> ids = Display->WindowsNamed(TZvVirtualDisplay::TitlePattern("Rámeček"));
+  ASSERT_EQ(ids.size(), 1u);
+  // Left, right, top (the manager's title bar) and bottom.
+  ASSERT_EQ(Display->Program({"xprop", "-id", std::to_string(ids[0]), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                              "_NET_FRAME_EXTENTS", "2, 2, 28, 4"}),
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return Form->Left() == client.X - 2; }));
+  EXPECT_EQ(ZvWindowFrame(Form->Handle()), Rect(2, 28, 2, 4));
+  EXPECT_EQ(Form->BoundsRect(), Rect(client.X - 2, client.Y - 28, client.X + clientWidth + 2, client.Y + clientHeight + 4));
+  EXPECT_EQ(Form->ClientOrigin(), client);
+  EXPECT_EQ(Form->ClientWidth(), clientWidth);
+  EXPECT_EQ(Form->ClientHeight(), clientHeight);
+  // Moved by the user, the frame goes along; a click lands on the panel.
+  Display->Xdotool({"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern("Rámeček"), "windowmove",
+                    "500", "400"});
+  ASSERT_TRUE(PumpUntil([&] { return Form->ClientOrigin() == TPoint{500, 400}; }));
+  EXPECT_EQ(Form->Left(), 498);
+  EXPECT_EQ(Form->Top(), 372);
+  // The server draws the pointer into its frame buffer: away with it.
+  Display->Xdotool({"mousemove", "0", "0"});
+  EXPECT_EQ(DifferingFromPicture(), 0);
+  int downs = 0;
+  panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs += x == 7 && y == 5; };
+  ClickAt(panel, 7, 5);
+  EXPECT_EQ(downs, 1);
 }
 
 TEST_F(ScreenDisplayTest, AComboDropsDownBelowItselfAndEscapeClosesIt) {

@@ -70,7 +70,7 @@ TEST_F(ZclPictures, AnErasedUnderlineFailsTheCheck) {
   SwitchMode("custom");
   auto form = ButtonsForm();
   TZvPictureFonts fonts;
-  TZvCanvas image(form->Width(), form->Height(), clWhite);
+  TZvCanvas image(form->ClientWidth(), form->ClientHeight(), clWhite);
   ZvPaintControl(form.get(), image);
   const std::string reference = std::string(OLVAR_SOURCE_DIR) + "/tests/zcl_base/pictures/buttons-custom.png";
   const std::string out = std::string(OLVAR_BINARY_DIR) + "/pictures";

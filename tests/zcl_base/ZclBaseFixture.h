@@ -48,10 +48,10 @@ class ZclBaseTest : public ControlsTest {
   IRef<IZvKvorStyleManagerACe> Styles;
 };
 
-// A shown form of the size, freed with the test.
+// A shown form whose client area has the size, freed with the test.
 inline std::unique_ptr<TForm> ZclMakeForm(int W, int H, TColor AColor = clBtnFace) {
   auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, W, H);
+  form->SetClientSize(W, H);
   form->SetColor(AColor);
   form->Show();
   return form;

@@ -9,6 +9,7 @@
 #include "PictureFonts.h"
 #include "StyleModes.h"
 #include "VclGraphics.h"
+#include "ZvWindowFrame.h"
 #include "uHelperTBitMap.h"
 #include "uZCLDBGrid.h"
 #include "uZvInfoGridPanel.h"
@@ -50,7 +51,9 @@ class ZclDBGridPictures : public ZclBoxesTest {
     return ZvPictureMatches(AImage, "tests/zcl_dbgrid/pictures/" + AName + ".png");
   }
   ::testing::AssertionResult Matches(TWinControl* AControl, const std::string& AName) {
-    TZvCanvas image(AControl->Width(), AControl->Height(), clBlack);
+    // A form's picture is its client area, inside its frame.
+    const TRect frame = ZvWindowFrame(AControl->Handle());
+    TZvCanvas image(AControl->Width() - frame.Left - frame.Right, AControl->Height() - frame.Top - frame.Bottom, clBlack);
     ZvPaintControl(AControl, image);
     return Matches(image, AName);
   }

@@ -125,7 +125,7 @@ TEST_F(StatusBars, HookRegistrationsAreCounted) {
 
 TEST_F(StatusBars, ThePictureWithPanelsAndGrip) {
   TZvPictureFonts fonts;
-  form->SetBounds(0, 0, 260, 80);
+  form->SetClientSize(260, 80);
   form->SetColor(clWhite);
   ZvPump();
   ZvExpectPicture(form.get(), "status-bar");
@@ -215,7 +215,7 @@ TEST_F(ToolButtons, TheCaptionFollowsTheNameWhileDesigningOnly) {
 
 TEST_F(ToolButtons, ThePictureOfAToolBar) {
   TZvPictureFonts fonts;
-  form->SetBounds(0, 0, 200, 50);
+  form->SetClientSize(200, 50);
   form->SetColor(clWhite);
   bar->SetImageListName(u"TestTen");
   for (int i : {1, 4, 8}) Add()->SetImageIndex(i);

@@ -246,7 +246,7 @@ TEST_F(FileEdits, ThePicturesInTheThreeStyleModes) {
              {u"acl_EditFocusFrame", 0xC06000},
              {u"acl_EditFrameDisabled", 0xA0A0A0}},
             0x707070);
-  form->SetBounds(0, 0, 360, 110);
+  form->SetClientSize(360, 110);
   auto* file = Place<TZCLFilenameEdit>(10);
   file->SetText(u"/data/vypisy/leden.txt");
   auto* hot = Place<TZvDirectoryEdit>(40);

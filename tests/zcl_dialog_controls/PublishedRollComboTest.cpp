@@ -71,7 +71,7 @@ TEST_F(PublishedRollCombo, TheHookRegistrationIsCounted) {
 
 TEST_F(PublishedRollCombo, ThePicture) {
   TZvPictureFonts fonts;
-  form->SetBounds(0, 0, 150, 80);
+  form->SetClientSize(150, 80);
   form->SetColor(clBtnFace);
   other->SetTop(200);  // below the picture, holding the focus
   label->SetVisible(false);

@@ -177,7 +177,7 @@ TEST_F(RoundPanels, AFailingUpdateOnLeavingFocusesThePanelAndPassesOn) {
 
 TEST_F(RoundPanels, ThePictures) {
   TZvPictureFonts fonts;
-  form->SetBounds(0, 0, 210, 100);
+  form->SetClientSize(210, 100);
   auto* none = new TZvDBRoundPanel(form.get());
   none->SetLeft(10);
   none->SetTop(40);

@@ -24,7 +24,7 @@ class Splitters : public DialogControlsTest {
   // A 5-wide splitter right of a 40-wide panel aligned left (or a 5-high
   // one under a panel aligned top).
   TZvSplitter* Place(TAlign AAlign, TZCLSplitterColor AKind) {
-    form->SetBounds(0, 0, 120, 80);
+    form->SetClientSize(120, 80);
     auto* p = new TPanel(form.get());
     p->SetParent(form.get());
     p->SetBounds(0, 0, 40, 40);
@@ -121,7 +121,7 @@ TEST_F(Splitters, ThePictureOfTheFourKindsAndOneUnderTheMouse) {
   styles->Colors = {{u"acl_SplitterBackColor", 0xE2DCD8},      {u"acl_SplitterLineColor", 0xAEA39A},
                     {u"acl_SplitterLineColorOver", 0xB36F2F},  {u"acl_SplitterPaperBackColor", 0xF3F3F3},
                     {u"acl_SplitterPaperLineColor", 0xE0E0E0}, {u"acl_SplitterPaperLineColorOver", 0xB36F2F}};
-  form->SetBounds(0, 0, 200, 60);
+  form->SetClientSize(200, 60);
   form->SetColor(clWhite);
   TZCLSplitterColor kinds[] = {scDivider, scPaper, scColor, scInvisible, scDivider};
   for (int i = 0; i < 5; ++i) {

@@ -60,6 +60,7 @@ class ListsTest : public ControlsTest {
     uVisualEffectsInitialization();
     form = new TEditTestForm(nullptr);
     form->SetBounds(50, 50, 400, 300);
+    form->SetClientSize(400, 300);
     form->Show();
     table = new TEditTestTable(form);
     table->FieldDefs().Add(u"Checks", ftWideString, 20);

@@ -73,6 +73,7 @@ class NumDatePicturesTest : public NumDateTest {
   // A number edit with "12+3" typed into its open calculator, against the picture.
   void ExpectCalculator(const char* AReference) {
     form->SetBounds(50, 50, 200, 175);
+    form->SetClientSize(200, 175);
     auto e = std::make_unique<TZCLNumEdit>(form);
     e->SetBounds(10, 10, 121, 21);
     e->SetParent(form);
@@ -119,6 +120,7 @@ TEST_F(NumDatePicturesTest, AlignedTextsStandWhereTheirAlignmentPutsThem) {
   TZvPictureFonts fonts;
   Style(false);
   form->SetBounds(50, 50, 200, 100);
+  form->SetClientSize(200, 100);
   auto* number = new TZCLNumEdit(form);
   number->SetBounds(10, 10, 121, 21);
   number->SetParent(form);
@@ -153,6 +155,7 @@ TEST_F(NumDatePicturesTest, TimeAndDateEdits) {
   for (int styled = 0; styled < 2; ++styled) {
     Style(styled);
     form->SetBounds(50, 50, 200, 45);
+    form->SetClientSize(200, 45);
     auto* time = new TZCLTimeEdit(form);
     time->SetLeft(10);
     time->SetTop(10);
@@ -178,6 +181,7 @@ TEST_F(NumDatePicturesTest, CombinedDateTimeEdit) {
   for (int styled = 0; styled < 2; ++styled) {
     Style(styled);
     form->SetBounds(50, 50, 160, 45);
+    form->SetClientSize(160, 45);
     auto* both = new TZCLDateTimeEdit(form);
     both->SetLeft(10);
     both->SetTop(10);
@@ -197,6 +201,7 @@ TEST_F(NumDatePicturesTest, SpinButtons) {
   for (int styled = 0; styled < 2; ++styled) {
     Style(styled);
     form->SetBounds(50, 50, 100, 45);
+    form->SetClientSize(100, 45);
     auto* normal = new TVCLSpinButton(form);
     normal->SetBounds(10, 10, 17, 25);
     normal->SetParent(form);

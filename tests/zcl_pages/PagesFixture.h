@@ -86,6 +86,7 @@ class PagesTest : public ZclBaseTest {
     uZvPageControlInitialization();
     form = new TForm(nullptr);
     form->SetBounds(50, 50, 500, 360);
+    form->SetClientSize(500, 360);
     form->SetColor(clBtnFace);
     form->Show();
   }

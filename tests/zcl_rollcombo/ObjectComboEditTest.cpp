@@ -70,7 +70,7 @@ class ObjectComboTest : public BusObjFixture {
     };
     uZvObjectComboEditInitialization();
     form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 100);
+    form->SetClientSize(300, 100);
     edit = new TZvObjectComboEdit(form.get());
     edit->SetName(u"edFirm");
     edit->SetParent(form.get());

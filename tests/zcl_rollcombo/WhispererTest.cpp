@@ -275,6 +275,7 @@ class RollComboPicturesTest : public WhispererTest {
 
 TEST_F(RollComboPicturesTest, TheEditWithItsConnectedLabel) {
   form->SetBounds(50, 50, 280, 60);
+  form->SetClientSize(280, 60);
   for (auto& mode : modes.Modes()) {
     if (std::string(mode.Name) == "system") continue;
     mode.Switch();
@@ -290,6 +291,7 @@ TEST_F(RollComboPicturesTest, TheEditWithItsConnectedLabel) {
 
 TEST_F(RollComboPicturesTest, TheOpenListWithHeadersSecondRowsAndBoldMatches) {
   form->SetBounds(50, 50, 280, 380);
+  form->SetClientSize(280, 380);
   for (auto& mode : modes.Modes()) {
     if (std::string(mode.Name) == "system") continue;
     mode.Switch();
