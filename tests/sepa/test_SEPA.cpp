@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <map>
@@ -68,6 +69,21 @@ class SEPAFiles : public ::testing::Test {
     for (auto& f : ListDir(Dir))
       if (f.size() > 4 && f.substr(f.size() - 4) == ".XML") return Dir + f;
     return {};
+  }
+  // Each transaction of that file by its end-to-end reference; the file
+  // is removed.
+  std::map<std::string, std::string> Transactions() {
+    std::map<std::string, std::string> r;
+    const std::string file = XmlFile();
+    if (file.empty()) return r;
+    const std::string f = ReadMasked(file);
+    unlink(file.c_str());
+    for (size_t at = f.find("<CdtTrfTxInf>"); at != std::string::npos; at = f.find("<CdtTrfTxInf>", at + 1)) {
+      const std::string t = f.substr(at, f.find("</CdtTrfTxInf>", at) - at);
+      const size_t id = t.find("<EndToEndId>");
+      r[t.substr(id, t.find("</EndToEndId>") - id)] = t;
+    }
+    return r;
   }
 };
 
@@ -664,20 +680,6 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   kinds[9] = kinds[8];
   kinds[9].country = "SK";
   const int sequence[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 3, 4, 0, 5, 5, 0, 6, 6, 1, 0, 7, 0, 8, 8, 9, 8};
-  // Each transaction of the file by its end-to-end reference.
-  auto transactions = [&]() {
-    std::map<std::string, std::string> r;
-    const std::string file = XmlFile();
-    if (file.empty()) return r;
-    const std::string f = ReadMasked(file);
-    unlink(file.c_str());
-    for (size_t at = f.find("<CdtTrfTxInf>"); at != std::string::npos; at = f.find("<CdtTrfTxInf>", at + 1)) {
-      const std::string t = f.substr(at, f.find("</CdtTrfTxInf>", at) - at);
-      const size_t id = t.find("<EndToEndId>");
-      r[t.substr(id, t.find("</EndToEndId>") - id)] = t;
-    }
-    return r;
-  };
   for (const char* removeDiacritics : {"A", "N"}) {
     Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, U16(removeDiacritics)}});
     std::string rows;
@@ -689,10 +691,10 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
       r.vs = std::to_string(1000 + position);
       rows += Row(r);
       Send(Order(Row(r)));
-      for (auto& [id, t] : transactions()) alone[id] = t;
+      for (auto& [id, t] : Transactions()) alone[id] = t;
     }
     ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
-    const std::map<std::string, std::string> together = transactions();
+    const std::map<std::string, std::string> together = Transactions();
     EXPECT_EQ(together.size(), 21u);
     EXPECT_EQ(together, alone) << removeDiacritics;
     for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
@@ -716,6 +718,55 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   for (int k : {0, 7, 0, 4, 4, 0, 7}) rows += Row(kinds[size_t(k)]);
   EXPECT_EQ(outputs(rows), apart);
   EXPECT_GE(apart.size(), 3u);
+}
+
+// A creditor paid on several rows one after another has its part of each
+// transaction (agent, name, address, account) written once and copied:
+// a row that differs from the one before in any one of those texts has
+// its own part, as it has when sent alone, for banks that write the
+// creditor's agent, bank name and address each their own way.
+TEST_F(SEPAFiles, ARowDifferingFromTheRowBeforeInOneTextHasItsOwnCreditor) {
+  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    return s.replace(s.find(from), from.size(), to);
+  };
+  const RowSpec base = [] {
+    RowSpec r;
+    r.extra = "<TargetBankName>Deutsche Bank</TargetBankName>";
+    return r;
+  }();
+  // Each variant changes one text of the base row.
+  const std::vector<std::function<std::string(const RowSpec&)>> variants = {
+      [&](const RowSpec& r) { return Row(r); },
+      [&](const RowSpec& r) { return replaced(Row(r), "DEUTDEFF", "COBADEFF"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "DE89370400440532013000", "DE75512108001245126199"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Söhne Straße", "Söhne GmbH"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Hauptstraße 5", "Hauptstraße 7"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "<City>Berlin", "<City>Bonn"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "10115", "10117"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "<Country>DE", "<Country>AT"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Deutsche Bank", "Commerzbank"); },
+  };
+  const int sequence[] = {0, 0, 1, 0, 2, 2, 0, 3, 0, 4, 4, 0, 5, 0, 6, 0, 7, 7, 0, 8, 0, 8};
+  for (const TZvHBDBank bank : {hbbKB_CZ, hbbUniCredit_CZ, hbbRaiff_CZ})
+    for (const TZvHBDSEPAOrderFormat version : {hbsofPain2, hbsofPain3}) {
+      Settings({{HBDKey::Bank, IntToStr(bank)}, {HBDKey::SEPAOrderFormat, IntToStr(version)}});
+      std::string rows;
+      std::map<std::string, std::string> alone;
+      int position = 0;
+      for (int k : sequence) {
+        RowSpec r = base;
+        r.position = ++position;
+        r.vs = std::to_string(1000 + position);
+        const std::string row = variants[size_t(k)](r);
+        rows += row;
+        ASSERT_EQ(Send(Order(row)), 1) << Setting(HBDKey::ErrorMessage_NV);
+        for (auto& [id, t] : Transactions()) alone[id] = t;
+      }
+      ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+      const std::map<std::string, std::string> together = Transactions();
+      EXPECT_EQ(together.size(), std::size(sequence)) << bank << " " << version;
+      EXPECT_EQ(together, alone) << bank << " " << version;
+    }
 }
 
 // A UTF-8 file is written straight into its bytes, the debtor's part of

@@ -196,6 +196,8 @@ UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& A
   throw EAbort(u"Operation aborted");
 }
 
+struct TRow;
+
 // Everything one send reads once: settings and the order's header.
 struct TOrderFacts {
   explicit TOrderFacts(TZvParameters& AParams) : P(AParams) {}
@@ -230,10 +232,11 @@ struct TOrderWriter : TOrderFacts {
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
   // Parts of a payment block that depend on the order and a key only, as
-  // written for that key: the debtor's (no key) and the payment type (the
-  // service level).
+  // written for that key: the debtor's (no key), the payment type (the
+  // service level) and the method with the block's count of rows (the
+  // count).
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
-  TRepeated Debtor, PaymentType;
+  TRepeated Debtor, PaymentType, Method;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -251,6 +254,11 @@ struct TOrderWriter : TOrderFacts {
   // written.
   std::optional<TAddress> FLastKey;
   TAddress FLast;
+  // The creditor's part of a transaction (its agent, name, address and
+  // account) as last written, and a row it was written for; nullptr where
+  // the text keeps no bytes.
+  const TRow* CreditorRow = nullptr;
+  TBytes CreditorBytes;
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
@@ -520,12 +528,16 @@ StringView TrimmedText(StringView AText) {
 void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
-  w.Text(u"PmtMtd", u"TRF");
-  if (!w.V2) {
-    w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
-    w.Text(u"NbOfTxs", IntToStr(count));
-    w.Text(u"CtrlSum", ASum);
-  }
+  // The same for every block of as many rows (one, mostly).
+  const UnicodeString n = IntToStr(count);
+  w.Repeated(w.Method, n, [&] {
+    w.Text(u"PmtMtd", u"TRF");
+    if (!w.V2) {
+      w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
+      w.Text(u"NbOfTxs", n);
+    }
+  });
+  if (!w.V2) w.Text(u"CtrlSum", ASum);
   UnicodeString level = u"SEPA";
   if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
@@ -630,32 +642,10 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   return u;
 }
 
-// AAmount: the row's amount as written.
-void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount) {
+// The creditor's part of a transaction: its agent, name, address and
+// account.
+void Creditor(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
-  w.Open(u"CdtTrfTxInf");
-  w.Open(u"PmtId");
-  if (B == hbbUniCredit_CZ) {
-    const UnicodeString t = u"VS/" + ZvPadL(row.VS, 10, u'0') + u"KS/" + ZvPadL(row.KS, 4, u'0') + u"SS/" +
-                            ZvPadL(row.SS, 10, u'0');
-    w.Text(u"InstrId", t, sepaMaxId);
-    w.Text(u"EndToEndId", t, sepaMaxId);
-  } else if (B == hbbCreditSuisse_CH) {
-    w.Text(u"InstrId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
-    w.Text(u"EndToEndId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
-  } else {
-    const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
-    const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
-    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
-    w.Text(u"EndToEndId", id, sepaMaxId);
-  }
-  w.Close();
-
-  w.Open(u"Amt");
-  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
-  w.Close();
-
   const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
   if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
     UnicodeString code;
@@ -700,6 +690,52 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   }
   w.Close();
   w.Close();
+}
+
+// Whether two rows give the same creditor's part: the row's texts and kind
+// Creditor reads.
+bool SameCreditor(const TRow& a, const TRow& b) {
+  return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift, b.Swift) && SameTextBytes(a.Account, b.Account) &&
+         SameTextBytes(a.BankName, b.BankName) && SameTextBytes(a.Name, b.Name) &&
+         SameTextBytes(a.Country, b.Country) && SameTextBytes(a.Street, b.Street) &&
+         SameTextBytes(a.City, b.City) && SameTextBytes(a.PostCode, b.PostCode);
+}
+
+// AAmount: the row's amount as written.
+void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount) {
+  const TZvHBDBank B = w.B;
+  w.Open(u"CdtTrfTxInf");
+  w.Open(u"PmtId");
+  if (B == hbbUniCredit_CZ) {
+    const UnicodeString t = u"VS/" + ZvPadL(row.VS, 10, u'0') + u"KS/" + ZvPadL(row.KS, 4, u'0') + u"SS/" +
+                            ZvPadL(row.SS, 10, u'0');
+    w.Text(u"InstrId", t, sepaMaxId);
+    w.Text(u"EndToEndId", t, sepaMaxId);
+  } else if (B == hbbCreditSuisse_CH) {
+    w.Text(u"InstrId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
+    w.Text(u"EndToEndId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
+  } else {
+    const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
+    const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
+    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
+    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
+    w.Text(u"EndToEndId", id, sepaMaxId);
+  }
+  w.Close();
+
+  w.Open(u"Amt");
+  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
+  w.Close();
+
+  // An order pays one creditor on many rows one after another: its part
+  // is written once and then copied while the rows name the same.
+  if (w.CreditorRow && SameCreditor(*w.CreditorRow, row)) {
+    w.Out.PutBytes(w.CreditorBytes);
+  } else {
+    const size_t mark = w.Out.Mark();
+    Creditor(w, row);
+    w.CreditorRow = w.Out.BytesSince(mark, w.CreditorBytes) ? &row : nullptr;
+  }
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     w.Open(u"RgltryRptg");
