@@ -1,10 +1,12 @@
 // The pain.001 writer end to end through the driver's exports: order XML
 // in, files in the export folder out, each checked against its schema.
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -565,6 +567,7 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
   struct TRestore {
     ~TRestore() {
       CFxSEPADriverServices::SetRowBlock(0);
+      CFxSEPADriverServices::SetDrainBytes(0);
       HBDUseNamelessTempFiles(true);
     }
   } restore;
@@ -576,9 +579,11 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
   }
   const std::string order = Order(rows);
   const std::string name = Dir + "240531000.XML";
-  // What a send leaves: its result, the report and the folder's files.
-  auto send = [&](size_t block, bool taken, const char16_t* folder) {
+  // What a send leaves: its result, the report and the folder's files;
+  // drain: in what steps a file written in one pass goes out.
+  auto send = [&](size_t block, bool taken, const char16_t* folder, size_t drain = SIZE_MAX) {
     CFxSEPADriverServices::SetRowBlock(block);
+    CFxSEPADriverServices::SetDrainBytes(drain);
     Settings({{HBDKey::SEPAExportPath, folder ? UnicodeString(folder) : U16(Dir)}});
     if (taken) std::ofstream(name) << "mine";
     TCountingIdentifiers ids;
@@ -599,7 +604,61 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
                                           << (folder ? "missing" : "there"));
         const std::string single = send(1000, taken, folder);
         EXPECT_EQ(send(3, taken, folder), single);
+        // Out after every row, or after a few.
+        EXPECT_EQ(send(1000, taken, folder, 1), single);
+        EXPECT_EQ(send(1000, taken, folder, 3000), single);
       }
+  }
+}
+
+// A file that goes out as it is made and fails on the way (the disk will
+// take no more) is reported as the same file kept whole until it is
+// published, and leaves nothing; one that the disk takes is the same file.
+TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
+  struct TRestore {
+    rlimit Limit{};
+    void (*Signal)(int) = nullptr;
+    TRestore() {
+      getrlimit(RLIMIT_FSIZE, &Limit);
+      // Past the limit a write fails with EFBIG instead of ending the program.
+      Signal = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~TRestore() {
+      setrlimit(RLIMIT_FSIZE, &Limit);
+      signal(SIGXFSZ, Signal);
+      CFxSEPADriverServices::SetDrainBytes(0);
+    }
+  } restore;
+  std::string rows;
+  for (int i = 1; i <= 40; ++i) {
+    RowSpec r;
+    r.position = i;
+    r.vs = std::to_string(i);
+    rows += Row(r);
+  }
+  Settings({});
+  auto send = [&](size_t drain, rlim_t limit) {
+    CFxSEPADriverServices::SetDrainBytes(drain);
+    rlimit l = restore.Limit;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+    const int32_t ok = Send(Order(rows));
+    setrlimit(RLIMIT_FSIZE, &restore.Limit);
+    std::string out = std::to_string(ok) + " " + Setting(HBDKey::Result_State) + " " +
+                      Setting(HBDKey::ErrorMessage_NV) + " |";
+    for (auto& f : ListDir(Dir)) {
+      out += " " + f + "=" + ReadMasked(Dir + f);
+      unlink((Dir + f).c_str());
+    }
+    return out;
+  };
+  for (rlim_t limit : {rlim_t(10000), rlim_t(30000), restore.Limit.rlim_cur}) {
+    SCOPED_TRACE(limit);
+    const std::string whole = send(SIZE_MAX, limit);
+    for (size_t drain : {size_t(1), size_t(4096), size_t(20000)}) EXPECT_EQ(send(drain, limit), whole) << drain;
+    if (limit != restore.Limit.rlim_cur) {
+      EXPECT_NE(whole.find("nelze zapsat"), std::string::npos) << whole;
+    }
   }
 }
 

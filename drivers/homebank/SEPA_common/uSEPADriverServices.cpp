@@ -841,6 +841,7 @@ void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
     }
     Transaction(w, ARows[i], amount);
     if (AOwnBlocks) w.Close();
+    w.Out.Drain();
   }
 }
 
@@ -985,10 +986,15 @@ std::function<UnicodeString()>& IdentifierSource() {
 // About a megabyte of text a block: enough to be worth a thread's start.
 constexpr size_t kDefaultRowBlock = 512;
 std::atomic<size_t> gRowBlock{kDefaultRowBlock};
+// A large file written in one pass goes out in steps of so many bytes, a
+// step's room staying in the processor's caches.
+constexpr size_t kDrainBytes = size_t(256) << 10;
+std::atomic<size_t> gDrainBytes{0};  // 0: kDrainBytes for a large file
 }  // namespace
 
 size_t CFxSEPADriverServices::RowBlock() { return gRowBlock.load(std::memory_order_relaxed); }
 void CFxSEPADriverServices::SetRowBlock(size_t ARows) { gRowBlock = ARows == 0 ? kDefaultRowBlock : ARows; }
+void CFxSEPADriverServices::SetDrainBytes(size_t ABytes) { gDrainBytes = ABytes; }
 
 UnicodeString CFxSEPADriverServices::NewIdentifier() {
   const auto& source = IdentifierSource();
@@ -1380,7 +1386,24 @@ void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {
   if (FAhead->Pieces() == 0) FAhead.reset();
 }
 
-void TZvSEPAOrderText::DropFileAhead() { FAhead.reset(); }
+void TZvSEPAOrderText::StreamFileAhead(const UnicodeString& AFileName, size_t ADrainBytes) {
+  BeginFileAhead(AFileName);
+  if (FUtf8 && FAhead) FDrainBytes = std::max<size_t>(ADrainBytes, 1);
+}
+
+void TZvSEPAOrderText::DrainNow() {
+  // Once the file ahead has failed the bytes stay here: the publishing
+  // reports that failure.
+  if (!FAhead || FAhead->Pieces() == 0) return;
+  FAhead->AppendOnly(FUtf8->Data(), FUtf8->Size());
+  FUtf8->Restart();
+  FPieces.emplace_back();
+}
+
+void TZvSEPAOrderText::DropFileAhead() {
+  FAhead.reset();
+  FDrainBytes = 0;
+}
 
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                              TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
@@ -1452,8 +1475,17 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
   w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
   w.GroupHeader(count, sum);
-  // A row takes about a kilobyte in the file.
-  w.Out.Reserve(4096 + static_cast<size_t>(count) * 1536);
+  // A row takes about a kilobyte in the file. A large file written in one
+  // pass goes out a step at a time as it is made, written while its bytes
+  // are fresh, into the same room each time; in blocks, each is its own.
+  const size_t estimate = 4096 + static_cast<size_t>(count) * 1536;
+  const size_t drain = gDrainBytes.load(std::memory_order_relaxed);
+  if (parts.size() < 2 && (drain ? drain != SIZE_MAX : estimate >= 4 * kDrainBytes)) {
+    w.Out.StreamFileAhead(fullName, drain ? drain : kDrainBytes);
+    w.Out.Reserve(std::min(estimate, (drain ? drain : kDrainBytes) + (size_t(64) << 10)));
+  } else {
+    w.Out.Reserve(estimate);
+  }
   const bool allInOne = w.AllInOne();
   // Identifiers of a source go to the rows in their order, whichever thread
   // writes a row.
