@@ -419,7 +419,14 @@ struct TRow {
   int32_t Position = 0;
   UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS;
   const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
-  UnicodeString Name, Street, City, Country, PostCode;
+  // The creditor's name and address: its own, or those of an earlier row
+  // of the same part (which stays in place) paying the same creditor.
+  struct TCreditor {
+    UnicodeString Name, Street, City, Country, PostCode;
+  };
+  TCreditor OwnCreditor;
+  const TRow* CreditorHolder = nullptr;
+  const TCreditor& Creditor() const { return CreditorHolder ? CreditorHolder->OwnCreditor : OwnCreditor; }
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
   bool SEPA = false;
@@ -469,17 +476,14 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     if (b && ASource->HasTargetCompany && SameTextBytes(ASource->TargetCompanyName, r.TargetCompanyName) &&
         SameTextBytes(b->Street, a.Street) && SameTextBytes(b->City, a.City) &&
         SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
-      row.Name = APrev->Name;
-      row.Street = APrev->Street;
-      row.City = APrev->City;
-      row.Country = APrev->Country;
-      row.PostCode = APrev->PostCode;
+      row.CreditorHolder = APrev->CreditorHolder ? APrev->CreditorHolder : APrev;
     } else {
-      row.Name = Trim(w.C(r.TargetCompanyName));
-      row.Street = Trim(w.C(a.Street));
-      row.City = Trim(w.C(a.City));
-      row.Country = Trim(w.C(a.Country));
-      row.PostCode = NoBlanks(a.PostCode);
+      TRow::TCreditor& c = row.OwnCreditor;
+      c.Name = Trim(w.C(r.TargetCompanyName));
+      c.Street = Trim(w.C(a.Street));
+      c.City = Trim(w.C(a.City));
+      c.Country = Trim(w.C(a.Country));
+      c.PostCode = NoBlanks(a.PostCode);
     }
   }
   if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
@@ -669,11 +673,12 @@ void Creditor(TOrderWriter& w, const TRow& row) {
     w.Close();
   }
 
+  const TRow::TCreditor& c = row.Creditor();
   w.Open(u"Cdtr");
-  w.OptText(u"Nm", row.Name, sepaMaxName);
-  if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
-                          row.Street, row.City, row.PostCode));
+  w.OptText(u"Nm", c.Name, sepaMaxName);
+  if (w.HasAddress(c.Country, c.Street, c.City))
+    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(c.Country, w.SubstCountries, w.LocalCountry),
+                          c.Street, c.City, c.PostCode));
   w.Close();
 
   w.Open(u"CdtrAcct");
@@ -695,10 +700,12 @@ void Creditor(TOrderWriter& w, const TRow& row) {
 // Whether two rows give the same creditor's part: the row's texts and kind
 // Creditor reads.
 bool SameCreditor(const TRow& a, const TRow& b) {
+  const TRow::TCreditor &x = a.Creditor(), &y = b.Creditor();
   return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift, b.Swift) && SameTextBytes(a.Account, b.Account) &&
-         SameTextBytes(a.BankName, b.BankName) && SameTextBytes(a.Name, b.Name) &&
-         SameTextBytes(a.Country, b.Country) && SameTextBytes(a.Street, b.Street) &&
-         SameTextBytes(a.City, b.City) && SameTextBytes(a.PostCode, b.PostCode);
+         SameTextBytes(a.BankName, b.BankName) &&
+         (&x == &y || (SameTextBytes(x.Name, y.Name) && SameTextBytes(x.Country, y.Country) &&
+                       SameTextBytes(x.Street, y.Street) && SameTextBytes(x.City, y.City) &&
+                       SameTextBytes(x.PostCode, y.PostCode)));
 }
 
 // AAmount: the row's amount as written.
@@ -786,6 +793,9 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
                                     citiLocal || ibanPassed ? nullptr : &row.Account,
                                     agentBIC && !bicPassed ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
+    // A row may hold the creditor's texts of the rows after it: the rows
+    // stay where they are.
+    ZRL_ASSERT(ARows.size() < ARows.capacity());
     ARows.push_back(std::move(row));
     last = &source;
     lastIBANChecked = !citiLocal;
