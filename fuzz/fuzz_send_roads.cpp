@@ -2,7 +2,9 @@
 // road a large order may take, against the plain one (the rows read in one
 // pass, the pain.001 text written in one block on this thread): the rows
 // read in parts of one or two rows on several threads, the payments
-// written in blocks of one, two or three rows on several threads. Each road
+// written in blocks of one, two or three rows on several threads, the
+// text written in one pass going out to its file as it is made, after every
+// row or every few hundred bytes. Each road
 // writes into the same emptied folder and must answer as the plain road
 // did: the same result, the same message, the same files with the same
 // bytes (the creation time of a pain.001 message aside, which a clock tick
@@ -48,9 +50,10 @@ std::string Masked(std::string AText) {
 }
 
 TSent Send(TZvMultiCashDriver& ADriver, TMemoryStream& ABlob, const std::string& ADir, const uint8_t* AOrder,
-           size_t ASize, size_t ARowBlock, size_t APartRows) {
+           size_t ASize, size_t ARowBlock, size_t APartRows, size_t ADrainBytes) {
   FuzzEmptyDir(ADir);
   CFxSEPADriverServices::SetRowBlock(ARowBlock);
+  CFxSEPADriverServices::SetDrainBytes(ADrainBytes);
   TZvHBDPaymentOrder::SetPartRows(APartRows);
   TSent r;
   CFxHBDExports::InitDriverProperties(&ADriver, ABlob.Memory(), int32_t(ABlob.Size()));
@@ -62,6 +65,7 @@ TSent Send(TZvMultiCashDriver& ADriver, TMemoryStream& ABlob, const std::string&
     r.Files[e.path().filename().string()] = Masked(std::string(std::istreambuf_iterator<char>(f), {}));
   }
   CFxSEPADriverServices::SetRowBlock(0);
+  CFxSEPADriverServices::SetDrainBytes(0);
   TZvHBDPaymentOrder::SetPartRows(0);
   return r;
 }
@@ -87,17 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Identifiers the roads can share: every road numbers its messages alike.
   int next = 0;
   CFxSEPADriverServices::SetIdentifierSource([&next] { return u"ID" + IntToStr(++next); });
-  const TSent plain = Send(*driver, blob, dir, data + 1, size - 1, 0, SIZE_MAX);
+  const TSent plain = Send(*driver, blob, dir, data + 1, size - 1, 0, SIZE_MAX, SIZE_MAX);
   const struct {
     const char* Name;
-    size_t RowBlock, PartRows;
-  } roads[] = {{"rows in parts of one", 0, 1},
-               {"rows in parts of two, payments in blocks of one", 1, 2},
-               {"payments in blocks of two", 2, SIZE_MAX},
-               {"rows in parts of one, payments in blocks of three", 3, 1}};
+    size_t RowBlock, PartRows, DrainBytes;
+  } roads[] = {{"rows in parts of one", 0, 1, 0},
+               {"rows in parts of two, payments in blocks of one", 1, 2, 0},
+               {"payments in blocks of two", 2, SIZE_MAX, 0},
+               {"rows in parts of one, payments in blocks of three", 3, 1, 0},
+               {"the file out after every row", 0, SIZE_MAX, 1},
+               {"rows in parts of two, the file out every 700 bytes", 0, 2, 700}};
   for (const auto& road : roads) {
     next = 0;
-    const TSent other = Send(*driver, blob, dir, data + 1, size - 1, road.RowBlock, road.PartRows);
+    const TSent other =
+        Send(*driver, blob, dir, data + 1, size - 1, road.RowBlock, road.PartRows, road.DrainBytes);
     if (!(other == plain)) Differs(road.Name, plain, other);
   }
   CFxSEPADriverServices::SetIdentifierSource({});

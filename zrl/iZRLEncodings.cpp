@@ -122,8 +122,18 @@ UnicodeString DecomposedWithoutMarks(StringView s) {
 constexpr Char kLatinEnd = 0x250;
 struct TLatinTable {
   UnicodeString Text[kLatinEnd];
+  // Each letter's one character where every letter's text is one (they
+  // are), so that a text of them is mapped in place; 0 where not.
+  Char Single[kLatinEnd] = {};
+  bool AllSingle = true;
   TLatinTable() {
-    for (Char c = 0x80; c < kLatinEnd; ++c) Text[c] = DecomposedWithoutMarks(StringView(&c, 1));
+    for (Char c = 0x80; c < kLatinEnd; ++c) {
+      Text[c] = DecomposedWithoutMarks(StringView(&c, 1));
+      if (Text[c].size() == 1)
+        Single[c] = Text[c][0];
+      else
+        AllSingle = false;
+    }
   }
 };
 }  // namespace
@@ -133,6 +143,12 @@ UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
   if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
   if (!std::all_of(s.begin(), s.end(), [](Char c) { return c < kLatinEnd; })) return DecomposedWithoutMarks(s);
   static const TLatinTable latin;
+  if (latin.AllSingle) {
+    UnicodeString out(s);
+    for (Char& c : out)
+      if (c >= 0x80) c = latin.Single[c];
+    return out;
+  }
   UnicodeString out;
   out.reserve(s.size());
   for (Char c : s) {

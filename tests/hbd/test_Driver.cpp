@@ -1,9 +1,11 @@
 // The export bodies over a test driver: buffer rules, settings blob, the
 // send and receive flows and their reporting.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <csignal>
 #include <limits>
 
 #include "FileSupport.h"
@@ -217,6 +219,62 @@ TEST_F(HBDDriver, FileWrittenAheadIsPublishedOrLeavesNothing) {
   EXPECT_EQ(ReadText(Dir + "e.SKI"), "theirs");
   EXPECT_FALSE(Exists(Dir + "d.SKI"));
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"c.SKI", "e.SKI"}));
+}
+
+// Pieces only the file written ahead holds (their places in the content
+// empty) are published with the rest wherever the file goes: under its
+// name, over a file the user agreed to replace, or through a named
+// temporary file where nameless ones cannot be named; lost pieces are a
+// failure, never a shorter file.
+TEST_F(HBDDriver, PiecesOnlyTheFileAheadHoldsArePublishedOrFail) {
+  const std::vector<TBytes> pieces = {TBytes{'a', 'b'}, TBytes{}, TBytes{}, TBytes{'e'}};
+  auto ahead = [&](const std::string& name) {
+    auto a = std::make_unique<THBDFileAhead>(U16(Dir + name));
+    a->Append(pieces[0]);
+    a->AppendOnly(reinterpret_cast<const uint8_t*>("cc"), 2);
+    a->AppendOnly(reinterpret_cast<const uint8_t*>("d"), 1);
+    return a;
+  };
+  HBDPublishFile(U16(Dir + "a.SKI"), pieces, false, ahead("a.SKI").get());
+  EXPECT_EQ(ReadText(Dir + "a.SKI"), "abccde");
+  {
+    auto a = ahead("b.SKI");
+    WriteText(Dir + "b.SKI", "theirs");
+    EXPECT_THROW(HBDPublishFile(U16(Dir + "b.SKI"), pieces, false, a.get()), EZvHBDFileExists);
+    EXPECT_EQ(ReadText(Dir + "b.SKI"), "theirs");
+    HBDPublishFile(U16(Dir + "b.SKI"), pieces, true, a.get());
+    EXPECT_EQ(ReadText(Dir + "b.SKI"), "abccde") << "replaced, as the user agreed";
+  }
+  {
+    auto a = ahead("c.SKI");
+    struct TRestore {
+      ~TRestore() { HBDUseNamelessTempFiles(true); }
+    } restore;
+    HBDUseNamelessTempFiles(false);
+    HBDPublishFile(U16(Dir + "c.SKI"), pieces, false, a.get());
+  }
+  EXPECT_EQ(ReadText(Dir + "c.SKI"), "abccde");
+  {
+    // A piece the disk did not take.
+    THBDFileAhead a(U16(Dir + "d.SKI"));
+    a.Append(pieces[0]);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 3;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    a.AppendOnly(reinterpret_cast<const uint8_t*>("cc"), 2);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    try {
+      HBDPublishFile(U16(Dir + "d.SKI"), pieces, false, &a);
+      ADD_FAILURE() << "published without its lost piece";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(S8(e.Message()), "Soubor " + Dir + "d.SKI nelze zapsat: " + S8(HBDSystemErrorText(EFBIG)));
+    }
+  }
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.SKI", "b.SKI", "c.SKI"}));
 }
 
 TEST_F(HBDDriver, WriteFailuresSayWhy) {

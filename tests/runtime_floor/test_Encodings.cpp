@@ -208,6 +208,13 @@ TEST(Encodings, RemoveDiacritics) {
   EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Ǻÿ ǅ")), "Ay ǅ");
   EXPECT_EQ(S8(ZRLEncoding::RemoveDiacritics(u"Ḱe\u0301 Ǻ")), "Ke A");
   EXPECT_EQ(ZRLEncoding::RemoveDiacritics(u""), u"");
+  // Each Latin letter as a text of Latin letters gives what it gives in a
+  // text that is decomposed whole (U+0250 takes a text that way).
+  for (Char c = 0x80; c < 0x250; ++c) {
+    const UnicodeString alone(2, c);
+    EXPECT_EQ(ZRLEncoding::RemoveDiacritics(alone) + u"\u0250", ZRLEncoding::RemoveDiacritics(alone + u"\u0250"))
+        << int(c);
+  }
 }
 
 TEST(Encodings, HelperOnTheEncodingClass) {

@@ -1,11 +1,14 @@
 // The pain.001 writer end to end through the driver's exports: order XML
 // in, files in the export folder out, each checked against its schema.
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <map>
@@ -68,6 +71,21 @@ class SEPAFiles : public ::testing::Test {
     for (auto& f : ListDir(Dir))
       if (f.size() > 4 && f.substr(f.size() - 4) == ".XML") return Dir + f;
     return {};
+  }
+  // Each transaction of that file by its end-to-end reference; the file
+  // is removed.
+  std::map<std::string, std::string> Transactions() {
+    std::map<std::string, std::string> r;
+    const std::string file = XmlFile();
+    if (file.empty()) return r;
+    const std::string f = ReadMasked(file);
+    unlink(file.c_str());
+    for (size_t at = f.find("<CdtTrfTxInf>"); at != std::string::npos; at = f.find("<CdtTrfTxInf>", at + 1)) {
+      const std::string t = f.substr(at, f.find("</CdtTrfTxInf>", at) - at);
+      const size_t id = t.find("<EndToEndId>");
+      r[t.substr(id, t.find("</EndToEndId>") - id)] = t;
+    }
+    return r;
   }
 };
 
@@ -549,6 +567,7 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
   struct TRestore {
     ~TRestore() {
       CFxSEPADriverServices::SetRowBlock(0);
+      CFxSEPADriverServices::SetDrainBytes(0);
       HBDUseNamelessTempFiles(true);
     }
   } restore;
@@ -560,9 +579,11 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
   }
   const std::string order = Order(rows);
   const std::string name = Dir + "240531000.XML";
-  // What a send leaves: its result, the report and the folder's files.
-  auto send = [&](size_t block, bool taken, const char16_t* folder) {
+  // What a send leaves: its result, the report and the folder's files;
+  // drain: in what steps a file written in one pass goes out.
+  auto send = [&](size_t block, bool taken, const char16_t* folder, size_t drain = SIZE_MAX) {
     CFxSEPADriverServices::SetRowBlock(block);
+    CFxSEPADriverServices::SetDrainBytes(drain);
     Settings({{HBDKey::SEPAExportPath, folder ? UnicodeString(folder) : U16(Dir)}});
     if (taken) std::ofstream(name) << "mine";
     TCountingIdentifiers ids;
@@ -583,7 +604,61 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
                                           << (folder ? "missing" : "there"));
         const std::string single = send(1000, taken, folder);
         EXPECT_EQ(send(3, taken, folder), single);
+        // Out after every row, or after a few.
+        EXPECT_EQ(send(1000, taken, folder, 1), single);
+        EXPECT_EQ(send(1000, taken, folder, 3000), single);
       }
+  }
+}
+
+// A file that goes out as it is made and fails on the way (the disk will
+// take no more) is reported as the same file kept whole until it is
+// published, and leaves nothing; one that the disk takes is the same file.
+TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
+  struct TRestore {
+    rlimit Limit{};
+    void (*Signal)(int) = nullptr;
+    TRestore() {
+      getrlimit(RLIMIT_FSIZE, &Limit);
+      // Past the limit a write fails with EFBIG instead of ending the program.
+      Signal = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~TRestore() {
+      setrlimit(RLIMIT_FSIZE, &Limit);
+      signal(SIGXFSZ, Signal);
+      CFxSEPADriverServices::SetDrainBytes(0);
+    }
+  } restore;
+  std::string rows;
+  for (int i = 1; i <= 40; ++i) {
+    RowSpec r;
+    r.position = i;
+    r.vs = std::to_string(i);
+    rows += Row(r);
+  }
+  Settings({});
+  auto send = [&](size_t drain, rlim_t limit) {
+    CFxSEPADriverServices::SetDrainBytes(drain);
+    rlimit l = restore.Limit;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+    const int32_t ok = Send(Order(rows));
+    setrlimit(RLIMIT_FSIZE, &restore.Limit);
+    std::string out = std::to_string(ok) + " " + Setting(HBDKey::Result_State) + " " +
+                      Setting(HBDKey::ErrorMessage_NV) + " |";
+    for (auto& f : ListDir(Dir)) {
+      out += " " + f + "=" + ReadMasked(Dir + f);
+      unlink((Dir + f).c_str());
+    }
+    return out;
+  };
+  for (rlim_t limit : {rlim_t(10000), rlim_t(30000), restore.Limit.rlim_cur}) {
+    SCOPED_TRACE(limit);
+    const std::string whole = send(SIZE_MAX, limit);
+    for (size_t drain : {size_t(1), size_t(4096), size_t(20000)}) EXPECT_EQ(send(drain, limit), whole) << drain;
+    if (limit != restore.Limit.rlim_cur) {
+      EXPECT_NE(whole.find("nelze zapsat"), std::string::npos) << whole;
+    }
   }
 }
 
@@ -664,20 +739,6 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   kinds[9] = kinds[8];
   kinds[9].country = "SK";
   const int sequence[] = {0, 0, 1, 1, 0, 2, 2, 3, 0, 3, 4, 0, 5, 5, 0, 6, 6, 1, 0, 7, 0, 8, 8, 9, 8};
-  // Each transaction of the file by its end-to-end reference.
-  auto transactions = [&]() {
-    std::map<std::string, std::string> r;
-    const std::string file = XmlFile();
-    if (file.empty()) return r;
-    const std::string f = ReadMasked(file);
-    unlink(file.c_str());
-    for (size_t at = f.find("<CdtTrfTxInf>"); at != std::string::npos; at = f.find("<CdtTrfTxInf>", at + 1)) {
-      const std::string t = f.substr(at, f.find("</CdtTrfTxInf>", at) - at);
-      const size_t id = t.find("<EndToEndId>");
-      r[t.substr(id, t.find("</EndToEndId>") - id)] = t;
-    }
-    return r;
-  };
   for (const char* removeDiacritics : {"A", "N"}) {
     Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, U16(removeDiacritics)}});
     std::string rows;
@@ -689,10 +750,10 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
       r.vs = std::to_string(1000 + position);
       rows += Row(r);
       Send(Order(Row(r)));
-      for (auto& [id, t] : transactions()) alone[id] = t;
+      for (auto& [id, t] : Transactions()) alone[id] = t;
     }
     ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
-    const std::map<std::string, std::string> together = transactions();
+    const std::map<std::string, std::string> together = Transactions();
     EXPECT_EQ(together.size(), 21u);
     EXPECT_EQ(together, alone) << removeDiacritics;
     for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
@@ -716,6 +777,55 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   for (int k : {0, 7, 0, 4, 4, 0, 7}) rows += Row(kinds[size_t(k)]);
   EXPECT_EQ(outputs(rows), apart);
   EXPECT_GE(apart.size(), 3u);
+}
+
+// A creditor paid on several rows one after another has its part of each
+// transaction (agent, name, address, account) written once and copied:
+// a row that differs from the one before in any one of those texts has
+// its own part, as it has when sent alone, for banks that write the
+// creditor's agent, bank name and address each their own way.
+TEST_F(SEPAFiles, ARowDifferingFromTheRowBeforeInOneTextHasItsOwnCreditor) {
+  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    return s.replace(s.find(from), from.size(), to);
+  };
+  const RowSpec base = [] {
+    RowSpec r;
+    r.extra = "<TargetBankName>Deutsche Bank</TargetBankName>";
+    return r;
+  }();
+  // Each variant changes one text of the base row.
+  const std::vector<std::function<std::string(const RowSpec&)>> variants = {
+      [&](const RowSpec& r) { return Row(r); },
+      [&](const RowSpec& r) { return replaced(Row(r), "DEUTDEFF", "COBADEFF"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "DE89370400440532013000", "DE75512108001245126199"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Söhne Straße", "Söhne GmbH"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Hauptstraße 5", "Hauptstraße 7"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "<City>Berlin", "<City>Bonn"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "10115", "10117"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "<Country>DE", "<Country>AT"); },
+      [&](const RowSpec& r) { return replaced(Row(r), "Deutsche Bank", "Commerzbank"); },
+  };
+  const int sequence[] = {0, 0, 1, 0, 2, 2, 0, 3, 0, 4, 4, 0, 5, 0, 6, 0, 7, 7, 0, 8, 0, 8};
+  for (const TZvHBDBank bank : {hbbKB_CZ, hbbUniCredit_CZ, hbbRaiff_CZ})
+    for (const TZvHBDSEPAOrderFormat version : {hbsofPain2, hbsofPain3}) {
+      Settings({{HBDKey::Bank, IntToStr(bank)}, {HBDKey::SEPAOrderFormat, IntToStr(version)}});
+      std::string rows;
+      std::map<std::string, std::string> alone;
+      int position = 0;
+      for (int k : sequence) {
+        RowSpec r = base;
+        r.position = ++position;
+        r.vs = std::to_string(1000 + position);
+        const std::string row = variants[size_t(k)](r);
+        rows += row;
+        ASSERT_EQ(Send(Order(row)), 1) << Setting(HBDKey::ErrorMessage_NV);
+        for (auto& [id, t] : Transactions()) alone[id] = t;
+      }
+      ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+      const std::map<std::string, std::string> together = Transactions();
+      EXPECT_EQ(together.size(), std::size(sequence)) << bank << " " << version;
+      EXPECT_EQ(together, alone) << bank << " " << version;
+    }
 }
 
 // A UTF-8 file is written straight into its bytes, the debtor's part of

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "Classes.h"
 #include "WholeFile.h"
@@ -41,6 +43,21 @@ void Fill(int AFd, std::span<const TBytes> APieces, size_t AFrom, const UnicodeS
   for (size_t i = AFrom; i < APieces.size(); ++i) HBDWriteAll(AFd, APieces[i].data(), APieces[i].size(), AFileName);
   if (::fsync(AFd) != 0 && errno != EINVAL)
     throw EWriteError(Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(errno)}));
+}
+
+// Copies the first ACount bytes of the file AFrom into AFd after what it
+// holds.
+void CopyAhead(int AFrom, size_t ACount, int AFd, const UnicodeString& AFileName) {
+  std::vector<uint8_t> buffer(std::min(ACount, size_t(256) << 10));
+  for (size_t at = 0; at < ACount;) {
+    const ssize_t got = ::pread(AFrom, buffer.data(), std::min(buffer.size(), ACount - at), off_t(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+      throw EWriteError(
+          Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(got < 0 ? errno : EIO)}));
+    HBDWriteAll(AFd, buffer.data(), size_t(got), AFileName);
+    at += size_t(got);
+  }
 }
 
 struct TFd {
@@ -131,7 +148,9 @@ THBDFileAhead::THBDFileAhead(const UnicodeString& AFileName) {
   FFolder = FolderOf(target);
   // A file that is there already is replaced, if at all, the named way.
   if (::access(target.c_str(), F_OK) == 0) return;
-  FFd = ::open(FFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  // Readable too: where the publishing cannot give it its name, the bytes
+  // it alone holds are copied from it.
+  FFd = ::open(FFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
 }
 
 THBDFileAhead::~THBDFileAhead() { SetAside(); }
@@ -141,21 +160,33 @@ void THBDFileAhead::SetAside() {
   FFd = -1;
 }
 
-void THBDFileAhead::Append(const TBytes& APiece) {
-  if (FFd < 0) return;
-  const uint8_t* p = APiece.data();
-  for (size_t n = APiece.size(); n > 0;) {
+bool THBDFileAhead::Write(const uint8_t* ABytes, size_t ACount) {
+  if (FFd < 0) return false;
+  const uint8_t* p = ABytes;
+  for (size_t n = ACount; n > 0;) {
     const ssize_t put = ::write(FFd, p, n);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return SetAside();
+    if (put <= 0) {
+      FError = put < 0 ? errno : ENOSPC;
+      SetAside();
+      return false;
+    }
     p += put;
     n -= size_t(put);
   }
   // The disk starts taking the piece now, so that the sync of the whole
   // file at its publishing has less left to wait for.
-  ::sync_file_range(FFd, off_t(FSize), off_t(APiece.size()), SYNC_FILE_RANGE_WRITE);
-  FSize += APiece.size();
+  ::sync_file_range(FFd, off_t(FSize), off_t(ACount), SYNC_FILE_RANGE_WRITE);
+  FSize += ACount;
   ++FPieces;
+  return true;
+}
+
+void THBDFileAhead::Append(const TBytes& APiece) { Write(APiece.data(), APiece.size()); }
+
+void THBDFileAhead::AppendOnly(const uint8_t* ABytes, size_t ACount) {
+  FHoldsOnly = true;
+  Write(ABytes, ACount);
 }
 
 void HBDPublishFile(const UnicodeString& AFileName, const TBytes& ABytes, bool AReplace) {
@@ -167,19 +198,48 @@ void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APie
   const std::string target = StringToUTF8(AFileName);
   const std::string folder = FolderOf(target);
   HBDRemoveStaleTempFiles(folder);
+  // Pieces the file written ahead alone holds: lost where it failed, and
+  // copied from it into any other file made here.
+  const bool aheadOnly = AAhead && AAhead->FHoldsOnly;
+  if (aheadOnly && AAhead->FFd < 0)
+    throw EWriteError(Format(u"Soubor %s nelze zapsat: %s", {AFileName, HBDSystemErrorText(AAhead->FError)}));
+  auto fillAll = [&](int AFd) {
+    size_t from = 0;
+    if (aheadOnly) {
+      CopyAhead(AAhead->FFd, AAhead->FSize, AFd, AFileName);
+      from = AAhead->FPieces;
+    }
+    Fill(AFd, APieces, from, AFileName);
+  };
 
   if (!AReplace && gNameless.load()) {
     // A nameless file gets its name only when it is whole; a run killed
     // before leaves nothing behind.
     TFd f;
     size_t from = 0;
-    if (AAhead && AAhead->Pieces() > 0 && AAhead->FFolder == folder) {
+    if (AAhead && AAhead->Pieces() > 0 && AAhead->FFolder == folder && !aheadOnly) {
       std::swap(f.Fd, AAhead->FFd);
       from = AAhead->FPieces;
+    } else if (aheadOnly) {
+      // Kept by the file ahead until it has its name, so that any other
+      // file made here can still copy from it.
+      ::lseek(AAhead->FFd, 0, SEEK_END);
     } else {
       f.Fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     }
-    if (f.Fd >= 0) {
+    if (aheadOnly) {
+      Fill(AAhead->FFd, APieces, AAhead->FPieces, AFileName);
+      // The whole content is in it now.
+      for (size_t i = AAhead->FPieces; i < APieces.size(); ++i) AAhead->FSize += APieces[i].size();
+      AAhead->FPieces = APieces.size();
+      const std::string self = "/proc/self/fd/" + std::to_string(AAhead->FFd);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        SyncFolder(folder);
+        return;
+      }
+      if (errno == EEXIST) throw EZvHBDFileExists(Format(u"Soubor %s existuje.", {AFileName}));
+      if (errno != ENOENT && errno != EXDEV && errno != EPERM && errno != ENOTSUP) CreateFailed(AFileName, errno);
+    } else if (f.Fd >= 0) {
       Fill(f.Fd, APieces, from, AFileName);
       const std::string self = "/proc/self/fd/" + std::to_string(f.Fd);
       if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -198,7 +258,7 @@ void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APie
   f.Fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (f.Fd < 0) CreateFailed(AFileName, errno);
   try {
-    Fill(f.Fd, APieces, 0, AFileName);
+    fillAll(f.Fd);
     // A nameless file got its mode from the umask when it was made.
     ::fchmod(f.Fd, HBDCreateMode());
     ::close(f.Fd);

@@ -35,14 +35,22 @@ class THBDFileAhead {
   THBDFileAhead& operator=(const THBDFileAhead&) = delete;
   // Appends the bytes as the file's next piece.
   void Append(const TBytes& APiece);
+  // The same of bytes this file alone is to hold: their piece in the
+  // content given to HBDPublishFile is empty, and the publishing takes them
+  // from here. Where a write fails the file is set aside all the same, and
+  // the publishing then reports that failure, the bytes being lost.
+  void AppendOnly(const uint8_t* ABytes, size_t ACount);
   // The pieces written so far, none where the file was set aside.
   size_t Pieces() const { return FFd >= 0 ? FPieces : 0; }
 
  private:
   friend void HBDPublishFile(const UnicodeString&, std::span<const TBytes>, bool, THBDFileAhead*);
+  bool Write(const uint8_t* ABytes, size_t ACount);
   void SetAside();
   int FFd = -1;
   size_t FPieces = 0, FSize = 0;
+  bool FHoldsOnly = false;  // some piece is held here alone
+  int FError = 0;           // why a write failed
   std::string FFolder;
 };
 

@@ -263,8 +263,9 @@ class TRowBytes {
       // p is at the '<' of a start tag.
       const uint8_t* name = ++p;
       if (p == end || kNameByte[*p] != 2) return false;
-      while (++p < end && kNameByte[*p]) {
-      }
+      ++p;
+      SkipNameBytes(p, end);
+      while (p < end && kNameByte[*p]) ++p;
       if (p == end) return false;
       const auto nameSize = static_cast<uint32_t>(p - name);
       bool empty = false;
@@ -388,6 +389,52 @@ class TRowBytes {
     return t;
   }();
 
+  // Past the bytes a name may hold after its first (kNameByte), sixteen at
+  // a time while sixteen are left; the rest one at a time.
+  static void SkipNameBytes(const uint8_t*& p, const uint8_t* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // A letter of either case: c | 0x20 from 'a' to 'z'; a digit: c
+      // from '0' to '9' (each as a distance, unsigned, to its range's
+      // start).
+      const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+      const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+      const __m128i in = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter),
+                       _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit)),
+          _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('_')),
+                       _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('.')), _mm_cmpeq_epi8(c, _mm_set1_epi8('-')))));
+      const unsigned out = ~static_cast<unsigned>(_mm_movemask_epi8(in)) & 0xFFFFu;
+      if (out) {
+        p += std::countr_zero(out);
+        return;
+      }
+    }
+#endif
+  }
+  // Past the bytes of text as it is (kTextByte), the same way.
+  static void SkipTextBytes(const uint8_t*& p, const uint8_t* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // Below 0x20 as signed bytes: the controls and every byte from 0x80;
+      // the tab and '\n' are text.
+      const __m128i control = _mm_andnot_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))),
+          _mm_cmplt_epi8(c, _mm_set1_epi8(0x20)));
+      const __m128i stop = _mm_or_si128(
+          control, _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('<')),
+                                _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('&')), _mm_cmpeq_epi8(c, _mm_set1_epi8(']')))));
+      const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(stop));
+      if (at) {
+        p += std::countr_zero(at);
+        return;
+      }
+    }
+#endif
+  }
+
   // Text up to the next '<'; false where a byte or a reference is not of
   // the simple form. ABlank: the text is blanks alone (or nothing);
   // AAscii: it is ASCII without a reference.
@@ -397,6 +444,7 @@ class TRowBytes {
     ABlank = true;
     if (p < end && *p == '<') return true;  // most often: no text between two tags
     for (;;) {
+      SkipTextBytes(p, end);
       while (p < end && kTextByte[*p]) ++p;
       if (p == end) return false;
       const uint8_t c = *p;

@@ -196,6 +196,8 @@ UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& A
   throw EAbort(u"Operation aborted");
 }
 
+struct TRow;
+
 // Everything one send reads once: settings and the order's header.
 struct TOrderFacts {
   explicit TOrderFacts(TZvParameters& AParams) : P(AParams) {}
@@ -230,10 +232,11 @@ struct TOrderWriter : TOrderFacts {
   TOrderWriter(const TOrderFacts& AFacts, TZvSEPAOrderText& AOut) : TOrderFacts(AFacts), Out(AOut) {}
 
   // Parts of a payment block that depend on the order and a key only, as
-  // written for that key: the debtor's (no key) and the payment type (the
-  // service level).
+  // written for that key: the debtor's (no key), the payment type (the
+  // service level) and the method with the block's count of rows (the
+  // count).
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
-  TRepeated Debtor, PaymentType;
+  TRepeated Debtor, PaymentType, Method;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -251,6 +254,11 @@ struct TOrderWriter : TOrderFacts {
   // written.
   std::optional<TAddress> FLastKey;
   TAddress FLast;
+  // The creditor's part of a transaction (its agent, name, address and
+  // account) as last written, and a row it was written for; nullptr where
+  // the text keeps no bytes.
+  const TRow* CreditorRow = nullptr;
+  TBytes CreditorBytes;
 
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
@@ -411,7 +419,14 @@ struct TRow {
   int32_t Position = 0;
   UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS;
   const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
-  UnicodeString Name, Street, City, Country, PostCode;
+  // The creditor's name and address: its own, or those of an earlier row
+  // of the same part (which stays in place) paying the same creditor.
+  struct TCreditor {
+    UnicodeString Name, Street, City, Country, PostCode;
+  };
+  TCreditor OwnCreditor;
+  const TRow* CreditorHolder = nullptr;
+  const TCreditor& Creditor() const { return CreditorHolder ? CreditorHolder->OwnCreditor : OwnCreditor; }
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
   bool SEPA = false;
@@ -461,17 +476,14 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     if (b && ASource->HasTargetCompany && SameTextBytes(ASource->TargetCompanyName, r.TargetCompanyName) &&
         SameTextBytes(b->Street, a.Street) && SameTextBytes(b->City, a.City) &&
         SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
-      row.Name = APrev->Name;
-      row.Street = APrev->Street;
-      row.City = APrev->City;
-      row.Country = APrev->Country;
-      row.PostCode = APrev->PostCode;
+      row.CreditorHolder = APrev->CreditorHolder ? APrev->CreditorHolder : APrev;
     } else {
-      row.Name = Trim(w.C(r.TargetCompanyName));
-      row.Street = Trim(w.C(a.Street));
-      row.City = Trim(w.C(a.City));
-      row.Country = Trim(w.C(a.Country));
-      row.PostCode = NoBlanks(a.PostCode);
+      TRow::TCreditor& c = row.OwnCreditor;
+      c.Name = Trim(w.C(r.TargetCompanyName));
+      c.Street = Trim(w.C(a.Street));
+      c.City = Trim(w.C(a.City));
+      c.Country = Trim(w.C(a.Country));
+      c.PostCode = NoBlanks(a.PostCode);
     }
   }
   if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
@@ -520,12 +532,16 @@ StringView TrimmedText(StringView AText) {
 void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
-  w.Text(u"PmtMtd", u"TRF");
-  if (!w.V2) {
-    w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
-    w.Text(u"NbOfTxs", IntToStr(count));
-    w.Text(u"CtrlSum", ASum);
-  }
+  // The same for every block of as many rows (one, mostly).
+  const UnicodeString n = IntToStr(count);
+  w.Repeated(w.Method, n, [&] {
+    w.Text(u"PmtMtd", u"TRF");
+    if (!w.V2) {
+      w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
+      w.Text(u"NbOfTxs", n);
+    }
+  });
+  if (!w.V2) w.Text(u"CtrlSum", ASum);
   UnicodeString level = u"SEPA";
   if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
@@ -630,6 +646,68 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   return u;
 }
 
+// The creditor's part of a transaction: its agent, name, address and
+// account.
+void Creditor(TOrderWriter& w, const TRow& row) {
+  const TZvHBDBank B = w.B;
+  const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
+  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
+    UnicodeString code;
+    const UnicodeString& K = citiLocal ? (code = ZvGetBankAccountPart(row.Account, bapBankCode)) : row.Swift;
+    w.Open(u"CdtrAgt");
+    w.Open(u"FinInstnId");
+    if (!ZRLString::IsBlank(K)) {
+      w.Text(u"BIC", TrimmedText(K));
+      // The older version takes one identification of the agent only.
+      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
+    } else if (w.V2) {
+      w.Open(u"PrtryId");
+      w.Text(u"Id", u"Other");
+      w.Close();
+    } else if (!BankIn(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) {
+      w.Open(u"Othr");
+      w.Text(u"Id", B == hbbTatra_SK ? u"NOTPROVIDED" : u"Other");
+      w.Close();
+    }
+    w.Close();
+    w.Close();
+  }
+
+  const TRow::TCreditor& c = row.Creditor();
+  w.Open(u"Cdtr");
+  w.OptText(u"Nm", c.Name, sepaMaxName);
+  if (w.HasAddress(c.Country, c.Street, c.City))
+    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(c.Country, w.SubstCountries, w.LocalCountry),
+                          c.Street, c.City, c.PostCode));
+  w.Close();
+
+  w.Open(u"CdtrAcct");
+  w.Open(u"Id");
+  if (citiLocal) {
+    UnicodeString acc = ZvGetBankAccountPart(row.Account, bapPrefixAndNumber);
+    size_t z = 0;
+    while (z < acc.size() && acc[z] == u'0') ++z;
+    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+    w.Text(u"Id", acc.substr(z), 34);
+    w.Close();
+  } else {
+    w.Text(u"IBAN", row.Account);
+  }
+  w.Close();
+  w.Close();
+}
+
+// Whether two rows give the same creditor's part: the row's texts and kind
+// Creditor reads.
+bool SameCreditor(const TRow& a, const TRow& b) {
+  const TRow::TCreditor &x = a.Creditor(), &y = b.Creditor();
+  return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift, b.Swift) && SameTextBytes(a.Account, b.Account) &&
+         SameTextBytes(a.BankName, b.BankName) &&
+         (&x == &y || (SameTextBytes(x.Name, y.Name) && SameTextBytes(x.Country, y.Country) &&
+                       SameTextBytes(x.Street, y.Street) && SameTextBytes(x.City, y.City) &&
+                       SameTextBytes(x.PostCode, y.PostCode)));
+}
+
 // AAmount: the row's amount as written.
 void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount) {
   const TZvHBDBank B = w.B;
@@ -656,50 +734,15 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
   w.Close();
 
-  const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
-    UnicodeString code;
-    const UnicodeString& K = citiLocal ? (code = ZvGetBankAccountPart(row.Account, bapBankCode)) : row.Swift;
-    w.Open(u"CdtrAgt");
-    w.Open(u"FinInstnId");
-    if (!ZRLString::IsBlank(K)) {
-      w.Text(u"BIC", TrimmedText(K));
-      // The older version takes one identification of the agent only.
-      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
-    } else if (w.V2) {
-      w.Open(u"PrtryId");
-      w.Text(u"Id", u"Other");
-      w.Close();
-    } else if (!BankIn(B, {hbbCS_CZ, hbbSlSp_SK, hbbCreditSuisse_CH})) {
-      w.Open(u"Othr");
-      w.Text(u"Id", B == hbbTatra_SK ? u"NOTPROVIDED" : u"Other");
-      w.Close();
-    }
-    w.Close();
-    w.Close();
-  }
-
-  w.Open(u"Cdtr");
-  w.OptText(u"Nm", row.Name, sepaMaxName);
-  if (w.HasAddress(row.Country, row.Street, row.City))
-    w.Address(w.RowAddress(CFxSEPADriverServices::CountryOrLocal(row.Country, w.SubstCountries, w.LocalCountry),
-                          row.Street, row.City, row.PostCode));
-  w.Close();
-
-  w.Open(u"CdtrAcct");
-  w.Open(u"Id");
-  if (citiLocal) {
-    UnicodeString acc = ZvGetBankAccountPart(row.Account, bapPrefixAndNumber);
-    size_t z = 0;
-    while (z < acc.size() && acc[z] == u'0') ++z;
-    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
-    w.Text(u"Id", acc.substr(z), 34);
-    w.Close();
+  // An order pays one creditor on many rows one after another: its part
+  // is written once and then copied while the rows name the same.
+  if (w.CreditorRow && SameCreditor(*w.CreditorRow, row)) {
+    w.Out.PutBytes(w.CreditorBytes);
   } else {
-    w.Text(u"IBAN", row.Account);
+    const size_t mark = w.Out.Mark();
+    Creditor(w, row);
+    w.CreditorRow = w.Out.BytesSince(mark, w.CreditorBytes) ? &row : nullptr;
   }
-  w.Close();
-  w.Close();
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     w.Open(u"RgltryRptg");
@@ -750,6 +793,9 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
                                     citiLocal || ibanPassed ? nullptr : &row.Account,
                                     agentBIC && !bicPassed ? &row.Swift : nullptr});
     if (!fault.empty()) return fault;
+    // A row may hold the creditor's texts of the rows after it: the rows
+    // stay where they are.
+    ZRL_ASSERT(ARows.size() < ARows.capacity());
     ARows.push_back(std::move(row));
     last = &source;
     lastIBANChecked = !citiLocal;
@@ -805,6 +851,7 @@ void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
     }
     Transaction(w, ARows[i], amount);
     if (AOwnBlocks) w.Close();
+    w.Out.Drain();
   }
 }
 
@@ -949,10 +996,15 @@ std::function<UnicodeString()>& IdentifierSource() {
 // About a megabyte of text a block: enough to be worth a thread's start.
 constexpr size_t kDefaultRowBlock = 512;
 std::atomic<size_t> gRowBlock{kDefaultRowBlock};
+// A large file written in one pass goes out in steps of so many bytes, a
+// step's room staying in the processor's caches.
+constexpr size_t kDrainBytes = size_t(256) << 10;
+std::atomic<size_t> gDrainBytes{0};  // 0: kDrainBytes for a large file
 }  // namespace
 
 size_t CFxSEPADriverServices::RowBlock() { return gRowBlock.load(std::memory_order_relaxed); }
 void CFxSEPADriverServices::SetRowBlock(size_t ARows) { gRowBlock = ARows == 0 ? kDefaultRowBlock : ARows; }
+void CFxSEPADriverServices::SetDrainBytes(size_t ABytes) { gDrainBytes = ABytes; }
 
 UnicodeString CFxSEPADriverServices::NewIdentifier() {
   const auto& source = IdentifierSource();
@@ -1344,7 +1396,24 @@ void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {
   if (FAhead->Pieces() == 0) FAhead.reset();
 }
 
-void TZvSEPAOrderText::DropFileAhead() { FAhead.reset(); }
+void TZvSEPAOrderText::StreamFileAhead(const UnicodeString& AFileName, size_t ADrainBytes) {
+  BeginFileAhead(AFileName);
+  if (FUtf8 && FAhead) FDrainBytes = std::max<size_t>(ADrainBytes, 1);
+}
+
+void TZvSEPAOrderText::DrainNow() {
+  // Once the file ahead has failed the bytes stay here: the publishing
+  // reports that failure.
+  if (!FAhead || FAhead->Pieces() == 0) return;
+  FAhead->AppendOnly(FUtf8->Data(), FUtf8->Size());
+  FUtf8->Restart();
+  FPieces.emplace_back();
+}
+
+void TZvSEPAOrderText::DropFileAhead() {
+  FAhead.reset();
+  FDrainBytes = 0;
+}
 
 bool CFxSEPADriverServices::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXMLDoc, TZvParameters& AParams,
                                              TZvParameters& AExtraParams, bool ASilent, int32_t ASequenceNr,
@@ -1416,8 +1485,17 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
   w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
   w.GroupHeader(count, sum);
-  // A row takes about a kilobyte in the file.
-  w.Out.Reserve(4096 + static_cast<size_t>(count) * 1536);
+  // A row takes about a kilobyte in the file. A large file written in one
+  // pass goes out a step at a time as it is made, written while its bytes
+  // are fresh, into the same room each time; in blocks, each is its own.
+  const size_t estimate = 4096 + static_cast<size_t>(count) * 1536;
+  const size_t drain = gDrainBytes.load(std::memory_order_relaxed);
+  if (parts.size() < 2 && (drain ? drain != SIZE_MAX : estimate >= 4 * kDrainBytes)) {
+    w.Out.StreamFileAhead(fullName, drain ? drain : kDrainBytes);
+    w.Out.Reserve(std::min(estimate, (drain ? drain : kDrainBytes) + (size_t(64) << 10)));
+  } else {
+    w.Out.Reserve(estimate);
+  }
   const bool allInOne = w.AllInOne();
   // Identifiers of a source go to the rows in their order, whichever thread
   // writes a row.

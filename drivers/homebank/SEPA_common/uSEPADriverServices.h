@@ -64,6 +64,11 @@ class CFxSEPADriverServices {
   // tests; 0 restores the default.
   static size_t RowBlock();
   static void SetRowBlock(size_t ARows);
+  // In how large steps a file written in one pass goes out as it is made,
+  // for tests: 0, the default (a large file in steps of 256 kB); SIZE_MAX,
+  // never (the file kept whole until it is published); any other, every
+  // file in steps of so many bytes.
+  static void SetDrainBytes(size_t ABytes);
   // "ß" -> "ss", "&" -> "a" ("+" in Switzerland), characters XML cannot
   // hold removed, diacritics removed with ARemoveDiacritics.
   static UnicodeString NormalizeText(const UnicodeString& AText, bool ARemoveDiacritics);
@@ -144,6 +149,14 @@ class TZvSEPAOrderText {
   // once it is published (FileAhead; none where it could not be begun).
   void BeginFileAhead(const UnicodeString& AFileName);
   THBDFileAhead* FileAhead() const { return FAhead.get(); }
+  // The same, and from then on the bytes of a UTF-8 text go out at each
+  // Drain once there are ADrainBytes of them (no fewer than one), held by
+  // that file alone: the text is never whole in memory.
+  void StreamFileAhead(const UnicodeString& AFileName, size_t ADrainBytes);
+  // A place between two elements where the bytes may go out (above).
+  void Drain() {
+    if (FDrainBytes && Mark() >= FDrainBytes) DrainNow();
+  }
   // Drops the file written ahead: the text goes on as if it had never
   // been begun.
   void DropFileAhead();
@@ -153,6 +166,7 @@ class TZvSEPAOrderText {
 
  private:
   void Prepare(TZvParameters& AParams);
+  void DrainNow();
   void Put(StringView AText);
   void Encode(StringView AText);
 
@@ -171,6 +185,7 @@ class TZvSEPAOrderText {
   std::unique_ptr<TZRLXmlUtf8Writer> FUtf8;
   std::unique_ptr<TZRLXmlStreamWriter> FWriter;
   int FDepth = 0;
+  size_t FDrainBytes = 0;  // none: the text is kept whole
 };
 
 // ---------------------------------------------------------------------------

@@ -640,6 +640,12 @@ class TZRLXmlUtf8Writer {
   const uint8_t* Data() const { return FBuf.data(); }
   // The bytes written so far; the writer goes on into new ones.
   TBytes Take();
+  // Lets go of the bytes written so far (the caller has handed them on
+  // from Data()) and goes on in the same room; between two elements.
+  void Restart() {
+    ZRL_ASSERT_MSG(!FTagOpen, u"A start tag is still open.");
+    FLen = 0;
+  }
   size_t Size() const { return FLen; }
 
  private:
