@@ -155,6 +155,7 @@ class TZvHBDBankStatementRow {
   void SetVarSymbol(StringView AValue);
 
  private:
+  friend struct TZvHBDRowAccess;  // the answer's packed rows read back
   UnicodeString fVarSymbol;
 };
 
@@ -195,12 +196,17 @@ class TZvHBDBankStatement {
  private:
   friend class TZvHBDStatementAnswer;
   // The count: the first row of each block and, last, the end; each
-  // block's characters; for each row, 1 where it is plain throughout.
+  // block's characters; for each row, 1 where it is plain throughout; each
+  // block's rows packed as the answer keeps them.
   struct TAnswerCount {
     std::vector<size_t> BlockRows, BlockChars;
     std::vector<uint8_t> PlainRows;
+    std::vector<std::vector<uint8_t>> Packed;
   };
   TAnswerCount fCount;
+  // Frees every row (the answer has packed them); the head stays. On
+  // several threads, block by block; how many bytes the blocks held.
+  size_t ReleaseRows();
 
   // Rows live in blocks, made as the statement grows and released together:
   // a hundred thousand rows take a few dozen allocations, not one each.
@@ -215,6 +221,9 @@ class TZvHBDBankStatement {
     TRowBlock(TRowBlock&& AOther) noexcept;
     TRowBlock& operator=(TRowBlock&&) = delete;
     ~TRowBlock();
+    // Destroys the rows and frees the block (at once, or at destruction).
+    void Free();
+    size_t Bytes() const { return fCapacity * sizeof(TZvHBDBankStatementRow); }
     bool Full() const { return fUsed == fCapacity; }
     TZvHBDBankStatementRow& Add();
 
@@ -245,9 +254,13 @@ struct TZvHBDAnswerBlocking {
 
 // The same answer as the host receives it: never held whole, its size is
 // counted once and its bytes are written straight into the host's buffer
-// each time it asks, so an answer of a hundred megabytes costs no memory of
-// its own and no copy. Blocks of rows are independent: a large answer is
-// counted and written on up to four threads, each block into its own place.
+// each time it asks, so an answer of a hundred megabytes costs no copy.
+// Once counted, the rows are packed block by block (their values' text
+// once, a value the row before holds not again: some fifty bytes a row in
+// place of some seven hundred) and freed, so that while the host's buffer
+// is filled the module holds little beside it. Blocks of rows are
+// independent: a large answer is counted, packed and written on up to four
+// threads, each block into its own place.
 class TZvHBDStatementAnswer {
  public:
   // Raises what writing the answer raises (an amount it cannot hold), the
@@ -262,17 +275,26 @@ class TZvHBDStatementAnswer {
   size_t Size() const { return fSize; }
   // The answer's first bytes, ACapacity at most; how many were written.
   size_t CopyTo(uint8_t* ABuffer, size_t ACapacity) const;
+  // The bytes the packed rows take.
+  size_t PackedBytes() const;
 
  private:
-  // Writes the whole answer into ABuffer (fSize bytes, the byte-order mark
-  // written) block by block on several threads.
-  void WriteInParallel(uint8_t* ABuffer) const;
+  // Writes block AIndex's text at AOut (its length of characters).
+  void WriteBlock(size_t AIndex, Char* AOut) const;
+  // Writes the rows' text at ARows (fBlockStarts.back() characters), on
+  // several threads where the answer is large.
+  void WriteRows(Char* ARows, bool AParallel) const;
 
-  std::unique_ptr<TZvHBDBankStatement> fStatement;  // null for an empty statement file
   TZvHBDAnswerBlocking fBlocking;
+  // The answer's text but for its rows' (the byte-order mark not included):
+  // the head up to the Rows element's content (fHeadChars characters) and
+  // the end after it.
+  UnicodeString fFrame;
+  size_t fHeadChars = 0;
+  // Each block's rows, packed.
+  std::vector<std::vector<uint8_t>> fPacked;
   // Where each block's text starts within the Rows element's content, in
-  // characters, and last where the content ends; empty where the answer
-  // was counted in one piece.
+  // characters, and last where the content ends; empty without rows.
   std::vector<size_t> fBlockStarts;
   // The first row of each block and, last, the end of the rows.
   std::vector<size_t> fBlockRows;
