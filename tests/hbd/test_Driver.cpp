@@ -373,7 +373,7 @@ TEST_F(HBDDriver, LargeAnswerFetchedAgainAndInPartsIsTheSerialText) {
   Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
   // Rows whose values repeat, change and come back, across three blocks:
   // dates, numbers and amounts (0, the amount again, others), texts empty,
-  // wide, with characters to escape and of the longest kind.
+  // wide, with characters to escape and long.
   auto fill = [](TZvHBDBankStatement& st) {
     st.DocDate = 45322;
     st.ExternalNumber = u"12";
@@ -396,7 +396,8 @@ TEST_F(HBDDriver, LargeAnswerFetchedAgainAndInPartsIsTheSerialText) {
                                     : u"Platba " + IntToStr(i % 50);
       r.ExternalNumber = i / 2500;
       r.LegalSeqNumber = i % 3 ? -i : 2147483647;
-      r.IBANCode = i % 6 ? u"" : u"SK3112000000198742637541";
+      // A wide character only past the first sixteen.
+      r.IBANCode = i % 6 ? u"" : i % 12 ? u"SK3112000000198742637541" : u"SK31120000001987426375\u0141";
       r.FirmName = i % 9 ? u"Firma s.r.o." : u"Příliš žluťoučký kůň \U0001F600";
     }
   };

@@ -1564,6 +1564,24 @@ struct TZvHBDRowAccess {
     return p + sizeof AValue;
   }
 
+  // Copies AText's characters to AOut a byte each; false, where one lies
+  // above U+00FF (what was copied then stands for nothing).
+  static bool Narrow(const Char* AText, size_t n, uint8_t* AOut) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; n >= 8; n -= 8, AText += 8, AOut += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; n > 0; --n) {
+      if (*AText > 0xFF) return false;
+      *AOut++ = static_cast<uint8_t>(*AText++);
+    }
+    return true;
+  }
+
   // The most bytes a row packs into.
   static size_t MostBytes(const TZvHBDBankStatementRow& r) {
     size_t n = 3 + 4 * 8 + 2 * 5;
@@ -1607,19 +1625,21 @@ struct TZvHBDRowAccess {
       const auto texts = Texts(r), last = Texts(*before);
       for (size_t k = 0; k < kTexts; ++k) {
         const UnicodeString& t = *texts[k];
-        if (t == *last[k]) {
+        const size_t n = t.size();
+        if (n == last[k]->size() && std::memcmp(t.data(), last[k]->data(), 2 * n) == 0) {
           mark |= 1u << (kTextsShift + k);
           continue;
         }
-        Char all = 0;
-        for (Char c : t) all |= c;
-        const bool wide = all > 0xFF;
-        p = PutNumber(p, (uint64_t(t.size()) << 1) | (wide ? 1 : 0));
-        if (wide) {
-          std::memcpy(p, t.data(), 2 * t.size());
-          p += 2 * t.size();
+        // Its length first, as a narrow text's: marked wide, it takes the
+        // same bytes, so a text found wide is written again in its place.
+        uint8_t* const head = p;
+        p = PutNumber(p, uint64_t(n) << 1);
+        if (!Narrow(t.data(), n, p)) {
+          p = PutNumber(head, (uint64_t(n) << 1) | 1);
+          std::memcpy(p, t.data(), 2 * n);
+          p += 2 * n;
         } else {
-          for (Char c : t) *p++ = static_cast<uint8_t>(c);
+          p += n;
         }
       }
       at[0] = static_cast<uint8_t>(mark);
@@ -1741,7 +1761,12 @@ size_t TZvHBDBankStatement::ReleaseRows() {
   size_t bytes = 0;
   for (const TRowBlock& b : fBlocks) bytes += b.Bytes();
   std::vector<TZvHBDBankStatementRow*>().swap(fRows);
-  ForEachBlock(fBlocks.size(), AnswerWorkers(fBlocks.size()), [&](size_t b) { fBlocks[b].Free(); });
+  // Each thread frees a run of blocks: the blocks of a run were mostly made
+  // by one reader, whose heap then has one thread freeing into it.
+  const size_t blocks = fBlocks.size(), runs = AnswerWorkers(blocks);
+  ForEachBlock(runs, runs, [&](size_t k) {
+    for (size_t b = k * blocks / runs; b < (k + 1) * blocks / runs; ++b) fBlocks[b].Free();
+  });
   fBlocks.clear();
   DropAnswerCount();
   return bytes;
