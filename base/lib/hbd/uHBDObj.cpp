@@ -1111,6 +1111,9 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
 const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
+  // Rows held packed are made again at the first look (the statement is
+  // never made const while it holds them: only CountAnswerRows packs).
+  if (fRows.empty()) const_cast<TZvHBDBankStatement*>(this)->UnpackRows();
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
@@ -1173,6 +1176,7 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
+  if (fPackedRows) UnpackRows();
   // Room first, so that nothing fails once the row is made.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kFirstRowBlock, 2 * fRows.capacity()));
   if (fBlocks.empty() || fBlocks.back().Full())
@@ -1183,11 +1187,18 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
 }
 
 void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
-  if (AOther.fRows.empty()) return;
+  if (AOther.HeldRows() == 0) return;
+  // Rows held packed join packed; where either side's rows are made, both
+  // sides' are.
+  const bool packed = fRows.empty() && AOther.fRows.empty();
+  if (!packed) {
+    if (fPackedRows) UnpackRows();
+    if (AOther.fPackedRows) AOther.UnpackRows();
+  }
+  const size_t base = HeldRows();
   // The counts join where both statements hold one (an empty statement
-  // holds the empty count).
-  if ((fRows.empty() || AnswerCounted()) && AOther.AnswerCounted()) {
-    const size_t base = fRows.size();
+  // holds the empty count; one holding its rows packed, always its count).
+  if ((base == 0 || AnswerCounted()) && AOther.AnswerCounted()) {
     if (fCount.BlockRows.empty()) fCount.BlockRows.push_back(0);
     for (size_t k = 1; k < AOther.fCount.BlockRows.size(); ++k) fCount.BlockRows.push_back(base + AOther.fCount.BlockRows[k]);
     fCount.BlockChars.insert(fCount.BlockChars.end(), AOther.fCount.BlockChars.begin(), AOther.fCount.BlockChars.end());
@@ -1195,6 +1206,11 @@ void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
     for (auto& b : AOther.fCount.Packed) fCount.Packed.push_back(std::move(b));
   } else {
     DropAnswerCount();
+  }
+  if (packed) {
+    fPackedRows = base + std::exchange(AOther.fPackedRows, 0);
+    AOther.fCount = TAnswerCount{};
+    return;
   }
   AOther.DropAnswerCount();
   fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
@@ -1514,7 +1530,7 @@ constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
 
 // The rows of a block packed for the answer, each after the one before it:
-// a mark of three bytes (whether it is a credit, which values are as in the
+// a mark of three bytes (the row's two flags, which values are as in the
 // row before, how each amount is held), then the values the row before does not
 // hold. Amounts are kept as their doubles, so the answer's digits come out
 // as they would from the row; a text is its length and its characters, one
@@ -1529,7 +1545,7 @@ struct TZvHBDRowAccess {
         &r.SpecSymbol,   &r.ConstSymbolCode,  &r.Description,     &r.IBANCode,       &r.FirmName};
   }
   // The mark's bits.
-  static constexpr uint32_t kCredit = 1, kSameDate = 2, kSameExternal = 4, kSameLegal = 8;
+  static constexpr uint32_t kCredit = 1, kSameDate = 2, kSameExternal = 4, kSameLegal = 8, kTrimZeroes = 1u << 20;
   static constexpr unsigned kAmountsShift = 4, kTextsShift = 10;  // 2 bits an amount, 1 a text
   // How an amount is held: 0 is +0.0, 1 the row's Amount, 2 its eight bytes.
   static uint32_t AmountCode(double AValue, double AAmount, bool AOfAmount) {
@@ -1603,7 +1619,7 @@ struct TZvHBDRowAccess {
         AOut.resize(std::max(most, 2 * AOut.size()));
       uint8_t* const at = AOut.data() + used;
       uint8_t* p = at + 3;
-      uint32_t mark = r.Credit ? kCredit : 0;
+      uint32_t mark = (r.Credit ? kCredit : 0) | (r.TrimZeroes ? kTrimZeroes : 0);
       if (i > ABlock && std::bit_cast<uint64_t>(r.DocDate) == std::bit_cast<uint64_t>(before->DocDate))
         mark |= kSameDate;
       else
@@ -1661,6 +1677,7 @@ struct TZvHBDRowAccess {
       p += 3;
       TZvHBDBankStatementRow& r = fRow;
       r.Credit = (mark & kCredit) != 0;
+      r.TrimZeroes = (mark & kTrimZeroes) != 0;
       if (!(mark & kSameDate)) r.DocDate = TakeRaw<double>(p);
       double* const amounts[] = {&r.Amount, &r.TAmount, &r.LocalAmount};
       for (unsigned k = 0; k < 3; ++k) {
@@ -1715,21 +1732,33 @@ struct TZvHBDRowAccess {
 namespace {
 // Counts rows AFrom to ATo of AStatement for the answer (marking the plain
 // ones in AMarks) and packs them; the block's characters.
-size_t CountAndPack(const TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, uint8_t* AMarks,
-                    std::vector<uint8_t>& APacked) {
+size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, uint8_t* AMarks,
+                    std::vector<uint8_t>& APacked, bool AEmpty) {
   // A few rows at a time are counted and then packed, so that the packing
   // finds them in the cache; into room of the thread's own first (a row
-  // packs into some tens of bytes), then into a block of its size.
+  // packs into some tens of bytes), then into a block of its size. With
+  // AEmpty each packed row is emptied there too, its texts freed while in
+  // the cache (the row before a step stays until the step is packed: the
+  // packing looks back at it).
   constexpr size_t kStep = 32;
   thread_local std::vector<uint8_t> room;
   size_t used = 0;
   TRowText<true> count(AMarks);
   count.StartAt(AFrom);
+  auto empty = [&AStatement](size_t AFirst, size_t AEnd) {
+    for (size_t i = AFirst; i < AEnd; ++i) {
+      TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
+      std::destroy_at(&r);
+      new (&r) TZvHBDBankStatementRow();
+    }
+  };
   for (size_t from = AFrom; from < ATo; from += kStep) {
     const size_t to = std::min(ATo, from + kStep);
     WriteStatementRows(count, AStatement, from, to);
     TZvHBDRowAccess::Pack(AStatement, AFrom, from, to, room, used);
+    if (AEmpty) empty(from > AFrom ? from - 1 : from, to - 1);
   }
+  if (AEmpty && ATo > AFrom) empty(ATo - 1, ATo);
   APacked.assign(room.begin(), room.begin() + static_cast<ptrdiff_t>(used));
   if (room.capacity() > (size_t(4) << 20)) std::vector<uint8_t>().swap(room);
   return count.Size();
@@ -1737,6 +1766,7 @@ size_t CountAndPack(const TZvHBDBankStatement& AStatement, size_t AFrom, size_t 
 }  // namespace
 
 void TZvHBDBankStatement::CountAnswerRows() {
+  if (fPackedRows) return;  // counted and packed already
   DropAnswerCount();
   const size_t rows = fRows.size();
   TAnswerCount c;
@@ -1746,16 +1776,35 @@ void TZvHBDBankStatement::CountAnswerRows() {
     for (size_t from = 0; from < rows; from += kCountBlockRows) {
       const size_t to = std::min(rows, from + kCountBlockRows);
       c.Packed.emplace_back();
-      c.BlockChars.push_back(CountAndPack(*this, from, to, c.PlainRows.data(), c.Packed.back()));
+      c.BlockChars.push_back(CountAndPack(*this, from, to, c.PlainRows.data(), c.Packed.back(), false));
       c.BlockRows.push_back(to);
     }
   } catch (const EConvertError&) {
     return;  // an amount the answer cannot carry: the answer's count raises it
   }
   fCount = std::move(c);
+  // Held packed from now on: the rows are freed on the thread that made
+  // them, while much of them is still in its cache.
+  fPackedRows = rows;
+  std::vector<TZvHBDBankStatementRow*>().swap(fRows);
+  fBlocks.clear();
 }
 
-void TZvHBDBankStatement::DropAnswerCount() { fCount = TAnswerCount{}; }
+void TZvHBDBankStatement::UnpackRows() {
+  const size_t rows = std::exchange(fPackedRows, 0);
+  if (rows == 0) return;
+  fRows.reserve(rows);
+  for (size_t b = 0; b + 1 < fCount.BlockRows.size(); ++b) {
+    TZvHBDRowAccess::TReader packed(fCount.Packed[b].data());
+    for (size_t i = fCount.BlockRows[b]; i < fCount.BlockRows[b + 1]; ++i) AddRow() = packed.Next();
+  }
+}
+
+void TZvHBDBankStatement::DropAnswerCount() {
+  // The packed rows are the only ones held then: made again first.
+  if (fPackedRows) UnpackRows();
+  fCount = TAnswerCount{};
+}
 
 size_t TZvHBDBankStatement::ReleaseRows() {
   size_t bytes = 0;
@@ -1806,15 +1855,20 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
     fPacked = std::move(c.Packed);
     chars = std::move(c.BlockChars);
   } else {
-    // Each block counted and packed alone, while its rows are in the cache.
+    // Each block counted and packed alone, while its rows are in the cache,
+    // and its rows emptied (the statement is the answer's alone: should an
+    // amount not carry, it goes with the answer).
     const size_t blocks = (rows + fBlocking.BlockRows - 1) / fBlocking.BlockRows;
     fBlockRows.assign(blocks + 1, rows);
     for (size_t b = 0; b < blocks; ++b) fBlockRows[b] = b * fBlocking.BlockRows;
     fPlainRows.assign(rows, 0);
     fPacked.resize(blocks);
     chars.assign(blocks, 0);
+    // Rows held packed in other blocks are made again here, not by the
+    // threads that look at them.
+    if (s->fPackedRows) s->UnpackRows();
     ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
-      chars[b] = CountAndPack(*s, fBlockRows[b], fBlockRows[b + 1], fPlainRows.data(), fPacked[b]);
+      chars[b] = CountAndPack(*s, fBlockRows[b], fBlockRows[b + 1], fPlainRows.data(), fPacked[b], true);
     });
   }
   fBlockStarts.assign(chars.size() + 1, 0);
@@ -1833,8 +1887,10 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
   // The rows are answered from their packed form from now on: their memory
   // goes back to the system before the host makes room for the answer. The
   // allocator keeps what is freed amid its heaps, so the pages of the freed
-  // rows are handed back at once, where a large statement frees many.
-  if (s->ReleaseRows() >= (size_t(16) << 20)) malloc_trim(0);
+  // rows (here, or by the reader that packed them) are handed back at once,
+  // where a large statement freed many.
+  s->ReleaseRows();
+  if (rows * sizeof(TZvHBDBankStatementRow) >= (size_t(16) << 20)) malloc_trim(0);
 }
 
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;

@@ -164,7 +164,9 @@ class TZvHBDBankStatement {
   UnicodeString ExternalNumber = u"-1";
   TDateTime DocDate = 0;
 
-  int RowCount() const { return static_cast<int>(fRows.size()); }
+  int RowCount() const { return static_cast<int>(HeldRows()); }
+  // A statement that holds its rows packed (see CountAnswerRows) reads them
+  // back at the first look at a row, on the thread that looks.
   TZvHBDBankStatementRow& Rows(int AIndex);
   const TZvHBDBankStatementRow& Rows(int AIndex) const;
   TZvHBDBankStatementRow& AddRow();
@@ -182,16 +184,19 @@ class TZvHBDBankStatement {
   void SaveToXML(TZRLXmlStreamWriter& AWriter) const;
 
   // Counts the rows for the answer now, in blocks, as TZvHBDStatementAnswer
-  // would count them later: a reader that has just made the rows on its
-  // thread counts them while they are in its cache. The count serves the
-  // answer only while it covers every row (AppendRows joins the counts of
-  // statements that both hold one); who changes a counted row without
-  // adding one drops it (DropAnswerCount). Rows whose amounts the answer
-  // cannot carry leave the statement without a count.
+  // would count them later, and packs them as the answer keeps them: a
+  // reader that has just made the rows on its thread counts them while they
+  // are in its cache, and frees them there (the next rows it makes take
+  // their memory). The statement then holds its rows packed until a row is
+  // looked at or added. The count serves the answer only while it covers
+  // every row (AppendRows joins the counts of statements that both hold
+  // one); who changes a counted row without adding one drops it
+  // (DropAnswerCount). Rows whose amounts the answer cannot carry leave the
+  // statement without a count, its rows as they were.
   void CountAnswerRows();
   void DropAnswerCount();
   // Whether the count covers every row (their amounts then all carry).
-  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == fRows.size(); }
+  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == HeldRows(); }
 
  private:
   friend class TZvHBDStatementAnswer;
@@ -207,6 +212,11 @@ class TZvHBDBankStatement {
   // Frees every row (the answer has packed them); the head stays. On
   // several threads, block by block; how many bytes the blocks held.
   size_t ReleaseRows();
+  size_t HeldRows() const { return fRows.empty() ? fPackedRows : fRows.size(); }
+  // Makes the rows again from their packed form.
+  void UnpackRows();
+  // How many rows the statement holds packed only (none while fRows holds any).
+  size_t fPackedRows = 0;
 
   // Rows live in blocks, made as the statement grows and released together:
   // a hundred thousand rows take a few dozen allocations, not one each.
