@@ -1580,6 +1580,20 @@ struct TZvHBDRowAccess {
     return p + sizeof AValue;
   }
 
+  // Whether n characters at a and b are the same (texts of a few dozen
+  // characters: compared in place rather than by a call).
+  static bool SameChars(const Char* a, const Char* b, size_t n) {
+#if defined(__SSE2__)
+    for (; n >= 8; n -= 8, a += 8, b += 8)
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))) != 0xFFFF)
+        return false;
+#endif
+    for (; n > 0; --n)
+      if (*a++ != *b++) return false;
+    return true;
+  }
+
   // Copies AText's characters to AOut a byte each; false, where one lies
   // above U+00FF (what was copied then stands for nothing).
   static bool Narrow(const Char* AText, size_t n, uint8_t* AOut) {
@@ -1610,10 +1624,10 @@ struct TZvHBDRowAccess {
   static void Pack(const TZvHBDBankStatement& AStatement, size_t ABlock, size_t AFrom, size_t ATo,
                    std::vector<uint8_t>& AOut, size_t& AUsed) {
     static const TZvHBDBankStatementRow kEmpty;
-    const TZvHBDBankStatementRow* before = AFrom > ABlock ? &AStatement.Rows(static_cast<int>(AFrom - 1)) : &kEmpty;
+    const TZvHBDBankStatementRow* before = AFrom > ABlock ? AStatement.fRows[AFrom - 1] : &kEmpty;
     size_t used = AUsed;
     for (size_t i = AFrom; i < ATo; ++i) {
-      const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
+      const TZvHBDBankStatementRow& r = *AStatement.fRows[i];
       // Room for the row at its most: the bytes are written through a pointer.
       if (const size_t most = used + MostBytes(r); most > AOut.size())
         AOut.resize(std::max(most, 2 * AOut.size()));
@@ -1642,7 +1656,7 @@ struct TZvHBDRowAccess {
       for (size_t k = 0; k < kTexts; ++k) {
         const UnicodeString& t = *texts[k];
         const size_t n = t.size();
-        if (n == last[k]->size() && std::memcmp(t.data(), last[k]->data(), 2 * n) == 0) {
+        if (n == last[k]->size() && SameChars(t.data(), last[k]->data(), n)) {
           mark |= 1u << (kTextsShift + k);
           continue;
         }

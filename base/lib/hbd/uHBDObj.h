@@ -200,6 +200,7 @@ class TZvHBDBankStatement {
 
  private:
   friend class TZvHBDStatementAnswer;
+  friend struct TZvHBDRowAccess;  // packs the rows it is handed
   // The count: the first row of each block and, last, the end; each
   // block's characters; for each row, 1 where it is plain throughout; each
   // block's rows packed as the answer keeps them.
