@@ -1151,9 +1151,9 @@ TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
 
 TZvHBDBankStatement::TRowBlock::~TRowBlock() { Free(); }
 
-void TZvHBDBankStatement::TRowBlock::Free() {
+void TZvHBDBankStatement::TRowBlock::Free(bool ADestroyRows) {
   if (!fRows) return;
-  std::destroy_n(fRows, fUsed);
+  if (ADestroyRows) std::destroy_n(fRows, fUsed);
   if (fLarge)
     ::operator delete(fRows, std::align_val_t(kLargePage));
   else
@@ -1820,19 +1820,22 @@ void TZvHBDBankStatement::DropAnswerCount() {
   fCount = TAnswerCount{};
 }
 
-size_t TZvHBDBankStatement::ReleaseRows() {
-  size_t bytes = 0;
-  for (const TRowBlock& b : fBlocks) bytes += b.Bytes();
+void TZvHBDBankStatement::ReleaseRows(bool AEmptied) {
   std::vector<TZvHBDBankStatementRow*>().swap(fRows);
-  // Each thread frees a run of blocks: the blocks of a run were mostly made
-  // by one reader, whose heap then has one thread freeing into it.
-  const size_t blocks = fBlocks.size(), runs = AnswerWorkers(blocks);
-  ForEachBlock(runs, runs, [&](size_t k) {
-    for (size_t b = k * blocks / runs; b < (k + 1) * blocks / runs; ++b) fBlocks[b].Free();
-  });
+  if (AEmptied) {
+    // Emptied rows hold nothing to free: their blocks go without another
+    // walk through them.
+    for (TRowBlock& b : fBlocks) b.Free(false);
+  } else {
+    // Each thread frees a run of blocks: the blocks of a run were mostly
+    // made by one reader, whose heap then has one thread freeing into it.
+    const size_t blocks = fBlocks.size(), runs = AnswerWorkers(blocks);
+    ForEachBlock(runs, runs, [&](size_t k) {
+      for (size_t b = k * blocks / runs; b < (k + 1) * blocks / runs; ++b) fBlocks[b].Free();
+    });
+  }
   fBlocks.clear();
   DropAnswerCount();
-  return bytes;
 }
 
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
@@ -1861,6 +1864,7 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
     return;
   }
   std::vector<size_t> chars;
+  bool emptied = false;  // the rows' texts freed as they were packed
   if (s->AnswerCounted() && fBlocking.BlockRows == kCountBlockRows) {
     // Counted and packed by the reader that made the rows, in its blocks.
     TZvHBDBankStatement::TAnswerCount& c = s->fCount;
@@ -1884,6 +1888,7 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
     ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
       chars[b] = CountAndPack(*s, fBlockRows[b], fBlockRows[b + 1], fPlainRows.data(), fPacked[b], true);
     });
+    emptied = true;
   }
   fBlockStarts.assign(chars.size() + 1, 0);
   for (size_t b = 0; b < chars.size(); ++b) fBlockStarts[b + 1] = fBlockStarts[b] + chars[b];
@@ -1903,7 +1908,7 @@ TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement
   // allocator keeps what is freed amid its heaps, so the pages of the freed
   // rows (here, or by the reader that packed them) are handed back at once,
   // where a large statement freed many.
-  s->ReleaseRows();
+  s->ReleaseRows(emptied);
   if (rows * sizeof(TZvHBDBankStatementRow) >= (size_t(16) << 20)) malloc_trim(0);
 }
 

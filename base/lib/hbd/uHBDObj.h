@@ -211,8 +211,9 @@ class TZvHBDBankStatement {
   };
   TAnswerCount fCount;
   // Frees every row (the answer has packed them); the head stays. On
-  // several threads, block by block; how many bytes the blocks held.
-  size_t ReleaseRows();
+  // several threads, block by block, unless AEmptied: every row then holds
+  // nothing but its empty texts, and only the blocks are freed.
+  void ReleaseRows(bool AEmptied);
   size_t HeldRows() const { return fRows.empty() ? fPackedRows : fRows.size(); }
   // Makes the rows again from their packed form.
   void UnpackRows();
@@ -232,9 +233,9 @@ class TZvHBDBankStatement {
     TRowBlock(TRowBlock&& AOther) noexcept;
     TRowBlock& operator=(TRowBlock&&) = delete;
     ~TRowBlock();
-    // Destroys the rows and frees the block (at once, or at destruction).
-    void Free();
-    size_t Bytes() const { return fCapacity * sizeof(TZvHBDBankStatementRow); }
+    // Destroys the rows (unless they hold nothing to free) and frees the
+    // block (at once, or at destruction).
+    void Free(bool ADestroyRows = true);
     bool Full() const { return fUsed == fCapacity; }
     TZvHBDBankStatementRow& Add();
 
