@@ -423,6 +423,66 @@ TEST_F(HBDDriver, AnswerFetchedWholeInPartsAndAgain) {
   EXPECT_EQ(again, whole);
 }
 
+// A large statement's answer is kept packed, its rows freed: fetched whole,
+// cut inside a block, at an odd size and again, it must be the serial
+// writer's text of the same rows, while the kept form is a small part of it.
+TEST_F(HBDDriver, LargeAnswerFetchedAgainAndInPartsIsTheSerialText) {
+  WriteText(Dir + "s.sta", "line");
+  Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
+  // Rows whose values repeat, change and come back, across three blocks:
+  // dates, numbers and amounts (0, the amount again, others), texts empty,
+  // wide, with characters to escape and long.
+  auto fill = [](TZvHBDBankStatement& st) {
+    st.DocDate = 45322;
+    st.ExternalNumber = u"12";
+    for (int i = 0; i < 10000; ++i) {
+      TZvHBDBankStatementRow& r = st.AddRow();
+      r.DocDate = 45322 + i / 1000;
+      r.Credit = i % 3 == 0;
+      r.Amount = i % 7 == 0 ? 0 : 12.5 + i;
+      r.TAmount = i % 2 ? r.Amount : -0.07 * i;
+      r.LocalAmount = i % 5 ? 0 : 1e9 + i;
+      r.CurrencyCode = i % 100 < 90 ? u"CZK" : u"EUR";
+      r.CurrencyBankCode = i % 4 ? u"" : u"0300";
+      r.SetVarSymbol(IntToStr(i / 3));
+      r.OwnBankAccount = i < 5000 ? u"CZ6508000000192000145399" : u"";
+      r.BankAccount = IntToStr(100000 + i * 7) + u"/0800";
+      r.SpecSymbol = i % 11 ? u"" : u"77";
+      r.ConstSymbolCode = u"0308";
+      r.Description = i % 13 == 0   ? u"Nákup <&> \"x\"\u0001 " + IntToStr(i)
+                      : i % 17 == 0 ? UnicodeString(300, u'\u010D')
+                                    : u"Platba " + IntToStr(i % 50);
+      r.ExternalNumber = i / 2500;
+      r.LegalSeqNumber = i % 3 ? -i : 2147483647;
+      // A wide character only past the first sixteen.
+      r.IBANCode = i % 6 ? u"" : i % 12 ? u"SK3112000000198742637541" : u"SK31120000001987426375\u0141";
+      r.FirmName = i % 9 ? u"Firma s.r.o." : u"Příliš žluťoučký kůň \U0001F600";
+    }
+  };
+  TZvHBDBankStatement serial;
+  fill(serial);
+  TBytes expected;
+  HBDWriteStatementAnswer(&serial, expected);
+  D->OnParse = [&](const UnicodeString&, TZvHBDBankStatement& st) { fill(st); };
+  const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
+  ASSERT_EQ(size_t(n), expected.size());
+  EXPECT_LT(D->ReceivedData()->PackedBytes(), expected.size() / 10);
+  for (int round = 0; round < 2; ++round) {
+    TBytes whole(size_t(n) + 1, 0xAA);
+    ASSERT_EQ(CFxHBDExports::GetReceivedData(d(), whole.data(), n), n);
+    EXPECT_EQ(whole[size_t(n)], 0xAA);
+    whole.resize(size_t(n));
+    EXPECT_TRUE(whole == expected) << round;
+  }
+  // Inside the first block, inside the second, an odd size, all but a byte.
+  for (int32_t cap : {4001, n / 2, n / 2 + 1, n - 1}) {
+    TBytes part(size_t(cap) + 1, 0xAA);
+    ASSERT_EQ(CFxHBDExports::GetReceivedData(d(), part.data(), cap), cap);
+    EXPECT_EQ(part[size_t(cap)], 0xAA) << cap;
+    EXPECT_TRUE(std::equal(part.begin(), part.end() - 1, expected.begin())) << cap;
+  }
+}
+
 TEST_F(HBDDriver, AnswerOfAFailedReceiveKeepsThePreviousOne) {
   WriteText(Dir + "s.sta", "line");
   Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));

@@ -1,4 +1,5 @@
 // The exchange objects and both XML forms.
+#include <bit>
 #include <sched.h>
 
 #include "HBDTestDriver.h"
@@ -100,6 +101,96 @@ TEST(HBDExchange, StatementRowsAcrossBlocksAndJoins) {
   // The joined statement takes rows again.
   second.AddRow().Amount = 1;
   EXPECT_EQ(second.RowCount(), 1);
+}
+
+// A reader's counted rows are held packed and freed; looking at a row,
+// adding one or joining a statement whose rows are made brings every row
+// back as it was, field by field, and the answer stays the serial one.
+TEST(HBDExchange, CountedRowsHeldPackedComeBackWhole) {
+  auto fill = [](TZvHBDBankStatement& st, int AFrom, int ACount) {
+    for (int i = AFrom; i < AFrom + ACount; ++i) {
+      TZvHBDBankStatementRow& r = st.AddRow();
+      r.TrimZeroes = i % 2 == 0;
+      r.SetVarSymbol(i % 3 ? u" 0 5 " : u"00" + IntToStr(i));  // trimmed to " 5" with TrimZeroes
+      r.Credit = i % 5 == 0;
+      r.DocDate = i % 4 ? 45322.0 : 45322.0 + i;
+      r.Amount = i % 6 ? -0.0 : 0.1 * i;
+      r.TAmount = i % 2 ? r.Amount : 3.25;
+      r.LocalAmount = i % 7 ? 0 : 1e12 + i;
+      r.CurrencyCode = u"CZK";
+      r.OwnBankAccount = i % 10 < 5 ? u"" : u"19-2000145399/0800";
+      r.BankAccount = IntToStr(i * 13);
+      r.Description = i % 9 ? u"Nákup " + IntToStr(i) : UnicodeString(70, u'\u20AC');
+      r.ExternalNumber = i / 3;
+      r.LegalSeqNumber = -i;
+      r.FirmName = i % 11 ? u"" : u"Firma & syn\u0001";
+    }
+  };
+  auto same = [](const TZvHBDBankStatement& a, const TZvHBDBankStatement& b) {
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    for (int i = 0; i < a.RowCount(); ++i) {
+      const TZvHBDBankStatementRow &x = a.Rows(i), &y = b.Rows(i);
+      EXPECT_EQ(x.TrimZeroes, y.TrimZeroes) << i;
+      EXPECT_EQ(x.Credit, y.Credit) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(x.DocDate), std::bit_cast<uint64_t>(y.DocDate)) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(x.Amount), std::bit_cast<uint64_t>(y.Amount)) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(x.TAmount), std::bit_cast<uint64_t>(y.TAmount)) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(x.LocalAmount), std::bit_cast<uint64_t>(y.LocalAmount)) << i;
+      EXPECT_EQ(x.VarSymbol(), y.VarSymbol()) << i;
+      EXPECT_EQ(x.CurrencyCode, y.CurrencyCode) << i;
+      EXPECT_EQ(x.OwnBankAccount, y.OwnBankAccount) << i;
+      EXPECT_EQ(x.CurrencyBankCode, y.CurrencyBankCode) << i;
+      EXPECT_EQ(x.ConstSymbolCode, y.ConstSymbolCode) << i;
+      EXPECT_EQ(x.BankAccount, y.BankAccount) << i;
+      EXPECT_EQ(x.Description, y.Description) << i;
+      EXPECT_EQ(x.SpecSymbol, y.SpecSymbol) << i;
+      EXPECT_EQ(x.ExternalNumber, y.ExternalNumber) << i;
+      EXPECT_EQ(x.LegalSeqNumber, y.LegalSeqNumber) << i;
+      EXPECT_EQ(x.IBANCode, y.IBANCode) << i;
+      EXPECT_EQ(x.FirmName, y.FirmName) << i;
+    }
+  };
+  TZvHBDBankStatement plain;
+  fill(plain, 0, 9000);
+  TBytes expected;
+  HBDWriteStatementAnswer(&plain, expected);
+
+  // Looked at, added to, dropped, and joined packed to packed or to made rows.
+  enum { kLook, kAdd, kDrop, kJoinPacked, kJoinMade };
+  for (int way : {kLook, kAdd, kDrop, kJoinPacked, kJoinMade}) {
+    auto st = std::make_unique<TZvHBDBankStatement>();
+    TZvHBDBankStatement second;
+    fill(*st, 0, way >= kJoinPacked ? 5000 : 9000);
+    st->CountAnswerRows();
+    ASSERT_TRUE(st->AnswerCounted()) << way;
+    if (way >= kJoinPacked) {
+      fill(second, 5000, 4000);
+      if (way == kJoinPacked) second.CountAnswerRows();
+      st->AppendRows(std::move(second));
+      EXPECT_EQ(st->AnswerCounted(), way == kJoinPacked) << way;
+    }
+    if (way == kDrop) st->DropAnswerCount();
+    if (way == kAdd) {
+      fill(*st, 9000, 1);
+      TZvHBDBankStatement more;
+      fill(more, 0, 9001);
+      same(*st, more);
+      continue;
+    }
+    ASSERT_EQ(st->RowCount(), 9000) << way;
+    if (way == kJoinPacked) {
+      // Still packed: the answer takes the packed rows as they are.
+      const TZvHBDStatementAnswer answer(std::move(st));
+      std::vector<uint8_t> buf(answer.Size());
+      ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), expected.size());
+      EXPECT_TRUE(std::equal(buf.begin(), buf.end(), expected.begin()));
+      continue;
+    }
+    same(*st, plain);
+    TBytes again;
+    HBDWriteStatementAnswer(st.get(), again);
+    EXPECT_TRUE(again == expected) << way;
+  }
 }
 
 TEST(HBDExchange, VarSymbolTrimming) {

@@ -21,6 +21,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <malloc.h>
 #include <sched.h>
 
 #include "Threading.h"
@@ -1158,6 +1159,9 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
 const TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) const {
   if (AIndex < 0 || AIndex >= RowCount())
     throw EListError(Format(SListIndexError, {AIndex}));
+  // Rows held packed are made again at the first look (the statement is
+  // never made const while it holds them: only CountAnswerRows packs).
+  if (fRows.empty()) const_cast<TZvHBDBankStatement*>(this)->UnpackRows();
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
@@ -1193,13 +1197,17 @@ TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
       fLarge(AOther.fLarge),
       fAhead(AOther.fAhead) {}
 
-TZvHBDBankStatement::TRowBlock::~TRowBlock() {
+TZvHBDBankStatement::TRowBlock::~TRowBlock() { Free(); }
+
+void TZvHBDBankStatement::TRowBlock::Free(bool ADestroyRows) {
   if (!fRows) return;
-  std::destroy_n(fRows, fUsed);
+  if (ADestroyRows) std::destroy_n(fRows, fUsed);
   if (fLarge)
     ::operator delete(fRows, std::align_val_t(kLargePage));
   else
     ::operator delete(fRows);
+  fRows = nullptr;
+  fUsed = 0;
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
@@ -1216,6 +1224,7 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
+  if (fPackedRows) UnpackRows();
   // Room first, so that nothing fails once the row is made.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kFirstRowBlock, 2 * fRows.capacity()));
   if (fBlocks.empty() || fBlocks.back().Full())
@@ -1226,17 +1235,30 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
 }
 
 void TZvHBDBankStatement::AppendRows(TZvHBDBankStatement&& AOther) {
-  if (AOther.fRows.empty()) return;
+  if (AOther.HeldRows() == 0) return;
+  // Rows held packed join packed; where either side's rows are made, both
+  // sides' are.
+  const bool packed = fRows.empty() && AOther.fRows.empty();
+  if (!packed) {
+    if (fPackedRows) UnpackRows();
+    if (AOther.fPackedRows) AOther.UnpackRows();
+  }
+  const size_t base = HeldRows();
   // The counts join where both statements hold one (an empty statement
-  // holds the empty count).
-  if ((fRows.empty() || AnswerCounted()) && AOther.AnswerCounted()) {
-    const size_t base = fRows.size();
+  // holds the empty count; one holding its rows packed, always its count).
+  if ((base == 0 || AnswerCounted()) && AOther.AnswerCounted()) {
     if (fCount.BlockRows.empty()) fCount.BlockRows.push_back(0);
     for (size_t k = 1; k < AOther.fCount.BlockRows.size(); ++k) fCount.BlockRows.push_back(base + AOther.fCount.BlockRows[k]);
     fCount.BlockChars.insert(fCount.BlockChars.end(), AOther.fCount.BlockChars.begin(), AOther.fCount.BlockChars.end());
     fCount.PlainRows.insert(fCount.PlainRows.end(), AOther.fCount.PlainRows.begin(), AOther.fCount.PlainRows.end());
+    for (auto& b : AOther.fCount.Packed) fCount.Packed.push_back(std::move(b));
   } else {
     DropAnswerCount();
+  }
+  if (packed) {
+    fPackedRows = base + std::exchange(AOther.fPackedRows, 0);
+    AOther.fCount = TAnswerCount{};
+    return;
   }
   AOther.DropAnswerCount();
   fRows.insert(fRows.end(), AOther.fRows.begin(), AOther.fRows.end());
@@ -1265,8 +1287,9 @@ void WriteStatementHead(W& w, const TZvHBDBankStatement& s) {
   w.Open(u"Rows"sv);
 }
 
-template <class W>
-void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t ATo) {
+// The rows AFrom to ATo, ARow(i) giving row i (in their order).
+template <class W, class G>
+void WriteRowsOf(W& w, G&& ARow, size_t AFrom, size_t ATo) {
   Char date[8], amount[24], number[12];
   // A writer that only counts takes an amount's length: a view of that many
   // characters whose digits are never written nor read.
@@ -1281,7 +1304,7 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
   StringView rowDateText;
   bool rowDateMade = false;
   for (size_t i = AFrom; i < ATo; ++i) {
-    const TZvHBDBankStatementRow& r = s.Rows(static_cast<int>(i));
+    const TZvHBDBankStatementRow& r = ARow(i);
     w.Open(u"Row"sv);
     if (!rowDateMade || r.DocDate != rowDate) {
       rowDateText = ZvDateToChars(date, r.DocDate);
@@ -1308,6 +1331,11 @@ void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t
     w.CleanLeaf(u"FirmName"sv, r.FirmName);
     w.Close();
   }
+}
+
+template <class W>
+void WriteStatementRows(W& w, const TZvHBDBankStatement& s, size_t AFrom, size_t ATo) {
+  WriteRowsOf(w, [&s](size_t i) -> const TZvHBDBankStatementRow& { return s.Rows(static_cast<int>(i)); }, AFrom, ATo);
 }
 
 template <class W>
@@ -1533,13 +1561,6 @@ void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) 
   });
 }
 
-// The rows from AFrom to ATo of a statement cut in blocks.
-template <bool kCount>
-void WriteBlock(TRowText<kCount>& w, const TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo) {
-  w.StartAt(AFrom);
-  WriteStatementRows(w, AStatement, AFrom, ATo);
-}
-
 constexpr size_t kCountBlockRows = TZvHBDAnswerBlocking{}.BlockRows;
 
 // How many threads share blocks of an answer: at most four (the answer's
@@ -1556,7 +1577,258 @@ void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
 
+// The rows of a block packed for the answer, each after the one before it:
+// a mark of three bytes (the row's two flags, which values are as in the
+// row before, how each amount is held), then the values the row before does not
+// hold. Amounts are kept as their doubles, so the answer's digits come out
+// as they would from the row; a text is its length and its characters, one
+// byte each where all lie below U+0100, else two. The first row of a block
+// follows an empty row, so each block reads back alone.
+struct TZvHBDRowAccess {
+  static constexpr size_t kTexts = 10;
+  template <class R>
+  static auto Texts(R& r) {
+    return std::array<decltype(&r.CurrencyCode), kTexts>{
+        &r.CurrencyCode, &r.CurrencyBankCode, &r.fVarSymbol,      &r.OwnBankAccount, &r.BankAccount,
+        &r.SpecSymbol,   &r.ConstSymbolCode,  &r.Description,     &r.IBANCode,       &r.FirmName};
+  }
+  // The mark's bits.
+  static constexpr uint32_t kCredit = 1, kSameDate = 2, kSameExternal = 4, kSameLegal = 8, kTrimZeroes = 1u << 20;
+  static constexpr unsigned kAmountsShift = 4, kTextsShift = 10;  // 2 bits an amount, 1 a text
+  // How an amount is held: 0 is +0.0, 1 the row's Amount, 2 its eight bytes.
+  static uint32_t AmountCode(double AValue, double AAmount, bool AOfAmount) {
+    const auto bits = std::bit_cast<uint64_t>(AValue);
+    if (bits == 0) return 0;
+    if (!AOfAmount && bits == std::bit_cast<uint64_t>(AAmount)) return 1;
+    return 2;
+  }
+
+  static uint8_t* PutNumber(uint8_t* p, uint64_t AValue) {
+    for (; AValue >= 0x80; AValue >>= 7) *p++ = static_cast<uint8_t>(AValue | 0x80);
+    *p++ = static_cast<uint8_t>(AValue);
+    return p;
+  }
+  static uint64_t TakeNumber(const uint8_t*& p) {
+    uint64_t v = 0;
+    for (unsigned shift = 0;; shift += 7) {
+      const uint8_t b = *p++;
+      v |= uint64_t(b & 0x7F) << shift;
+      if (b < 0x80) return v;
+    }
+  }
+  static uint64_t Zigzag(int32_t AValue) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(AValue)) << 1) ^ (AValue < 0 ? ~uint64_t(0) : 0);
+  }
+  static int32_t Unzigzag(uint64_t AValue) {
+    return static_cast<int32_t>(static_cast<uint32_t>(AValue >> 1) ^ (0u - static_cast<uint32_t>(AValue & 1)));
+  }
+  template <class T>
+  static uint8_t* PutRaw(uint8_t* p, const T& AValue) {
+    std::memcpy(p, &AValue, sizeof AValue);
+    return p + sizeof AValue;
+  }
+
+  // Whether n characters at a and b are the same (texts of a few dozen
+  // characters: compared in place rather than by a call).
+  static bool SameChars(const Char* a, const Char* b, size_t n) {
+#if defined(__SSE2__)
+    for (; n >= 8; n -= 8, a += 8, b += 8)
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))) != 0xFFFF)
+        return false;
+#endif
+    for (; n > 0; --n)
+      if (*a++ != *b++) return false;
+    return true;
+  }
+
+  // Copies AText's characters to AOut a byte each; false, where one lies
+  // above U+00FF (what was copied then stands for nothing).
+  static bool Narrow(const Char* AText, size_t n, uint8_t* AOut) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; n >= 8; n -= 8, AText += 8, AOut += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; n > 0; --n) {
+      if (*AText > 0xFF) return false;
+      *AOut++ = static_cast<uint8_t>(*AText++);
+    }
+    return true;
+  }
+
+  // The most bytes a row packs into.
+  static size_t MostBytes(const TZvHBDBankStatementRow& r) {
+    size_t n = 3 + 4 * 8 + 2 * 5;
+    for (const UnicodeString* t : Texts(r)) n += 10 + 2 * t->size();
+    return n;
+  }
+
+  // Appends rows AFrom to ATo of AStatement to AOut, the rows of a block
+  // that starts at row ABlock.
+  static void Pack(const TZvHBDBankStatement& AStatement, size_t ABlock, size_t AFrom, size_t ATo,
+                   std::vector<uint8_t>& AOut, size_t& AUsed) {
+    static const TZvHBDBankStatementRow kEmpty;
+    const TZvHBDBankStatementRow* before = AFrom > ABlock ? AStatement.fRows[AFrom - 1] : &kEmpty;
+    size_t used = AUsed;
+    for (size_t i = AFrom; i < ATo; ++i) {
+      const TZvHBDBankStatementRow& r = *AStatement.fRows[i];
+      // Room for the row at its most: the bytes are written through a pointer.
+      if (const size_t most = used + MostBytes(r); most > AOut.size())
+        AOut.resize(std::max(most, 2 * AOut.size()));
+      uint8_t* const at = AOut.data() + used;
+      uint8_t* p = at + 3;
+      uint32_t mark = (r.Credit ? kCredit : 0) | (r.TrimZeroes ? kTrimZeroes : 0);
+      if (i > ABlock && std::bit_cast<uint64_t>(r.DocDate) == std::bit_cast<uint64_t>(before->DocDate))
+        mark |= kSameDate;
+      else
+        p = PutRaw(p, r.DocDate);
+      const double amounts[] = {r.Amount, r.TAmount, r.LocalAmount};
+      for (unsigned k = 0; k < 3; ++k) {
+        const uint32_t code = AmountCode(amounts[k], r.Amount, k == 0);
+        mark |= code << (kAmountsShift + 2 * k);
+        if (code == 2) p = PutRaw(p, amounts[k]);
+      }
+      if (r.ExternalNumber == before->ExternalNumber)
+        mark |= kSameExternal;
+      else
+        p = PutNumber(p, Zigzag(r.ExternalNumber));
+      if (r.LegalSeqNumber == before->LegalSeqNumber)
+        mark |= kSameLegal;
+      else
+        p = PutNumber(p, Zigzag(r.LegalSeqNumber));
+      const auto texts = Texts(r), last = Texts(*before);
+      for (size_t k = 0; k < kTexts; ++k) {
+        const UnicodeString& t = *texts[k];
+        const size_t n = t.size();
+        if (n == last[k]->size() && SameChars(t.data(), last[k]->data(), n)) {
+          mark |= 1u << (kTextsShift + k);
+          continue;
+        }
+        // Its length first, as a narrow text's: marked wide, it takes the
+        // same bytes, so a text found wide is written again in its place.
+        uint8_t* const head = p;
+        p = PutNumber(p, uint64_t(n) << 1);
+        if (!Narrow(t.data(), n, p)) {
+          p = PutNumber(head, (uint64_t(n) << 1) | 1);
+          std::memcpy(p, t.data(), 2 * n);
+          p += 2 * n;
+        } else {
+          p += n;
+        }
+      }
+      at[0] = static_cast<uint8_t>(mark);
+      at[1] = static_cast<uint8_t>(mark >> 8);
+      at[2] = static_cast<uint8_t>(mark >> 16);
+      used = static_cast<size_t>(p - AOut.data());
+      before = &r;
+    }
+    AUsed = used;
+  }
+
+  // Reads packed rows back one after another into a row of its own.
+  class TReader {
+   public:
+    explicit TReader(const uint8_t* ABytes) : fAt(ABytes) {}
+    const TZvHBDBankStatementRow& Next() {
+      const uint8_t* p = fAt;
+      const uint32_t mark = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      p += 3;
+      TZvHBDBankStatementRow& r = fRow;
+      r.Credit = (mark & kCredit) != 0;
+      r.TrimZeroes = (mark & kTrimZeroes) != 0;
+      if (!(mark & kSameDate)) r.DocDate = TakeRaw<double>(p);
+      double* const amounts[] = {&r.Amount, &r.TAmount, &r.LocalAmount};
+      for (unsigned k = 0; k < 3; ++k) {
+        const uint32_t code = (mark >> (kAmountsShift + 2 * k)) & 3;
+        *amounts[k] = code == 0 ? 0.0 : code == 1 ? r.Amount : TakeRaw<double>(p);
+      }
+      if (!(mark & kSameExternal)) r.ExternalNumber = Unzigzag(TakeNumber(p));
+      if (!(mark & kSameLegal)) r.LegalSeqNumber = Unzigzag(TakeNumber(p));
+      const auto texts = Texts(r);
+      for (size_t k = 0; k < kTexts; ++k) {
+        if (mark & (1u << (kTextsShift + k))) continue;
+        const uint64_t head = TakeNumber(p);
+        const size_t n = static_cast<size_t>(head >> 1);
+        UnicodeString& t = *texts[k];
+        t.resize(n);
+        if (head & 1) {
+          std::memcpy(t.data(), p, 2 * n);
+          p += 2 * n;
+        } else {
+          Widen(p, n, t.data());
+          p += n;
+        }
+      }
+      fAt = p;
+      return r;
+    }
+   private:
+    template <class T>
+    static T TakeRaw(const uint8_t*& p) {
+      T v;
+      std::memcpy(&v, p, sizeof v);
+      p += sizeof v;
+      return v;
+    }
+    static void Widen(const uint8_t* p, size_t n, Char* AOut) {
+#if defined(__SSE2__)
+      const __m128i zero = _mm_setzero_si128();
+      for (; n >= 16; n -= 16, p += 16, AOut += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + 8), _mm_unpackhi_epi8(v, zero));
+      }
+#endif
+      for (; n > 0; --n) *AOut++ = *p++;
+    }
+
+    const uint8_t* fAt;
+    TZvHBDBankStatementRow fRow;
+  };
+};
+
+namespace {
+// Counts rows AFrom to ATo of AStatement for the answer (marking the plain
+// ones in AMarks) and packs them; the block's characters.
+size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, uint8_t* AMarks,
+                    std::vector<uint8_t>& APacked, bool AEmpty) {
+  // A few rows at a time are counted and then packed, so that the packing
+  // finds them in the cache; into room of the thread's own first (a row
+  // packs into some tens of bytes), then into a block of its size. With
+  // AEmpty each packed row is emptied there too, its texts freed while in
+  // the cache (the row before a step stays until the step is packed: the
+  // packing looks back at it).
+  constexpr size_t kStep = 32;
+  thread_local std::vector<uint8_t> room;
+  size_t used = 0;
+  TRowText<true> count(AMarks);
+  count.StartAt(AFrom);
+  auto empty = [&AStatement](size_t AFirst, size_t AEnd) {
+    for (size_t i = AFirst; i < AEnd; ++i) {
+      TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
+      std::destroy_at(&r);
+      new (&r) TZvHBDBankStatementRow();
+    }
+  };
+  for (size_t from = AFrom; from < ATo; from += kStep) {
+    const size_t to = std::min(ATo, from + kStep);
+    WriteStatementRows(count, AStatement, from, to);
+    TZvHBDRowAccess::Pack(AStatement, AFrom, from, to, room, used);
+    if (AEmpty) empty(from > AFrom ? from - 1 : from, to - 1);
+  }
+  if (AEmpty && ATo > AFrom) empty(ATo - 1, ATo);
+  APacked.assign(room.begin(), room.begin() + static_cast<ptrdiff_t>(used));
+  if (room.capacity() > (size_t(4) << 20)) std::vector<uint8_t>().swap(room);
+  return count.Size();
+}
+}  // namespace
+
 void TZvHBDBankStatement::CountAnswerRows() {
+  if (fPackedRows) return;  // counted and packed already
   DropAnswerCount();
   const size_t rows = fRows.size();
   TAnswerCount c;
@@ -1565,18 +1837,54 @@ void TZvHBDBankStatement::CountAnswerRows() {
   try {
     for (size_t from = 0; from < rows; from += kCountBlockRows) {
       const size_t to = std::min(rows, from + kCountBlockRows);
-      TRowText<true> count(c.PlainRows.data());
-      WriteBlock(count, *this, from, to);
-      c.BlockChars.push_back(count.Size());
+      c.Packed.emplace_back();
+      c.BlockChars.push_back(CountAndPack(*this, from, to, c.PlainRows.data(), c.Packed.back(), false));
       c.BlockRows.push_back(to);
     }
   } catch (const EConvertError&) {
     return;  // an amount the answer cannot carry: the answer's count raises it
   }
   fCount = std::move(c);
+  // Held packed from now on: the rows are freed on the thread that made
+  // them, while much of them is still in its cache.
+  fPackedRows = rows;
+  std::vector<TZvHBDBankStatementRow*>().swap(fRows);
+  fBlocks.clear();
 }
 
-void TZvHBDBankStatement::DropAnswerCount() { fCount = TAnswerCount{}; }
+void TZvHBDBankStatement::UnpackRows() {
+  const size_t rows = std::exchange(fPackedRows, 0);
+  if (rows == 0) return;
+  fRows.reserve(rows);
+  for (size_t b = 0; b + 1 < fCount.BlockRows.size(); ++b) {
+    TZvHBDRowAccess::TReader packed(fCount.Packed[b].data());
+    for (size_t i = fCount.BlockRows[b]; i < fCount.BlockRows[b + 1]; ++i) AddRow() = packed.Next();
+  }
+}
+
+void TZvHBDBankStatement::DropAnswerCount() {
+  // The packed rows are the only ones held then: made again first.
+  if (fPackedRows) UnpackRows();
+  fCount = TAnswerCount{};
+}
+
+void TZvHBDBankStatement::ReleaseRows(bool AEmptied) {
+  std::vector<TZvHBDBankStatementRow*>().swap(fRows);
+  if (AEmptied) {
+    // Emptied rows hold nothing to free: their blocks go without another
+    // walk through them.
+    for (TRowBlock& b : fBlocks) b.Free(false);
+  } else {
+    // Each thread frees a run of blocks: the blocks of a run were mostly
+    // made by one reader, whose heap then has one thread freeing into it.
+    const size_t blocks = fBlocks.size(), runs = AnswerWorkers(blocks);
+    ForEachBlock(runs, runs, [&](size_t k) {
+      for (size_t b = k * blocks / runs; b < (k + 1) * blocks / runs; ++b) fBlocks[b].Free();
+    });
+  }
+  fBlocks.clear();
+  DropAnswerCount();
+}
 
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {
   // A row takes about a kilobyte of UTF-16 text: room for it up front saves
@@ -1588,76 +1896,120 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
 
 TZvHBDStatementAnswer::TZvHBDStatementAnswer(std::unique_ptr<TZvHBDBankStatement> AStatement,
                                              TZvHBDAnswerBlocking ABlocking)
-    : fStatement(std::move(AStatement)), fBlocking(ABlocking) {
+    : fBlocking(ABlocking) {
   ZRL_ASSERT(fBlocking.BlockRows > 0);
-  const size_t rows = fStatement ? static_cast<size_t>(fStatement->RowCount()) : 0;
-  const size_t blocks = (rows + fBlocking.BlockRows - 1) / fBlocking.BlockRows;
-  const size_t workers = AnswerWorkers(blocks);
-  TZRLXmlStreamWriter w(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
-  if (fStatement && rows > 0 && fStatement->AnswerCounted() && fBlocking.BlockRows == kCountBlockRows) {
-    // Counted by the reader that made the rows, in its blocks.
-    WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
-      TZvHBDBankStatement::TAnswerCount& c = fStatement->fCount;
-      fBlockRows = std::move(c.BlockRows);
-      fPlainRows = std::move(c.PlainRows);
-      fBlockStarts.assign(c.BlockChars.size() + 1, 0);
-      for (size_t b = 0; b < c.BlockChars.size(); ++b) fBlockStarts[b + 1] = fBlockStarts[b] + c.BlockChars[b];
-      fStatement->DropAnswerCount();
-      w.Reserve(fBlockStarts.back());
-    });
-  } else if (workers < 2) {
-    WriteAnswer(fStatement.get(), w);
-  } else {
-    // Each block counted alone; its start is the sum of those before it.
-    WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
-      fBlockStarts.assign(blocks + 1, 0);
-      fBlockRows.assign(blocks + 1, rows);
-      for (size_t b = 0; b < blocks; ++b) fBlockRows[b] = b * fBlocking.BlockRows;
-      fPlainRows.assign(rows, 0);
-      ForEachBlock(blocks, workers, [&](size_t b) {
-        TRowText<true> count(fPlainRows.data());
-        WriteBlock(count, *fStatement, fBlockRows[b], fBlockRows[b + 1]);
-        fBlockStarts[b + 1] = count.Size();
-      });
-      for (size_t b = 0; b < blocks; ++b) fBlockStarts[b + 1] += fBlockStarts[b];
-      w.Reserve(fBlockStarts.back());
-    });
+  TZvHBDBankStatement* const s = AStatement.get();
+  const size_t rows = s ? static_cast<size_t>(s->RowCount()) : 0;
+  if (rows == 0) {
+    // Nothing to pack: the answer is its frame.
+    TZRLXmlStreamWriter count(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
+    WriteAnswer(s, count);
+    fFrame.resize(count.Size());
+    TZRLXmlStreamWriter w(fFrame.data(), fFrame.size(), kAnswerEncoding);
+    WriteAnswer(s, w);
+    fHeadChars = fFrame.size();
+    fSize = sizeof kByteOrderMark + 2 * fFrame.size();
+    return;
   }
-  fSize = sizeof kByteOrderMark + 2 * w.Size();
+  std::vector<size_t> chars;
+  bool emptied = false;  // the rows' texts freed as they were packed
+  if (s->AnswerCounted() && fBlocking.BlockRows == kCountBlockRows) {
+    // Counted and packed by the reader that made the rows, in its blocks.
+    TZvHBDBankStatement::TAnswerCount& c = s->fCount;
+    fBlockRows = std::move(c.BlockRows);
+    fPlainRows = std::move(c.PlainRows);
+    fPacked = std::move(c.Packed);
+    chars = std::move(c.BlockChars);
+  } else {
+    // Each block counted and packed alone, while its rows are in the cache,
+    // and its rows emptied (the statement is the answer's alone: should an
+    // amount not carry, it goes with the answer).
+    const size_t blocks = (rows + fBlocking.BlockRows - 1) / fBlocking.BlockRows;
+    fBlockRows.assign(blocks + 1, rows);
+    for (size_t b = 0; b < blocks; ++b) fBlockRows[b] = b * fBlocking.BlockRows;
+    fPlainRows.assign(rows, 0);
+    fPacked.resize(blocks);
+    chars.assign(blocks, 0);
+    // Rows held packed in other blocks are made again here, not by the
+    // threads that look at them.
+    if (s->fPackedRows) s->UnpackRows();
+    ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
+      chars[b] = CountAndPack(*s, fBlockRows[b], fBlockRows[b + 1], fPlainRows.data(), fPacked[b], true);
+    });
+    emptied = true;
+  }
+  fBlockStarts.assign(chars.size() + 1, 0);
+  for (size_t b = 0; b < chars.size(); ++b) fBlockStarts[b + 1] = fBlockStarts[b] + chars[b];
+  // The frame: the same writer leaving the rows' room empty.
+  const size_t rowChars = fBlockStarts.back();
+  TZRLXmlStreamWriter count(TZRLXmlStreamWriter::TCountOnly{}, kAnswerEncoding);
+  WriteAnswer(s, count, [&](TTextSink&) { count.Reserve(rowChars); });
+  fFrame.resize(count.Size() - rowChars);
+  {
+    TZRLXmlStreamWriter w(fFrame.data(), fFrame.size(), kAnswerEncoding);
+    WriteAnswer(s, w, [&](TTextSink&) { fHeadChars = static_cast<size_t>(w.Reserve(0) - fFrame.data()); });
+    ZRL_ASSERT(w.Size() == fFrame.size());
+  }
+  fSize = sizeof kByteOrderMark + 2 * count.Size();
+  // The rows are answered from their packed form from now on: their memory
+  // goes back to the system before the host makes room for the answer. The
+  // allocator keeps what is freed amid its heaps, so the pages of the freed
+  // rows (here, or by the reader that packed them) are handed back at once,
+  // where a large statement freed many.
+  s->ReleaseRows(emptied);
+  if (rows * sizeof(TZvHBDBankStatementRow) >= (size_t(16) << 20)) malloc_trim(0);
 }
 
 TZvHBDStatementAnswer::~TZvHBDStatementAnswer() = default;
 
-void TZvHBDStatementAnswer::WriteInParallel(uint8_t* ABuffer) const {
-  std::memcpy(ABuffer, kByteOrderMark, sizeof kByteOrderMark);
-  Char* const text = reinterpret_cast<Char*>(ABuffer + sizeof kByteOrderMark);
-  TZRLXmlStreamWriter w(text, (fSize - sizeof kByteOrderMark) / 2, kAnswerEncoding);
-  const size_t blocks = fBlockStarts.size() - 1;
-  WriteAnswer(fStatement.get(), w, [&](TTextSink&) {
-    Char* const rows = w.Reserve(fBlockStarts.back());
-    AdviseLargePages(reinterpret_cast<uint8_t*>(rows), fBlockStarts.back() * sizeof(Char));
-    // Each block into its own place, its pages made present by its thread.
-    ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
-      Char* const at = rows + fBlockStarts[b];
-      const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
-      PrefaultPages(reinterpret_cast<uint8_t*>(at), length * sizeof(Char));
-      TRowText<false> block(at, fPlainRows.data());
-      WriteBlock(block, *fStatement, fBlockRows[b], fBlockRows[b + 1]);
-      ZRL_ASSERT(block.Size() == length);
-    });
+size_t TZvHBDStatementAnswer::PackedBytes() const {
+  size_t bytes = fPlainRows.size();
+  for (const auto& b : fPacked) bytes += b.size();
+  return bytes;
+}
+
+void TZvHBDStatementAnswer::WriteBlock(size_t AIndex, Char* AOut) const {
+  TRowText<false> w(AOut, fPlainRows.data());
+  const size_t from = fBlockRows[AIndex];
+  w.StartAt(from);
+  TZvHBDRowAccess::TReader rows(fPacked[AIndex].data());
+  WriteRowsOf(w, [&rows](size_t) -> const TZvHBDBankStatementRow& { return rows.Next(); }, from,
+              fBlockRows[AIndex + 1]);
+  ZRL_ASSERT(w.Size() == fBlockStarts[AIndex + 1] - fBlockStarts[AIndex]);
+}
+
+void TZvHBDStatementAnswer::WriteRows(Char* ARows, bool AParallel) const {
+  const size_t blocks = fPacked.size();
+  if (!AParallel) {
+    for (size_t b = 0; b < blocks; ++b) WriteBlock(b, ARows + fBlockStarts[b]);
+    return;
+  }
+  AdviseLargePages(reinterpret_cast<uint8_t*>(ARows), fBlockStarts.back() * sizeof(Char));
+  // Each block into its own place, its pages made present by its thread.
+  ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
+    Char* const at = ARows + fBlockStarts[b];
+    PrefaultPages(reinterpret_cast<uint8_t*>(at), (fBlockStarts[b + 1] - fBlockStarts[b]) * sizeof(Char));
+    WriteBlock(b, at);
   });
-  ZRL_ASSERT(sizeof kByteOrderMark + 2 * w.Size() == fSize);
 }
 
 size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
+  const size_t rowChars = fBlockStarts.empty() ? 0 : fBlockStarts.back();
+  const StringView head(fFrame.data(), fHeadChars), tail(fFrame.data() + fHeadChars, fFrame.size() - fHeadChars);
   // The whole answer into a buffer of whole characters: written in place,
-  // a large one counted in blocks on several threads.
-  const bool inPlace = std::endian::native == std::endian::little && ACapacity >= fSize &&
-                       reinterpret_cast<uintptr_t>(ABuffer + sizeof kByteOrderMark) % alignof(Char) == 0;
-  if (inPlace && !fBlockStarts.empty() && fSize >= fBlocking.ParallelFrom) {
-    WriteInParallel(ABuffer);
+  // a large one in blocks on several threads.
+  if (std::endian::native == std::endian::little && ACapacity >= fSize &&
+      reinterpret_cast<uintptr_t>(ABuffer + sizeof kByteOrderMark) % alignof(Char) == 0) {
+    const bool parallel = fPacked.size() > 1 && fSize >= fBlocking.ParallelFrom;
+    if (!parallel) PrefaultForWriting(ABuffer, fSize);
+    std::memcpy(ABuffer, kByteOrderMark, sizeof kByteOrderMark);
+    Char* p = ZRLCopyChars(reinterpret_cast<Char*>(ABuffer + sizeof kByteOrderMark), head);
+    WriteRows(p, parallel);
+    ZRLCopyChars(p + rowChars, tail);
     return fSize;
   }
+  // Else piece by piece, as far as the buffer holds: a block that fits at a
+  // place of whole characters is written there, any other through a copy.
   PrefaultForWriting(ABuffer, std::min(ACapacity, fSize));
   size_t done = 0;
   auto put = [&](const uint8_t* ABytes, size_t ACount) {
@@ -1665,26 +2017,32 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     std::memcpy(ABuffer + done, ABytes, n);
     done += n;
   };
+  auto putChars = [&](StringView AText) {
+    if constexpr (std::endian::native == std::endian::little) {
+      put(reinterpret_cast<const uint8_t*>(AText.data()), AText.size() * 2);
+    } else {
+      for (Char c : AText) {
+        const uint8_t le[] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)};
+        put(le, 2);
+      }
+    }
+  };
   put(kByteOrderMark, sizeof kByteOrderMark);
-  if (inPlace) {
-    TZRLXmlStreamWriter w(reinterpret_cast<Char*>(ABuffer + done), (fSize - done) / 2, kAnswerEncoding);
-    WriteAnswer(fStatement.get(), w);
-    return done + 2 * w.Size();
+  putChars(head);
+  std::vector<Char> room;
+  for (size_t b = 0; b < fPacked.size() && done < ACapacity; ++b) {
+    const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
+    if (std::endian::native == std::endian::little && ACapacity - done >= 2 * length &&
+        reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
+      WriteBlock(b, reinterpret_cast<Char*>(ABuffer + done));
+      done += 2 * length;
+      continue;
+    }
+    room.resize(length);
+    WriteBlock(b, room.data());
+    putChars(StringView(room.data(), length));
   }
-  TZRLXmlStreamWriter w(
-      [&](StringView APiece) {
-        if (done == ACapacity) return;
-        if constexpr (std::endian::native == std::endian::little) {
-          put(reinterpret_cast<const uint8_t*>(APiece.data()), APiece.size() * 2);
-        } else {
-          for (Char c : APiece) {
-            const uint8_t le[] = {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)};
-            put(le, 2);
-          }
-        }
-      },
-      kAnswerEncoding);
-  WriteAnswer(fStatement.get(), w);
+  putChars(tail);
   return done;
 }
 

@@ -155,6 +155,7 @@ class TZvHBDBankStatementRow {
   void SetVarSymbol(StringView AValue);
 
  private:
+  friend struct TZvHBDRowAccess;  // the answer's packed rows read back
   UnicodeString fVarSymbol;
 };
 
@@ -163,7 +164,9 @@ class TZvHBDBankStatement {
   UnicodeString ExternalNumber = u"-1";
   TDateTime DocDate = 0;
 
-  int RowCount() const { return static_cast<int>(fRows.size()); }
+  int RowCount() const { return static_cast<int>(HeldRows()); }
+  // A statement that holds its rows packed (see CountAnswerRows) reads them
+  // back at the first look at a row, on the thread that looks.
   TZvHBDBankStatementRow& Rows(int AIndex);
   const TZvHBDBankStatementRow& Rows(int AIndex) const;
   TZvHBDBankStatementRow& AddRow();
@@ -181,26 +184,41 @@ class TZvHBDBankStatement {
   void SaveToXML(TZRLXmlStreamWriter& AWriter) const;
 
   // Counts the rows for the answer now, in blocks, as TZvHBDStatementAnswer
-  // would count them later: a reader that has just made the rows on its
-  // thread counts them while they are in its cache. The count serves the
-  // answer only while it covers every row (AppendRows joins the counts of
-  // statements that both hold one); who changes a counted row without
-  // adding one drops it (DropAnswerCount). Rows whose amounts the answer
-  // cannot carry leave the statement without a count.
+  // would count them later, and packs them as the answer keeps them: a
+  // reader that has just made the rows on its thread counts them while they
+  // are in its cache, and frees them there (the next rows it makes take
+  // their memory). The statement then holds its rows packed until a row is
+  // looked at or added. The count serves the answer only while it covers
+  // every row (AppendRows joins the counts of statements that both hold
+  // one); who changes a counted row without adding one drops it
+  // (DropAnswerCount). Rows whose amounts the answer cannot carry leave the
+  // statement without a count, its rows as they were.
   void CountAnswerRows();
   void DropAnswerCount();
   // Whether the count covers every row (their amounts then all carry).
-  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == fRows.size(); }
+  bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == HeldRows(); }
 
  private:
   friend class TZvHBDStatementAnswer;
+  friend struct TZvHBDRowAccess;  // packs the rows it is handed
   // The count: the first row of each block and, last, the end; each
-  // block's characters; for each row, 1 where it is plain throughout.
+  // block's characters; for each row, 1 where it is plain throughout; each
+  // block's rows packed as the answer keeps them.
   struct TAnswerCount {
     std::vector<size_t> BlockRows, BlockChars;
     std::vector<uint8_t> PlainRows;
+    std::vector<std::vector<uint8_t>> Packed;
   };
   TAnswerCount fCount;
+  // Frees every row (the answer has packed them); the head stays. On
+  // several threads, block by block, unless AEmptied: every row then holds
+  // nothing but its empty texts, and only the blocks are freed.
+  void ReleaseRows(bool AEmptied);
+  size_t HeldRows() const { return fRows.empty() ? fPackedRows : fRows.size(); }
+  // Makes the rows again from their packed form.
+  void UnpackRows();
+  // How many rows the statement holds packed only (none while fRows holds any).
+  size_t fPackedRows = 0;
 
   // Rows live in blocks, made as the statement grows and released together:
   // a hundred thousand rows take a few dozen allocations, not one each.
@@ -215,6 +233,9 @@ class TZvHBDBankStatement {
     TRowBlock(TRowBlock&& AOther) noexcept;
     TRowBlock& operator=(TRowBlock&&) = delete;
     ~TRowBlock();
+    // Destroys the rows (unless they hold nothing to free) and frees the
+    // block (at once, or at destruction).
+    void Free(bool ADestroyRows = true);
     bool Full() const { return fUsed == fCapacity; }
     TZvHBDBankStatementRow& Add();
 
@@ -245,9 +266,13 @@ struct TZvHBDAnswerBlocking {
 
 // The same answer as the host receives it: never held whole, its size is
 // counted once and its bytes are written straight into the host's buffer
-// each time it asks, so an answer of a hundred megabytes costs no memory of
-// its own and no copy. Blocks of rows are independent: a large answer is
-// counted and written on up to four threads, each block into its own place.
+// each time it asks, so an answer of a hundred megabytes costs no copy.
+// Once counted, the rows are packed block by block (their values' text
+// once, a value the row before holds not again: some fifty bytes a row in
+// place of some seven hundred) and freed, so that while the host's buffer
+// is filled the module holds little beside it. Blocks of rows are
+// independent: a large answer is counted, packed and written on up to four
+// threads, each block into its own place.
 class TZvHBDStatementAnswer {
  public:
   // Raises what writing the answer raises (an amount it cannot hold), the
@@ -262,17 +287,26 @@ class TZvHBDStatementAnswer {
   size_t Size() const { return fSize; }
   // The answer's first bytes, ACapacity at most; how many were written.
   size_t CopyTo(uint8_t* ABuffer, size_t ACapacity) const;
+  // The bytes the packed rows take.
+  size_t PackedBytes() const;
 
  private:
-  // Writes the whole answer into ABuffer (fSize bytes, the byte-order mark
-  // written) block by block on several threads.
-  void WriteInParallel(uint8_t* ABuffer) const;
+  // Writes block AIndex's text at AOut (its length of characters).
+  void WriteBlock(size_t AIndex, Char* AOut) const;
+  // Writes the rows' text at ARows (fBlockStarts.back() characters), on
+  // several threads where the answer is large.
+  void WriteRows(Char* ARows, bool AParallel) const;
 
-  std::unique_ptr<TZvHBDBankStatement> fStatement;  // null for an empty statement file
   TZvHBDAnswerBlocking fBlocking;
+  // The answer's text but for its rows' (the byte-order mark not included):
+  // the head up to the Rows element's content (fHeadChars characters) and
+  // the end after it.
+  UnicodeString fFrame;
+  size_t fHeadChars = 0;
+  // Each block's rows, packed.
+  std::vector<std::vector<uint8_t>> fPacked;
   // Where each block's text starts within the Rows element's content, in
-  // characters, and last where the content ends; empty where the answer
-  // was counted in one piece.
+  // characters, and last where the content ends; empty without rows.
   std::vector<size_t> fBlockStarts;
   // The first row of each block and, last, the end of the rows.
   std::vector<size_t> fBlockRows;
