@@ -571,6 +571,10 @@ void TZvCustomMT940Parser::Notify(const UnicodeString& AText) {
 }
 
 void TZvCustomMT940Parser::ClearDetails() {
+  fBankAccountView = TDetailView();
+  fVarSymbolView = TDetailView();
+  fSpecSymbolView = TDetailView();
+  fConstSymbolView = TDetailView();
   fBankAccount.clear();
   fIBANCode.clear();
   fVarSymbol.clear();
@@ -579,7 +583,7 @@ void TZvCustomMT940Parser::ClearDetails() {
   fDescription.clear();
 }
 
-UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
+UnicodeString TZvCustomMT940Parser::FormatBankAccount(StringView AAccount) {
   // "prefix-number/bank" without its leading zeros and then hyphens, made
   // on the stack and copied once into the answer's text.
   auto trimmed = [](const Char* ABegin, size_t ALength) {
@@ -603,15 +607,17 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
       return form;
     }
   }
-  if (!ZvIsIBAN(AAccount)) {
+  // Any other form is read by the account helpers, from a text of its own.
+  const UnicodeString account(AAccount);
+  if (!ZvIsIBAN(account)) {
     // Each row formats an account: its parts are written in place.
     Char joined[22];
-    return trimmed(joined, ZvJoinNationalAccountParts(AAccount, joined));
+    return trimmed(joined, ZvJoinNationalAccountParts(account, joined));
   }
-  const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
-  if (cc != u"CZ" && cc != u"SK") return AAccount;
+  const UnicodeString cc = AnsiUpperCase(account.substr(0, 2));
+  if (cc != u"CZ" && cc != u"SK") return account;
   UnicodeString prefix, number, bank;
-  ZvSplitBankAccount(AAccount, prefix, number, bank);
+  ZvSplitBankAccount(account, prefix, number, bank);
   const UnicodeString joined = prefix + u"-" + number + u"/" + bank;
   return trimmed(joined.data(), joined.size());
 }
@@ -711,20 +717,22 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
         if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
         TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
+        // The row's texts are empty until now: an empty detail is not
+        // copied.
         switch (CFxLocalization::Kind()) {
           case CFxLocalization::lkCzech:
           case CFxLocalization::lkSwitzer:
-            row.BankAccount = FormatBankAccount(fBankAccount);
+            row.BankAccount = FormatBankAccount(fBankAccountView.Or(fBankAccount));
             break;
           case CFxLocalization::lkSlovak:
-            row.BankAccount = fBankAccount;
+            row.BankAccount.assign(fBankAccountView.Or(fBankAccount));
             break;
         }
-        row.IBANCode = fIBANCode;
-        row.SetVarSymbol(fVarSymbol);
-        row.SpecSymbol = fSpecSymbol;
-        row.ConstSymbolCode = fConstSymbol;
-        row.Description = fDescription;
+        if (!fIBANCode.empty()) row.IBANCode = fIBANCode;
+        row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
+        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
+        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
+        if (!fDescription.empty()) row.Description = fDescription;
         if (row.CurrencyCode != fCurrencyCode) row.CurrencyCode = fCurrencyCode;
         if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;

@@ -82,7 +82,7 @@ class TZvCustomMT940Parser : public TObject {
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
-  static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
+  static UnicodeString FormatBankAccount(StringView AAccount);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
 
   // Information texts a parser collected in a run without a visible user
@@ -204,6 +204,19 @@ class TZvCustomMT940Parser : public TObject {
   bool fCredit = false;
   double fAmount = 0, fTAmount = 0;
   UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fBankReference, fIBANCode;
+  // A detail a layout leaves where it stands in the details text, not
+  // copied into its member: once set (until the details are cleared), the
+  // view is the detail the row takes, and the member is not looked at.
+  struct TDetailView {
+    StringView Text;
+    bool Set = false;
+    void operator=(StringView AText) {
+      Text = AText;
+      Set = true;
+    }
+    StringView Or(const UnicodeString& AMember) const { return Set ? Text : StringView(AMember); }
+  };
+  TDetailView fBankAccountView, fVarSymbolView, fSpecSymbolView, fConstSymbolView;
   // Created when the reading starts, for parsers whose UsesRowDocDate says so.
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
