@@ -49,6 +49,12 @@ template <class M>
   const size_t n = AText.size();
   const Char* const d = AText.data();
   size_t i = AFrom;
+  // Sixteen at a time while there are, with one test for both halves.
+  for (; i + 16 <= n; i += 16) {
+    const unsigned low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+    const unsigned high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
+    if (low | high) return i + static_cast<size_t>(std::countr_zero(low | (high << 16))) / 2;
+  }
   for (; i + 8 <= n; i += 8)
     if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))))
       return i + static_cast<size_t>(std::countr_zero(m)) / 2;
@@ -130,6 +136,12 @@ size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
 
 bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
 
+// substr where APos is known to lie within the text (at its end at most):
+// without the check and the throw that keep substr out of line.
+[[gnu::always_inline]] inline StringView ViewAt(StringView s, size_t APos, size_t ACount = StringView::npos) {
+  return StringView(s.data() + APos, std::min(ACount, s.size() - APos));
+}
+
 // The text without the blanks and controls at its ends.
 StringView TrimView(StringView s) {
   size_t b = 0, e = s.size();
@@ -207,6 +219,8 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
 }
 
 void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
+  // The reference read last was a view into the text that goes.
+  fBankReference = StringView();
   fText.clear();
   StartLines(AText);
 }
@@ -225,7 +239,7 @@ bool TZvCustomMT940Parser::NextLine() {
     return false;
   }
   const size_t end = LineEndNotingBrace(fRest, 0, fLineHasBrace);
-  fLine = fRest.substr(0, end);
+  fLine = StringView(fRest.data(), end);
   size_t next = end;
   if (next < fRest.size()) next += fRest[next] == u'\r' && next + 1 < fRest.size() && fRest[next + 1] == u'\n' ? 2 : 1;
   fRest.remove_prefix(next);
@@ -288,8 +302,8 @@ namespace {
 // a power of ten is the nearest double, as the general reading gives it
 // (both operands are exact, and one division rounds once). False leaves any
 // other text to the general reading.
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 bool ReadPlainAmount(StringView AText, Char ADelimiter, double& AValue) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t m = 0;
   size_t digits = 0, whole = 0, decimals = 0;
   bool point = false;
@@ -458,12 +472,12 @@ void TZvCustomMT940Parser::ReadField61() {
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
   fCurrencyCode = fHeaderCurrencyCode;
-  const StringView valueDate = i < line.size() ? line.substr(i, 6) : StringView();
+  const StringView valueDate = i < line.size() ? ViewAt(line, i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
-    const StringView entryDate = line.substr(i, 4);
+    const StringView entryDate = ViewAt(line, i, 4);
     Char bookDate[6];
     const size_t year = std::min<size_t>(valueDate.size(), 2);
     std::copy_n(valueDate.begin(), year, bookDate);
@@ -489,24 +503,42 @@ void TZvCustomMT940Parser::ReadField61() {
     ++i;
   }
   const size_t amountStart = i;
-  while (i < line.size() && IsAmountChar(line[i])) ++i;
+  // The amount's digits are read as they are passed: the usual amount
+  // needs no second look (as ReadPlainAmount reads it).
+  uint64_t digitsValue = 0;
+  size_t digits = 0, delimiters = 0, decimals = 0;
+  for (; i < line.size(); ++i) {
+    const Char c = line[i];
+    if (c >= u'0' && c <= u'9') {
+      digitsValue = digitsValue * 10 + static_cast<uint64_t>(c - u'0');
+      ++digits;
+      decimals += delimiters;
+    } else if (c == fNumberDelimiter) {
+      ++delimiters;
+    } else {
+      break;
+    }
+  }
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
-  const StringView amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : StringView();
+  const StringView amount = amountStart < line.size() ? ViewAt(line, amountStart, i - amountStart) : StringView();
   // The amount ends where the transaction type (N, F or S) or the bank's
   // reference ("//") starts, or with the line: a stray character inside it
   // ("12a4,57", "1e20") would otherwise leave only the digits before it,
   // and a second decimal sign would read as a smaller amount.
-  const StringView rest = line.substr(i);
+  const StringView rest = ViewAt(line, i);
   const bool ends = rest.empty() || rest[0] == u'N' || rest[0] == u'F' || rest[0] == u'S' ||
                     rest.starts_with(u"//") || TrimView(rest).empty();
-  if (!amount.empty() && (!ends || std::count(amount.begin(), amount.end(), fNumberDelimiter) != 1))
+  if (!amount.empty() && (!ends || delimiters != 1))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
-  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
+  if (delimiters == 1 && digits <= 15 && decimals > 0 && digits > decimals)
+    fAmount = static_cast<double>(digitsValue) / kPowers[decimals];
+  else if (!TryStrToAmount(amount, fAmount))
+    RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
   const size_t ref = FindDoubleSlash(line, i);
   if (ref != UnicodeString::npos) {
-    fBankReference.assign(TrimView(line.substr(ref + 2)));
+    fBankReference = TrimView(ViewAt(line, ref + 2));
     fReferenceRead = true;
   }
   if (NextLine()) {
@@ -521,7 +553,7 @@ void TZvCustomMT940Parser::ReadField86() {
   // none, the first colon of the lines joined ends the tag.
   const StringView first = CurrentLine();
   const size_t tag = TagEnd(first);
-  text.assign(tag == UnicodeString::npos ? first : first.substr(tag + 1));
+  text.assign(tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
   fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
@@ -602,9 +634,10 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(StringView AAccount) {
       return true;
     };
     if (digits(0, n - 5) && digits(n - 4, n)) {
-      UnicodeString form(15, u'0');
-      std::copy(AAccount.begin(), AAccount.end(), form.begin() + static_cast<std::ptrdiff_t>(15 - n));
-      return form;
+      Char form[15];
+      std::fill_n(form, 15 - n, u'0');
+      std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
+      return UnicodeString(form, 15);
     }
   }
   // Any other form is read by the account helpers, from a text of its own.
@@ -629,6 +662,36 @@ UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& ATex
   r[s] = u'-';
   return Trim(r);
 }
+
+namespace {
+// The rows' texts are made one after another in fresh heap memory, a page
+// fault for each of its pages. Where the process runs on one processor,
+// the pages a step ahead of the text made last are made present in one
+// call instead, as the rows' own blocks are (on several processors the
+// call would hold the address space while the other threads' heaps grow).
+// The step is small: the cleared pages are still in the cache when the
+// texts fill them, and a piece's last step leaves little unused.
+class TTextsAhead {
+ public:
+  TTextsAhead() : fOn(HBDOrderThreads(2) == 1) {}
+  explicit operator bool() const { return fOn; }
+  void Before(const UnicodeString& AText) {
+    // Only a text of its own lies in the heap.
+    if (AText.capacity() <= kInline) return;
+    const auto at = reinterpret_cast<uintptr_t>(AText.data());
+    if (at + kMargin <= fPresentTo) return;
+    const uintptr_t from = std::max(at, fPresentTo);
+    PrefaultPages(reinterpret_cast<uint8_t*>(from), at + kStep - from);
+    fPresentTo = at + kStep;
+  }
+
+ private:
+  static constexpr size_t kInline = 15 / sizeof(Char);
+  static constexpr uintptr_t kStep = uintptr_t(64) << 10, kMargin = uintptr_t(16) << 10;
+  bool fOn;
+  uintptr_t fPresentTo = 0;
+};
+}  // namespace
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate,
@@ -664,6 +727,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   TToken last = tkEnd;
   bool lastAtEnd = false;
   bool anyStatement = false;
+  TTextsAhead textsAhead;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -710,6 +774,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.Amount = fAmount;
         row.TAmount = fTAmount;
         row.OwnBankAccount = ownAccount();
+        if (textsAhead) textsAhead.Before(row.OwnBankAccount);
         rowOpen = true;
         break;
       }
@@ -1080,17 +1145,17 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
                  0x5555u;
     for (; m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AList.push_back(text.substr(start, at - start));
+      AList.emplace_back(text.data() + start, at - start);
       start = at + 1;
     }
   }
 #endif
   for (; i < n; ++i)
     if (text[i] == d) {
-      AList.push_back(text.substr(start, i - start));
+      AList.emplace_back(text.data() + start, i - start);
       start = i + 1;
     }
-  if (start < n) AList.push_back(text.substr(start));
+  if (start < n) AList.emplace_back(text.data() + start, n - start);
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -1100,12 +1165,13 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
+  const bool trim = TrimSubFields();
   for (size_t i = 1; i < AList.size(); ++i) {
     const StringView item = AList[i];
     const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
     // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? item.substr(2) : StringView();
-    if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
+    StringView t = item.size() > 2 ? StringView(item.data() + 2, item.size() - 2) : StringView();
+    if (trim && TrimSubField(type, code)) t = TrimView(t);
     ParseSubFieldText(code, t, type);
   }
   SubFieldsParsed(type);
