@@ -39,31 +39,35 @@ bool AnyEqual(const Char* ABlock, Char AChar) {
 #endif
 
 #if defined(__SSE2__)
-// The first of the characters at or after AFrom that AMatch marks (a
-// mask of the eight characters of a block, two bits each), npos when there
-// is none: eight at a time, the text's last eight read again for its rest
-// (without the characters already looked at), so a line's end is found
-// without a look at each character.
+// The first of the characters at or after AFrom that AMatch marks (it
+// sets every bit of a marked character's lane in a block of eight), npos
+// when there is none: sixteen and eight at a time, the text's last eight
+// read again for its rest (without the characters already looked at), so
+// a line's end is found without a look at each character.
 template <class M>
 [[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch) {
   const size_t n = AText.size();
   const Char* const d = AText.data();
   size_t i = AFrom;
   // Sixteen at a time while there are, with one test for both halves.
+  // Sixteen at a time while there are: the two halves' marks packed into
+  // one bit a character.
   for (; i + 16 <= n; i += 16) {
-    const unsigned low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-    const unsigned high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
-    if (low | high) return i + static_cast<size_t>(std::countr_zero(low | (high << 16))) / 2;
+    const __m128i low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+    const __m128i high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
+    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))))
+      return i + static_cast<size_t>(std::countr_zero(m));
   }
+  auto marks = [&](size_t AAt) {
+    return static_cast<unsigned>(_mm_movemask_epi8(AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + AAt)))));
+  };
   for (; i + 8 <= n; i += 8)
-    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))))
-      return i + static_cast<size_t>(std::countr_zero(m)) / 2;
+    if (const unsigned m = marks(i)) return i + static_cast<size_t>(std::countr_zero(m)) / 2;
   if (i >= n) return StringView::npos;
   if (n >= 8) {
     const size_t last = n - 8;  // i - last is 1 to 7
     const unsigned seen = (1u << (2 * (i - last))) - 1;
-    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last))) & ~seen)
-      return last + static_cast<size_t>(std::countr_zero(m)) / 2;
+    if (const unsigned m = marks(last) & ~seen) return last + static_cast<size_t>(std::countr_zero(m)) / 2;
     return StringView::npos;
   }
   return StringView::npos - 1;  // a text of fewer than eight: looked at one by one
@@ -75,9 +79,7 @@ template <class M>
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
-  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(ABlock, c)));
-  });
+  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); });
   if (at != StringView::npos - 1) return at;
 #else
   size_t i = AFrom;
@@ -96,8 +98,7 @@ size_t LineEnd(StringView AText, size_t AFrom) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
   const size_t at = FirstMarked(AText, AFrom, [cr, lf](__m128i ABlock) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf))));
+    return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
   });
   if (at == StringView::npos) return n;
   if (at != StringView::npos - 1) return at;
@@ -118,7 +119,7 @@ size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
   const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace))));
+    return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
   });
   if (at == StringView::npos) {
     ABrace = false;
@@ -1137,8 +1138,19 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
   // an item unless it is empty.
   size_t start = 0, i = 0;
 #if defined(__SSE2__)
-  // The delimiters of eight characters at a time, each handled by its bit.
+  // The delimiters of sixteen and then eight characters at a time, each
+  // handled by its bit.
   const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter);
+    const __m128i high =
+        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8)), delimiter);
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m));
+      AList.emplace_back(text.data() + start, at - start);
+      start = at + 1;
+    }
+  }
   for (; i + 8 <= n; i += 8) {
     unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
                      _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
