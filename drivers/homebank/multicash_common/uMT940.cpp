@@ -363,7 +363,7 @@ bool TZvCustomMT940Parser::RecogniseOwnBankAccount() {
 TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
   if (Eof()) return tkEnd;
   const StringView line = CurrentLine();
-  if (line.compare(0, 2, u"-}") == 0) {
+  if (line.size() >= 2 && line[0] == u'-' && line[1] == u'}') {
     SkipInCurrentLine(2);
     if (!fLineHasBrace || !IsStatementHeader(CurrentLine())) NextLine();
     return tkMessageEnd;
@@ -472,18 +472,24 @@ void TZvCustomMT940Parser::ReadField61() {
   const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
-  fCurrencyCode = fHeaderCurrencyCode;
+  // Mostly the currency of the row before: compared in line.
+  if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) fCurrencyCode = fHeaderCurrencyCode;
   const StringView valueDate = i < line.size() ? ViewAt(line, i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
     const StringView entryDate = ViewAt(line, i, 4);
-    Char bookDate[6];
-    const size_t year = std::min<size_t>(valueDate.size(), 2);
-    std::copy_n(valueDate.begin(), year, bookDate);
-    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
-    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
+    // Mostly the value date's own day, which was read just now.
+    if (entryDate.size() == 4 && valueDate.size() == 6 && entryDate == ViewAt(valueDate, 2)) {
+      fBookDate = fItemDate;
+    } else {
+      Char bookDate[6];
+      const size_t year = std::min<size_t>(valueDate.size(), 2);
+      std::copy_n(valueDate.begin(), year, bookDate);
+      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
+    }
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;

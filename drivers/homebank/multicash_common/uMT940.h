@@ -276,7 +276,7 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
     if (AText.size() < APrefix.size()) return AText;
     for (size_t k = 0; k < APrefix.size(); ++k)
       if (AText[k] != APrefix[k]) return AText;
-    return AText.substr(APrefix.size());
+    return StringView(AText.data() + APrefix.size(), AText.size() - APrefix.size());
   }
   // A prefix written in the code: its length is known without a look.
   template <size_t N>
