@@ -622,7 +622,29 @@ void TZvCustomMT940Parser::ClearDetails() {
   fDescription.clear();
 }
 
-UnicodeString TZvCustomMT940Parser::FormatBankAccount(StringView AAccount) {
+namespace {
+// The usual counter-account, one to ten digits, "/" and a bank code of
+// four digits, in its national form: the number padded to ten digits with
+// the bank code (an empty prefix and the hyphen after it go). False for
+// any other form.
+bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
+  const size_t n = AAccount.size();
+  if (n < 6 || n > 15 || AAccount[n - 5] != u'/') return false;
+  auto digits = [&](size_t AFrom, size_t ATo) {
+    for (size_t k = AFrom; k < ATo; ++k)
+      if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
+    return true;
+  };
+  if (!digits(0, n - 5) || !digits(n - 4, n)) return false;
+  Char form[15];
+  std::fill_n(form, 15 - n, u'0');
+  std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
+  AForm = UnicodeString(form, 15);
+  return true;
+}
+}  // namespace
+
+UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
   // "prefix-number/bank" without its leading zeros and then hyphens, made
   // on the stack and copied once into the answer's text.
   auto trimmed = [](const Char* ABegin, size_t ALength) {
@@ -631,33 +653,16 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(StringView AAccount) {
     while (k < ALength && ABegin[k] == u'-') ++k;
     return UnicodeString(ABegin + k, ALength - k);
   };
-  // The usual counter-account, one to ten digits, "/" and a bank code of
-  // four digits: its form is the number padded to ten digits with the
-  // bank code (an empty prefix and the hyphen after it go).
-  if (const size_t n = AAccount.size(); n >= 6 && n <= 15 && AAccount[n - 5] == u'/') {
-    auto digits = [&](size_t AFrom, size_t ATo) {
-      for (size_t k = AFrom; k < ATo; ++k)
-        if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
-      return true;
-    };
-    if (digits(0, n - 5) && digits(n - 4, n)) {
-      Char form[15];
-      std::fill_n(form, 15 - n, u'0');
-      std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
-      return UnicodeString(form, 15);
-    }
-  }
-  // Any other form is read by the account helpers, from a text of its own.
-  const UnicodeString account(AAccount);
-  if (!ZvIsIBAN(account)) {
+  if (UnicodeString form; UsualAccountForm(AAccount, form)) return form;
+  if (!ZvIsIBAN(AAccount)) {
     // Each row formats an account: its parts are written in place.
     Char joined[22];
-    return trimmed(joined, ZvJoinNationalAccountParts(account, joined));
+    return trimmed(joined, ZvJoinNationalAccountParts(AAccount, joined));
   }
-  const UnicodeString cc = AnsiUpperCase(account.substr(0, 2));
-  if (cc != u"CZ" && cc != u"SK") return account;
+  const UnicodeString cc = AnsiUpperCase(AAccount.substr(0, 2));
+  if (cc != u"CZ" && cc != u"SK") return AAccount;
   UnicodeString prefix, number, bank;
-  ZvSplitBankAccount(account, prefix, number, bank);
+  ZvSplitBankAccount(AAccount, prefix, number, bank);
   const UnicodeString joined = prefix + u"-" + number + u"/" + bank;
   return trimmed(joined.data(), joined.size());
 }
@@ -794,7 +799,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         switch (CFxLocalization::Kind()) {
           case CFxLocalization::lkCzech:
           case CFxLocalization::lkSwitzer:
-            row.BankAccount = FormatBankAccount(fBankAccountView.Or(fBankAccount));
+            // An account left in the details text is copied only where
+            // its form is not the usual one.
+            if (!fBankAccountView.Set)
+              row.BankAccount = FormatBankAccount(fBankAccount);
+            else if (!UsualAccountForm(fBankAccountView.Text, row.BankAccount))
+              row.BankAccount = FormatBankAccount(UnicodeString(fBankAccountView.Text));
             break;
           case CFxLocalization::lkSlovak:
             row.BankAccount.assign(fBankAccountView.Or(fBankAccount));

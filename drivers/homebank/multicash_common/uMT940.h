@@ -82,7 +82,7 @@ class TZvCustomMT940Parser : public TObject {
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
-  static UnicodeString FormatBankAccount(StringView AAccount);
+  static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
 
   // Information texts a parser collected in a run without a visible user
