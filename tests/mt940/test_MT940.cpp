@@ -243,6 +243,48 @@ TEST(MT940, CSOBSubFieldsAndSeveralLines) {
   EXPECT_EQ(st.S.ExternalNumber, u"45");
 }
 
+// Each row takes the account and the symbols of its own details only: a
+// row that names none after one that named them all has none, a sub-field
+// named twice gives its later text, and the rows of other types read
+// theirs from their own places.
+TEST(MT940, CSOBRowsTakeOnlyTheirOwnDetails) {
+  Statement st;
+  st.Read(u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n"
+          u":20:STMT1\r\n:25:0300/1234567890\r\n:28C:00045/001\r\n:60F:C240130CZK1000,00\r\n"
+          u":61:2401310131C1,00NTRFNONREF//B1\r\n"
+          u":86:111?20123/0300?21VS:0456?22SS:77?23KS:0308?24First\r\n"
+          u":61:2401310131C2,00NTRFNONREF//B2\r\n"
+          u":86:111?24Second\r\n"
+          u":61:2401310131C3,00NTRFNONREF//B3\r\n"
+          u":86:111?2019-55/0800?21VS:1?21VS: 2 ?23KS:1\r\n"
+          u":61:2401310131C4,00NTRFNONREF//B4\r\n"
+          u":86:040?00Other?20VS:9?25SS:1?26KS:0558\r\n"
+          u":61:2401310131C5,00NTRFNONREF//B5\r\n"
+          u":86:030?20Foreign?22 4455?31DE89370400440532013000\r\n"
+          u":61:2401310131C6,00NTRFNONREF//B6\r\n"
+          u":86:111?20\r\n"
+          u":62F:C240131CZK1021,00\r\n-}");
+  struct Want {
+    const char16_t *Account, *Var, *Spec, *Const, *Description;
+  };
+  // A row without an account has the national form of none.
+  const Want want[] = {{u"0000000123/0300", u"0456", u"77", u"0308", u"First"},
+                       {u"/", u"", u"", u"", u"Second"},
+                       {u"19-0000000055/0800", u"2", u"", u"1", u""},
+                       {u"/", u"9", u"1", u"0558", u"Other"},
+                       {u"DE89370400440532013000", u"4455", u"", u"", u"Foreign, 4455"},
+                       {u"/", u"", u"", u"", u""}};
+  ASSERT_EQ(st.S.RowCount(), int(std::size(want)));
+  for (int i = 0; i < st.S.RowCount(); ++i) {
+    const TZvHBDBankStatementRow& r = st.S.Rows(i);
+    EXPECT_EQ(r.BankAccount, want[i].Account) << i;
+    EXPECT_EQ(r.VarSymbol(), want[i].Var) << i;
+    EXPECT_EQ(r.SpecSymbol, want[i].Spec) << i;
+    EXPECT_EQ(r.ConstSymbolCode, want[i].Const) << i;
+    EXPECT_EQ(r.Description, want[i].Description) << i;
+  }
+}
+
 // The lines are split and searched several characters at a time: lines of
 // every length around those blocks, with each form of line end and with the
 // searched characters at every place, read to the same rows.

@@ -39,25 +39,35 @@ bool AnyEqual(const Char* ABlock, Char AChar) {
 #endif
 
 #if defined(__SSE2__)
-// The first of the characters at or after AFrom that AMatch marks (a
-// mask of the eight characters of a block, two bits each), npos when there
-// is none: eight at a time, the text's last eight read again for its rest
-// (without the characters already looked at), so a line's end is found
-// without a look at each character.
+// The first of the characters at or after AFrom that AMatch marks (it
+// sets every bit of a marked character's lane in a block of eight), npos
+// when there is none: sixteen and eight at a time, the text's last eight
+// read again for its rest (without the characters already looked at), so
+// a line's end is found without a look at each character.
 template <class M>
 [[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch) {
   const size_t n = AText.size();
   const Char* const d = AText.data();
   size_t i = AFrom;
+  // Sixteen at a time while there are, with one test for both halves.
+  // Sixteen at a time while there are: the two halves' marks packed into
+  // one bit a character.
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+    const __m128i high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
+    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))))
+      return i + static_cast<size_t>(std::countr_zero(m));
+  }
+  auto marks = [&](size_t AAt) {
+    return static_cast<unsigned>(_mm_movemask_epi8(AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + AAt)))));
+  };
   for (; i + 8 <= n; i += 8)
-    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i))))
-      return i + static_cast<size_t>(std::countr_zero(m)) / 2;
+    if (const unsigned m = marks(i)) return i + static_cast<size_t>(std::countr_zero(m)) / 2;
   if (i >= n) return StringView::npos;
   if (n >= 8) {
     const size_t last = n - 8;  // i - last is 1 to 7
     const unsigned seen = (1u << (2 * (i - last))) - 1;
-    if (const unsigned m = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + last))) & ~seen)
-      return last + static_cast<size_t>(std::countr_zero(m)) / 2;
+    if (const unsigned m = marks(last) & ~seen) return last + static_cast<size_t>(std::countr_zero(m)) / 2;
     return StringView::npos;
   }
   return StringView::npos - 1;  // a text of fewer than eight: looked at one by one
@@ -69,9 +79,7 @@ template <class M>
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
-  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(ABlock, c)));
-  });
+  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); });
   if (at != StringView::npos - 1) return at;
 #else
   size_t i = AFrom;
@@ -90,8 +98,7 @@ size_t LineEnd(StringView AText, size_t AFrom) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
   const size_t at = FirstMarked(AText, AFrom, [cr, lf](__m128i ABlock) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf))));
+    return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
   });
   if (at == StringView::npos) return n;
   if (at != StringView::npos - 1) return at;
@@ -112,7 +119,7 @@ size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
   const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace))));
+    return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
   });
   if (at == StringView::npos) {
     ABrace = false;
@@ -129,6 +136,12 @@ size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
 }
 
 bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; }
+
+// substr where APos is known to lie within the text (at its end at most):
+// without the check and the throw that keep substr out of line.
+[[gnu::always_inline]] inline StringView ViewAt(StringView s, size_t APos, size_t ACount = StringView::npos) {
+  return StringView(s.data() + APos, std::min(ACount, s.size() - APos));
+}
 
 // The text without the blanks and controls at its ends.
 StringView TrimView(StringView s) {
@@ -207,6 +220,8 @@ TZvCustomMT940Parser::TZvCustomMT940Parser(const UnicodeString& AText, Char ANum
 }
 
 void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
+  // The reference read last was a view into the text that goes.
+  fBankReference = StringView();
   fText.clear();
   StartLines(AText);
 }
@@ -225,7 +240,7 @@ bool TZvCustomMT940Parser::NextLine() {
     return false;
   }
   const size_t end = LineEndNotingBrace(fRest, 0, fLineHasBrace);
-  fLine = fRest.substr(0, end);
+  fLine = StringView(fRest.data(), end);
   size_t next = end;
   if (next < fRest.size()) next += fRest[next] == u'\r' && next + 1 < fRest.size() && fRest[next + 1] == u'\n' ? 2 : 1;
   fRest.remove_prefix(next);
@@ -288,8 +303,8 @@ namespace {
 // a power of ten is the nearest double, as the general reading gives it
 // (both operands are exact, and one division rounds once). False leaves any
 // other text to the general reading.
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 bool ReadPlainAmount(StringView AText, Char ADelimiter, double& AValue) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t m = 0;
   size_t digits = 0, whole = 0, decimals = 0;
   bool point = false;
@@ -348,7 +363,7 @@ bool TZvCustomMT940Parser::RecogniseOwnBankAccount() {
 TZvCustomMT940Parser::TToken TZvCustomMT940Parser::NextToken() {
   if (Eof()) return tkEnd;
   const StringView line = CurrentLine();
-  if (line.compare(0, 2, u"-}") == 0) {
+  if (line.size() >= 2 && line[0] == u'-' && line[1] == u'}') {
     SkipInCurrentLine(2);
     if (!fLineHasBrace || !IsStatementHeader(CurrentLine())) NextLine();
     return tkMessageEnd;
@@ -457,18 +472,24 @@ void TZvCustomMT940Parser::ReadField61() {
   const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
-  fCurrencyCode = fHeaderCurrencyCode;
-  const StringView valueDate = i < line.size() ? line.substr(i, 6) : StringView();
+  // Mostly the currency of the row before: compared in line.
+  if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) fCurrencyCode = fHeaderCurrencyCode;
+  const StringView valueDate = i < line.size() ? ViewAt(line, i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
-    const StringView entryDate = line.substr(i, 4);
-    Char bookDate[6];
-    const size_t year = std::min<size_t>(valueDate.size(), 2);
-    std::copy_n(valueDate.begin(), year, bookDate);
-    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
-    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
+    const StringView entryDate = ViewAt(line, i, 4);
+    // Mostly the value date's own day, which was read just now.
+    if (entryDate.size() == 4 && valueDate.size() == 6 && entryDate == ViewAt(valueDate, 2)) {
+      fBookDate = fItemDate;
+    } else {
+      Char bookDate[6];
+      const size_t year = std::min<size_t>(valueDate.size(), 2);
+      std::copy_n(valueDate.begin(), year, bookDate);
+      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
+    }
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;
@@ -489,24 +510,42 @@ void TZvCustomMT940Parser::ReadField61() {
     ++i;
   }
   const size_t amountStart = i;
-  while (i < line.size() && IsAmountChar(line[i])) ++i;
+  // The amount's digits are read as they are passed: the usual amount
+  // needs no second look (as ReadPlainAmount reads it).
+  uint64_t digitsValue = 0;
+  size_t digits = 0, delimiters = 0, decimals = 0;
+  for (; i < line.size(); ++i) {
+    const Char c = line[i];
+    if (c >= u'0' && c <= u'9') {
+      digitsValue = digitsValue * 10 + static_cast<uint64_t>(c - u'0');
+      ++digits;
+      decimals += delimiters;
+    } else if (c == fNumberDelimiter) {
+      ++delimiters;
+    } else {
+      break;
+    }
+  }
   // An amount broken onto the next line is no amount of 0, and one written
   // with the other decimal sign is not its whole part.
-  const StringView amount = amountStart < line.size() ? line.substr(amountStart, i - amountStart) : StringView();
+  const StringView amount = amountStart < line.size() ? ViewAt(line, amountStart, i - amountStart) : StringView();
   // The amount ends where the transaction type (N, F or S) or the bank's
   // reference ("//") starts, or with the line: a stray character inside it
   // ("12a4,57", "1e20") would otherwise leave only the digits before it,
   // and a second decimal sign would read as a smaller amount.
-  const StringView rest = line.substr(i);
+  const StringView rest = ViewAt(line, i);
   const bool ends = rest.empty() || rest[0] == u'N' || rest[0] == u'F' || rest[0] == u'S' ||
                     rest.starts_with(u"//") || TrimView(rest).empty();
-  if (!amount.empty() && (!ends || std::count(amount.begin(), amount.end(), fNumberDelimiter) != 1))
+  if (!amount.empty() && (!ends || delimiters != 1))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
-  if (!TryStrToAmount(amount, fAmount)) RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
+  if (delimiters == 1 && digits <= 15 && decimals > 0 && digits > decimals)
+    fAmount = static_cast<double>(digitsValue) / kPowers[decimals];
+  else if (!TryStrToAmount(amount, fAmount))
+    RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
   const size_t ref = FindDoubleSlash(line, i);
   if (ref != UnicodeString::npos) {
-    fBankReference.assign(TrimView(line.substr(ref + 2)));
+    fBankReference = TrimView(ViewAt(line, ref + 2));
     fReferenceRead = true;
   }
   if (NextLine()) {
@@ -521,7 +560,7 @@ void TZvCustomMT940Parser::ReadField86() {
   // none, the first colon of the lines joined ends the tag.
   const StringView first = CurrentLine();
   const size_t tag = TagEnd(first);
-  text.assign(tag == UnicodeString::npos ? first : first.substr(tag + 1));
+  text.assign(tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
   fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
@@ -571,6 +610,10 @@ void TZvCustomMT940Parser::Notify(const UnicodeString& AText) {
 }
 
 void TZvCustomMT940Parser::ClearDetails() {
+  fBankAccountView = TDetailView();
+  fVarSymbolView = TDetailView();
+  fSpecSymbolView = TDetailView();
+  fConstSymbolView = TDetailView();
   fBankAccount.clear();
   fIBANCode.clear();
   fVarSymbol.clear();
@@ -578,6 +621,28 @@ void TZvCustomMT940Parser::ClearDetails() {
   fConstSymbol.clear();
   fDescription.clear();
 }
+
+namespace {
+// The usual counter-account, one to ten digits, "/" and a bank code of
+// four digits, in its national form: the number padded to ten digits with
+// the bank code (an empty prefix and the hyphen after it go). False for
+// any other form.
+bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
+  const size_t n = AAccount.size();
+  if (n < 6 || n > 15 || AAccount[n - 5] != u'/') return false;
+  auto digits = [&](size_t AFrom, size_t ATo) {
+    for (size_t k = AFrom; k < ATo; ++k)
+      if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
+    return true;
+  };
+  if (!digits(0, n - 5) || !digits(n - 4, n)) return false;
+  Char form[15];
+  std::fill_n(form, 15 - n, u'0');
+  std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
+  AForm = UnicodeString(form, 15);
+  return true;
+}
+}  // namespace
 
 UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAccount) {
   // "prefix-number/bank" without its leading zeros and then hyphens, made
@@ -588,21 +653,7 @@ UnicodeString TZvCustomMT940Parser::FormatBankAccount(const UnicodeString& AAcco
     while (k < ALength && ABegin[k] == u'-') ++k;
     return UnicodeString(ABegin + k, ALength - k);
   };
-  // The usual counter-account, one to ten digits, "/" and a bank code of
-  // four digits: its form is the number padded to ten digits with the
-  // bank code (an empty prefix and the hyphen after it go).
-  if (const size_t n = AAccount.size(); n >= 6 && n <= 15 && AAccount[n - 5] == u'/') {
-    auto digits = [&](size_t AFrom, size_t ATo) {
-      for (size_t k = AFrom; k < ATo; ++k)
-        if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
-      return true;
-    };
-    if (digits(0, n - 5) && digits(n - 4, n)) {
-      UnicodeString form(15, u'0');
-      std::copy(AAccount.begin(), AAccount.end(), form.begin() + static_cast<std::ptrdiff_t>(15 - n));
-      return form;
-    }
-  }
+  if (UnicodeString form; UsualAccountForm(AAccount, form)) return form;
   if (!ZvIsIBAN(AAccount)) {
     // Each row formats an account: its parts are written in place.
     Char joined[22];
@@ -623,6 +674,36 @@ UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& ATex
   r[s] = u'-';
   return Trim(r);
 }
+
+namespace {
+// The rows' texts are made one after another in fresh heap memory, a page
+// fault for each of its pages. Where the process runs on one processor,
+// the pages a step ahead of the text made last are made present in one
+// call instead, as the rows' own blocks are (on several processors the
+// call would hold the address space while the other threads' heaps grow).
+// The step is small: the cleared pages are still in the cache when the
+// texts fill them, and a piece's last step leaves little unused.
+class TTextsAhead {
+ public:
+  TTextsAhead() : fOn(HBDOrderThreads(2) == 1) {}
+  explicit operator bool() const { return fOn; }
+  void Before(const UnicodeString& AText) {
+    // Only a text of its own lies in the heap.
+    if (AText.capacity() <= kInline) return;
+    const auto at = reinterpret_cast<uintptr_t>(AText.data());
+    if (at + kMargin <= fPresentTo) return;
+    const uintptr_t from = std::max(at, fPresentTo);
+    PrefaultPages(reinterpret_cast<uint8_t*>(from), at + kStep - from);
+    fPresentTo = at + kStep;
+  }
+
+ private:
+  static constexpr size_t kInline = 15 / sizeof(Char);
+  static constexpr uintptr_t kStep = uintptr_t(64) << 10, kMargin = uintptr_t(16) << 10;
+  bool fOn;
+  uintptr_t fPresentTo = 0;
+};
+}  // namespace
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate,
@@ -658,6 +739,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   TToken last = tkEnd;
   bool lastAtEnd = false;
   bool anyStatement = false;
+  TTextsAhead textsAhead;
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -704,6 +786,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.Amount = fAmount;
         row.TAmount = fTAmount;
         row.OwnBankAccount = ownAccount();
+        if (textsAhead) textsAhead.Before(row.OwnBankAccount);
         rowOpen = true;
         break;
       }
@@ -711,20 +794,27 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
         if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
         TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
+        // The row's texts are empty until now: an empty detail is not
+        // copied.
         switch (CFxLocalization::Kind()) {
           case CFxLocalization::lkCzech:
           case CFxLocalization::lkSwitzer:
-            row.BankAccount = FormatBankAccount(fBankAccount);
+            // An account left in the details text is copied only where
+            // its form is not the usual one.
+            if (!fBankAccountView.Set)
+              row.BankAccount = FormatBankAccount(fBankAccount);
+            else if (!UsualAccountForm(fBankAccountView.Text, row.BankAccount))
+              row.BankAccount = FormatBankAccount(UnicodeString(fBankAccountView.Text));
             break;
           case CFxLocalization::lkSlovak:
-            row.BankAccount = fBankAccount;
+            row.BankAccount.assign(fBankAccountView.Or(fBankAccount));
             break;
         }
-        row.IBANCode = fIBANCode;
-        row.SetVarSymbol(fVarSymbol);
-        row.SpecSymbol = fSpecSymbol;
-        row.ConstSymbolCode = fConstSymbol;
-        row.Description = fDescription;
+        if (!fIBANCode.empty()) row.IBANCode = fIBANCode;
+        row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
+        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
+        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
+        if (!fDescription.empty()) row.Description = fDescription;
         if (row.CurrencyCode != fCurrencyCode) row.CurrencyCode = fCurrencyCode;
         if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
@@ -1064,25 +1154,36 @@ void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText,
   // an item unless it is empty.
   size_t start = 0, i = 0;
 #if defined(__SSE2__)
-  // The delimiters of eight characters at a time, each handled by its bit.
+  // The delimiters of sixteen and then eight characters at a time, each
+  // handled by its bit.
   const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter);
+    const __m128i high =
+        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8)), delimiter);
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m));
+      AList.emplace_back(text.data() + start, at - start);
+      start = at + 1;
+    }
+  }
   for (; i + 8 <= n; i += 8) {
     unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
                      _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
                  0x5555u;
     for (; m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AList.push_back(text.substr(start, at - start));
+      AList.emplace_back(text.data() + start, at - start);
       start = at + 1;
     }
   }
 #endif
   for (; i < n; ++i)
     if (text[i] == d) {
-      AList.push_back(text.substr(start, i - start));
+      AList.emplace_back(text.data() + start, i - start);
       start = i + 1;
     }
-  if (start < n) AList.push_back(text.substr(start));
+  if (start < n) AList.emplace_back(text.data() + start, n - start);
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -1092,12 +1193,13 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
+  const bool trim = TrimSubFields();
   for (size_t i = 1; i < AList.size(); ++i) {
     const StringView item = AList[i];
     const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
     // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? item.substr(2) : StringView();
-    if (TrimSubFields() && TrimSubField(type, code)) t = TrimView(t);
+    StringView t = item.size() > 2 ? StringView(item.data() + 2, item.size() - 2) : StringView();
+    if (trim && TrimSubField(type, code)) t = TrimView(t);
     ParseSubFieldText(code, t, type);
   }
   SubFieldsParsed(type);

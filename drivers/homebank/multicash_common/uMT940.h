@@ -203,7 +203,23 @@ class TZvCustomMT940Parser : public TObject {
   TDateTime fItemDate = 0, fBookDate = 0;
   bool fCredit = false;
   double fAmount = 0, fTAmount = 0;
-  UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fBankReference, fIBANCode;
+  UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fIBANCode;
+  // The bank's reference of the last field 61 that named one: a view into
+  // the text read, which outlives the reading.
+  StringView fBankReference;
+  // A detail a layout leaves where it stands in the details text, not
+  // copied into its member: once set (until the details are cleared), the
+  // view is the detail the row takes, and the member is not looked at.
+  struct TDetailView {
+    StringView Text;
+    bool Set = false;
+    void operator=(StringView AText) {
+      Text = AText;
+      Set = true;
+    }
+    StringView Or(const UnicodeString& AMember) const { return Set ? Text : StringView(AMember); }
+  };
+  TDetailView fBankAccountView, fVarSymbolView, fSpecSymbolView, fConstSymbolView;
   // Created when the reading starts, for parsers whose UsesRowDocDate says so.
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
@@ -260,7 +276,12 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
     if (AText.size() < APrefix.size()) return AText;
     for (size_t k = 0; k < APrefix.size(); ++k)
       if (AText[k] != APrefix[k]) return AText;
-    return AText.substr(APrefix.size());
+    return StringView(AText.data() + APrefix.size(), AText.size() - APrefix.size());
+  }
+  // A prefix written in the code: its length is known without a look.
+  template <size_t N>
+  [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, const Char (&APrefix)[N]) {
+    return WithoutPrefix(AText, StringView(APrefix, N - 1));
   }
 
  private:

@@ -198,7 +198,7 @@ void TZvBankCodeMT940Parser::ParseDomesticSubField(int ACode, const UnicodeStrin
 
 TZvHBDTransactionType TZvRaiffeisenMT940Parser::GetTransactionType(const UnicodeString& AText) {
   // The kind of transaction is told by the reference, not by the code.
-  const UnicodeString ref = AnsiUpperCase(fBankReference);
+  const UnicodeString ref = AnsiUpperCase(UnicodeString(fBankReference));
   if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
   if (ref == u"GE-FT" || ref == u"GE-FT-CHAR" || ref == u"G-FT-CHAR") return httForeign;
   if (ref == u"GE-IC" || ref == u"PK-ACFE" || ref == u"PK-CIFE") return httCharge;

@@ -80,7 +80,7 @@ void TZvINGMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   if (AnsiUpperCase(UnicodeString(AList[0])) != u"110") return;
   UnicodeString collected;
   bool closed = false;
-  const UnicodeString kind = fBankReference.substr(0, 2);
+  const UnicodeString kind(fBankReference.substr(0, 2));
   bool amountLine = false;
   UnicodeString amountCurrency;
   for (size_t i = 1; i < AList.size(); ++i) {

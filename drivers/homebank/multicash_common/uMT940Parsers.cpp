@@ -44,11 +44,13 @@ void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
 
 void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
   switch (ATransType) {
+    // The account and the symbols of the usual rows stay in the details
+    // text, where the row takes them from.
     case httDomestic:
-      if (ACode == 20) fBankAccount = AText;
-      else if (ACode == 21) fVarSymbol = WithoutPrefix(AText, u"VS:");
-      else if (ACode == 22) fSpecSymbol = WithoutPrefix(AText, u"SS:");
-      else if (ACode == 23) fConstSymbol = WithoutPrefix(AText, u"KS:");
+      if (ACode == 20) fBankAccountView = AText;
+      else if (ACode == 21) fVarSymbolView = WithoutPrefix(AText, u"VS:");
+      else if (ACode == 22) fSpecSymbolView = WithoutPrefix(AText, u"SS:");
+      else if (ACode == 23) fConstSymbolView = WithoutPrefix(AText, u"KS:");
       else if (ACode >= 24 && ACode <= 27) AddDescription(AText);
       break;
     case httForeign:
@@ -65,9 +67,9 @@ void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTr
       break;
     case httOther:
       if (ACode == 0 || (ACode >= 21 && ACode <= 24)) AddDescription(AText);
-      else if (ACode == 20) fVarSymbol = WithoutPrefix(AText, u"VS:");
-      else if (ACode == 25) fSpecSymbol = WithoutPrefix(AText, u"SS:");
-      else if (ACode == 26) fConstSymbol = WithoutPrefix(AText, u"KS:");
+      else if (ACode == 20) fVarSymbolView = WithoutPrefix(AText, u"VS:");
+      else if (ACode == 25) fSpecSymbolView = WithoutPrefix(AText, u"SS:");
+      else if (ACode == 26) fConstSymbolView = WithoutPrefix(AText, u"KS:");
       break;
     case httSEPA:
       if (ACode == 20) {

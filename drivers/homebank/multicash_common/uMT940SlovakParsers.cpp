@@ -22,7 +22,7 @@ const char16_t* const SUnsupportedTransactions =
 // --- Sberbank -------------------------------------------------------------------
 
 TZvHBDTransactionType TZvSberBankSKMT940Parser::GetTransactionType(const UnicodeString& AText) {
-  const UnicodeString ref = AnsiUpperCase(fBankReference);
+  const UnicodeString ref = AnsiUpperCase(UnicodeString(fBankReference));
   if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
   if (ref == u"GE-FT") return httForeign;
   return httOther;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Classes.h"
 #include "StringList.h"
@@ -125,6 +128,26 @@ bool AsciiAsItIs(const UnicodeString& ATable) {
 // reaches the bytes after i.
 void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const UnicodeString& ATable, bool AAsciiAsItIs) {
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes without a high bit are widened at once, two registers
+  // each. The bytes may wait in the second half of AOut's own place: a
+  // block is loaded before its characters are stored, and they end where
+  // the bytes not yet read begin.
+  if (AAsciiAsItIs) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= ACount; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i));
+      if (_mm_movemask_epi8(chunk) != 0) {
+        alignas(16) uint8_t bytes[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), chunk);
+        for (size_t k = 0; k < 16; ++k) AOut[i + k] = ATable[bytes[k]];
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), _mm_unpacklo_epi8(chunk, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+  }
+#endif
   if (AAsciiAsItIs)
     for (; i + 16 <= ACount; i += 16) {
       uint8_t chunk[16];
