@@ -198,7 +198,8 @@ std::string Camt(const std::string& AStatements, const std::string& ATail = "") 
 }
 
 // The statement's rows, or the class and text of what the receive raised.
-std::string Received(const std::string& AXml, bool AThreaded, bool AExpectThreaded = true) {
+// APacked: whether the statement came holding its rows packed for the answer.
+std::string Received(const std::string& AXml, bool AThreaded, bool AExpectThreaded = true, bool* APacked = nullptr) {
   const TTempFolder folder("olvar-camt-threads");
   std::ofstream(folder.Path() + "s.xml", std::ios::binary) << AXml;
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
@@ -212,6 +213,7 @@ std::string Received(const std::string& AXml, bool AThreaded, bool AExpectThread
   std::string r;
   try {
     EXPECT_TRUE(CFxSEPAStatementImport::ReceiveBankStatement(s, *settings, *extra));
+    if (APacked) *APacked = s.AnswerCounted();
     r = S8(FormatDateTime(u"yyyymmdd", s.DocDate)) + "\n";
     for (int i = 0; i < s.RowCount(); ++i) {
       const TZvHBDBankStatementRow& row = s.Rows(i);
@@ -348,6 +350,34 @@ TEST(PartsReading, EntriesReadInPartsReadAsInOnePass) {
   CFxSEPAStatementImport::SetPartEntries(saved);
   CFxSEPAStatementImport::SetThreadedFrom(from);
   EXPECT_GT(oneAnswer.size(), 100000u);
+}
+
+TEST(PartsReading, RowsTakeTheirStatementsPartsWhereTheyAreRead) {
+  // The statement's account or number standing after its entries: what its
+  // children before them tell is not what the statement says.
+  auto after = [](std::string AXml, const std::string& AWhat) {
+    AXml.erase(AXml.find(AWhat), AWhat.size());
+    return AXml.insert(AXml.find("</Stmt>"), AWhat);
+  };
+  const std::string two = Camt(Statement(300, 4, None) + Statement(50, 5, None));
+  const struct {
+    std::string Xml;
+    bool Packed;  // the parts packed the rows as they read them
+  } cases[] = {
+      {two, true},
+      {after(two, "<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>"), false},
+      {after(two, "<LglSeqNb>4</LglSeqNb>"), false},
+  };
+  for (const auto& c : cases) {
+    const std::string serial = Received(c.Xml, false);
+    ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+    EXPECT_EQ(ReceivedInParts(c.Xml, 16, true), serial);
+    const size_t saved = CFxSEPAStatementImport::SetPartEntries(16);
+    bool packed = !c.Packed;
+    EXPECT_EQ(Received(c.Xml, true, true, &packed), serial);
+    EXPECT_EQ(packed, c.Packed);
+    CFxSEPAStatementImport::SetPartEntries(saved);
+  }
 }
 
 TEST(PartsReading, WhatThePartsCannotReadAlikeIsReadInOnePass) {

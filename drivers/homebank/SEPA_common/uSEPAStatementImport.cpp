@@ -258,6 +258,19 @@ class TStatementTarget final : public TRowTarget {
   void AppendRows(TStatementTarget& AOther) { fRows.AppendRows(std::move(AOther.fRows)); }
   // Room for ARows more, for the rows of several others about to follow.
   void ReserveRows(size_t ARows) { fRows.ReserveRows(RowCount() + ARows); }
+  // Gives every row its statement's sequence number and, where it holds
+  // AOwnMark, the statement's own account, and then counts and packs the
+  // rows for the answer while they are in this thread's cache.
+  void SettleRows(int32_t ASeq, const UnicodeString& AOwn, const UnicodeString& AOwnMark) {
+    for (int i = 0; i < fRows.RowCount(); ++i) {
+      TZvHBDBankStatementRow& row = fRows.Rows(i);
+      row.LegalSeqNumber = ASeq;
+      if (row.OwnBankAccount == AOwnMark) row.OwnBankAccount = AOwn;
+    }
+    fRows.CountAnswerRows();
+  }
+  // The rows made again where they are held packed, to be changed.
+  void MakeRows() { fRows.DropAnswerCount(); }
   // Hands the statement its header and rows.
   void Apply() {
     const TDateTime date = ZvStrToDate(fDocDate);
@@ -995,6 +1008,7 @@ struct TEntrySpan {
 // the ones it has in the whole; and the end tags that close them.
 struct TEntryFrame {
   std::string Head, Tail;
+  size_t ChildrenFrom = 0;  // where the statement's children start in the file
 };
 
 // Finds the entries of a statement file of the plain form banks write:
@@ -1117,7 +1131,8 @@ bool FindEntrySpans(const uint8_t* p, size_t n, M&& AMore, size_t APartEntries, 
     if (depth == 1) {
       inList = !empty && AsciiSameNoCase(name, "bktocstmrstmt");
     } else if (depth == 2 && inList && name == "Stmt") {
-      AFrames.push_back({tags[0] + tags[1] + tags[2], "</" + names[2] + "></" + names[1] + "></" + names[0] + ">"});
+      AFrames.push_back(
+          {tags[0] + tags[1] + tags[2], "</" + names[2] + "></" + names[1] + "></" + names[0] + ">", k + 1});
       inStmt = !empty;
     } else if (entry) {
       if (!runOpen) {
@@ -1265,6 +1280,38 @@ bool IsPlainElement(const TZRLXmlNode* AElement) {
   return true;
 }
 
+// A statement's sequence number and own account as its children before
+// its entries give them (banks write those first), for its parts' rows to
+// take while they are made; the statement read whole says at the end
+// whether they hold.
+struct TStatementGuess {
+  bool Known = false;
+  int32_t Seq = 0;
+  UnicodeString Own;
+};
+
+TStatementGuess GuessStatement(const TEntryFrame& AFrame, const uint8_t* AChildren, size_t ASize, TZvHBDBank ABank) {
+  TStatementGuess g;
+  try {
+    auto doc = MakeObj<TZvXMLDOMDocument>();
+    doc->LoadFromPieces(ZRLXmlPiecesOf({ZRLXmlBytesOf(AFrame.Head), std::span<const uint8_t>(AChildren, ASize),
+                                        ZRLXmlBytesOf(AFrame.Tail)}),
+                        true);
+    TXMLDoc camt = doc;
+    camt->OpenRoot();
+    const TXMLDoc header = camt->Clone();
+    const TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
+    if (!statements) return g;
+    const TXMLDoc stmt = TChildWalk(statements, u"Stmt").Next();
+    if (!stmt || !TryStrToInt(R::GetStatSequenceNr(stmt, ABank), g.Seq)) return g;
+    g.Own = OwnAccountOf(stmt, ABank);
+    g.Known = true;
+  } catch (...) {
+    g.Known = false;  // the statement read whole gives its rows their parts
+  }
+  return g;
+}
+
 // The entries of a long statement read in parts on several threads, each
 // part by a parser and a document of its own, while the bytes are looked
 // through for the next; the statement without its entries is parsed here
@@ -1273,9 +1320,14 @@ bool IsPlainElement(const TZRLXmlNode* AElement) {
 // with no row kept, where the bytes are not of the plain form the parts are
 // cut from, or a part or the rest does not parse or read: the caller then
 // reads the file in one pass, which meets the fault and reports it.
+// With AGuess, the rows of a statement whose children before its entries
+// name its sequence number and own account take them in their part, which
+// then packs them for the answer; AGuessed gets, for each group, those its
+// rows took (not Known where they took nothing).
 bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size_t AFileSize, TXMLDoc& ADocRef,
                  TZvXMLDOMDocument& ADoc, const TImportSettings& AS,
-                 std::vector<std::pair<const TZRLXmlNode*, size_t>>& AGroups, const UnicodeString& AOwnMark) {
+                 std::vector<std::pair<const TZRLXmlNode*, size_t>>& AGroups, const UnicodeString& AOwnMark,
+                 bool AGuess, std::vector<TStatementGuess>& AGuessed) {
   const size_t set = gPartEntries.load(std::memory_order_relaxed);
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
@@ -1295,8 +1347,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     TZvHBDBankStatement Unused;  // the target's own statement: only its rows are used
     std::optional<TStatementTarget> Rows;
     std::atomic<bool>* Done = nullptr;  // set once its bytes are not looked at again
+    const TStatementGuess* Guess = nullptr;
   };
   std::deque<TEntryFrame> frames;  // its elements stay in place as it grows
+  std::deque<TStatementGuess> guesses;  // of each statement with entries, as frames
   std::deque<std::atomic<bool>> done;  // of each part handed on, in order
   std::atomic<bool> clean{true};
   TPublishedWork<TPart> work(workers, [&](TPart& APart) {
@@ -1347,7 +1401,11 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     } catch (...) {
       clean = false;
     }
-    if (handed != span.Entries) clean = false;
+    if (handed != span.Entries) {
+      clean = false;
+    } else if (APart.Guess->Known) {
+      APart.Rows->SettleRows(APart.Guess->Seq, APart.Guess->Own, AOwnMark);
+    }
   });
   try {
     // The statement without its entries, copied as the look passes it (the
@@ -1382,10 +1440,19 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     };
     const bool found = FindEntrySpans(bytes, file.Size(), more, partEntries, frames, [&](const TEntrySpan& ASpan) {
       restBytes.emplace_back(reinterpret_cast<const char*>(bytes + restFrom), ASpan.From - restFrom);
+      // A statement's first part comes right after its children before
+      // its entries: they are guessed from once, here.
+      if (ASpan.Stmt >= guesses.size()) {
+        guesses.resize(ASpan.Stmt + 1);
+        const TEntryFrame& f = frames[ASpan.Stmt];
+        if (AGuess && f.ChildrenFrom >= restFrom && f.ChildrenFrom <= ASpan.From)
+          guesses.back() = GuessStatement(f, bytes + f.ChildrenFrom, ASpan.From - f.ChildrenFrom, AS.Bank);
+      }
       restFrom = ASpan.To;
       TPart part;
       part.Span = ASpan;
       part.Frame = &frames[ASpan.Stmt];
+      part.Guess = &guesses[ASpan.Stmt];
       part.Done = &done.emplace_back(false);
       partFrom.push_back(ASpan.From);
       work.Publish(std::move(part));
@@ -1439,7 +1506,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   ATarget.ReserveRows(rows);
   for (TPart& part : work.Items()) {
     const TZRLXmlNode* stmt = stmts[part.Span.Stmt];
-    if (AGroups.empty() || AGroups.back().first != stmt) AGroups.emplace_back(stmt, ATarget.RowCount());
+    if (AGroups.empty() || AGroups.back().first != stmt) {
+      AGroups.emplace_back(stmt, ATarget.RowCount());
+      AGuessed.push_back(*part.Guess);
+    }
     ATarget.AppendRows(*part.Rows);
   }
   return true;
@@ -1453,13 +1523,16 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
 // tree: a file that does not parse or an entry that does not read (the
 // whole-tree reading then reports it as it always did), entries outside the
 // statements that reading walks, and the readers of banks that look past an
-// entry's own elements.
+// entry's own elements. AFirst: the first reading of the file (the parts
+// then guess their statement's parts; a guess the statement belies reads
+// the file once more without).
 bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName, TZvParameters& AParams,
-                      int AEncoding, const TImportSettings& AS, TReadState& AResult) {
+                      int AEncoding, const TImportSettings& AS, TReadState& AResult, bool AFirst = true) {
   if (AS.Bank == hbbCiti_CZ || AS.Bank == hbbCiti_SK) return false;
   static const UnicodeString kOwnMark(1, u'\uFFFF');  // no XML text holds it
   // Each statement element with the first of its rows; in document order.
   std::vector<std::pair<const TZRLXmlNode*, size_t>> groups;
+  std::vector<TStatementGuess> guessed;  // what each group's rows took in their parts
   auto doc = MakeObj<TZvXMLDOMDocument>();
   try {
     std::optional<TUTF8StatementPieces> own;
@@ -1483,12 +1556,13 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     bool threaded = false, inParts = false;
     if (own && own->FileSize() >= gThreadedFrom) {
       TXMLDoc camt = doc;
-      inParts = ReadInParts(ATarget, AFileName, own->FileSize(), camt, *doc, AS, groups, kOwnMark);
+      inParts = ReadInParts(ATarget, AFileName, own->FileSize(), camt, *doc, AS, groups, kOwnMark, AFirst, guessed);
       if (inParts) {
-        ++gPartsLoads;
+        if (AFirst) ++gPartsLoads;
       } else {
         ATarget.DiscardRows();
         groups.clear();
+        guessed.clear();
       }
     }
     if (inParts) {
@@ -1504,14 +1578,14 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       }
     }
     if (threaded) {
-      ++gThreadedLoads;
+      if (AFirst) ++gThreadedLoads;
     } else if (own) {
       doc->LoadFromPieces(PiecesOf(*own), true, u"Ntry", onEntry);
     } else {
       const TBytes converted = ConvertedStatementBytes(AFileName, AParams, AEncoding);
       doc->LoadFromBuffer(converted.data(), converted.size(), true, u"Ntry", onEntry);
     }
-    if (own) ++gOwnBytesLoads;
+    if (own && AFirst) ++gOwnBytesLoads;
   } catch (const std::exception&) {
     ATarget.DiscardRows();
     return false;
@@ -1548,6 +1622,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
 
   ATarget.Header(R::GetDocDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
   g = 0;
+  bool belied = false, made = false;
   for (const TXMLDoc& stmt : stmts) {
     const UnicodeString seqText = R::GetStatSequenceNr(stmt, AS.Bank);
     int32_t seq = 0;
@@ -1555,6 +1630,13 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
     const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
     if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
+    if (g < guessed.size() && guessed[g].Known) {
+      // Its rows took their parts already, packed where they were made.
+      belied = belied || guessed[g].Seq != seq || guessed[g].Own != own;
+      ++g;
+      continue;
+    }
+    if (!std::exchange(made, true)) ATarget.MakeRows();
     const size_t begin = groups[g].second, end = g + 1 < groups.size() ? groups[g + 1].second : ATarget.RowCount();
     // Each row takes a copy of the account: a long statement's rows are
     // given theirs on a few threads, a block of rows each.
@@ -1568,6 +1650,10 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
       }
     });
     ++g;
+  }
+  if (belied) {
+    ATarget.DiscardRows();
+    return ReadEntryByEntry(ATarget, AFileName, AParams, AEncoding, AS, AResult, false);
   }
   AResult = any ? TReadState::Read : TReadState::NoStatements;
   return true;
