@@ -119,9 +119,9 @@ def ratios(name):
         if m: r[m.group(1)] = (float(m.group(2)), float(m.group(3)), float(m.group(4)))
     return r
 one, alln = ratios('compare1.txt'), ratios('compareN.txt')
-goals = {'MT940': (10, 25, 'MT940 receive, 100,000 ČSOB transactions, vs mt940-js'),
-         'camt.053': (2, 4, 'camt.053 receive, 100,000 entries, vs `xmllint --noout`'),
-         'pain.001': (4, 8, 'pain.001 send, 10,000 SEPA rows, vs `xmllint --schema`')}
+goals = {'MT940': (25, 60, 'MT940 receive, 100,000 ČSOB transactions, vs mt940-js'),
+         'camt.053': (4, 12, 'camt.053 receive, 100,000 entries, vs `xmllint --noout`'),
+         'pain.001': (8, 16, 'pain.001 send, 10,000 SEPA rows, vs `xmllint --schema`')}
 old = open(out).read().splitlines() if os.path.exists(out) else []
 notes = []
 for k, l in enumerate(old):
@@ -189,17 +189,20 @@ load = [l for l in lines('load.txt') if l.startswith('dlopen')]
 def num(l, key):
     m = re.search(key, l)
     return float(m.group(1)) if m else None
-o += ['', '## Load of the module', '', '| Figure | median |', '|---|---|']
+o += ['', '## Load of the module', '', '| Figure | median | goal |', '|---|---|---|']
 if load:
-    o.append('| `dlopen` + first `GetDriverName` | %.1f ms |' % statistics.median(num(l, r'total ([\d.]+) ms') for l in load))
-    o.append('| resident memory added by the load | %.1f MB |' % (statistics.median(num(l, r'rss \+(\d+) KiB') for l in load) / 1024))
-o += ['', '## Memory of a receive', '', '| Statement | answer | peak resident after the receive | after `GetReceivedData` |', '|---|---|---|---|']
+    o.append('| `dlopen` + first `GetDriverName` | %.1f ms | ≤ 5 ms |' % statistics.median(num(l, r'total ([\d.]+) ms') for l in load))
+    o.append('| resident memory added by the load | %.1f MB | ≤ 8 MB |' % (statistics.median(num(l, r'rss \+(\d+) KiB') for l in load) / 1024))
+o += ['', '## Memory of a receive', '',
+      'Peak resident sizes of the timing host (the host\'s own copy of the answer included); the goal: at most 1.25 times the answer after `GetReceivedData`.', '',
+      '| Statement | answer | peak resident after the receive | after `GetReceivedData` | times the answer |', '|---|---|---|---|---|']
 for name, title in (('mem_mt940.txt', 'MT940, 100,000 transactions'), ('mem_camt.txt', 'camt.053, 100,000 entries')):
     for l in lines(name):
         if l.startswith('receive'):
             ans = num(l, r'answer (\d+) bytes')
-            o.append('| %s | %.1f MB | %.1f MB | %.1f MB |' % (title, ans / 1e6, num(l, r'after receive (\d+) KiB') / 1024,
-                                                            num(l, r'after copy (\d+) KiB') / 1024))
+            copy = num(l, r'after copy (\d+) KiB')
+            o.append('| %s | %.1f MB | %.1f MB | %.1f MB | %.2f× |' % (title, ans / 1e6, num(l, r'after receive (\d+) KiB') / 1024,
+                                                                     copy / 1024, copy * 1024 / ans))
 # The benchmarks run at today's rows and at ten times as many ("rows:N"
 # among their arguments): the ratio of the two times says how each grows
 # (10 for a linear growth, a little more for n log n, 1 for none).
