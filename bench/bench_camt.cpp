@@ -3,10 +3,8 @@
 // process is reported beside the rate.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "BenchCamtFile.h"

@@ -170,6 +170,8 @@ TEncoding& ZRLEncoding::ZvAnsi() {
   // encoding of code page 1250 answers.
   if (!gZvAnsiOpen.load(std::memory_order_acquire)) return TEncoding::Shared(1250);
   std::lock_guard<std::mutex> guard(gZvAnsiLock);
+  // Finalized meanwhile: nothing is made that no one would free.
+  if (!gZvAnsiOpen.load(std::memory_order_relaxed)) return TEncoding::Shared(1250);
   if (!gZvAnsi) {
     gZvAnsi = ZRLEncoding::NewEncoding(ZvAnsiCodePage);
     gZvAnsiMade.store(gZvAnsi.get(), std::memory_order_release);

@@ -387,8 +387,6 @@ void TZvCanvas::IntersectClipRect(const TRect& ALogical) {
 }
 
 void TZvCanvas::SetMirror(int ALeft, int ARight) {
-  if (auto* r = dynamic_cast<TZvRecordingCanvas*>(this))
-    r->Calls.push_back("Mirror " + std::to_string(ALeft) + "," + std::to_string(ARight));
   // Given in the logical coordinates of the moment (a mirror inside a
   // mirror is placed where the outer one puts its columns).
   const TRect s = SurfaceRect(Rect(ALeft, 0, ARight, 0));
@@ -650,6 +648,11 @@ TZvUprightBlock::~TZvUprightBlock() {
 void TZvRecordingCanvas::SetTextColor(TColor AColor) {
   Calls.push_back("SetTextColor #" + CanvasHex6(AColor));
   TZvCanvas::SetTextColor(AColor);
+}
+
+void TZvRecordingCanvas::SetMirror(int ALeft, int ARight) {
+  Calls.push_back("Mirror " + std::to_string(ALeft) + "," + std::to_string(ARight));
+  TZvCanvas::SetMirror(ALeft, ARight);
 }
 
 void TZvRecordingCanvas::FillRect(const TRect& R) {

@@ -196,7 +196,7 @@ class TZvCanvas {
   // its own order of pixels, only its box is mirrored, so a text drawn at
   // a point is right-anchored there. Later origins move with the surface,
   // not the mirror.
-  void SetMirror(int ALeft, int ARight);
+  virtual void SetMirror(int ALeft, int ARight);
   void ResetMirror() { fMirrored = false; }
   bool Mirrored() const { return fMirrored; }
   // Where the logical rectangle's pixels land, in logical coordinates of
@@ -308,6 +308,7 @@ class TZvRecordingCanvas : public TZvCanvas {
   std::vector<std::string> Calls;
 
   void SetTextColor(TColor AColor) override;
+  void SetMirror(int ALeft, int ARight) override;
   void FillRect(const TRect& ARect) override;
   void Polyline(const std::vector<TPoint>& APoints) override;
   void FloodFill(int X, int Y, TColor AColor, TFillStyle AStyle) override;

@@ -653,7 +653,7 @@ void TControl::ChangeScale(int M, int D) {
   int l = MulDiv(fLeft, M, D), t = MulDiv(fTop, M, D);
   int w = MulDiv(fLeft + fWidth, M, D) - l, h = MulDiv(fTop + fHeight, M, D) - t;
   // A top-level form's frame is the system's: its client area scales.
-  if (const TRect f = fParent ? TRect{} : ZvTopLevelFrame(this); f != TRect{}) {
+  if (const TRect f = ZvTopLevelFrame(this); f != TRect{}) {
     const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
     w = MulDiv(std::max(fWidth - fw, 0), M, D) + fw, h = MulDiv(std::max(fHeight - fh, 0), M, D) + fh;
   }

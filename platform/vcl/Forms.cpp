@@ -172,8 +172,11 @@ void BorderStyles(TFormBorderStyle ABorderStyle, uint32_t& AStyle, uint32_t& AEx
 }  // namespace
 
 TRect ZvTopLevelFrame(const TControl* AControl) {
+  // A parented control has none: asked first, as controls ask while they
+  // align.
+  if (AControl->Parent()) return TRect{};
   auto* form = dynamic_cast<const TCustomForm*>(AControl);
-  if (!form || form->Parent()) return TRect{};
+  if (!form) return TRect{};
   // The window, once made, knows its styles (a descendant may have changed
   // them) and the frame the desktop put round it.
   if (form->HandleAllocated()) return ZvWindowFrame(const_cast<TCustomForm*>(form)->Handle());

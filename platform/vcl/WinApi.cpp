@@ -54,9 +54,6 @@ struct TWnd {
   bool DesktopFrame = false;
 };
 
-// The window's non-client thicknesses; the lock is held.
-TRect FrameOf(const TWnd& w) { return w.Frame; }
-
 struct TSent {
   HWND Wnd;
   UINT Msg;
@@ -768,7 +765,7 @@ bool GetWindowRect(HWND hWnd, TRect& ARect) {
   ARect = w->Bounds;
   // A child stands in its parent's client area, inside the parent's frame.
   for (TWnd* p = w->Parent ? Find(w->Parent) : nullptr; p; p = p->Parent ? Find(p->Parent) : nullptr) {
-    const TRect f = FrameOf(*p);
+    const TRect f = p->Frame;
     const int dx = p->Bounds.Left + f.Left, dy = p->Bounds.Top + f.Top;
     ARect.Left += dx, ARect.Right += dx;
     ARect.Top += dy, ARect.Bottom += dy;
@@ -779,7 +776,7 @@ bool GetWindowRect(HWND hWnd, TRect& ARect) {
 TRect ZvWindowFrame(HWND hWnd) {
   std::lock_guard<std::mutex> g(gLock);
   TWnd* w = Find(hWnd);
-  return w ? FrameOf(*w) : TRect{};
+  return w ? w->Frame : TRect{};
 }
 
 void ZvSetWindowFrame(HWND hWnd, const TRect* AInsets) {
@@ -801,7 +798,7 @@ bool GetClientRect(HWND hWnd, TRect& ARect) {
   std::lock_guard<std::mutex> g(gLock);
   TWnd* w = Find(hWnd);
   if (!w) return false;
-  const TRect f = FrameOf(*w);
+  const TRect f = w->Frame;
   ARect = Rect(0, 0, std::max(w->Bounds.Width() - f.Left - f.Right, 0), std::max(w->Bounds.Height() - f.Top - f.Bottom, 0));
   // The window bars lie in the non-client area beside the client; a
   // vertical bar at the left (WS_EX_LEFTSCROLLBAR) moves the client's left
@@ -901,7 +898,9 @@ HWND ChildFromPoint(HWND AParent, TPoint P) {
   TRect client;
   GetClientRect(AParent, client);
   const TPoint o = ZvClientOrigin(AParent);
-  if (P.X < o.X || P.Y < o.Y || P.X >= o.X + client.Right || P.Y >= o.Y + client.Bottom) return AParent;
+  // A vertical bar at the left starts the client past it.
+  if (P.X < o.X + client.Left || P.Y < o.Y + client.Top || P.X >= o.X + client.Right || P.Y >= o.Y + client.Bottom)
+    return AParent;
   for (HWND c : ZvChildWindows(AParent)) {
     TRect r;
     if (!IsWindowVisible(c) || !GetWindowRect(c, r)) continue;
@@ -1089,7 +1088,7 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       if (ZvDefScrollBarProc(hWnd, Msg, wParam, lParam, r)) return r;
       if (Msg != WM_NCHITTEST) return 0;
       const TRect f = ZvWindowFrame(hWnd);
-      if (f.Left == 0 && f.Top == 0 && f.Right == 0 && f.Bottom == 0) return HTCLIENT;
+      if (f == TRect{}) return HTCLIENT;
       TRect w;
       GetWindowRect(hWnd, w);
       return ZvFrameHitTest(f, w.Width(), w.Height(), TPoint{ZvLParamX(lParam) - w.Left, ZvLParamY(lParam) - w.Top},

@@ -309,9 +309,9 @@ TZvScrollBarParts ZvScrollBarParts(HWND hWnd, int ABar) {
   int W = wr.Width(), H = wr.Height();
   uint32_t style = StyleOf(hWnd);
   bool vs = style & WS_VSCROLL, hs = style & WS_HSCROLL;
-  // A right-to-left window may keep its vertical bar at the left.
-  const bool left = GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR;
   if (IsWindowBar(ABar) && !ZvWindowBarsManaged(hWnd)) return P;
+  // A right-to-left window may keep its vertical bar at the left.
+  const bool left = IsWindowBar(ABar) && (GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR);
   // The window bars stand inside the frame, beside the client area.
   const TRect f = IsWindowBar(ABar) ? ZvWindowFrame(hWnd) : TRect{};
   const int L = f.Left, T = f.Top, R = std::max(W - f.Right, L), B = std::max(H - f.Bottom, T);

@@ -218,6 +218,22 @@ TEST_F(MessagesTest, TranslateMessageMakesCharactersAndSurrogatePairsArriveAsTwo
   EXPECT_EQ(chars[2], 0xDE00u);
 }
 
+// A point on a vertical bar at the left is the window's own, as on a bar at
+// the right: a child standing under the bar does not take it.
+TEST_F(MessagesTest, APointOnALeftBarIsTheWindowsNotTheChildsUnderIt) {
+  HWND owner = CreateWindowExW(WS_EX_LEFTSCROLLBAR, u"TestWnd", u"", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 100,
+                               100, 0);
+  SetScrollRange(owner, SB_VERT, 0, 10, false);
+  HWND child = CreateWindowExW(0, u"TestWnd", u"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 60, owner);
+  ZvPump();
+  TRect client;
+  GetClientRect(owner, client);
+  ASSERT_EQ(client.Left, GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(WindowFromPoint(TPoint{client.Left / 2, 30}), owner);
+  EXPECT_EQ(WindowFromPoint(TPoint{client.Left + 5, 30}), child);
+  DestroyWindow(owner);
+}
+
 TEST_F(MessagesTest, WindowModelKeepsOwnerParentZOrderAndLogsTheManager) {
   HWND owner = MakeWindow();
   HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"TestWnd", u"p", WS_POPUP, 10, 20, 30, 40, owner);

@@ -1883,7 +1883,9 @@ void TZvHBDBankStatement::ReleaseRows(bool AEmptied) {
     });
   }
   fBlocks.clear();
-  DropAnswerCount();
+  // The packed rows went to the answer: nothing is made again from them.
+  fPackedRows = 0;
+  fCount = TAnswerCount{};
 }
 
 void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut) {

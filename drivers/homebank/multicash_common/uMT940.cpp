@@ -480,16 +480,12 @@ void TZvCustomMT940Parser::ReadField61() {
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
     const StringView entryDate = ViewAt(line, i, 4);
-    // Mostly the value date's own day, which was read just now.
-    if (entryDate.size() == 4 && valueDate.size() == 6 && entryDate == ViewAt(valueDate, 2)) {
-      fBookDate = fItemDate;
-    } else {
-      Char bookDate[6];
-      const size_t year = std::min<size_t>(valueDate.size(), 2);
-      std::copy_n(valueDate.begin(), year, bookDate);
-      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
-      fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
-    }
+    // Mostly the value date's own day: DecodeDate knows the text it read last.
+    Char bookDate[6];
+    const size_t year = std::min<size_t>(valueDate.size(), 2);
+    std::copy_n(valueDate.begin(), year, bookDate);
+    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;

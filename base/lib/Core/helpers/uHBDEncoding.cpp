@@ -129,10 +129,8 @@ bool AsciiAsItIs(const UnicodeString& ATable) {
 void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const UnicodeString& ATable, bool AAsciiAsItIs) {
   size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes without a high bit are widened at once, two registers
-  // each. The bytes may wait in the second half of AOut's own place: a
-  // block is loaded before its characters are stored, and they end where
-  // the bytes not yet read begin.
+  // Two registers a block; a block is loaded before its characters are
+  // stored, so bytes in AOut's own place are read in time.
   if (AAsciiAsItIs) {
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= ACount; i += 16) {
@@ -147,7 +145,7 @@ void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const Unicode
       _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
   }
-#endif
+#else
   if (AAsciiAsItIs)
     for (; i + 16 <= ACount; i += 16) {
       uint8_t chunk[16];
@@ -159,6 +157,7 @@ void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const Unicode
       else
         for (size_t k = 0; k < 16; ++k) AOut[i + k] = chunk[k];
     }
+#endif
   for (; i < ACount; ++i) AOut[i] = ATable[ABytes[i]];
 }
 

@@ -107,6 +107,7 @@ bool WaitDone(const timespec& ADeadline) {
 // does not walk a stack to bring in the unwinder. A signal someone else
 // handles stays theirs, and captures then answer nothing.
 void EnsureInstalled() {
+  if (gInstalled.load(std::memory_order_acquire)) return;
   static std::mutex lock;
   std::lock_guard<std::mutex> g(lock);
   if (gInstalled.load()) return;
@@ -132,8 +133,9 @@ void EnsureInstalled() {
 bool Capture(uint64_t AThread, uint32_t AWant, uint64_t* AFrames, uint32_t& ACount, uint64_t& APc) {
   ACount = 0;
   APc = 0;
+  if (AThread == 0 || AThread > static_cast<uint64_t>(INT32_MAX)) return false;
   EnsureInstalled();
-  if (!gInstalled.load() || AThread == 0 || AThread > static_cast<uint64_t>(INT32_MAX)) return false;
+  if (!gInstalled.load()) return false;
   std::lock_guard<std::mutex> g(gCallers);
   TCaptureSlot& s = gSlot;
   timespec deadline = Deadline(gTimeoutMs.load());
