@@ -15,6 +15,29 @@ IRef<IZvXMLDOMDocument> Doc(const std::string& xml) {
   return d;
 }
 
+// The process bound to the first processor it may run on while the guard
+// lives.
+struct TOnOneProcessor {
+  TOnOneProcessor() {
+    if (sched_getaffinity(0, sizeof Was, &Was) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &Was)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    Bound = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~TOnOneProcessor() {
+    if (Bound) sched_setaffinity(0, sizeof Was, &Was);
+  }
+  TOnOneProcessor(const TOnOneProcessor&) = delete;
+  TOnOneProcessor& operator=(const TOnOneProcessor&) = delete;
+  cpu_set_t Was;
+  bool Bound = false;
+};
+
 std::string SaveUTF8(TZvHBDBankStatement& st) {
   IRef<IZvXMLDOMDocument> d = ZvCreateXMLDOMDocument();
   d->CreateEmpty(u"KVOR-VQ-BankStatement", u"");
@@ -522,20 +545,8 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
   // Bound to one processor, a large order's rows are read as the look
   // through the bytes finds them; a row of another form starts a part read
   // through a document, and the rows after it are read straight again.
-  cpu_set_t was;
-  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &was)) {
-      CPU_SET(c, &one);
-      break;
-    }
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  struct TAffinity {
-    cpu_set_t& Was;
-    ~TAffinity() { sched_setaffinity(0, sizeof Was, &Was); }
-  } affinity{was};
+  const TOnOneProcessor one;
+  ASSERT_TRUE(one.Bound);
   for (const std::string& c : cases) {
     std::string xml = head;
     for (int i = 0; i < 700; ++i) xml += (i == 350 || i == 352 || i == 699 ? c : plain);
@@ -692,6 +703,54 @@ TEST(HBDExchange, StatementAnswerLooksAtEveryPlaceOfAText) {
         r.FirmName = r.Description.substr(0, at + 1);
       }
   ExpectAnswerInBlocksAsSerial(std::move(st), 16);
+}
+
+// The answer's rows are written straight from their packed bytes, a text
+// widened several characters at a time up to its last character and no
+// further: texts of every length up to a few blocks of sixteen, narrow and
+// wide, each in a row of its own and again in the row after it (where the
+// packed row takes it from the row before), must come out as the serial
+// writer writes them, in blocks of a few rows, in one block in place, into
+// a buffer just long enough, and with the process bound to one processor.
+TEST(HBDExchange, StatementAnswerTextsOfEveryLength) {
+  auto make = [] {
+    auto st = std::make_unique<TZvHBDBankStatement>();
+    for (Char wide : {Char(0), Char(0x159)})
+      for (size_t n = 0; n <= 49; ++n) {
+        UnicodeString text;
+        for (size_t k = 0; k < n; ++k) text += static_cast<Char>(u'a' + k % 26);
+        if (wide && n > 0) text[n / 2] = wide;
+        for (int again = 0; again < 2; ++again) {
+          TZvHBDBankStatementRow& r = st->AddRow();
+          r.DocDate = 45322;
+          r.Amount = static_cast<double>(n) + 0.5;
+          r.TAmount = again ? r.Amount : 0;
+          r.CurrencyCode = text.substr(0, std::min<size_t>(n, 3));
+          r.Description = text;
+          r.OwnBankAccount = again ? text : UnicodeString();
+          r.FirmName = text + text;
+          r.ExternalNumber = static_cast<int32_t>(n);
+        }
+      }
+    return st;
+  };
+  TBytes expected;
+  HBDWriteStatementAnswer(make().get(), expected);
+  const size_t n = expected.size();
+  auto check = [&](const TZvHBDAnswerBlocking& ABlocking, const char* AWay) {
+    const TZvHBDStatementAnswer answer(make(), ABlocking);
+    ASSERT_EQ(answer.Size(), n) << AWay;
+    std::vector<uint8_t> buf(n + 1, 0xCC);
+    EXPECT_EQ(answer.CopyTo(buf.data(), n), n) << AWay;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin())) << AWay;
+    EXPECT_EQ(buf[n], 0xCC) << AWay;
+  };
+  check({1, 0}, "blocks of one row");
+  check({5, 0}, "blocks of five rows");
+  check({}, "one block");
+  const TOnOneProcessor one;
+  ASSERT_TRUE(one.Bound);
+  check({3, 0}, "blocks of three rows on one processor");
 }
 
 // The count of a large answer takes an amount's length without writing

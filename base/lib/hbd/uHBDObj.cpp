@@ -1563,9 +1563,18 @@ void WriteAnswer(const TZvHBDBankStatement* AStatement, TZRLXmlStreamWriter& w) 
 
 constexpr size_t kCountBlockRows = TZvHBDAnswerBlocking{}.BlockRows;
 
-// How many threads share blocks of an answer: at most four (the answer's
-// writing is bound by memory, which more would not make faster).
+// How many threads count, pack or free the blocks of a statement's rows: at
+// most four (as many as the readers that made them, so that each reader's
+// heap has few threads freeing into it).
 size_t AnswerWorkers(size_t ABlocks) { return std::min(WorkerThreads(4), ABlocks); }
+
+// How many threads write the blocks of a large answer into the host's
+// buffer: up to twelve, each making the pages of its blocks present as it
+// writes them (the kernel makes fresh pages on several processors at once),
+// but no more than the processors the process may run on: on one, the
+// caller writes alone (threads taking turns there would only push each
+// other's lines out of the cache).
+size_t AnswerWriters(size_t ABlocks) { return std::min(HBDOrderThreads(12), ABlocks); }
 
 // Only a large buffer gains from the calls.
 void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
@@ -1573,6 +1582,38 @@ void PrefaultForWriting(uint8_t* ABuffer, size_t ASize) {
   AdviseLargePages(ABuffer, ASize);
   PrefaultPages(ABuffer, ASize);
 }
+
+// The pages of a stretch of the host's buffer made present a window at a
+// time, just ahead of the thread that writes it. The kernel clears each
+// page it makes, so the writer finds the cleared lines still in its cache
+// and writes over them there; the whole buffer made present at once, its
+// first lines would have left the cache long before they are written, and
+// each would be read back from memory only to be written over. Only pages
+// holding bytes of the stretch are asked for.
+class TPagesAhead {
+ public:
+  static constexpr size_t kPage = 4096, kWindow = size_t(256) << 10, kLead = size_t(64) << 10;
+  TPagesAhead(void* AFrom, void* ATo) {
+    const auto from = reinterpret_cast<uintptr_t>(AFrom), to = reinterpret_cast<uintptr_t>(ATo);
+    // A short stretch is left to fault: the call would cost as much.
+    if (to - from < kLead) return;
+    fNext = from & ~(kPage - 1);
+    fEnd = ((to - 1) & ~(kPage - 1)) + kPage;
+    Step();
+  }
+  // The writer has come to AAt.
+  [[gnu::always_inline]] void Reach(const void* AAt) {
+    while (reinterpret_cast<uintptr_t>(AAt) + kLead > fNext && fNext < fEnd) Step();
+  }
+
+ private:
+  void Step() {
+    const size_t n = std::min(kWindow, fEnd - fNext);
+    PrefaultPages(reinterpret_cast<uint8_t*>(fNext), n);
+    fNext += n;
+  }
+  uintptr_t fNext = 0, fEnd = 0;
+};
 
 constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 }  // namespace
@@ -1766,30 +1807,206 @@ struct TZvHBDRowAccess {
       fAt = p;
       return r;
     }
-   private:
-    template <class T>
-    static T TakeRaw(const uint8_t*& p) {
-      T v;
-      std::memcpy(&v, p, sizeof v);
-      p += sizeof v;
-      return v;
-    }
-    static void Widen(const uint8_t* p, size_t n, Char* AOut) {
-#if defined(__SSE2__)
-      const __m128i zero = _mm_setzero_si128();
-      for (; n >= 16; n -= 16, p += 16, AOut += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + 8), _mm_unpackhi_epi8(v, zero));
-      }
-#endif
-      for (; n > 0; --n) *AOut++ = *p++;
-    }
 
+   private:
     const uint8_t* fAt;
     TZvHBDBankStatementRow fRow;
   };
+
+  template <class T>
+  static T TakeRaw(const uint8_t*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+  }
+  // n narrow characters at p widened to AOut; nothing read or written
+  // beyond either (a block's last text ends its bytes, and the text after it
+  // in the host's buffer may be another thread's).
+  [[gnu::always_inline]] static void Widen(const uint8_t* p, size_t n, Char* AOut) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (n >= 16) {
+      // The last sixteen overlap the run before them: written twice, alike.
+      for (size_t i = 0;; i += 16) {
+        if (i + 16 > n) i = n - 16;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(v, zero));
+        if (i + 16 == n) return;
+      }
+    }
+    if (n >= 8) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(a, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + n - 8), _mm_unpacklo_epi8(b, zero));
+      return;
+    }
+    if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      const __m128i wa = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), zero);
+      const __m128i wb = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(b)), zero);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), wa);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + n - 4), wb);
+      return;
+    }
+#endif
+    for (; n > 0; --n) *AOut++ = *p++;
+  }
+
+  // Writes packed rows straight from their bytes into the answer, in the
+  // text the row writer gives them: the values are taken where they lie
+  // among the packed bytes (a value the row before holds is the one seen
+  // there), so no row is made again and no text copied twice. A row whose
+  // texts are not all plain (see TRowText) is made again and written by the
+  // row writer itself.
+  class TWriter {
+   public:
+    TWriter(const uint8_t* ABytes, const uint8_t* APlainRows) : fAt(ABytes), fPlainRows(APlainRows) {}
+    // Rows AFrom to ATo at AOut; where their text ends. AAfterRow(at) is
+    // told where each row's text ended.
+    template <class F>
+    Char* Write(size_t AFrom, size_t ATo, Char* AOut, const F& AAfterRow);
+
+   private:
+    struct TText {
+      const uint8_t* Bytes = nullptr;
+      uint32_t Length = 0;
+      bool Wide = false;
+    };
+    [[gnu::always_inline]] static Char* Put(Char* p, const TText& t) {
+      if (t.Wide) {
+        std::memcpy(p, t.Bytes, 2 * size_t(t.Length));
+      } else {
+        Widen(t.Bytes, t.Length, p);
+      }
+      return p + t.Length;
+    }
+    [[gnu::always_inline]] static Char* Put(Char* p, StringView t) { return ZRLCopyChars(p, t); }
+    // A name of the markup, its length known at compile time.
+    template <size_t N>
+    [[gnu::always_inline]] static Char* Put(Char* p, const char16_t (&s)[N]) {
+      std::memcpy(p, s, (N - 1) * sizeof(Char));
+      return p + N - 1;
+    }
+    // A value and the markup after it, or before and after it.
+    template <class T, size_t N>
+    [[gnu::always_inline]] static Char* Put(Char* p, const T& AValue, const char16_t (&AAfter)[N]) {
+      return Put(Put(p, AValue), AAfter);
+    }
+    template <size_t M, class T, size_t N>
+    [[gnu::always_inline]] static Char* Put(Char* p, const char16_t (&ABefore)[M], const T& AValue,
+                                            const char16_t (&AAfter)[N]) {
+      return Put(Put(Put(p, ABefore), AValue), AAfter);
+    }
+    // The row as the packed bytes have made it so far, whole.
+    void MakeRow(TZvHBDBankStatementRow& r, bool ACredit, bool ATrimZeroes) const;
+
+    const uint8_t* fAt;
+    const uint8_t* fPlainRows;
+    // The values of the row before (those of an empty row before the first).
+    TText fTexts[kTexts];
+    double fDate = 0, fAmounts[3] = {0, 0, 0};
+    int32_t fExternal = 0, fLegal = 0;
+  };
 };
+
+void TZvHBDRowAccess::TWriter::MakeRow(TZvHBDBankStatementRow& r, bool ACredit, bool ATrimZeroes) const {
+  r.Credit = ACredit;
+  r.TrimZeroes = ATrimZeroes;
+  r.DocDate = fDate;
+  r.Amount = fAmounts[0];
+  r.TAmount = fAmounts[1];
+  r.LocalAmount = fAmounts[2];
+  r.ExternalNumber = fExternal;
+  r.LegalSeqNumber = fLegal;
+  const auto texts = Texts(r);
+  for (size_t k = 0; k < kTexts; ++k) {
+    UnicodeString& t = *texts[k];
+    t.resize(fTexts[k].Length);
+    Put(t.data(), fTexts[k]);
+  }
+}
+
+template <class F>
+Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, const F& AAfterRow) {
+  Char* o = AOut;
+  // The texts of the date, the amounts and the numbers, made again only
+  // where a value changes.
+  Char dateBuf[8], amountBuf[3][24], externalBuf[12], legalBuf[12];
+  StringView date, amounts[3], external = IntToChars(externalBuf, fExternal), legal = IntToChars(legalBuf, fLegal);
+  double dateOf = 0;
+  bool dateMade = false;
+  for (size_t i = AFrom; i < ATo; ++i) {
+    const uint8_t* p = fAt;
+    const uint32_t mark = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    p += 3;
+    if (!(mark & kSameDate)) fDate = TakeRaw<double>(p);
+    // As the row writer does: made again where the date compares unequal.
+    if (!dateMade || fDate != dateOf) {
+      date = ZvDateToChars(dateBuf, fDate);
+      dateOf = fDate;
+      dateMade = true;
+    }
+    for (unsigned k = 0; k < 3; ++k) {
+      const uint32_t code = (mark >> (kAmountsShift + 2 * k)) & 3;
+      if (code == 0) {
+        fAmounts[k] = 0.0;
+        amounts[k] = StringView();
+      } else if (code == 1) {
+        fAmounts[k] = fAmounts[0];
+        amounts[k] = amounts[0];
+      } else {
+        fAmounts[k] = TakeRaw<double>(p);
+        amounts[k] = AmountToChars(amountBuf[k], fAmounts[k]);
+      }
+    }
+    if (!(mark & kSameExternal)) external = IntToChars(externalBuf, fExternal = Unzigzag(TakeNumber(p)));
+    if (!(mark & kSameLegal)) legal = IntToChars(legalBuf, fLegal = Unzigzag(TakeNumber(p)));
+    for (size_t k = 0; k < kTexts; ++k) {
+      if (mark & (1u << (kTextsShift + k))) continue;
+      const uint64_t head = TakeNumber(p);
+      TText& t = fTexts[k];
+      t.Bytes = p;
+      t.Length = static_cast<uint32_t>(head >> 1);
+      t.Wide = (head & 1) != 0;
+      p += t.Wide ? 2 * size_t(t.Length) : t.Length;
+    }
+    fAt = p;
+    if (!fPlainRows[i]) {
+      TZvHBDBankStatementRow r;
+      MakeRow(r, (mark & kCredit) != 0, (mark & kTrimZeroes) != 0);
+      TRowText<false> w(o, fPlainRows);
+      w.StartAt(i);
+      WriteRowsOf(w, [&r](size_t) -> const TZvHBDBankStatementRow& { return r; }, i, i + 1);
+      o += w.Size();
+      AAfterRow(o);
+      continue;
+    }
+    o = Put(o, u"<Row><DocDate>", date, u"</DocDate><Credit>");
+    *o++ = mark & kCredit ? u'A' : u'N';
+    o = Put(o, u"</Credit><Amount>", amounts[0], u"</Amount>");
+    if (!amounts[1].empty()) o = Put(o, u"<TAmount>", amounts[1], u"</TAmount>");
+    if (!amounts[2].empty()) o = Put(o, u"<LocalAmount>", amounts[2], u"</LocalAmount>");
+    o = Put(o, u"<CurrencyCode>", fTexts[0], u"</CurrencyCode><CurrencyBankCode>");
+    o = Put(o, fTexts[1], u"</CurrencyBankCode><VarSymbol>");
+    o = Put(o, fTexts[2], u"</VarSymbol>");
+    if (fTexts[3].Length) o = Put(o, u"<OwnBankAccount>", fTexts[3], u"</OwnBankAccount>");
+    o = Put(o, u"<BankAccount>", fTexts[4], u"</BankAccount><SpecSymbol>");
+    o = Put(o, fTexts[5], u"</SpecSymbol><ConstSymbolCode>");
+    o = Put(o, fTexts[6], u"</ConstSymbolCode><Description>");
+    o = Put(o, fTexts[7], u"</Description><ExternalNumber>");
+    o = Put(o, external, u"</ExternalNumber><LegalSeqNumber>");
+    o = Put(o, legal, u"</LegalSeqNumber><IBANCode>");
+    o = Put(o, fTexts[8], u"</IBANCode><FirmName>");
+    o = Put(o, fTexts[9], u"</FirmName></Row>");
+    AAfterRow(o);
+  }
+  return o;
+}
 
 namespace {
 // Counts rows AFrom to ATo of AStatement for the answer (marking the plain
@@ -1970,29 +2187,31 @@ size_t TZvHBDStatementAnswer::PackedBytes() const {
   return bytes;
 }
 
-void TZvHBDStatementAnswer::WriteBlock(size_t AIndex, Char* AOut) const {
-  TRowText<false> w(AOut, fPlainRows.data());
-  const size_t from = fBlockRows[AIndex];
-  w.StartAt(from);
-  TZvHBDRowAccess::TReader rows(fPacked[AIndex].data());
-  WriteRowsOf(w, [&rows](size_t) -> const TZvHBDBankStatementRow& { return rows.Next(); }, from,
-              fBlockRows[AIndex + 1]);
-  ZRL_ASSERT(w.Size() == fBlockStarts[AIndex + 1] - fBlockStarts[AIndex]);
+void TZvHBDStatementAnswer::WriteBlock(size_t AIndex, Char* AOut, bool AAhead) const {
+  TZvHBDRowAccess::TWriter w(fPacked[AIndex].data(), fPlainRows.data());
+  const size_t length = fBlockStarts[AIndex + 1] - fBlockStarts[AIndex];
+  const size_t from = fBlockRows[AIndex], to = fBlockRows[AIndex + 1];
+  [[maybe_unused]] const Char* end;
+  if (AAhead) {
+    TPagesAhead ahead(AOut, AOut + length);
+    end = w.Write(from, to, AOut, [&ahead](const Char* AAt) { ahead.Reach(AAt); });
+  } else {
+    end = w.Write(from, to, AOut, [](const Char*) {});
+  }
+  ZRL_ASSERT(static_cast<size_t>(end - AOut) == length);
 }
 
 void TZvHBDStatementAnswer::WriteRows(Char* ARows, bool AParallel) const {
   const size_t blocks = fPacked.size();
+  if (blocks == 0) return;
+  AdviseLargePages(reinterpret_cast<uint8_t*>(ARows), fBlockStarts.back() * sizeof(Char));
   if (!AParallel) {
-    for (size_t b = 0; b < blocks; ++b) WriteBlock(b, ARows + fBlockStarts[b]);
+    for (size_t b = 0; b < blocks; ++b) WriteBlock(b, ARows + fBlockStarts[b], true);
     return;
   }
-  AdviseLargePages(reinterpret_cast<uint8_t*>(ARows), fBlockStarts.back() * sizeof(Char));
-  // Each block into its own place, its pages made present by its thread.
-  ForEachBlock(blocks, AnswerWorkers(blocks), [&](size_t b) {
-    Char* const at = ARows + fBlockStarts[b];
-    PrefaultPages(reinterpret_cast<uint8_t*>(at), (fBlockStarts[b + 1] - fBlockStarts[b]) * sizeof(Char));
-    WriteBlock(b, at);
-  });
+  // Each block into its own place, its pages made present by its thread
+  // as it writes.
+  ForEachBlock(blocks, AnswerWriters(blocks), [&](size_t b) { WriteBlock(b, ARows + fBlockStarts[b], true); });
 }
 
 size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
@@ -2003,7 +2222,6 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
   if (std::endian::native == std::endian::little && ACapacity >= fSize &&
       reinterpret_cast<uintptr_t>(ABuffer + sizeof kByteOrderMark) % alignof(Char) == 0) {
     const bool parallel = fPacked.size() > 1 && fSize >= fBlocking.ParallelFrom;
-    if (!parallel) PrefaultForWriting(ABuffer, fSize);
     std::memcpy(ABuffer, kByteOrderMark, sizeof kByteOrderMark);
     Char* p = ZRLCopyChars(reinterpret_cast<Char*>(ABuffer + sizeof kByteOrderMark), head);
     WriteRows(p, parallel);
@@ -2036,12 +2254,12 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
     if (std::endian::native == std::endian::little && ACapacity - done >= 2 * length &&
         reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
-      WriteBlock(b, reinterpret_cast<Char*>(ABuffer + done));
+      WriteBlock(b, reinterpret_cast<Char*>(ABuffer + done), false);
       done += 2 * length;
       continue;
     }
     room.resize(length);
-    WriteBlock(b, room.data());
+    WriteBlock(b, room.data(), false);
     putChars(StringView(room.data(), length));
   }
   putChars(tail);

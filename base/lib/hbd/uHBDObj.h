@@ -291,8 +291,9 @@ class TZvHBDStatementAnswer {
   size_t PackedBytes() const;
 
  private:
-  // Writes block AIndex's text at AOut (its length of characters).
-  void WriteBlock(size_t AIndex, Char* AOut) const;
+  // Writes block AIndex's text at AOut (its length of characters); with
+  // AAhead its pages are made present as the writing comes to them.
+  void WriteBlock(size_t AIndex, Char* AOut, bool AAhead) const;
   // Writes the rows' text at ARows (fBlockStarts.back() characters), on
   // several threads where the answer is large.
   void WriteRows(Char* ARows, bool AParallel) const;
