@@ -1414,6 +1414,16 @@ bool IsPlainText(StringView AText) {
   return true;
 }
 
+// The characters the row writer gives a leaf element beside its text.
+constexpr size_t Leaf(StringView AName) { return 2 * AName.size() + 5; }
+// Those of a plain row beside its values' texts and its optional elements
+// ("<Row>", the leaves every row has, a credit's letter, "</Row>").
+constexpr size_t kRowChars = 5 + 6 + Leaf(u"DocDate") + Leaf(u"Credit") + 1 + Leaf(u"Amount") +
+                             Leaf(u"CurrencyCode") + Leaf(u"CurrencyBankCode") + Leaf(u"VarSymbol") +
+                             Leaf(u"BankAccount") + Leaf(u"SpecSymbol") + Leaf(u"ConstSymbolCode") +
+                             Leaf(u"Description") + Leaf(u"ExternalNumber") + Leaf(u"LegalSeqNumber") +
+                             Leaf(u"IBANCode") + Leaf(u"FirmName");
+
 // The rows of a block of a large answer, counted (kCount) or written
 // straight into their place, in exactly the form the writer gives them
 // ("<Row><Name>text</Name>…</Row>"). Nearly every text is plain and is
@@ -1683,24 +1693,6 @@ struct TZvHBDRowAccess {
     return true;
   }
 
-  // Copies AText's characters to AOut a byte each; false, where one lies
-  // above U+00FF (what was copied then stands for nothing).
-  static bool Narrow(const Char* AText, size_t n, uint8_t* AOut) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; n >= 8; n -= 8, AText += 8, AOut += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(v, v));
-    }
-#endif
-    for (; n > 0; --n) {
-      if (*AText > 0xFF) return false;
-      *AOut++ = static_cast<uint8_t>(*AText++);
-    }
-    return true;
-  }
-
   // The most bytes a row packs into.
   static size_t MostBytes(const TZvHBDBankStatementRow& r) {
     size_t n = 3 + 4 * 8 + 2 * 5;
@@ -1708,13 +1700,58 @@ struct TZvHBDRowAccess {
     return n;
   }
 
+  // Copies AText's characters to AOut a byte each, and tells in APlain
+  // whether the text is plain (IsPlainText); false where a character lies
+  // above U+00FF (what was copied then stands for nothing, nor does
+  // APlain).
+  static bool NarrowPlain(const Char* AText, size_t n, uint8_t* AOut, bool& APlain) {
+    bool plain = true;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; n >= 8; n -= 8, AText += 8, AOut += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(v, v));
+      plain = plain && !AnyNotPlain(AText);
+    }
+#endif
+    for (; n > 0; --n) {
+      const Char c = *AText++;
+      if (c > 0xFF) return false;
+      plain = plain && !(c < kNotPlain.size() && kNotPlain[c]);
+      *AOut++ = static_cast<uint8_t>(c);
+    }
+    APlain = plain;
+    return true;
+  }
+
+  static constexpr size_t kOwnAccountText = 3;
+  static size_t IntChars(int32_t AValue) {
+    uint32_t a = AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
+    size_t n = AValue < 0 ? 2 : 1;
+    for (; a >= 10; a /= 10) ++n;
+    return n;
+  }
+
   // Appends rows AFrom to ATo of AStatement to AOut, the rows of a block
-  // that starts at row ABlock.
-  static void Pack(const TZvHBDBankStatement& AStatement, size_t ABlock, size_t AFrom, size_t ATo,
-                   std::vector<uint8_t>& AOut, size_t& AUsed) {
+  // that starts at AFrom, and counts them for the answer as the row writer
+  // (TRowText) would: the characters they take, and in AMarks, for each,
+  // 1 where all its texts are plain. A value the row before holds is
+  // neither packed nor looked at again (its length and plainness are the
+  // row before's). AAfterRow(i) is told when row i is packed (the packing
+  // looks back at it until the next is). Raises what the count raises for
+  // an amount the answer cannot carry.
+  template <class F>
+  static size_t Pack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, std::vector<uint8_t>& AOut,
+                     size_t& AUsed, uint8_t* AMarks, const F& AAfterRow) {
     static const TZvHBDBankStatementRow kEmpty;
-    const TZvHBDBankStatementRow* before = AFrom > ABlock ? AStatement.fRows[AFrom - 1] : &kEmpty;
-    size_t used = AUsed;
+    const TZvHBDBankStatementRow* before = &kEmpty;
+    size_t used = AUsed, chars = 0;
+    // What the count knows of the row before: its texts' plainness and the
+    // lengths of its date's and numbers' texts.
+    bool plain[kTexts];
+    std::fill(std::begin(plain), std::end(plain), true);
+    size_t dateChars = 0, externalChars = IntChars(0), legalChars = IntChars(0);
     for (size_t i = AFrom; i < ATo; ++i) {
       const TZvHBDBankStatementRow& r = *AStatement.fRows[i];
       // Room for the row at its most: the bytes are written through a pointer.
@@ -1723,51 +1760,82 @@ struct TZvHBDRowAccess {
       uint8_t* const at = AOut.data() + used;
       uint8_t* p = at + 3;
       uint32_t mark = (r.Credit ? kCredit : 0) | (r.TrimZeroes ? kTrimZeroes : 0);
-      if (i > ABlock && std::bit_cast<uint64_t>(r.DocDate) == std::bit_cast<uint64_t>(before->DocDate))
+      if (i > AFrom && std::bit_cast<uint64_t>(r.DocDate) == std::bit_cast<uint64_t>(before->DocDate)) {
         mark |= kSameDate;
-      else
+      } else {
         p = PutRaw(p, r.DocDate);
+        Char date[8];
+        dateChars = ZvDateToChars(date, r.DocDate).size();
+      }
+      size_t rowChars = kRowChars + dateChars;
       const double amounts[] = {r.Amount, r.TAmount, r.LocalAmount};
+      size_t amountChars[3];
+      static constexpr size_t kAmountLeaf[] = {0, Leaf(u"TAmount"), Leaf(u"LocalAmount")};
       for (unsigned k = 0; k < 3; ++k) {
         const uint32_t code = AmountCode(amounts[k], r.Amount, k == 0);
         mark |= code << (kAmountsShift + 2 * k);
         if (code == 2) p = PutRaw(p, amounts[k]);
+        // An amount of 0.00 leaves its element out, but the first.
+        amountChars[k] = code == 0 ? 0 : code == 1 ? amountChars[0] : AmountChars(amounts[k]);
+        if (k == 0 || amountChars[k]) rowChars += kAmountLeaf[k] + amountChars[k];
       }
-      if (r.ExternalNumber == before->ExternalNumber)
+      if (r.ExternalNumber == before->ExternalNumber) {
         mark |= kSameExternal;
-      else
+      } else {
         p = PutNumber(p, Zigzag(r.ExternalNumber));
-      if (r.LegalSeqNumber == before->LegalSeqNumber)
+        externalChars = IntChars(r.ExternalNumber);
+      }
+      if (r.LegalSeqNumber == before->LegalSeqNumber) {
         mark |= kSameLegal;
-      else
+      } else {
         p = PutNumber(p, Zigzag(r.LegalSeqNumber));
+        legalChars = IntChars(r.LegalSeqNumber);
+      }
+      rowChars += externalChars + legalChars;
       const auto texts = Texts(r), last = Texts(*before);
+      bool rowPlain = true;
       for (size_t k = 0; k < kTexts; ++k) {
         const UnicodeString& t = *texts[k];
         const size_t n = t.size();
+        rowChars += n;
         if (n == last[k]->size() && SameChars(t.data(), last[k]->data(), n)) {
           mark |= 1u << (kTextsShift + k);
+          rowPlain = rowPlain && plain[k];
           continue;
         }
         // Its length first, as a narrow text's: marked wide, it takes the
         // same bytes, so a text found wide is written again in its place.
         uint8_t* const head = p;
         p = PutNumber(p, uint64_t(n) << 1);
-        if (!Narrow(t.data(), n, p)) {
+        if (!NarrowPlain(t.data(), n, p, plain[k])) {
           p = PutNumber(head, (uint64_t(n) << 1) | 1);
           std::memcpy(p, t.data(), 2 * n);
           p += 2 * n;
+          plain[k] = IsPlainText(t);
         } else {
           p += n;
         }
+        rowPlain = rowPlain && plain[k];
       }
+      if (!texts[kOwnAccountText]->empty()) rowChars += Leaf(u"OwnBankAccount");
+      if (!rowPlain) {
+        // Its texts as the row writer writes them.
+        TRowText<true> count(AMarks);
+        count.StartAt(i);
+        WriteStatementRows(count, AStatement, i, i + 1);
+        rowChars = count.Size();
+      }
+      AMarks[i] = rowPlain ? 1 : 0;
+      chars += rowChars;
       at[0] = static_cast<uint8_t>(mark);
       at[1] = static_cast<uint8_t>(mark >> 8);
       at[2] = static_cast<uint8_t>(mark >> 16);
       used = static_cast<size_t>(p - AOut.data());
       before = &r;
+      AAfterRow(i);
     }
     AUsed = used;
+    return chars;
   }
 
   // Reads packed rows back one after another into a row of its own.
@@ -2013,34 +2081,23 @@ namespace {
 // ones in AMarks) and packs them; the block's characters.
 size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, uint8_t* AMarks,
                     std::vector<uint8_t>& APacked, bool AEmpty) {
-  // A few rows at a time are counted and then packed, so that the packing
-  // finds them in the cache; into room of the thread's own first (a row
-  // packs into some tens of bytes), then into a block of its size. With
-  // AEmpty each packed row is emptied there too, its texts freed while in
-  // the cache (the row before a step stays until the step is packed: the
-  // packing looks back at it).
-  constexpr size_t kStep = 32;
+  // Into room of the thread's own first (a row packs into some tens of
+  // bytes), then into a block of its size. With AEmpty each row is emptied
+  // once the row after it is packed, its texts freed while in the cache.
   thread_local std::vector<uint8_t> room;
   size_t used = 0;
-  TRowText<true> count(AMarks);
-  count.StartAt(AFrom);
-  auto empty = [&AStatement](size_t AFirst, size_t AEnd) {
-    for (size_t i = AFirst; i < AEnd; ++i) {
-      TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
-      std::destroy_at(&r);
-      new (&r) TZvHBDBankStatementRow();
-    }
+  auto empty = [&AStatement](size_t AIndex) {
+    TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(AIndex));
+    std::destroy_at(&r);
+    new (&r) TZvHBDBankStatementRow();
   };
-  for (size_t from = AFrom; from < ATo; from += kStep) {
-    const size_t to = std::min(ATo, from + kStep);
-    WriteStatementRows(count, AStatement, from, to);
-    TZvHBDRowAccess::Pack(AStatement, AFrom, from, to, room, used);
-    if (AEmpty) empty(from > AFrom ? from - 1 : from, to - 1);
-  }
-  if (AEmpty && ATo > AFrom) empty(ATo - 1, ATo);
+  const size_t chars = TZvHBDRowAccess::Pack(AStatement, AFrom, ATo, room, used, AMarks, [&](size_t AIndex) {
+    if (AEmpty && AIndex > AFrom) empty(AIndex - 1);
+  });
+  if (AEmpty && ATo > AFrom) empty(ATo - 1);
   APacked.assign(room.begin(), room.begin() + static_cast<ptrdiff_t>(used));
   if (room.capacity() > (size_t(4) << 20)) std::vector<uint8_t>().swap(room);
-  return count.Size();
+  return chars;
 }
 }  // namespace
 
