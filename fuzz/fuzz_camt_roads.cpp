@@ -3,8 +3,9 @@
 // The same bytes are read again in parts of one and of two entries, with
 // the parts' own reading (without expat where a part is plain), with the
 // parser on a second thread handing the entries over, and in parts on one
-// processor, where the file comes through a window of a page a chunk. Each
-// road must answer the plain road's answer to the byte, or refuse with the
+// processor, where the file comes through a window of a page a chunk; the
+// answer is also taken as the host takes it, written in place from the rows
+// the parts packed. Each road must answer the plain road's answer to the byte, or refuse with the
 // plain road's class and text; the first difference stops the run. The
 // first byte chooses the bank and the encoding setting; the rest is the
 // file.
@@ -30,13 +31,21 @@
 
 namespace {
 
-// How one road read the file: the host's answer, or what was raised.
-std::string ReadOnce(const THBDParamsPtr& ASettings, const THBDParamsPtr& AExtra) {
+// How one road read the file: the host's answer, or what was raised. With
+// AInPlace the answer is the host's form of it, counted from the rows as
+// the parts packed them and written in place in blocks on several threads.
+std::string ReadOnce(const THBDParamsPtr& ASettings, const THBDParamsPtr& AExtra, bool AInPlace = false) {
   try {
-    TZvHBDBankStatement statement;
-    if (!CFxSEPAStatementImport::ReceiveBankStatement(statement, *ASettings, *AExtra)) return "refused";
+    auto statement = std::make_unique<TZvHBDBankStatement>();
+    if (!CFxSEPAStatementImport::ReceiveBankStatement(*statement, *ASettings, *AExtra)) return "refused";
+    if (AInPlace) {
+      const TZvHBDStatementAnswer answer(std::move(statement), TZvHBDAnswerBlocking{4096, 0});
+      std::string bytes(answer.Size(), '\0');
+      bytes.resize(answer.CopyTo(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+      return "answer:" + bytes;
+    }
     TBytes answer;
-    HBDWriteStatementAnswer(&statement, answer);
+    HBDWriteStatementAnswer(statement.get(), answer);
     return "answer:" + std::string(answer.begin(), answer.end());
   } catch (const Exception& e) {
     return "raised " + StringToUTF8(e.ClassName() + u": " + e.Message());
@@ -83,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TRoad road(0, entries);
     const std::string parts = ReadOnce(settings, extra);
     if (parts != plain) Differs(entries == 1 ? "parts of one entry" : "parts of two entries", plain, parts);
+  }
+  {
+    const TRoad road(0, 1);
+    const std::string inPlace = ReadOnce(settings, extra, true);
+    if (inPlace != plain) Differs("parts of one entry answered in place", plain, inPlace);
   }
   {
     const TRoad road(0, SIZE_MAX);

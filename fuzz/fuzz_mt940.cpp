@@ -33,15 +33,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // rows or the same failure as the reading of the whole text below.
   UnicodeString pieceFailure;
   TBytes pieceAnswer;
-  try {
-    auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
+  auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
+  auto readInPieces = [&](TZvHBDBankStatement& AStatement) {
     std::unique_ptr<TZvCustomMT940Parser> parser = make();
-    if (!parser) return 0;
+    if (!parser) return false;
+    parser->ReadBankStatement(text, AStatement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
+    return true;
+  };
+  try {
     TZvHBDBankStatement statement;
-    parser->ReadBankStatement(text, statement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
+    if (!readInPieces(statement)) return 0;
     HBDWriteStatementAnswer(&statement, pieceAnswer);
   } catch (const std::exception& e) {
     pieceFailure = u"!" + ExceptionMessage(e);
+  }
+  // The pieces' rows as their threads packed them, answered in place in
+  // blocks on several threads: the same bytes again.
+  if (pieceFailure.empty()) {
+    try {
+      auto statement = std::make_unique<TZvHBDBankStatement>();
+      readInPieces(*statement);
+      const TZvHBDStatementAnswer counted(std::move(statement), TZvHBDAnswerBlocking{4096, 0});
+      std::vector<uint8_t> copy(counted.Size());
+      if (counted.CopyTo(copy.data(), copy.size()) != pieceAnswer.size() ||
+          !std::equal(copy.begin(), copy.end(), pieceAnswer.begin()))
+        std::abort();
+    } catch (const std::exception&) {
+      std::abort();  // the same read answered a moment ago
+    }
   }
   UnicodeString failure;
   try {
