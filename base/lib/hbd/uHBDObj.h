@@ -271,8 +271,9 @@ struct TZvHBDAnswerBlocking {
 // once, a value the row before holds not again: some fifty bytes a row in
 // place of some seven hundred) and freed, so that while the host's buffer
 // is filled the module holds little beside it. Blocks of rows are
-// independent: a large answer is counted, packed and written on up to four
-// threads, each block into its own place.
+// independent: a large answer is counted and packed on up to four threads
+// and written on up to twelve, each block into its own place, its pages
+// made present by its writer just ahead of the writing.
 class TZvHBDStatementAnswer {
  public:
   // Raises what writing the answer raises (an amount it cannot hold), the
