@@ -308,6 +308,15 @@ class IdMarking : public MultiGridTest {
     }
     return p;
   }
+  // The marks' counts the wait window showed.
+  static std::vector<std::string> ShownCounts(const TRecordingWaitBoard& ABoard) {
+    std::vector<std::string> counts;
+    for (const std::string& c : ABoard.Calls) {
+      const size_t at = c.find("gridu: ");
+      if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
+    }
+    return counts;
+  }
   std::vector<UnicodeString> Strings(TZvMultiGrid* g, bool ASorted) {
     TStringList list;
     if (ASorted)
@@ -334,6 +343,29 @@ TEST_F(IdMarking, SelectRowsByParametersAndByText) {
   EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 8);
 }
 
+// Rows marked before and identifiers named twice are one mark each; the
+// count shown while marking is the marks' count at that row.
+TEST_F(IdMarking, MarkingAddsToTheMarksThereAndCountsEachRowOnce) {
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  EXPECT_EQ(g->SelectRows(u"R7;R7;R8;R8;R9"), 3);
+  UnicodeString first;
+  for (int i = 1; i <= 150; i += 3) first += u"R" + IntToStr(i) + u";";
+  EXPECT_EQ(g->SelectRows(first), 52);  // R7 was marked
+  board->Calls.clear();
+  EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 250);
+  ZvWaitWinUpdate();
+  const std::vector<std::string> counts = ShownCounts(*board);
+  // 52 marked: 36 of the first 100 rows, 16 of the next 100.
+  EXPECT_EQ(counts, (std::vector<std::string>{"52", "116", "200"}));
+  std::vector<UnicodeString> all = Strings(g, true);
+  EXPECT_EQ(all.size(), 250u);
+  EXPECT_EQ(std::set<UnicodeString>(all.begin(), all.end()).size(), 250u);
+  ZvWaitWinSetBoard(before);
+}
+
 TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
   TTestMultiGrid* g = Build();
   fItems->First();
@@ -356,11 +388,7 @@ TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
   TTestMultiGrid* g = Build(250);
   g->SelectRows(static_cast<TZvParameters*>(nullptr));
   ZvWaitWinUpdate();
-  std::vector<std::string> counts;
-  for (const std::string& c : board->Calls) {
-    const size_t at = c.find("gridu: ");
-    if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
-  }
+  const std::vector<std::string> counts = ShownCounts(*board);
   EXPECT_EQ(counts, (std::vector<std::string>{"0", "100", "200"}));
   EXPECT_EQ(g->GetMarkedCount(), 250);
   // A walk the table breaks off: the window stops, the controls come back.

@@ -2,6 +2,7 @@
 // with its anchor, and the bulk operations under the wait window.
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "iDataSet.h"
 #include "iZRLScope.h"
@@ -261,20 +262,37 @@ int TZvMultiGrid::MarkByIDs(const std::vector<UnicodeString>* AIDs) {
   TZvDataDataSet* data = DataItemDataSet();
   TBracket bracket(this);
   UnderWaitWindow(this, [&] {
+    // The marks are kept in bookmark order, which is not the collection's:
+    // added one by one, each would be inserted in the middle of the list.
+    // They are gathered and merged in once; the count shown is the one the
+    // list will have.
+    std::vector<TBytes> gathered;
+    std::unordered_set<TZvDataItem*> added;
+    const bool anyMarked = FBookmarks->Count() > 0;
+    auto mark = [&](TZvDataItem* AItem) {
+      TBytes b = AItem->AsDataBookmark();
+      int at = 0;
+      if (b.empty() || (anyMarked && FBookmarks->Find(b, at)) || !added.insert(AItem).second) return;
+      gathered.push_back(std::move(b));
+    };
+    auto progress = [&] {
+      ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count() + int(added.size()))}));
+    };
     IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
     if (!AIDs) {
       for (int i = 0; i < items->GetCount(); ++i) {
-        if (i % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
-        FBookmarks->AddItem(items->GetItem(i)->AsDataBookmark());
+        if (i % 100 == 0) progress();
+        mark(items->GetItem(i));
       }
     } else {
       const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
       for (size_t j = 0; j < AIDs->size(); ++j) {
-        if (j % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        if (j % 100 == 0) progress();
         auto it = byID.find((*AIDs)[j]);
-        if (it != byID.end()) FBookmarks->AddItem(it->second->AsDataBookmark());
+        if (it != byID.end()) mark(it->second);
       }
     }
+    FBookmarks->AddItems(std::move(gathered));
     fSelectedRowsChanged = true;
   });
   UpdateInfoGridPanel();
