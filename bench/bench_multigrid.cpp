@@ -3,13 +3,14 @@
 // 1920 x 1080 client, a record move painted from the row cache, the layouts
 // rebuilt with 200 columns, and a search in the marks of every other row,
 // inverting the marks of 50,000 and 500,000 rows half marked; marking all,
-// inverting and marking 10,000 identifiers over 100,000 data items (and
-// over ten times as many).
+// inverting, marking and unmarking 10,000 identifiers over 100,000 data
+// items (and over ten times as many).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "../tests/cmpl_dbgrid/DataItemsSet.h"
+#include "BenchMarking.h"
 
 #include "Canvas.h"
 #include "Forms.h"
@@ -248,5 +249,12 @@ void BM_MultiGridSelectRowsBy10000IDs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MultiGridSelectRowsBy10000IDs)->Apply(Rows)->Unit(benchmark::kMillisecond);
+
+// 10,000 identifier parameters spread over the rows unmarked from all of them.
+void BM_MultiGridUnSelectRowsBy10000Params(benchmark::State& state) {
+  TItemsRig& r = ItemsRig(int(state.range(0)));
+  ZvBenchUnmarkSpreadIDs(state, r.Grid, r.Rows);
+}
+BENCHMARK(BM_MultiGridUnSelectRowsBy10000Params)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

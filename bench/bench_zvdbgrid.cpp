@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../tests/cmpl_dbgrid/DataItemsSet.h"
+#include "BenchMarking.h"
 #include "BenchGridTable.h"
 #include "Forms.h"
 #include "uAppContext.h"
@@ -160,14 +161,7 @@ BENCHMARK(BM_ShiftPageDownStep)
 // By parameters: 10,000 ID parameters unmarked from all the rows.
 void BM_UnSelectRowsBy10000Params(benchmark::State& state) {
   TMarkRig& r = Rig(true, int(state.range(0)));
-  TZvParameters params;
-  for (int i = 1; i <= r.Rows; i += r.Rows / 10000) params.NewFromDataType(dtString, u"")->SetAsString(u"R" + IntToStr(i));
-  for (auto _ : state) {
-    state.PauseTiming();
-    r.Grid->SelectAll();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(r.Grid->UnSelectRows(&params));
-  }
+  ZvBenchUnmarkSpreadIDs(state, r.Grid, r.Rows);
 }
 BENCHMARK(BM_UnSelectRowsBy10000Params)->Apply(Rows)->Unit(benchmark::kMillisecond);
 

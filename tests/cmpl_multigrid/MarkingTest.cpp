@@ -344,8 +344,8 @@ TEST_F(IdMarking, SelectRowsByParametersAndByText) {
 }
 
 // Rows marked before and identifiers named twice are one mark each; the
-// count shown while marking is the marks' count at that row.
-TEST_F(IdMarking, MarkingAddsToTheMarksThereAndCountsEachRowOnce) {
+// count shown while marking or unmarking is the marks' count at that row.
+TEST_F(IdMarking, MarkingAndUnmarkingCountEachRowOnce) {
   const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
   auto board = MakeObj<TRecordingWaitBoard>();
   ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
@@ -363,6 +363,14 @@ TEST_F(IdMarking, MarkingAddsToTheMarksThereAndCountsEachRowOnce) {
   std::vector<UnicodeString> all = Strings(g, true);
   EXPECT_EQ(all.size(), 250u);
   EXPECT_EQ(std::set<UnicodeString>(all.begin(), all.end()).size(), 250u);
+  // Unmarking counts down the same way: a row named twice goes once.
+  board->Calls.clear();
+  std::unique_ptr<TZvParameters> off = Ids({u"R1", u"nope"});
+  for (int i = 1; i <= 249; ++i) off->NewFromDataType(dtString, u"")->SetAsString(u"R" + IntToStr(i));
+  EXPECT_EQ(g->UnSelectRows(off.get()), 1);
+  ZvWaitWinUpdate();
+  EXPECT_EQ(ShownCounts(*board), (std::vector<std::string>{"249", "151", "51"}));
+  EXPECT_EQ(Strings(g, true), (std::vector<UnicodeString>{u"R250"}));
   ZvWaitWinSetBoard(before);
 }
 

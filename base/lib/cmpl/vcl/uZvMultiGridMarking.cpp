@@ -370,12 +370,23 @@ int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
       ZvWaitWinStop(100);
       RepaintGrid();
     });
+    // As in marking: the marks to go are gathered and taken out in one pass
+    // (each erased alone would move the rest of the list); the count shown
+    // is the one the list will have.
     const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+    std::vector<TBytes> gone;
+    std::unordered_set<TZvDataItem*> unmarked;
     for (int j = 0; j < AParams->Count(); ++j) {
       auto it = byID.find(AParams->GetParam(j)->GetAsString());
-      if (it != byID.end()) FBookmarks->DeleteItem(it->second->AsDataBookmark());
-      if (j % 100 == 0) ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count())}));
+      if (it != byID.end()) {
+        TBytes b = it->second->AsDataBookmark();
+        int at = 0;
+        if (!b.empty() && FBookmarks->Find(b, at) && unmarked.insert(it->second).second) gone.push_back(std::move(b));
+      }
+      if (j % 100 == 0)
+        ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count() - int(unmarked.size()))}));
     }
+    FBookmarks->DeleteItems(gone);
     fSelectedRowsChanged = true;
   }
   UpdateInfoGridPanel();
