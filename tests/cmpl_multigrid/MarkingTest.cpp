@@ -374,6 +374,32 @@ TEST_F(IdMarking, MarkingAndUnmarkingCountEachRowOnce) {
   ZvWaitWinSetBoard(before);
 }
 
+// The walk of the data set (a filtered data set's road): inverting, marking
+// the named rows, marking all; the count shown at each hundredth row.
+TEST_F(IdMarking, TheWalkInvertsAndMarksWithTheCountsOfEachRow) {
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  UnicodeString some;
+  for (int i = 1; i <= 150; i += 3) some += u"R" + IntToStr(i) + u";";
+  ASSERT_EQ(g->SelectRows(some), 50);
+  board->Calls.clear();
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(true, nullptr), 200);
+  ZvWaitWinUpdate();
+  // After 100 rows: 34 of them were marked and go, 66 come.
+  EXPECT_EQ(ShownCounts(*board), (std::vector<std::string>{"82", "150"}));
+  std::vector<UnicodeString> marked = Strings(g, true);
+  EXPECT_EQ(marked.size(), 200u);
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), u"R1"), 0);
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), u"R2"), 1);
+  const std::vector<UnicodeString> named{u"R1", u"R3", u"nope", u"R1"};
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(false, &named), 201);  // R3 was marked
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(false, nullptr), 250);
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(true, nullptr), 0);
+  ZvWaitWinSetBoard(before);
+}
+
 TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
   TTestMultiGrid* g = Build();
   fItems->First();

@@ -334,21 +334,38 @@ int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<Unicode
     TZvScopeExit atEnd([&] { ZvWaitWinStop(100); });
     ControlsDisabled(ds, [&] {
       const TBookmark keep = ds->Bookmark();
+      // As in marking by identifiers: the rows' marks are gathered during the
+      // walk and go into the sorted list at its end, one merge and one pass,
+      // not an insert or erase in its middle a row; the count shown is the
+      // one the list will have.
+      const bool byIDs = data && AIDs && !AIDs->empty();
+      std::unordered_set<UnicodeString> wanted;
+      if (byIDs) wanted.insert(AIDs->begin(), AIDs->end());
+      std::vector<TBytes> add, drop;
+      auto take = [&](TBytes ABookmark) {
+        int at = 0;
+        if (ABookmark.empty()) return;
+        if (!FBookmarks->Find(ABookmark, at))
+          add.push_back(std::move(ABookmark));
+        else if (AHow)
+          drop.push_back(std::move(ABookmark));
+      };
       ds->First();
       int n = 0;
       while (!ds->Eof()) {
-        if (AHow) {
-          FBookmarks->InvertItem(ds->Bookmark().Bytes());
-        } else if (data && AIDs && !AIDs->empty()) {
+        if (byIDs && !AHow) {
           TZvDataItem* item = data->GetCurrentItem();
-          const UnicodeString id = item ? item->GetID() : UnicodeString();
-          if (std::find(AIDs->begin(), AIDs->end(), id) != AIDs->end()) FBookmarks->AddItem(ds->Bookmark().Bytes());
+          if (wanted.count(item ? item->GetID() : UnicodeString())) take(ds->Bookmark().Bytes());
         } else {
-          FBookmarks->AddItem(ds->Bookmark().Bytes());
+          take(ds->Bookmark().Bytes());
         }
         ds->Next();
-        if (++n % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        if (++n % 100 == 0)
+          ZvWaitWinChangeText(
+              Format(kMarkProgress, {IntToStr(FBookmarks->Count() + int(add.size()) - int(drop.size()))}));
       }
+      FBookmarks->DeleteItems(drop);
+      FBookmarks->AddItems(std::move(add));
       ds->GotoBookmark(keep);
     });
   }
