@@ -4,7 +4,7 @@
 // rebuilt with 200 columns, and a search in the marks of every other row,
 // inverting the marks of 50,000 and 500,000 rows half marked; marking all,
 // inverting, marking and unmarking 10,000 identifiers over 100,000 data
-// items (and over ten times as many).
+// items (and over ten times as many), marking all under a record filter.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -249,6 +249,20 @@ void BM_MultiGridSelectRowsBy10000IDs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MultiGridSelectRowsBy10000IDs)->Apply(Rows)->Unit(benchmark::kMillisecond);
+
+// Marking all over a data set with a record filter: the grid walks the data
+// set in place of the collection.
+void BM_MultiGridSelectAllFiltered(benchmark::State& state) {
+  TItemsRig& r = ItemsRig(int(state.range(0)));
+  r.Data->SetOnFilterRecord([](TDataSet*, bool& AAccept) { AAccept = true; });
+  for (auto _ : state) {
+    r.Grid->UnselectAll();
+    r.Grid->SelectAll();
+    benchmark::DoNotOptimize(r.Grid->GetMarkedCount());
+  }
+  r.Data->SetOnFilterRecord(nullptr);
+}
+BENCHMARK(BM_MultiGridSelectAllFiltered)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 // 10,000 identifier parameters spread over the rows unmarked from all of them.
 void BM_MultiGridUnSelectRowsBy10000Params(benchmark::State& state) {
