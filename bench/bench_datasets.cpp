@@ -1,7 +1,8 @@
 // The data-collection data set over 100,000 plain items (integer "N",
 // wide string 40 "Name", float "Amount"), and over ten times as many:
 // walking First to EOF under a 40-buffer link, Locate on the text field,
-// SeekID, a posted edit of every tenth row, and the row transfers
+// SeekID (the first seek, which files the rows, apart), closing a data set
+// whose rows are filed, a posted edit of every tenth row, and the row transfers
 // RecordToParams and ParamsToRecord; beside the in-memory table walking the
 // same rows. Rates are rows (or operations) per second.
 #include <benchmark/benchmark.h>
@@ -174,9 +175,12 @@ void BM_DataSetLocateText(benchmark::State& state) {
 }
 BENCHMARK(BM_DataSetLocateText)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
+// Seeks by identifier once the rows are filed under their identifiers (the
+// first seek files them: BM_DataSetFirstSeekID).
 void BM_DataSetSeekID(benchmark::State& state) {
   const int rows = int(state.range(0));
   TBenchRig rig(rows);
+  rig.ds.SeekID(BenchOID(rows - 1));
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(rig.ds.SeekID(BenchOID(i)));
@@ -185,6 +189,39 @@ void BM_DataSetSeekID(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DataSetSeekID)->Apply(Rows)->Unit(benchmark::kMicrosecond);
+
+// Times one step a round on a data set of the rows just opened (and, with
+// AFiled, its rows filed under their identifiers by a seek); the open, the
+// seek and what the step leaves are not timed.
+template <class TStep>
+void OnFreshRigs(benchmark::State& state, bool AFiled, TStep AStep) {
+  const int rows = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rig = std::make_unique<TBenchRig>(rows);
+    if (AFiled) rig->ds.SeekID(BenchOID(rows / 2));
+    state.ResumeTiming();
+    AStep(*rig, rows);
+    state.PauseTiming();
+    rig.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The first seek of a data set just opened, which files every row under its
+// identifier.
+void BM_DataSetFirstSeekID(benchmark::State& state) {
+  OnFreshRigs(state, false,
+              [](TBenchRig& ARig, int ARows) { benchmark::DoNotOptimize(ARig.ds.SeekID(BenchOID(ARows / 2))); });
+}
+BENCHMARK(BM_DataSetFirstSeekID)->Apply(Rows)->Unit(benchmark::kMillisecond);
+
+// Closing a data set whose rows a seek filed under their identifiers.
+void BM_DataSetCloseFiled(benchmark::State& state) {
+  OnFreshRigs(state, true, [](TBenchRig& ARig, int) { ARig.ds.Close(); });
+}
+BENCHMARK(BM_DataSetCloseFiled)->Apply(Rows)->Unit(benchmark::kMillisecond);
 
 // A tenth of the rows edited and posted, one after another from the first.
 void BM_DataSetPostEdits(benchmark::State& state) {

@@ -308,6 +308,15 @@ class IdMarking : public MultiGridTest {
     }
     return p;
   }
+  // The marks' counts the wait window showed.
+  static std::vector<std::string> ShownCounts(const TRecordingWaitBoard& ABoard) {
+    std::vector<std::string> counts;
+    for (const std::string& c : ABoard.Calls) {
+      const size_t at = c.find("gridu: ");
+      if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
+    }
+    return counts;
+  }
   std::vector<UnicodeString> Strings(TZvMultiGrid* g, bool ASorted) {
     TStringList list;
     if (ASorted)
@@ -334,6 +343,63 @@ TEST_F(IdMarking, SelectRowsByParametersAndByText) {
   EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 8);
 }
 
+// Rows marked before and identifiers named twice are one mark each; the
+// count shown while marking or unmarking is the marks' count at that row.
+TEST_F(IdMarking, MarkingAndUnmarkingCountEachRowOnce) {
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  EXPECT_EQ(g->SelectRows(u"R7;R7;R8;R8;R9"), 3);
+  UnicodeString first;
+  for (int i = 1; i <= 150; i += 3) first += u"R" + IntToStr(i) + u";";
+  EXPECT_EQ(g->SelectRows(first), 52);  // R7 was marked
+  board->Calls.clear();
+  EXPECT_EQ(g->SelectRows(static_cast<TZvParameters*>(nullptr)), 250);
+  ZvWaitWinUpdate();
+  const std::vector<std::string> counts = ShownCounts(*board);
+  // 52 marked: 36 of the first 100 rows, 16 of the next 100.
+  EXPECT_EQ(counts, (std::vector<std::string>{"52", "116", "200"}));
+  std::vector<UnicodeString> all = Strings(g, true);
+  EXPECT_EQ(all.size(), 250u);
+  EXPECT_EQ(std::set<UnicodeString>(all.begin(), all.end()).size(), 250u);
+  // Unmarking counts down the same way: a row named twice goes once.
+  board->Calls.clear();
+  std::unique_ptr<TZvParameters> off = Ids({u"R1", u"nope"});
+  for (int i = 1; i <= 249; ++i) off->NewFromDataType(dtString, u"")->SetAsString(u"R" + IntToStr(i));
+  EXPECT_EQ(g->UnSelectRows(off.get()), 1);
+  ZvWaitWinUpdate();
+  EXPECT_EQ(ShownCounts(*board), (std::vector<std::string>{"249", "151", "51"}));
+  EXPECT_EQ(Strings(g, true), (std::vector<UnicodeString>{u"R250"}));
+  ZvWaitWinSetBoard(before);
+}
+
+// The walk of the data set (a filtered data set's road): inverting, marking
+// the named rows, marking all; the count shown at each hundredth row.
+TEST_F(IdMarking, TheWalkInvertsAndMarksWithTheCountsOfEachRow) {
+  const IRef<IZvWaitBoard> before = ZvWaitWinManager().Board();
+  auto board = MakeObj<TRecordingWaitBoard>();
+  ZvWaitWinSetBoard(IRef<IZvWaitBoard>(board.get()));
+  TTestMultiGrid* g = Build(250);
+  UnicodeString some;
+  for (int i = 1; i <= 150; i += 3) some += u"R" + IntToStr(i) + u";";
+  ASSERT_EQ(g->SelectRows(some), 50);
+  board->Calls.clear();
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(true, nullptr), 200);
+  ZvWaitWinUpdate();
+  // After 100 rows: 34 of them were marked and go, 66 come.
+  EXPECT_EQ(ShownCounts(*board), (std::vector<std::string>{"82", "150"}));
+  std::vector<UnicodeString> marked = Strings(g, true);
+  EXPECT_EQ(marked.size(), 200u);
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), u"R1"), 0);
+  EXPECT_EQ(std::count(marked.begin(), marked.end(), u"R2"), 1);
+  const std::vector<UnicodeString> named{u"R1", u"R3", u"nope", u"R1"};
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(false, &named), 201);  // R3 was marked
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(false, nullptr), 250);
+  EXPECT_EQ(g->SelectRowsInCommonDataSet(true, nullptr), 0);
+  ZvWaitWinSetBoard(before);
+}
+
 TEST_F(IdMarking, WithNothingMarkedTheQueriesGiveTheCurrentRow) {
   TTestMultiGrid* g = Build();
   fItems->First();
@@ -356,11 +422,7 @@ TEST_F(IdMarking, TheWaitWindowCountsEveryHundredAndStopsWhenTheTableRaises) {
   TTestMultiGrid* g = Build(250);
   g->SelectRows(static_cast<TZvParameters*>(nullptr));
   ZvWaitWinUpdate();
-  std::vector<std::string> counts;
-  for (const std::string& c : board->Calls) {
-    const size_t at = c.find("gridu: ");
-    if (at != std::string::npos) counts.push_back(c.substr(at + 7, c.find(' ', at + 7) - at - 7));
-  }
+  const std::vector<std::string> counts = ShownCounts(*board);
   EXPECT_EQ(counts, (std::vector<std::string>{"0", "100", "200"}));
   EXPECT_EQ(g->GetMarkedCount(), 250);
   // A walk the table breaks off: the window stops, the controls come back.

@@ -346,6 +346,51 @@ TEST(DataCollection, IdentifierLookupsFollowTheListAndTheItemsNotices) {
   EXPECT_FALSE(c->SeekID(u"", none));
 }
 
+// Several items under one identifier: whichever leaves first, the others
+// stay filed, and the first of them in the list's order answers.
+TEST(DataCollection, EqualIdentifiersLeaveAndMoveInAnyOrder) {
+  IRef<TZvDataCollection> c = NewTestCollection();
+  TTestDataItem* x1 = AddTestItem(c, u"1", u"", u"X");
+  TTestDataItem* x2 = AddTestItem(c, u"2", u"", u"X");
+  TTestDataItem* x3 = AddTestItem(c, u"3", u"", u"X");
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), x1);  // files all three
+  c->Remove(x1);
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), x2);
+  x2->ID = u"Y";
+  x2->NotifyCollection(deChangeID);
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), x3);
+  EXPECT_EQ(c->GetItemFromMemory(u"Y"), x2);
+  x2->ID = u"X";  // back under the identifier it shares
+  x2->NotifyCollection(deChangeID);
+  EXPECT_EQ(c->GetItemFromMemory(u"Y"), nullptr);
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), x2);
+  c->Remove(x2);
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), x3);
+  c->Remove(x3);
+  EXPECT_EQ(c->GetItemFromMemory(u"X"), nullptr);
+  EXPECT_EQ(c->GetCount(), 0);
+}
+
+// Clearing drops the whole index; a lookup from a deletion's handler still
+// finds the items not yet gone, and none is found afterwards.
+TEST(DataCollection, ClearAnswersLookupsFromTheDeletionHandler) {
+  IRef<TZvDataCollection> c = NewTestCollection();
+  for (const char16_t* id : {u"A", u"B", u"C"}) AddTestItem(c, id, u"", id);
+  EXPECT_EQ(c->GetDataItemIndexByOID(u"C"), 2);  // filed
+  std::vector<UnicodeString> seen;
+  c->SetOnDeleteDataItem([&](TZvDataItem* AItem) {
+    const bool self = c->GetItemFromMemory(AItem->GetID()) == AItem;
+    const bool first = c->GetItemFromMemory(u"A") != nullptr;
+    seen.push_back(AItem->GetID() + (self ? u"+" : u"-") + (first ? u"A" : u""));
+  });
+  c->Clear();
+  c->SetOnDeleteDataItem(nullptr);
+  EXPECT_EQ(seen, (std::vector<UnicodeString>{u"C+A", u"B+A", u"A+A"}));
+  for (const char16_t* id : {u"A", u"B", u"C"}) EXPECT_EQ(c->GetItemFromMemory(id), nullptr);
+  AddTestItem(c, u"b", u"", u"B");
+  EXPECT_EQ(c->GetDataItemIndexByOID(u"B"), 0);
+}
+
 TEST(DataCollection, ComparersOrderKeysByType) {
   struct TCase {
     TZvKeyDataType Type;

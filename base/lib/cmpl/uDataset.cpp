@@ -769,12 +769,21 @@ IRef<IZvProfiler> TZvCustomDataSet::GetProfiler() {
   return fProfiler;
 }
 
+const UnicodeString& TZvCustomDataSet::ProfilerClassName() {
+  const std::type_info& type = typeid(*this);
+  if (fProfilerClassType != &type) {
+    fProfilerClassName = ClassNameOf(type);
+    fProfilerClassType = &type;
+  }
+  return fProfilerClassName;
+}
+
 void TZvCustomDataSet::ProfilerEnter(const UnicodeString& AMethod) {
-  if (IRef<IZvProfiler> p = GetProfiler()) p->EnterProc(ClassName(), AMethod, nullptr);
+  if (IRef<IZvProfiler> p = GetProfiler()) p->EnterProc(ProfilerClassName(), AMethod, nullptr);
 }
 
 void TZvCustomDataSet::ProfilerExit(const UnicodeString& AMethod) {
-  if (IRef<IZvProfiler> p = GetProfiler()) p->ExitProc(ClassName(), AMethod, nullptr);
+  if (IRef<IZvProfiler> p = GetProfiler()) p->ExitProc(ProfilerClassName(), AMethod, nullptr);
 }
 
 void TZvCustomDataSet::LogOperation(TZvFineLogLevel ALevel, const UnicodeString& AMethod, const UnicodeString& AText) {

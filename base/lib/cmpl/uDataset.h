@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "iDataSet.h"
@@ -215,6 +216,9 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
   void SetProfiler(const IRef<IZvProfiler>& AValue) override { fProfiler = AValue; }
   void ProfilerEnter(const UnicodeString& AMethod);
   void ProfilerExit(const UnicodeString& AMethod);
+  // The class's name as the profiler records it, kept: a scope wraps every
+  // record read, and the name costs a demangling.
+  const UnicodeString& ProfilerClassName();
   void LogOperation(TZvFineLogLevel ALevel, const UnicodeString& AMethod, const UnicodeString& AText);
   [[noreturn]] void RaiseDatabaseError(const UnicodeString& AMsg, TComponent* AComponent, int32_t AErrorCode);
 
@@ -281,6 +285,9 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
   bool fWithChangeFields = false;
   IRef<IZvProfiler> fProfiler;
   bool fProfilerLookedUp = false;
+  // The class the kept name is of (a base's while it is made or goes).
+  const std::type_info* fProfilerClassType = nullptr;
+  UnicodeString fProfilerClassName;
   // The blob cache's streams; a slot in a buffer holds index + 1 (0: none).
   std::vector<std::unique_ptr<TZRLMemoryStream>> fBlobStreams;
   std::vector<uint32_t> fFreeBlobStreams;
@@ -290,10 +297,16 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
 using TZvCustomDataSetEvent = std::function<void(TZvCustomDataSet* ADataSet)>;
 
 // Runs the named operation between the data set's profiler enter and exit.
+// Without a profiler no name is made.
 class TZvDataSetProfilerScope : public TZvProfilerScope {
  public:
-  TZvDataSetProfilerScope(TZvCustomDataSet* ADataSet, const UnicodeString& AMethod)
-      : TZvProfilerScope(ADataSet->GetProfiler(), ADataSet->ClassName(), AMethod) {}
+  TZvDataSetProfilerScope(TZvCustomDataSet* ADataSet, const char16_t* AMethod)
+      : TZvDataSetProfilerScope(ADataSet->GetProfiler(), ADataSet, AMethod) {}
+
+ private:
+  TZvDataSetProfilerScope(const IRef<IZvProfiler>& AProfiler, TZvCustomDataSet* ADataSet, const char16_t* AMethod)
+      : TZvProfilerScope(AProfiler, AProfiler ? ADataSet->ProfilerClassName() : UnicodeString(),
+                         AProfiler ? UnicodeString(AMethod) : UnicodeString()) {}
 };
 
 // ---------------------------------------------------------------------------

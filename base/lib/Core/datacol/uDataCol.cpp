@@ -400,6 +400,10 @@ void TZvDataCollection::DropItem(TZvDataItem* Item) {
 void TZvDataCollection::Clear() {
   BeginGroupUpdate();
   TZvScopeExit atEnd([&] { EndGroupUpdate(); });
+  // Every item goes: the index goes at once rather than item by item (a
+  // lookup from a deletion's handler files the items still there afresh).
+  fIDIndex.reset();
+  PositionsMoved();
   for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
 }
 
@@ -533,10 +537,19 @@ void TZvDataCollection::Prefetch(int AItem, TZvPrefetchDirection ADirection) {
 // The identifier index
 
 struct TZvDataCollection::TZvIDIndex {
-  // The items filed under each identifier, in no order.
-  std::unordered_map<UnicodeString, std::vector<TZvDataItem*>> fByID;
-  // The identifier each item is filed under.
-  std::unordered_map<TZvDataItem*, UnicodeString> fIDOf;
+  // The items filed under one identifier, in no order. Nearly every
+  // identifier has one item: it is held in place, and only equal
+  // identifiers make a list, so filing a row allocates no list.
+  struct TZvFiled {
+    TZvDataItem* fFirst = nullptr;
+    std::vector<TZvDataItem*> fMore;
+  };
+  using TZvByID = std::unordered_map<UnicodeString, TZvFiled>;
+  TZvByID fByID;
+  // The entry each item is filed under. An entry stays where it is when the
+  // table grows, so the item points at it and its identifier is not copied
+  // a second time.
+  std::unordered_map<TZvDataItem*, TZvByID::value_type*> fIDOf;
   // Items whose identifier may change unannounced: checked on each lookup.
   std::unordered_set<TZvDataItem*> fProvisional;
 
@@ -544,22 +557,46 @@ struct TZvDataCollection::TZvIDIndex {
   void Add(TZvDataItem* AItem) {
     UnicodeString id = AItem->GetID();
     const bool provisional = AItem->IsIdentityProvisional();
-    Remove(AItem);
-    fByID[id].push_back(AItem);
-    fIDOf[AItem] = std::move(id);
-    if (provisional) fProvisional.insert(AItem);
+    auto [of, fresh] = fIDOf.try_emplace(AItem, nullptr);
+    if (!fresh && of->second && of->second->first != id) {
+      Unfile(AItem, *of->second);
+      of->second = nullptr;
+    }
+    if (!of->second) {
+      auto entry = fByID.try_emplace(std::move(id)).first;
+      TZvFiled& filed = entry->second;
+      if (!filed.fFirst)
+        filed.fFirst = AItem;
+      else
+        filed.fMore.push_back(AItem);
+      of->second = &*entry;
+    }
+    if (provisional)
+      fProvisional.insert(AItem);
+    else if (!fProvisional.empty())
+      fProvisional.erase(AItem);
   }
   void Remove(TZvDataItem* AItem) {
-    auto at = fIDOf.find(AItem);
-    if (at == fIDOf.end()) return;
-    auto bucket = fByID.find(at->second);
-    if (bucket != fByID.end()) {
-      std::vector<TZvDataItem*>& v = bucket->second;
-      v.erase(std::remove(v.begin(), v.end(), AItem), v.end());
-      if (v.empty()) fByID.erase(bucket);
+    auto of = fIDOf.find(AItem);
+    if (of == fIDOf.end()) return;
+    if (of->second) Unfile(AItem, *of->second);
+    fIDOf.erase(of);
+    if (!fProvisional.empty()) fProvisional.erase(AItem);
+  }
+  // Takes the item out of its entry; the entry goes with its last item.
+  void Unfile(TZvDataItem* AItem, TZvByID::value_type& AEntry) {
+    TZvFiled& filed = AEntry.second;
+    std::vector<TZvDataItem*>& more = filed.fMore;
+    if (filed.fFirst != AItem) {
+      more.erase(std::remove(more.begin(), more.end(), AItem), more.end());
+      return;
     }
-    fIDOf.erase(at);
-    fProvisional.erase(AItem);
+    if (more.empty()) {
+      fByID.erase(fByID.find(AEntry.first));
+      return;
+    }
+    filed.fFirst = more.back();
+    more.pop_back();
   }
 };
 
@@ -620,19 +657,20 @@ TZvDataItem* TZvDataCollection::FindByID(const UnicodeString& AID) {
     TZvIDIndex& index = EnsureIDIndex();
     auto bucket = index.fByID.find(AID);
     if (bucket == index.fByID.end()) return nullptr;
-    const std::vector<TZvDataItem*>& v = bucket->second;
+    const TZvIDIndex::TZvFiled& filed = bucket->second;
     // An item whose identifier changed without a notice: file everything
     // afresh and look again.
-    bool stale = false;
-    for (TZvDataItem* item : v)
+    bool stale = filed.fFirst->GetID() != AID;
+    for (TZvDataItem* item : filed.fMore)
       if (item->GetID() != AID) stale = true;
     if (stale) {
       fIDIndex.reset();
       continue;
     }
-    if (v.size() == 1) return v.front();
+    if (filed.fMore.empty()) return filed.fFirst;
     // Equal identifiers: the first in the list's order.
-    std::unordered_set<TZvDataItem*> equal(v.begin(), v.end());
+    std::unordered_set<TZvDataItem*> equal(filed.fMore.begin(), filed.fMore.end());
+    equal.insert(filed.fFirst);
     for (int i = 0, n = GetCount(); i < n; ++i)
       if (equal.count(fItems->GetItem(i))) return fItems->GetItem(i);
     return nullptr;

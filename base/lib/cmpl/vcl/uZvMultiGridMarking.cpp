@@ -2,6 +2,7 @@
 // with its anchor, and the bulk operations under the wait window.
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "iDataSet.h"
 #include "iZRLScope.h"
@@ -261,20 +262,37 @@ int TZvMultiGrid::MarkByIDs(const std::vector<UnicodeString>* AIDs) {
   TZvDataDataSet* data = DataItemDataSet();
   TBracket bracket(this);
   UnderWaitWindow(this, [&] {
+    // The marks are kept in bookmark order, which is not the collection's:
+    // added one by one, each would be inserted in the middle of the list.
+    // They are gathered and merged in once; the count shown is the one the
+    // list will have.
+    std::vector<TBytes> gathered;
+    std::unordered_set<TZvDataItem*> added;
+    const bool anyMarked = FBookmarks->Count() > 0;
+    auto mark = [&](TZvDataItem* AItem) {
+      TBytes b = AItem->AsDataBookmark();
+      int at = 0;
+      if (b.empty() || (anyMarked && FBookmarks->Find(b, at)) || !added.insert(AItem).second) return;
+      gathered.push_back(std::move(b));
+    };
+    auto progress = [&] {
+      ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count() + int(added.size()))}));
+    };
     IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
     if (!AIDs) {
       for (int i = 0; i < items->GetCount(); ++i) {
-        if (i % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
-        FBookmarks->AddItem(items->GetItem(i)->AsDataBookmark());
+        if (i % 100 == 0) progress();
+        mark(items->GetItem(i));
       }
     } else {
       const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
       for (size_t j = 0; j < AIDs->size(); ++j) {
-        if (j % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        if (j % 100 == 0) progress();
         auto it = byID.find((*AIDs)[j]);
-        if (it != byID.end()) FBookmarks->AddItem(it->second->AsDataBookmark());
+        if (it != byID.end()) mark(it->second);
       }
     }
+    FBookmarks->AddItems(std::move(gathered));
     fSelectedRowsChanged = true;
   });
   UpdateInfoGridPanel();
@@ -316,21 +334,38 @@ int TZvMultiGrid::SelectRowsInCommonDataSet(bool AHow, const std::vector<Unicode
     TZvScopeExit atEnd([&] { ZvWaitWinStop(100); });
     ControlsDisabled(ds, [&] {
       const TBookmark keep = ds->Bookmark();
+      // As in marking by identifiers: the rows' marks are gathered during the
+      // walk and go into the sorted list at its end, one merge and one pass,
+      // not an insert or erase in its middle a row; the count shown is the
+      // one the list will have.
+      const bool byIDs = data && AIDs && !AIDs->empty();
+      std::unordered_set<UnicodeString> wanted;
+      if (byIDs) wanted.insert(AIDs->begin(), AIDs->end());
+      std::vector<TBytes> add, drop;
+      auto take = [&](TBytes ABookmark) {
+        int at = 0;
+        if (ABookmark.empty()) return;
+        if (!FBookmarks->Find(ABookmark, at))
+          add.push_back(std::move(ABookmark));
+        else if (AHow)
+          drop.push_back(std::move(ABookmark));
+      };
       ds->First();
       int n = 0;
       while (!ds->Eof()) {
-        if (AHow) {
-          FBookmarks->InvertItem(ds->Bookmark().Bytes());
-        } else if (data && AIDs && !AIDs->empty()) {
+        if (byIDs && !AHow) {
           TZvDataItem* item = data->GetCurrentItem();
-          const UnicodeString id = item ? item->GetID() : UnicodeString();
-          if (std::find(AIDs->begin(), AIDs->end(), id) != AIDs->end()) FBookmarks->AddItem(ds->Bookmark().Bytes());
+          if (wanted.count(item ? item->GetID() : UnicodeString())) take(ds->Bookmark().Bytes());
         } else {
-          FBookmarks->AddItem(ds->Bookmark().Bytes());
+          take(ds->Bookmark().Bytes());
         }
         ds->Next();
-        if (++n % 100 == 0) ZvWaitWinChangeText(Format(kMarkProgress, {IntToStr(FBookmarks->Count())}));
+        if (++n % 100 == 0)
+          ZvWaitWinChangeText(
+              Format(kMarkProgress, {IntToStr(FBookmarks->Count() + int(add.size()) - int(drop.size()))}));
       }
+      FBookmarks->DeleteItems(drop);
+      FBookmarks->AddItems(std::move(add));
       ds->GotoBookmark(keep);
     });
   }
@@ -352,12 +387,23 @@ int TZvMultiGrid::UnSelectRows(TZvParameters* AParams) {
       ZvWaitWinStop(100);
       RepaintGrid();
     });
+    // As in marking: the marks to go are gathered and taken out in one pass
+    // (each erased alone would move the rest of the list); the count shown
+    // is the one the list will have.
     const std::map<UnicodeString, TZvDataItem*> byID = ItemsByID(data);
+    std::vector<TBytes> gone;
+    std::unordered_set<TZvDataItem*> unmarked;
     for (int j = 0; j < AParams->Count(); ++j) {
       auto it = byID.find(AParams->GetParam(j)->GetAsString());
-      if (it != byID.end()) FBookmarks->DeleteItem(it->second->AsDataBookmark());
-      if (j % 100 == 0) ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count())}));
+      if (it != byID.end()) {
+        TBytes b = it->second->AsDataBookmark();
+        int at = 0;
+        if (!b.empty() && FBookmarks->Find(b, at) && unmarked.insert(it->second).second) gone.push_back(std::move(b));
+      }
+      if (j % 100 == 0)
+        ZvWaitWinChangeText(Format(kUnmarkProgress, {IntToStr(FBookmarks->Count() - int(unmarked.size()))}));
     }
+    FBookmarks->DeleteItems(gone);
     fSelectedRowsChanged = true;
   }
   UpdateInfoGridPanel();
