@@ -4,16 +4,23 @@ const TGUID ZRLGuid::Null{};
 const TGUID ZRLGuid::Full{0xFFFFFFFFu, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 
 UnicodeString ZRLGuid::Pack(const TGUID& g) {
-  uint8_t buf[17];
-  std::memcpy(buf, &g, 16);
-  buf[16] = 0;
+  // The GUID's bytes in memory order as one number, the first byte its
+  // highest: each character is the next five bits from the top, the last
+  // one's two lowest bits zero. Identifiers are made by the thousand (one
+  // for every payment block of an order), so the bits are not looked up a
+  // byte pair at a time.
+  uint8_t b[16];
+  std::memcpy(b, &g, 16);
+  unsigned __int128 v = 0;
+  for (const uint8_t byte : b) v = v << 8 | byte;
   UnicodeString s(26, u'0');
-  for (int i = 0; i < 26; ++i) {
-    const int bit = 5 * i;
-    const unsigned pair = static_cast<unsigned>(buf[bit / 8]) << 8 | (bit / 8 + 1 < 17 ? buf[bit / 8 + 1] : 0);
-    const unsigned v = (pair >> (11 - bit % 8)) & 0x1F;
-    s[i] = static_cast<Char>(v <= 5 ? v + 48 : v + 59);
+  Char* const out = s.data();
+  for (int i = 0; i < 25; ++i) {
+    const auto c = static_cast<unsigned>(v >> (123 - 5 * i)) & 0x1Fu;
+    out[i] = static_cast<Char>(c <= 5 ? c + 48 : c + 59);
   }
+  const auto last = static_cast<unsigned>(v & 7u) << 2;
+  out[25] = static_cast<Char>(last <= 5 ? last + 48 : last + 59);
   return s;
 }
 
