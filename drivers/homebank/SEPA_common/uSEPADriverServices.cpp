@@ -236,7 +236,10 @@ struct TOrderWriter : TOrderFacts {
   // service level) and the method with the block's count of rows (the
   // count).
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
-  TRepeated Debtor, PaymentType, Method;
+  TRepeated Debtor, PaymentType, Method, Regulatory;
+  // Room for a row's texts made anew for every row (its payment's
+  // identification, its remittance text), kept from row to row.
+  UnicodeString RowId, RowRemittance;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -649,10 +652,12 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
-UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
+// Into w.RowRemittance, which it returns.
+const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
+  UnicodeString& u = w.RowRemittance;
   if (BankIn(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
-    const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
+    u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
     if (!ZRLString::IsBlank(u)) return u;
   }
   // The description without what XML cannot hold, without diacritics where
@@ -662,7 +667,7 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
   if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
   D = TrimmedText(D);
-  UnicodeString u;
+  u.clear();
   if (B == hbbCreditSuisse_CH) {
     u.reserve(D.size() + 1 + row.VS.size());
     u.append(D).append(u"/").append(row.VS);
@@ -757,7 +762,9 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
+    UnicodeString& id = w.RowId;
+    id.clear();
+    AppendVSK(id, p2Empty ? u"" : u"/", row);
     if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
     w.Text(u"EndToEndId", id, sepaMaxId);
   }
@@ -778,14 +785,17 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   }
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
-    w.Open(u"RgltryRptg");
-    w.Open(u"Dtls");
-    if (!row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS))
-      w.Text(u"Cd", row.KS);
-    else
-      w.Text(u"Cd", row.Amount <= 50000 ? u"000" : u"120");
-    w.Close();
-    w.Close();
+    // The same for every row of a code.
+    const UnicodeString code = !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS) ? row.KS
+                               : row.Amount <= 50000                                             ? u"000"
+                                                                                                 : u"120";
+    w.Repeated(w.Regulatory, code, [&] {
+      w.Open(u"RgltryRptg");
+      w.Open(u"Dtls");
+      w.Text(u"Cd", code);
+      w.Close();
+      w.Close();
+    });
   }
 
   w.Open(u"RmtInf");
