@@ -548,12 +548,19 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
-// The row's symbols as the references write them, after AText.
-void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
-  AText.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
-}
-
 size_t VSKSize(StringView p, const TRow& row) { return p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size(); }
+
+// The row's symbols as the references write them, after AText: sized once,
+// its seven pieces copied in (twice a row, for its identification and its
+// remittance text).
+void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
+  const size_t at = AText.size();
+  AText.resize(at + VSKSize(p, row));
+  Char* out = AText.data() + at;
+  for (const StringView piece : {p, StringView(u"VS"), StringView(row.VS), StringView(u"/SS"), StringView(row.SS),
+                                 StringView(u"/KS"), StringView(row.KS)})
+    out = std::copy(piece.begin(), piece.end(), out);
+}
 
 UnicodeString VSK(StringView p, const TRow& row) {
   UnicodeString s;
