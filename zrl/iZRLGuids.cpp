@@ -4,16 +4,25 @@ const TGUID ZRLGuid::Null{};
 const TGUID ZRLGuid::Full{0xFFFFFFFFu, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 
 UnicodeString ZRLGuid::Pack(const TGUID& g) {
-  uint8_t buf[17];
-  std::memcpy(buf, &g, 16);
-  buf[16] = 0;
-  UnicodeString s(26, u'0');
-  for (int i = 0; i < 26; ++i) {
-    const int bit = 5 * i;
-    const unsigned pair = static_cast<unsigned>(buf[bit / 8]) << 8 | (bit / 8 + 1 < 17 ? buf[bit / 8 + 1] : 0);
-    const unsigned v = (pair >> (11 - bit % 8)) & 0x1F;
-    s[i] = static_cast<Char>(v <= 5 ? v + 48 : v + 59);
+  // The GUID's bytes in memory order as two numbers, the first byte the
+  // highest: each character is the next five bits from the top, the last
+  // one's two lowest bits zero. Identifiers are made by the thousand (one
+  // for every payment block of an order), so the bits are not looked up a
+  // byte pair at a time.
+  static constexpr char16_t kAlphabet[] = u"012345ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  uint8_t b[16];
+  std::memcpy(b, &g, 16);
+  uint64_t hi = 0, lo = 0;
+  for (int i = 0; i < 8; ++i) {
+    hi = hi << 8 | b[i];
+    lo = lo << 8 | b[8 + i];
   }
+  UnicodeString s(26, u'0');
+  Char* const out = s.data();
+  for (int i = 0; i < 12; ++i) out[i] = kAlphabet[(hi >> (59 - 5 * i)) & 0x1F];
+  out[12] = kAlphabet[(hi & 0xF) << 1 | lo >> 63];
+  for (int i = 13; i < 25; ++i) out[i] = kAlphabet[(lo >> (123 - 5 * i)) & 0x1F];
+  out[25] = kAlphabet[(lo & 7) << 2];
   return s;
 }
 

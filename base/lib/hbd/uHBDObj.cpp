@@ -125,6 +125,28 @@ constexpr StringView kCompanyFields[kCompanyFieldCount] = {u"Name", u"Street", u
 bool IsIBANText(const UnicodeString& AText);
 UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 
+// An amount of the plain form a host writes (digits, and a point with
+// digits after it; fifteen digits at most) read as the whole number of its
+// digits over the power of ten of its decimals: both are exact doubles, so
+// their quotient is the text's value rounded once, which is what the general
+// reading of a number gives. False, AValue untouched, for any other text.
+bool PlainAmount(StringView AText, double& AValue) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t n = 0;
+  size_t digits = 0, decimals = 0, i = 0;
+  auto digit = [&](size_t at) { return AText[at] >= u'0' && AText[at] <= u'9'; };
+  for (; i < AText.size() && digit(i); ++i, ++digits) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+  if (digits == 0 || digits > 15) return false;
+  if (i < AText.size()) {
+    if (AText[i] != u'.') return false;
+    for (++i; i < AText.size() && digit(i); ++i, ++decimals) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+    if (decimals == 0 || i != AText.size() || digits + decimals > 15) return false;
+  }
+  AValue = static_cast<double>(n) / kTens[decimals];
+  return true;
+}
+
 // Whether the amount needs a third decimal: the shortest text that reads
 // back as the same number is judged, so "12.3400" and "1e1" pass while
 // "12.345" and "1.005" (stored just below) do not.
@@ -160,7 +182,7 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
     UnicodeString amount = a.Text(f[rfAmount]);
     if (ZvIsBlank(amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
-    } else if (!ZvIBTryStrToFloat(amount, row.Amount)) {
+    } else if (!PlainAmount(amount, row.Amount) && !ZvIBTryStrToFloat(amount, row.Amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
       row.UnreadableAmount = std::move(amount);
     } else if (std::nearbyint(row.Amount * 100.0) == 0) {

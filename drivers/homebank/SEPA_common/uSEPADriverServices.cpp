@@ -148,7 +148,7 @@ bool IsBICPattern(const UnicodeString& s, bool AFI) {
 
 struct TRowFacts {
   int32_t Position = 0;
-  UnicodeString DueDate, Currency;
+  const UnicodeString &DueDate, &Currency;
   double Amount = 0;
   const UnicodeString* Name = nullptr;  // set where the schema requires the creditor's name
   const UnicodeString* IBAN = nullptr;  // set where the row's account goes as an IBAN
@@ -236,7 +236,10 @@ struct TOrderWriter : TOrderFacts {
   // service level) and the method with the block's count of rows (the
   // count).
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
-  TRepeated Debtor, PaymentType, Method;
+  TRepeated Debtor, PaymentType, Method, Regulatory;
+  // Room for a row's texts made anew for every row (its payment's
+  // identification, its remittance text), kept from row to row.
+  UnicodeString RowId, RowRemittance;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -415,9 +418,36 @@ struct TOrderWriter : TOrderFacts {
 };
 
 // One row of the order as the writer sees it.
+// What Trim keeps, without a copy.
+StringView TrimmedText(StringView AText) {
+  size_t b = 0, e = AText.size();
+  while (b < e && AText[b] <= u' ') ++b;
+  while (e > b && AText[e - 1] <= u' ') --e;
+  return AText.substr(b, e - b);
+}
+
+// A text of a row as the order's row, or the row before, holds it (both
+// stay in place while the row lives), or one of its own where the row
+// changes it: most rows copy the same account, BIC and date, and each copy
+// of more than seven characters would be a block of the heap.
+class TRowText {
+ public:
+  const UnicodeString& Text() const { return fAt ? *fAt : fOwn; }
+  void Refer(const UnicodeString& AText) { fAt = &AText; }
+  void Take(UnicodeString AText) {
+    fOwn = std::move(AText);
+    fAt = nullptr;
+  }
+
+ private:
+  const UnicodeString* fAt = nullptr;
+  UnicodeString fOwn;
+};
+
 struct TRow {
   int32_t Position = 0;
-  UnicodeString TargetCountry, Currency, Account, BankName, Swift, DueDate, VS, SS, KS;
+  UnicodeString TargetCountry, Currency, BankName, VS, SS, KS;
+  TRowText Account, Swift, DueDate;
   const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
   // The creditor's name and address: its own, or those of an earlier row
   // of the same part (which stays in place) paying the same creditor.
@@ -455,17 +485,29 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
   row.SEPA = r.IsSEPAPayment;
   if (APrev && SameTextBytes(ASource->TargetBankAccount.BankAccount, r.TargetBankAccount.BankAccount) &&
       SameTextBytes(APrev->TargetCountry, row.TargetCountry)) {
-    row.Account = APrev->Account;
+    row.Account.Refer(APrev->Account.Text());
   } else {
-    row.Account = NoBlanks(r.TargetBankAccount.BankAccount);
-    if (!ZvIsIBAN(row.Account)) row.Account = ZvConvertToIBAN(row.Account, row.TargetCountry);
+    UnicodeString account = NoBlanks(r.TargetBankAccount.BankAccount);
+    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry);
+    if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
+      row.Account.Refer(r.TargetBankAccount.BankAccount);
+    else
+      row.Account.Take(std::move(account));
   }
   row.BankName = APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name)
                      ? APrev->BankName
                      : Trim(w.C(r.TargetBankAccount.Name));
-  row.Swift = Trim(r.TargetBankAccount.SwiftCode);
-  row.DueDate = r.DueDateText;
-  while (row.DueDate.size() < 8) row.DueDate += u' ';
+  if (const UnicodeString& swift = r.TargetBankAccount.SwiftCode; TrimmedText(swift).size() == swift.size())
+    row.Swift.Refer(swift);
+  else
+    row.Swift.Take(Trim(swift));
+  if (r.DueDateText.size() >= 8) {
+    row.DueDate.Refer(r.DueDateText);
+  } else {
+    UnicodeString date = r.DueDateText;
+    date.resize(8, u' ');
+    row.DueDate.Take(std::move(date));
+  }
   row.Amount = r.Amount;
   row.VS = Trim(r.VarSymbol);
   row.SS = Trim(r.SpecSymbol);
@@ -506,26 +548,25 @@ bool Qualifies(const TRow& row, const TOrderWriter& w) {
          (row.Type == hbdRtForeign && w.Mode == hbsmSEPAForAllForeign && w.B == hbbKB_CZ);
 }
 
-// The row's symbols as the references write them, after AText.
-void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
-  AText.append(p).append(u"VS").append(row.VS).append(u"/SS").append(row.SS).append(u"/KS").append(row.KS);
-}
-
 size_t VSKSize(StringView p, const TRow& row) { return p.size() + 8 + row.VS.size() + row.SS.size() + row.KS.size(); }
+
+// The row's symbols as the references write them, after AText: sized once,
+// its seven pieces copied in (twice a row, for its identification and its
+// remittance text).
+void AppendVSK(UnicodeString& AText, StringView p, const TRow& row) {
+  const size_t at = AText.size();
+  AText.resize(at + VSKSize(p, row));
+  Char* out = AText.data() + at;
+  for (const StringView piece : {p, StringView(u"VS"), StringView(row.VS), StringView(u"/SS"), StringView(row.SS),
+                                 StringView(u"/KS"), StringView(row.KS)})
+    out = std::copy(piece.begin(), piece.end(), out);
+}
 
 UnicodeString VSK(StringView p, const TRow& row) {
   UnicodeString s;
   s.reserve(VSKSize(p, row));
   AppendVSK(s, p, row);
   return s;
-}
-
-// What Trim keeps, without a copy.
-StringView TrimmedText(StringView AText) {
-  size_t b = 0, e = AText.size();
-  while (b < e && AText[b] <= u' ') ++b;
-  while (e > b && AText[e - 1] <= u' ') --e;
-  return AText.substr(b, e - b);
 }
 
 // ASum: the block's control sum as written.
@@ -563,7 +604,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     }
     w.Close();
   });
-  const UnicodeString& d = row.DueDate;
+  const UnicodeString& d = row.DueDate.Text();
   const Char date[] = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
   w.Text(u"ReqdExctnDt", StringView(date, std::size(date)));
 
@@ -618,10 +659,12 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
 }
 
-UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
+// Into w.RowRemittance, which it returns.
+const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
+  UnicodeString& u = w.RowRemittance;
   if (BankIn(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
-    const UnicodeString u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
+    u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
     if (!ZRLString::IsBlank(u)) return u;
   }
   // The description without what XML cannot hold, without diacritics where
@@ -631,7 +674,7 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
   if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
   if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
   D = TrimmedText(D);
-  UnicodeString u;
+  u.clear();
   if (B == hbbCreditSuisse_CH) {
     u.reserve(D.size() + 1 + row.VS.size());
     u.append(D).append(u"/").append(row.VS);
@@ -651,9 +694,10 @@ UnicodeString RemittanceText(TOrderWriter& w, const TRow& row) {
 void Creditor(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
   const bool citiLocal = BankIn(B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift))) {
+  if (B != hbbBNPParibas_CZ && !(B == hbbKB_CZ && ZRLString::IsBlank(row.Swift.Text()))) {
     UnicodeString code;
-    const UnicodeString& K = citiLocal ? (code = ZvGetBankAccountPart(row.Account, bapBankCode)) : row.Swift;
+    const UnicodeString& K =
+        citiLocal ? (code = ZvGetBankAccountPart(row.Account.Text(), bapBankCode)) : row.Swift.Text();
     w.Open(u"CdtrAgt");
     w.Open(u"FinInstnId");
     if (!ZRLString::IsBlank(K)) {
@@ -684,14 +728,14 @@ void Creditor(TOrderWriter& w, const TRow& row) {
   w.Open(u"CdtrAcct");
   w.Open(u"Id");
   if (citiLocal) {
-    UnicodeString acc = ZvGetBankAccountPart(row.Account, bapPrefixAndNumber);
+    UnicodeString acc = ZvGetBankAccountPart(row.Account.Text(), bapPrefixAndNumber);
     size_t z = 0;
     while (z < acc.size() && acc[z] == u'0') ++z;
     w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
     w.Text(u"Id", acc.substr(z), 34);
     w.Close();
   } else {
-    w.Text(u"IBAN", row.Account);
+    w.Text(u"IBAN", row.Account.Text());
   }
   w.Close();
   w.Close();
@@ -701,7 +745,8 @@ void Creditor(TOrderWriter& w, const TRow& row) {
 // Creditor reads.
 bool SameCreditor(const TRow& a, const TRow& b) {
   const TRow::TCreditor &x = a.Creditor(), &y = b.Creditor();
-  return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift, b.Swift) && SameTextBytes(a.Account, b.Account) &&
+  return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift.Text(), b.Swift.Text()) &&
+         SameTextBytes(a.Account.Text(), b.Account.Text()) &&
          SameTextBytes(a.BankName, b.BankName) &&
          (&x == &y || (SameTextBytes(x.Name, y.Name) && SameTextBytes(x.Country, y.Country) &&
                        SameTextBytes(x.Street, y.Street) && SameTextBytes(x.City, y.City) &&
@@ -724,7 +769,9 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
-    const UnicodeString id = VSK(p2Empty ? u"" : u"/", row);
+    UnicodeString& id = w.RowId;
+    id.clear();
+    AppendVSK(id, p2Empty ? u"" : u"/", row);
     if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
     w.Text(u"EndToEndId", id, sepaMaxId);
   }
@@ -745,14 +792,17 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   }
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
-    w.Open(u"RgltryRptg");
-    w.Open(u"Dtls");
-    if (!row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS))
-      w.Text(u"Cd", row.KS);
-    else
-      w.Text(u"Cd", row.Amount <= 50000 ? u"000" : u"120");
-    w.Close();
-    w.Close();
+    // The same for every row of a code.
+    const UnicodeString code = !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS) ? row.KS
+                               : row.Amount <= 50000                                             ? u"000"
+                                                                                                 : u"120";
+    w.Repeated(w.Regulatory, code, [&] {
+      w.Open(u"RgltryRptg");
+      w.Open(u"Dtls");
+      w.Text(u"Cd", code);
+      w.Close();
+      w.Close();
+    });
   }
 
   w.Open(u"RmtInf");
@@ -783,15 +833,15 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     if (!Qualifies(row, w)) continue;
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
-    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift);
+    const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift.Text());
     // An account or BIC the row before passed with passes again.
     const bool ibanPassed =
-        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account, ARows.back().Account);
+        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), ARows.back().Account.Text());
     const bool bicPassed =
-        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift, ARows.back().Swift);
-    UnicodeString fault = RowFault({row.Position, row.DueDate, row.Currency, row.Amount, nullptr,
-                                    citiLocal || ibanPassed ? nullptr : &row.Account,
-                                    agentBIC && !bicPassed ? &row.Swift : nullptr});
+        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), ARows.back().Swift.Text());
+    UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency, row.Amount, nullptr,
+                                    citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
+                                    agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
     if (!fault.empty()) return fault;
     // A row may hold the creditor's texts of the rows after it: the rows
     // stay where they are.
