@@ -1,12 +1,14 @@
 // MT940 statement text read by the parser of every bank, up to the host's
 // answer: the first bytes choose the bank and a few settings, the rest is
-// the statement (UTF-8). A statement is answered whole or refused.
+// the statement (UTF-8). A statement is answered whole or refused, the
+// same read in pieces on several threads, on one thread and whole.
 #include <algorithm>
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "OneProcessor.h"
 #include "UnitInit.h"
 #include "iLocalization.h"
 #include "uHBDObj.h"
@@ -31,18 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
   // The text read in pieces on several threads, however short: the same
   // rows or the same failure as the reading of the whole text below.
-  UnicodeString pieceFailure;
-  TBytes pieceAnswer;
-  try {
-    auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
-    std::unique_ptr<TZvCustomMT940Parser> parser = make();
-    if (!parser) return 0;
-    TZvHBDBankStatement statement;
-    parser->ReadBankStatement(text, statement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
-    HBDWriteStatementAnswer(&statement, pieceAnswer);
-  } catch (const std::exception& e) {
-    pieceFailure = u"!" + ExceptionMessage(e);
+  // Again bound to one processor: one thread reads the pieces one after
+  // another, each making its rows again in the room of the rows of the
+  // piece before.
+  UnicodeString pieceFailure, oneFailure;
+  TBytes pieceAnswer, oneAnswer;
+  auto readInPieces = [&](UnicodeString& AFailure, TBytes& AAnswer) {
+    try {
+      auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
+      std::unique_ptr<TZvCustomMT940Parser> parser = make();
+      if (!parser) return false;
+      TZvHBDBankStatement statement;
+      parser->ReadBankStatement(text, statement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
+      HBDWriteStatementAnswer(&statement, AAnswer);
+    } catch (const std::exception& e) {
+      AFailure = u"!" + ExceptionMessage(e);
+    }
+    return true;
+  };
+  if (!readInPieces(pieceFailure, pieceAnswer)) return 0;
+  {
+    const TZvOnOneProcessor bound;
+    if (!bound.Bound()) std::abort();
+    readInPieces(oneFailure, oneAnswer);
   }
+  if (oneFailure != pieceFailure || oneAnswer != pieceAnswer) std::abort();
   UnicodeString failure;
   try {
     std::unique_ptr<TZvCustomMT940Parser> parser = ZvCreateMT940Parser(bank, text, *settings, *extra);

@@ -1,8 +1,8 @@
 // The exchange objects and both XML forms.
 #include <bit>
-#include <sched.h>
 
 #include "HBDTestDriver.h"
+#include "OneProcessor.h"
 #include "OrderRoadsSupport.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -522,20 +522,8 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
   // Bound to one processor, a large order's rows are read as the look
   // through the bytes finds them; a row of another form starts a part read
   // through a document, and the rows after it are read straight again.
-  cpu_set_t was;
-  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &was)) {
-      CPU_SET(c, &one);
-      break;
-    }
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  struct TAffinity {
-    cpu_set_t& Was;
-    ~TAffinity() { sched_setaffinity(0, sizeof Was, &Was); }
-  } affinity{was};
+  const TZvOnOneProcessor bound;
+  ASSERT_TRUE(bound.Bound());
   for (const std::string& c : cases) {
     std::string xml = head;
     for (int i = 0; i < 700; ++i) xml += (i == 350 || i == 352 || i == 699 ? c : plain);

@@ -1194,6 +1194,7 @@ TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
     : fRows(std::exchange(AOther.fRows, nullptr)),
       fCapacity(std::exchange(AOther.fCapacity, 0)),
       fUsed(std::exchange(AOther.fUsed, 0)),
+      fMade(std::exchange(AOther.fMade, 0)),
       fLarge(AOther.fLarge),
       fAhead(AOther.fAhead) {}
 
@@ -1201,24 +1202,50 @@ TZvHBDBankStatement::TRowBlock::~TRowBlock() { Free(); }
 
 void TZvHBDBankStatement::TRowBlock::Free(bool ADestroyRows) {
   if (!fRows) return;
-  if (ADestroyRows) std::destroy_n(fRows, fUsed);
+  // Rows kept from an earlier use hold their texts still.
+  std::destroy(fRows + (ADestroyRows ? 0 : fUsed), fRows + fMade);
   if (fLarge)
     ::operator delete(fRows, std::align_val_t(kLargePage));
   else
     ::operator delete(fRows);
   fRows = nullptr;
-  fUsed = 0;
+  fUsed = fMade = 0;
 }
+
+namespace {
+// A row made again as a new row is, but with the room its texts had (a
+// fresh row moved in would be the same, at some twenty times the cost).
+// Every member is named: the size check asks for any new one to be named
+// here too.
+static_assert(sizeof(TZvHBDBankStatementRow) == 10 * sizeof(UnicodeString) + 4 * sizeof(double) + 16,
+              "a member of the statement row is not renewed");
+void RenewRow(TZvHBDBankStatementRow& r) {
+  r.TrimZeroes = r.Credit = false;
+  r.LocalAmount = r.Amount = r.TAmount = 0;
+  for (UnicodeString* t : {&r.CurrencyCode, &r.OwnBankAccount, &r.CurrencyBankCode, &r.ConstSymbolCode, &r.BankAccount,
+                           &r.Description, &r.SpecSymbol, &r.IBANCode, &r.FirmName})
+    t->clear();
+  r.SetVarSymbol(StringView());
+  r.DocDate = 0;
+  r.ExternalNumber = r.LegalSeqNumber = 0;
+}
+}  // namespace
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
   // The block's fresh pages are made present a step ahead of its rows, in
   // one call a step rather than a fault a page; the step stays small, so
   // that the cleared pages are still in the cache when the rows fill them.
   constexpr size_t kStep = size_t(64) << 10, kStepRows = kStep / sizeof(TZvHBDBankStatementRow);
-  if (fAhead && fUsed % kStepRows == 0)
-    PrefaultPages(reinterpret_cast<uint8_t*>(fRows + fUsed),
-                  std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));
-  TZvHBDBankStatementRow* row = new (fRows + fUsed) TZvHBDBankStatementRow();
+  TZvHBDBankStatementRow* const row = fRows + fUsed;
+  if (fUsed < fMade) {
+    // A row kept from an earlier use: its texts emptied in the room they had.
+    RenewRow(*row);
+  } else {
+    if (fAhead && fUsed % kStepRows == 0)
+      PrefaultPages(reinterpret_cast<uint8_t*>(row), std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));
+    new (row) TZvHBDBankStatementRow();
+    ++fMade;
+  }
   ++fUsed;
   return *row;
 }
@@ -1227,8 +1254,14 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   if (fPackedRows) UnpackRows();
   // Room first, so that nothing fails once the row is made.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kFirstRowBlock, 2 * fRows.capacity()));
-  if (fBlocks.empty() || fBlocks.back().Full())
-    fBlocks.emplace_back(std::clamp(fRows.size(), kFirstRowBlock, kMaxRowBlock));
+  if (fBlocks.empty() || fBlocks.back().Full()) {
+    if (fStock && !fStock->fBlocks.empty()) {
+      fBlocks.push_back(std::move(fStock->fBlocks.back()));
+      fStock->fBlocks.pop_back();
+    } else {
+      fBlocks.emplace_back(std::clamp(fRows.size(), kFirstRowBlock, kMaxRowBlock));
+    }
+  }
   TZvHBDBankStatementRow* row = &fBlocks.back().Add();
   fRows.push_back(row);
   return *row;
@@ -1849,6 +1882,14 @@ void TZvHBDBankStatement::CountAnswerRows() {
   // them, while much of them is still in its cache.
   fPackedRows = rows;
   std::vector<TZvHBDBankStatementRow*>().swap(fRows);
+  if (fStock) {
+    // Taken back in the order they were made: the next statement's first
+    // rows take the first block.
+    for (auto b = fBlocks.rbegin(); b != fBlocks.rend(); ++b) {
+      b->Recycle();
+      fStock->fBlocks.push_back(std::move(*b));
+    }
+  }
   fBlocks.clear();
 }
 

@@ -635,7 +635,8 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
   Char form[15];
   std::fill_n(form, 15 - n, u'0');
   std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
-  AForm = UnicodeString(form, 15);
+  // Into the room the text has (a row made again keeps it).
+  AForm.assign(form, 15);
   return true;
 }
 }  // namespace
@@ -1059,11 +1060,25 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     largest = std::max(largest, (k + 1 < count ? ACuts[k] : AText.size()) - (k == 0 ? 0 : ACuts[k - 1]));
   std::mutex placesLock;
   std::vector<std::unique_ptr<Char[]>> places;
+  // The rows a thread packed are made again by the next piece it reads:
+  // each thread takes a stock for a piece and gives it back, as it does a
+  // place.
+  std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
+    std::unique_ptr<TZvHBDBankStatement::TRowStock> stock;
+    {
+      std::lock_guard<std::mutex> lock(placesLock);
+      if (!stocks.empty()) {
+        stock = std::move(stocks.back());
+        stocks.pop_back();
+      }
+    }
+    if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
+    p.Statement.UseRowStock(stock.get());
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
       // The rows' texts take about a byte and a half for each character
@@ -1094,9 +1109,11 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Read = false;
     }
     tReadingPiece = false;
-    if (place) {
+    p.Statement.UseRowStock(nullptr);
+    {
       std::lock_guard<std::mutex> lock(placesLock);
-      places.push_back(std::move(place));
+      if (place) places.push_back(std::move(place));
+      stocks.push_back(std::move(stock));
     }
     if (!p.Read) dropped = true;
   });
