@@ -680,25 +680,33 @@ namespace {
 // call would hold the address space while the other threads' heaps grow).
 // The step is small: the cleared pages are still in the cache when the
 // texts fill them, and a piece's last step leaves little unused.
+// The pieces of a text read on one processor are read one after another on
+// one thread, whose rows are made again in the room of the rows of the piece
+// before (TRowStock): what is present stays known from piece to piece, so
+// the texts made again in place ask for nothing. Each reading of a text
+// starts anew (AFresh): the room of an earlier one may have gone back to the
+// system.
 class TTextsAhead {
  public:
-  TTextsAhead() : fOn(HBDOrderThreads(2) == 1) {}
+  explicit TTextsAhead(bool AFresh) : fOn(HBDOrderThreads(2) == 1) {
+    if (AFresh) tPresentTo = 0;
+  }
   explicit operator bool() const { return fOn; }
   void Before(const UnicodeString& AText) {
     // Only a text of its own lies in the heap.
     if (AText.capacity() <= kInline) return;
     const auto at = reinterpret_cast<uintptr_t>(AText.data());
-    if (at + kMargin <= fPresentTo) return;
-    const uintptr_t from = std::max(at, fPresentTo);
+    if (at + kMargin <= tPresentTo) return;
+    const uintptr_t from = std::max(at, tPresentTo);
     PrefaultPages(reinterpret_cast<uint8_t*>(from), at + kStep - from);
-    fPresentTo = at + kStep;
+    tPresentTo = at + kStep;
   }
 
  private:
   static constexpr size_t kInline = 15 / sizeof(Char);
   static constexpr uintptr_t kStep = uintptr_t(64) << 10, kMargin = uintptr_t(16) << 10;
   bool fOn;
-  uintptr_t fPresentTo = 0;
+  static inline thread_local uintptr_t tPresentTo = 0;
 };
 }  // namespace
 
@@ -736,7 +744,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   TToken last = tkEnd;
   bool lastAtEnd = false;
   bool anyStatement = false;
-  TTextsAhead textsAhead;
+  // A piece whose rows take the room of the rows of the piece before it
+  // reads on where that one left the texts.
+  TTextsAhead textsAhead(!piece || piece->FreshRows);
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -1077,13 +1087,15 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
         stocks.pop_back();
       }
     }
+    p.Report.FreshRows = !stock;
     if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
     p.Statement.UseRowStock(stock.get());
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
       // The rows' texts take about a byte and a half for each character
-      // read: room for a thread's share of them at once.
-      ReserveThreadHeap(AText.size() / workers * 2);
+      // read, and the next pieces' rows take the room of the first one's:
+      // room for a piece's texts at once.
+      ReserveThreadHeap((to - from) * 2);
       StringView text;
       if (!ADeferred) {
         text = AText.substr(from, to - from);
