@@ -1213,22 +1213,9 @@ void TZvHBDBankStatement::TRowBlock::Free(bool ADestroyRows) {
 }
 
 namespace {
-// A row made again as a new row is, but with the room its texts had (a
-// fresh row moved in would be the same, at some twenty times the cost).
-// Every member is named: the size check asks for any new one to be named
-// here too.
-static_assert(sizeof(TZvHBDBankStatementRow) == 10 * sizeof(UnicodeString) + 4 * sizeof(double) + 16,
-              "a member of the statement row is not renewed");
-void RenewRow(TZvHBDBankStatementRow& r) {
-  r.TrimZeroes = r.Credit = false;
-  r.LocalAmount = r.Amount = r.TAmount = 0;
-  for (UnicodeString* t : {&r.CurrencyCode, &r.OwnBankAccount, &r.CurrencyBankCode, &r.ConstSymbolCode, &r.BankAccount,
-                           &r.Description, &r.SpecSymbol, &r.IBANCode, &r.FirmName})
-    t->clear();
-  r.SetVarSymbol(StringView());
-  r.DocDate = 0;
-  r.ExternalNumber = r.LegalSeqNumber = 0;
-}
+// A row made again as a new row is, but with the room its texts had
+// (defined with the rows' other access below).
+void RenewRow(TZvHBDBankStatementRow& ARow);
 }  // namespace
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
@@ -1619,6 +1606,8 @@ constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 // follows an empty row, so each block reads back alone.
 struct TZvHBDRowAccess {
   static constexpr size_t kTexts = 10;
+  // A row made again in place keeps its texts' room (RenewRow).
+  static void Renew(TZvHBDBankStatementRow& r);
   template <class R>
   static auto Texts(R& r) {
     return std::array<decltype(&r.CurrencyCode), kTexts>{
@@ -1823,6 +1812,31 @@ struct TZvHBDRowAccess {
     TZvHBDBankStatementRow fRow;
   };
 };
+
+// A fresh row moved in would do the same at some ten times the cost. Every
+// member is named: the size check asks for a new one to be named here too.
+static_assert(sizeof(TZvHBDBankStatementRow) == 10 * sizeof(UnicodeString) + 4 * sizeof(double) + 16,
+              "a member of the statement row is not renewed");
+void TZvHBDRowAccess::Renew(TZvHBDBankStatementRow& r) {
+  r.TrimZeroes = r.Credit = false;
+  r.LocalAmount = r.Amount = r.TAmount = 0;
+  r.CurrencyCode.clear();
+  r.OwnBankAccount.clear();
+  r.CurrencyBankCode.clear();
+  r.ConstSymbolCode.clear();
+  r.BankAccount.clear();
+  r.Description.clear();
+  r.SpecSymbol.clear();
+  r.IBANCode.clear();
+  r.FirmName.clear();
+  r.fVarSymbol.clear();
+  r.DocDate = 0;
+  r.ExternalNumber = r.LegalSeqNumber = 0;
+}
+
+namespace {
+void RenewRow(TZvHBDBankStatementRow& ARow) { TZvHBDRowAccess::Renew(ARow); }
+}  // namespace
 
 namespace {
 // Counts rows AFrom to ATo of AStatement for the answer (marking the plain

@@ -715,6 +715,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
   if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
   bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
+  // The row the details that follow belong to: the one added last, which
+  // stays where it was made.
+  TZvHBDBankStatementRow* openRow = nullptr;
   int32_t lastNumber = -1;
   // The rows of a statement share their own account: its form is made
   // once for each account the text names, not once a row.
@@ -794,13 +797,14 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.TAmount = fTAmount;
         row.OwnBankAccount = ownAccount();
         if (textsAhead) textsAhead.Before(row.OwnBankAccount);
+        openRow = &row;
         rowOpen = true;
         break;
       }
       case tkField86: {
         if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
         if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
-        TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
+        TZvHBDBankStatementRow& row = *openRow;
         // The row's texts are empty until now: an empty detail is not
         // copied.
         switch (CFxLocalization::Kind()) {
