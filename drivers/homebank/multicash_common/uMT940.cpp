@@ -825,7 +825,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
         if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
         if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
-        if (!fDescription.empty()) row.Description = fDescription;
+        // The description goes to the row as it stands; the row's empty
+        // text, with its room, takes the next one.
+        if (!fDescription.empty()) {
+          row.Description.swap(fDescription);
+          fDescription.clear();
+        }
         if (row.CurrencyCode != fCurrencyCode) row.CurrencyCode = fCurrencyCode;
         if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
