@@ -1101,10 +1101,14 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     p.Statement.UseRowStock(stock.get());
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
-      // The rows' texts take about a byte and a half for each character
-      // read, and the next pieces' rows take the room of the first one's:
-      // room for a piece's texts at once.
-      ReserveThreadHeap((to - from) * 2);
+      // Room at once for what the thread's heap holds: the rows' texts
+      // (about a byte and a half for each character read) of one piece, as
+      // the next pieces' rows take the room of the first one's, and, beside
+      // other threads, the packed rows it keeps for the answer (about half
+      // a byte a character of its share), so that its heap does not grow
+      // while the others' pages are made (one processor's heap grows
+      // without holding anyone up).
+      ReserveThreadHeap((to - from) * 2 + (workers > 1 ? AText.size() / workers / 2 : 0));
       StringView text;
       if (!ADeferred) {
         text = AText.substr(from, to - from);
