@@ -1107,8 +1107,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       // other threads, the packed rows it keeps for the answer (about half
       // a byte a character of its share), so that its heap does not grow
       // while the others' pages are made (one processor's heap grows
-      // without holding anyone up).
-      ReserveThreadHeap((to - from) * 2 + (workers > 1 ? AText.size() / workers / 2 : 0));
+      // without holding anyone up). The same room for every piece: only a
+      // thread's first piece asks for it.
+      ReserveThreadHeap(largest * 2 + (workers > 1 ? AText.size() / workers / 2 : 0));
       StringView text;
       if (!ADeferred) {
         text = AText.substr(from, to - from);
