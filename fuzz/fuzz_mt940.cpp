@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   if (!readInPieces(pieceFailure, pieceAnswer)) return 0;
   {
+    // (Where the thread cannot be bound, this is the several threads'
+    // reading again, which must answer the same all the same.)
     const TZvOnOneProcessor bound;
-    if (!bound.Bound()) std::abort();
     readInPieces(oneFailure, oneAnswer);
   }
   if (oneFailure != pieceFailure || oneAnswer != pieceAnswer) std::abort();

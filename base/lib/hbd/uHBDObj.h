@@ -225,6 +225,8 @@ class TZvHBDBankStatement {
   size_t HeldRows() const { return fRows.empty() ? fPackedRows : fRows.size(); }
   // Makes the rows again from their packed form.
   void UnpackRows();
+  // Where new rows are taken from and packed ones go (UseRowStock).
+  TRowStock* fStock = nullptr;
   // How many rows the statement holds packed only (none while fRows holds any).
   size_t fPackedRows = 0;
 
@@ -235,7 +237,6 @@ class TZvHBDBankStatement {
   // is added, so a page is first touched by the rows it holds and a large
   // block takes the system's large pages. Rows are found through their
   // addresses, so blocks of statements read apart join without a row moved.
-  TRowStock* fStock = nullptr;
   class TRowBlock {
    public:
     explicit TRowBlock(size_t ACapacity);
