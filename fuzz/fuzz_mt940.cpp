@@ -1,12 +1,14 @@
 // MT940 statement text read by the parser of every bank, up to the host's
 // answer: the first bytes choose the bank and a few settings, the rest is
-// the statement (UTF-8). A statement is answered whole or refused.
+// the statement (UTF-8). A statement is answered whole or refused, the
+// same read in pieces on several threads, on one thread and whole.
 #include <algorithm>
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "OneProcessor.h"
 #include "UnitInit.h"
 #include "iLocalization.h"
 #include "uHBDObj.h"
@@ -31,28 +33,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
   // The text read in pieces on several threads, however short: the same
   // rows or the same failure as the reading of the whole text below.
-  UnicodeString pieceFailure;
-  TBytes pieceAnswer;
+  // Again bound to one processor: one thread reads the pieces one after
+  // another, each making its rows again in the room of the rows of the
+  // piece before.
+  UnicodeString pieceFailure, oneFailure;
+  TBytes pieceAnswer, oneAnswer;
   auto make = [&] { return ZvCreateMT940Parser(bank, UnicodeString(), *settings, *extra); };
-  auto readInPieces = [&](TZvHBDBankStatement& AStatement) {
+  auto readPieces = [&](TZvHBDBankStatement& AStatement) {
     std::unique_ptr<TZvCustomMT940Parser> parser = make();
     if (!parser) return false;
     parser->ReadBankStatement(text, AStatement, flags & 32, flags & 64, own, make, TZvMT940Pieces{0, 4});
     return true;
   };
-  try {
-    TZvHBDBankStatement statement;
-    if (!readInPieces(statement)) return 0;
-    HBDWriteStatementAnswer(&statement, pieceAnswer);
-  } catch (const std::exception& e) {
-    pieceFailure = u"!" + ExceptionMessage(e);
+  auto readInPieces = [&](UnicodeString& AFailure, TBytes& AAnswer) {
+    try {
+      TZvHBDBankStatement statement;
+      if (!readPieces(statement)) return false;
+      HBDWriteStatementAnswer(&statement, AAnswer);
+    } catch (const std::exception& e) {
+      AFailure = u"!" + ExceptionMessage(e);
+    }
+    return true;
+  };
+  if (!readInPieces(pieceFailure, pieceAnswer)) return 0;
+  {
+    // (Where the thread cannot be bound, this is the several threads'
+    // reading again, which must answer the same all the same.)
+    const TZvOnOneProcessor bound;
+    readInPieces(oneFailure, oneAnswer);
   }
+  if (oneFailure != pieceFailure || oneAnswer != pieceAnswer) std::abort();
   // The pieces' rows as their threads packed them, answered in place in
   // blocks on several threads: the same bytes again.
   if (pieceFailure.empty()) {
     try {
       auto statement = std::make_unique<TZvHBDBankStatement>();
-      readInPieces(*statement);
+      readPieces(*statement);
       const TZvHBDStatementAnswer counted(std::move(statement), TZvHBDAnswerBlocking{4096, 0});
       std::vector<uint8_t> copy(counted.Size());
       if (counted.CopyTo(copy.data(), copy.size()) != pieceAnswer.size() ||

@@ -1,8 +1,8 @@
 // The exchange objects and both XML forms.
 #include <bit>
-#include <sched.h>
 
 #include "HBDTestDriver.h"
+#include "OneProcessor.h"
 #include "OrderRoadsSupport.h"
 #include "TestSupport.h"
 #include "uHBDServices.h"
@@ -14,29 +14,6 @@ IRef<IZvXMLDOMDocument> Doc(const std::string& xml) {
   d->LoadFromBytes(TBytes(xml.begin(), xml.end()), true);
   return d;
 }
-
-// The process bound to the first processor it may run on while the guard
-// lives.
-struct TOnOneProcessor {
-  TOnOneProcessor() {
-    if (sched_getaffinity(0, sizeof Was, &Was) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-      if (CPU_ISSET(c, &Was)) {
-        CPU_SET(c, &one);
-        break;
-      }
-    Bound = sched_setaffinity(0, sizeof one, &one) == 0;
-  }
-  ~TOnOneProcessor() {
-    if (Bound) sched_setaffinity(0, sizeof Was, &Was);
-  }
-  TOnOneProcessor(const TOnOneProcessor&) = delete;
-  TOnOneProcessor& operator=(const TOnOneProcessor&) = delete;
-  cpu_set_t Was;
-  bool Bound = false;
-};
 
 std::string SaveUTF8(TZvHBDBankStatement& st) {
   IRef<IZvXMLDOMDocument> d = ZvCreateXMLDOMDocument();
@@ -545,8 +522,8 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
   // Bound to one processor, a large order's rows are read as the look
   // through the bytes finds them; a row of another form starts a part read
   // through a document, and the rows after it are read straight again.
-  const TOnOneProcessor one;
-  ASSERT_TRUE(one.Bound);
+  const TZvOnOneProcessor bound;
+  ASSERT_TRUE(bound.Bound());
   for (const std::string& c : cases) {
     std::string xml = head;
     for (int i = 0; i < 700; ++i) xml += (i == 350 || i == 352 || i == 699 ? c : plain);
@@ -748,8 +725,8 @@ TEST(HBDExchange, StatementAnswerTextsOfEveryLength) {
   check({1, 0}, "blocks of one row");
   check({5, 0}, "blocks of five rows");
   check({}, "one block");
-  const TOnOneProcessor one;
-  ASSERT_TRUE(one.Bound);
+  const TZvOnOneProcessor bound;
+  ASSERT_TRUE(bound.Bound());
   check({3, 0}, "blocks of three rows on one processor");
 }
 

@@ -4,7 +4,9 @@
 // lean on the one before them; a large statement file is decoded, and its
 // rows' amounts checked, on several threads with the serial results.
 #include <cstring>
+#include <optional>
 
+#include "OneProcessor.h"
 #include "TestSupport.h"
 #include "Threading.h"
 #include "iZRLEncodings.h"
@@ -213,6 +215,57 @@ TEST(StatementPieces, LongStatementBeforeShortOnes) {
   }
   EXPECT_EQ(later.Statement.RowCount(), size_t(3000 + 3 * 7));
   EXPECT_TRUE(later.Answer == whole.Answer);
+}
+
+// A thread that reads piece after piece makes its rows again in the room
+// of the rows it packed: rows of later pieces without details, or with
+// fewer, hold nothing of the rows before them, on one processor (every
+// piece on one thread) and on several.
+TEST(StatementPieces, RowsMadeAgainHoldNothingOfThePieceBefore) {
+  for (const Layout& layout : kLayouts) {
+    Shape shape;
+    shape.Statements = 16;
+    const UnicodeString full = Text(layout, shape);
+    // The statements of the second half without their details, every
+    // fourth statement with only its first detail's first characters.
+    UnicodeString text;
+    int statement = 0;
+    size_t from = 0;
+    while (from < full.size()) {
+      size_t to = full.find(u"\r\n", from);
+      to = to == UnicodeString::npos ? full.size() : to + 2;
+      const UnicodeString line = full.substr(from, to - from);
+      if (line.starts_with(u"-}")) ++statement;
+      if (!line.starts_with(u":86:") || statement < shape.Statements / 2)
+        text += line;
+      else if (statement % 4 == 0)
+        text += line.substr(0, 8) + u"\r\n";
+      from = to;
+    }
+    for (bool onOne : {true, false}) {
+      SCOPED_TRACE(std::string(layout.Name) + (onOne ? " on one processor" : " on several"));
+      Reading whole, pieces, later;
+      {
+        std::optional<TZvOnOneProcessor> bound;
+        if (onOne) {
+          bound.emplace();
+          ASSERT_TRUE(bound->Bound());
+        }
+        Read(layout, text, 1, whole);
+        Read(layout, text, 8, pieces);
+        Read(layout, text, 8, later, true);
+      }
+      ASSERT_EQ(S8(whole.Failure), "");
+      ASSERT_EQ(S8(pieces.Failure), "");
+      ASSERT_EQ(S8(later.Failure), "");
+      if (Threads()) {
+        EXPECT_EQ(pieces.Pieces, 8u);
+        EXPECT_EQ(later.Pieces, 8u);
+      }
+      EXPECT_TRUE(pieces.Answer == whole.Answer);
+      EXPECT_TRUE(later.Answer == whole.Answer);
+    }
+  }
 }
 
 // Statements longer than the first window a search decodes: the searches

@@ -1216,6 +1216,7 @@ TZvHBDBankStatement::TRowBlock::TRowBlock(TRowBlock&& AOther) noexcept
     : fRows(std::exchange(AOther.fRows, nullptr)),
       fCapacity(std::exchange(AOther.fCapacity, 0)),
       fUsed(std::exchange(AOther.fUsed, 0)),
+      fMade(std::exchange(AOther.fMade, 0)),
       fLarge(AOther.fLarge),
       fAhead(AOther.fAhead) {}
 
@@ -1223,24 +1224,37 @@ TZvHBDBankStatement::TRowBlock::~TRowBlock() { Free(); }
 
 void TZvHBDBankStatement::TRowBlock::Free(bool ADestroyRows) {
   if (!fRows) return;
-  if (ADestroyRows) std::destroy_n(fRows, fUsed);
+  // Rows kept from an earlier use hold their texts still.
+  std::destroy(fRows + (ADestroyRows ? 0 : fUsed), fRows + fMade);
   if (fLarge)
     ::operator delete(fRows, std::align_val_t(kLargePage));
   else
     ::operator delete(fRows);
   fRows = nullptr;
-  fUsed = 0;
+  fUsed = fMade = 0;
 }
+
+namespace {
+// A row made again as a new row is, but with the room its texts had
+// (defined with the rows' other access below).
+void RenewRow(TZvHBDBankStatementRow& ARow);
+}  // namespace
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::TRowBlock::Add() {
   // The block's fresh pages are made present a step ahead of its rows, in
   // one call a step rather than a fault a page; the step stays small, so
   // that the cleared pages are still in the cache when the rows fill them.
   constexpr size_t kStep = size_t(64) << 10, kStepRows = kStep / sizeof(TZvHBDBankStatementRow);
-  if (fAhead && fUsed % kStepRows == 0)
-    PrefaultPages(reinterpret_cast<uint8_t*>(fRows + fUsed),
-                  std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));
-  TZvHBDBankStatementRow* row = new (fRows + fUsed) TZvHBDBankStatementRow();
+  TZvHBDBankStatementRow* const row = fRows + fUsed;
+  if (fUsed < fMade) {
+    // A row kept from an earlier use: its texts emptied in the room they had.
+    RenewRow(*row);
+  } else {
+    if (fAhead && fUsed % kStepRows == 0)
+      PrefaultPages(reinterpret_cast<uint8_t*>(row), std::min(fCapacity - fUsed, kStepRows) * sizeof(TZvHBDBankStatementRow));
+    new (row) TZvHBDBankStatementRow();
+    ++fMade;
+  }
   ++fUsed;
   return *row;
 }
@@ -1249,8 +1263,14 @@ TZvHBDBankStatementRow& TZvHBDBankStatement::AddRow() {
   if (fPackedRows) UnpackRows();
   // Room first, so that nothing fails once the row is made.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kFirstRowBlock, 2 * fRows.capacity()));
-  if (fBlocks.empty() || fBlocks.back().Full())
-    fBlocks.emplace_back(std::clamp(fRows.size(), kFirstRowBlock, kMaxRowBlock));
+  if (fBlocks.empty() || fBlocks.back().Full()) {
+    if (fStock && !fStock->fBlocks.empty()) {
+      fBlocks.push_back(std::move(fStock->fBlocks.back()));
+      fStock->fBlocks.pop_back();
+    } else {
+      fBlocks.emplace_back(std::clamp(fRows.size(), kFirstRowBlock, kMaxRowBlock));
+    }
+  }
   TZvHBDBankStatementRow* row = &fBlocks.back().Add();
   fRows.push_back(row);
   return *row;
@@ -1659,6 +1679,8 @@ constexpr uint8_t kByteOrderMark[] = {0xFF, 0xFE};
 // follows an empty row, so each block reads back alone.
 struct TZvHBDRowAccess {
   static constexpr size_t kTexts = 10;
+  // A row made again in place keeps its texts' room (RenewRow).
+  static void Renew(TZvHBDBankStatementRow& r);
   template <class R>
   static auto Texts(R& r) {
     return std::array<decltype(&r.CurrencyCode), kTexts>{
@@ -2098,6 +2120,31 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
   return o;
 }
 
+// A fresh row moved in would do the same at some ten times the cost. Every
+// member is named: the size check asks for a new one to be named here too.
+static_assert(sizeof(TZvHBDBankStatementRow) == 10 * sizeof(UnicodeString) + 4 * sizeof(double) + 16,
+              "a member of the statement row is not renewed");
+void TZvHBDRowAccess::Renew(TZvHBDBankStatementRow& r) {
+  r.TrimZeroes = r.Credit = false;
+  r.LocalAmount = r.Amount = r.TAmount = 0;
+  r.CurrencyCode.clear();
+  r.OwnBankAccount.clear();
+  r.CurrencyBankCode.clear();
+  r.ConstSymbolCode.clear();
+  r.BankAccount.clear();
+  r.Description.clear();
+  r.SpecSymbol.clear();
+  r.IBANCode.clear();
+  r.FirmName.clear();
+  r.fVarSymbol.clear();
+  r.DocDate = 0;
+  r.ExternalNumber = r.LegalSeqNumber = 0;
+}
+
+namespace {
+void RenewRow(TZvHBDBankStatementRow& ARow) { TZvHBDRowAccess::Renew(ARow); }
+}  // namespace
+
 namespace {
 // Counts rows AFrom to ATo of AStatement for the answer (marking the plain
 // ones in AMarks) and packs them; the block's characters.
@@ -2145,6 +2192,14 @@ void TZvHBDBankStatement::CountAnswerRows() {
   // them, while much of them is still in its cache.
   fPackedRows = rows;
   std::vector<TZvHBDBankStatementRow*>().swap(fRows);
+  if (fStock) {
+    // Taken back in the order they were made: the next statement's first
+    // rows take the first block.
+    for (auto b = fBlocks.rbegin(); b != fBlocks.rend(); ++b) {
+      b->Recycle();
+      fStock->fBlocks.push_back(std::move(*b));
+    }
+  }
   fBlocks.clear();
 }
 

@@ -198,6 +198,14 @@ class TZvHBDBankStatement {
   // Whether the count covers every row (their amounts then all carry).
   bool AnswerCounted() const { return !fCount.BlockRows.empty() && fCount.BlockRows.back() == HeldRows(); }
 
+  // Rows a reader has packed, kept for the next statement it reads on the
+  // same thread (below).
+  class TRowStock;
+  // While a stock is set, new rows take the blocks it holds first, and
+  // CountAnswerRows gives the packed rows' blocks to it in place of freeing
+  // them. The stock must outlive its use; nullptr ends it.
+  void UseRowStock(TRowStock* AStock) { fStock = AStock; }
+
  private:
   friend class TZvHBDStatementAnswer;
   friend struct TZvHBDRowAccess;  // packs the rows it is handed
@@ -217,6 +225,8 @@ class TZvHBDBankStatement {
   size_t HeldRows() const { return fRows.empty() ? fPackedRows : fRows.size(); }
   // Makes the rows again from their packed form.
   void UnpackRows();
+  // Where new rows are taken from and packed ones go (UseRowStock).
+  TRowStock* fStock = nullptr;
   // How many rows the statement holds packed only (none while fRows holds any).
   size_t fPackedRows = 0;
 
@@ -233,20 +243,37 @@ class TZvHBDBankStatement {
     TRowBlock(TRowBlock&& AOther) noexcept;
     TRowBlock& operator=(TRowBlock&&) = delete;
     ~TRowBlock();
-    // Destroys the rows (unless they hold nothing to free) and frees the
-    // block (at once, or at destruction).
+    // Destroys the rows (unless the used ones hold nothing to free) and
+    // frees the block (at once, or at destruction).
     void Free(bool ADestroyRows = true);
     bool Full() const { return fUsed == fCapacity; }
     TZvHBDBankStatementRow& Add();
+    // The block's rows stay made for reuse; Add makes them again in place.
+    void Recycle() { fUsed = 0; }
 
    private:
     TZvHBDBankStatementRow* fRows;
-    size_t fCapacity, fUsed = 0;
+    // Rows made: the used ones first, then those kept from an earlier use.
+    size_t fCapacity, fUsed = 0, fMade = 0;
     bool fLarge;  // aligned to the system's large page
     bool fAhead;  // its pages made present a step ahead of its rows
   };
   std::vector<TRowBlock> fBlocks;
   std::vector<TZvHBDBankStatementRow*> fRows;
+};
+
+// A row taken from the stock is made again in place and its texts keep
+// their room, so the rows of a file read piece after piece take their
+// texts' memory once, not once a piece. Used by one thread at a time.
+class TZvHBDBankStatement::TRowStock {
+ public:
+  TRowStock() = default;
+  TRowStock(const TRowStock&) = delete;
+  TRowStock& operator=(const TRowStock&) = delete;
+
+ private:
+  friend class TZvHBDBankStatement;
+  std::vector<TRowBlock> fBlocks;
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the

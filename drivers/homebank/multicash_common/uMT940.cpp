@@ -635,7 +635,8 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
   Char form[15];
   std::fill_n(form, 15 - n, u'0');
   std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
-  AForm = UnicodeString(form, 15);
+  // Into the room the text has (a row made again keeps it).
+  AForm.assign(form, 15);
   return true;
 }
 }  // namespace
@@ -679,25 +680,33 @@ namespace {
 // call would hold the address space while the other threads' heaps grow).
 // The step is small: the cleared pages are still in the cache when the
 // texts fill them, and a piece's last step leaves little unused.
+// The pieces of a text read on one processor are read one after another on
+// one thread, whose rows are made again in the room of the rows of the piece
+// before (TRowStock): what is present stays known from piece to piece, so
+// the texts made again in place ask for nothing. Each reading of a text
+// starts anew (AFresh): the room of an earlier one may have gone back to the
+// system.
 class TTextsAhead {
  public:
-  TTextsAhead() : fOn(HBDOrderThreads(2) == 1) {}
+  explicit TTextsAhead(bool AFresh) : fOn(HBDOrderThreads(2) == 1) {
+    if (AFresh) tPresentTo = 0;
+  }
   explicit operator bool() const { return fOn; }
   void Before(const UnicodeString& AText) {
     // Only a text of its own lies in the heap.
     if (AText.capacity() <= kInline) return;
     const auto at = reinterpret_cast<uintptr_t>(AText.data());
-    if (at + kMargin <= fPresentTo) return;
-    const uintptr_t from = std::max(at, fPresentTo);
+    if (at + kMargin <= tPresentTo) return;
+    const uintptr_t from = std::max(at, tPresentTo);
     PrefaultPages(reinterpret_cast<uint8_t*>(from), at + kStep - from);
-    fPresentTo = at + kStep;
+    tPresentTo = at + kStep;
   }
 
  private:
   static constexpr size_t kInline = 15 / sizeof(Char);
   static constexpr uintptr_t kStep = uintptr_t(64) << 10, kMargin = uintptr_t(16) << 10;
   bool fOn;
-  uintptr_t fPresentTo = 0;
+  static inline thread_local uintptr_t tPresentTo = 0;
 };
 }  // namespace
 
@@ -706,6 +715,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
   if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
   bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
+  // The row the details that follow belong to: the one added last, which
+  // stays where it was made.
+  TZvHBDBankStatementRow* openRow = nullptr;
   int32_t lastNumber = -1;
   // The rows of a statement share their own account: its form is made
   // once for each account the text names, not once a row.
@@ -735,7 +747,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   TToken last = tkEnd;
   bool lastAtEnd = false;
   bool anyStatement = false;
-  TTextsAhead textsAhead;
+  // A piece whose rows take the room of the rows of the piece before it
+  // reads on where that one left the texts.
+  TTextsAhead textsAhead(!piece || piece->FreshRows);
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -783,13 +797,14 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.TAmount = fTAmount;
         row.OwnBankAccount = ownAccount();
         if (textsAhead) textsAhead.Before(row.OwnBankAccount);
+        openRow = &row;
         rowOpen = true;
         break;
       }
       case tkField86: {
         if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
         if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
-        TZvHBDBankStatementRow& row = ABankStatement.Rows(ABankStatement.RowCount() - 1);
+        TZvHBDBankStatementRow& row = *openRow;
         // The row's texts are empty until now: an empty detail is not
         // copied.
         switch (CFxLocalization::Kind()) {
@@ -810,7 +825,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
         if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
         if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
-        if (!fDescription.empty()) row.Description = fDescription;
+        // The description goes to the row as it stands; the row's empty
+        // text, with its room, takes the next one.
+        if (!fDescription.empty()) {
+          row.Description.swap(fDescription);
+          fDescription.clear();
+        }
         if (row.CurrencyCode != fCurrencyCode) row.CurrencyCode = fCurrencyCode;
         if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
@@ -1059,16 +1079,37 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     largest = std::max(largest, (k + 1 < count ? ACuts[k] : AText.size()) - (k == 0 ? 0 : ACuts[k - 1]));
   std::mutex placesLock;
   std::vector<std::unique_ptr<Char[]>> places;
+  // The rows a thread packed are made again by the next piece it reads:
+  // each thread takes a stock for a piece and gives it back, as it does a
+  // place.
+  std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
+    std::unique_ptr<TZvHBDBankStatement::TRowStock> stock;
+    {
+      std::lock_guard<std::mutex> lock(placesLock);
+      if (!stocks.empty()) {
+        stock = std::move(stocks.back());
+        stocks.pop_back();
+      }
+    }
+    p.Report.FreshRows = !stock;
+    if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
+    p.Statement.UseRowStock(stock.get());
     try {
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
-      // The rows' texts take about a byte and a half for each character
-      // read: room for a thread's share of them at once.
-      ReserveThreadHeap(AText.size() / workers * 2);
+      // Room at once for what the thread's heap holds: the rows' texts
+      // (about a byte and a half for each character read) of one piece, as
+      // the next pieces' rows take the room of the first one's, and, beside
+      // other threads, the packed rows it keeps for the answer (about half
+      // a byte a character of its share), so that its heap does not grow
+      // while the others' pages are made (one processor's heap grows
+      // without holding anyone up). The same room for every piece: only a
+      // thread's first piece asks for it.
+      ReserveThreadHeap(largest * 2 + (workers > 1 ? AText.size() / workers / 2 : 0));
       StringView text;
       if (!ADeferred) {
         text = AText.substr(from, to - from);
@@ -1094,9 +1135,11 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Read = false;
     }
     tReadingPiece = false;
-    if (place) {
+    p.Statement.UseRowStock(nullptr);
+    {
       std::lock_guard<std::mutex> lock(placesLock);
-      places.push_back(std::move(place));
+      if (place) places.push_back(std::move(place));
+      stocks.push_back(std::move(stock));
     }
     if (!p.Read) dropped = true;
   });
