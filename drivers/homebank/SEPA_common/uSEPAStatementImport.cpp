@@ -1204,6 +1204,16 @@ class TStatementWindow {
   size_t Size() const { return fSize; }
   size_t Read() const { return fRead; }
 
+  // The whole pages of [AFrom, ATo) are not needed again and go back to
+  // the system now, on the caller's thread, rather than with the rest
+  // when the window closes (where threads read the parts, each gives back
+  // its own as it ends).
+  void Discard(size_t AFrom, size_t ATo) {
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t from = (AFrom + page - 1) / page * page, to = std::min(ATo, fRead) / page * page;
+    if (to > from) ::madvise(fBase + from, to - from, MADV_DONTNEED);
+  }
+
   // The bytes before AOffset are not needed again.
   void Release(size_t AOffset) { fReleased = std::max(fReleased, std::min(AOffset, fRead) / fChunk); }
 
@@ -1340,6 +1350,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   TStatementWindow file(AFileName, chunk ? chunk : size_t(2) << 20);
   if (!file.Data() || file.Size() != AFileSize) return false;
   const uint8_t* const bytes = file.Data();
+  const bool alone = HBDOrderThreads(kPartThreads) == 1;
 
   struct TPart {
     TEntrySpan Span;
@@ -1401,6 +1412,8 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     } catch (...) {
       clean = false;
     }
+    // Its bytes are read whole by now, and only it reads them.
+    if (!alone) file.Discard(span.From, span.To);
     if (handed != span.Entries) {
       clean = false;
     } else if (APart.Guess->Known) {
@@ -1425,7 +1438,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       while (firstOpen < partFrom.size() && done[firstOpen].load(std::memory_order_acquire)) ++firstOpen;
       return firstOpen < partFrom.size() ? std::min(AKeep, partFrom[firstOpen]) : AKeep;
     };
-    const bool alone = HBDOrderThreads(kPartThreads) == 1;
     auto more = [&](size_t AKeep) {
       if (!alone) {
         file.ReadAll(workers);
