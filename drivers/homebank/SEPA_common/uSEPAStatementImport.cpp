@@ -1341,6 +1341,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   const size_t set = gPartEntries.load(std::memory_order_relaxed);
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
+  // Eight: each part reads slower the more run at once (a part of 1,024
+  // entries takes about 3 ms alone, 3.5-4 ms beside one to three others,
+  // 5 ms beside seven), so eleven or fourteen threads read a long statement
+  // no sooner than eight do.
   constexpr size_t kPartThreads = 8;
   // On one processor the parts are read one after another as the look
   // goes on (most of them without expat, which costs less than the one pass
