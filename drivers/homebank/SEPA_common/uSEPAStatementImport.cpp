@@ -1375,6 +1375,14 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     } const doneWhenLeft{APart.Done};
     if (!clean.load(std::memory_order_relaxed)) return;
     const TEntrySpan& span = APart.Span;
+    // A part's tree and rows grow its thread's heap to about three times
+    // its bytes; grown a page at a time, each step holds the address space
+    // while the other parts' threads fault their pages (their first parts
+    // then wait on it as long as they run). Room for them at once, in whole
+    // megabytes so that a thread reserves once for parts of about one size
+    // and keeps the room from part to part.
+    constexpr size_t kHeapStep = size_t(1) << 20;
+    if (!alone) ReserveThreadHeap((4 * (span.To - span.From) + kHeapStep - 1) / kHeapStep * kHeapStep);
     size_t handed = 0;
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
