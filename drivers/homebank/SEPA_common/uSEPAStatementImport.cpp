@@ -1204,6 +1204,16 @@ class TStatementWindow {
   size_t Size() const { return fSize; }
   size_t Read() const { return fRead; }
 
+  // The whole pages of [AFrom, ATo) are not needed again and go back to
+  // the system now, on the caller's thread, rather than with the rest
+  // when the window closes (where threads read the parts, each gives back
+  // its own as it ends).
+  void Discard(size_t AFrom, size_t ATo) {
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t from = (AFrom + page - 1) / page * page, to = std::min(ATo, fRead) / page * page;
+    if (to > from) ::madvise(fBase + from, to - from, MADV_DONTNEED);
+  }
+
   // The bytes before AOffset are not needed again.
   void Release(size_t AOffset) { fReleased = std::max(fReleased, std::min(AOffset, fRead) / fChunk); }
 
@@ -1331,6 +1341,10 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   const size_t set = gPartEntries.load(std::memory_order_relaxed);
   if (set == SIZE_MAX) return false;
   const size_t partEntries = set ? set : 1024;
+  // Eight: each part reads slower the more run at once (a part of 1,024
+  // entries takes about 3 ms alone, 3.5-4 ms beside one to three others,
+  // 5 ms beside seven), so eleven or fourteen threads read a long statement
+  // no sooner than eight do.
   constexpr size_t kPartThreads = 8;
   // On one processor the parts are read one after another as the look
   // goes on (most of them without expat, which costs less than the one pass
@@ -1340,6 +1354,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   TStatementWindow file(AFileName, chunk ? chunk : size_t(2) << 20);
   if (!file.Data() || file.Size() != AFileSize) return false;
   const uint8_t* const bytes = file.Data();
+  const bool alone = HBDOrderThreads(kPartThreads) == 1;
 
   struct TPart {
     TEntrySpan Span;
@@ -1360,6 +1375,14 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     } const doneWhenLeft{APart.Done};
     if (!clean.load(std::memory_order_relaxed)) return;
     const TEntrySpan& span = APart.Span;
+    // A part's tree and rows grow its thread's heap to about three times
+    // its bytes; grown a page at a time, each step holds the address space
+    // while the other parts' threads fault their pages (their first parts
+    // then wait on it as long as they run). Room for them at once, in whole
+    // megabytes so that a thread reserves once for parts of about one size
+    // and keeps the room from part to part.
+    constexpr size_t kHeapStep = size_t(1) << 20;
+    if (!alone) ReserveThreadHeap((4 * (span.To - span.From) + kHeapStep - 1) / kHeapStep * kHeapStep);
     size_t handed = 0;
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
@@ -1401,6 +1424,8 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     } catch (...) {
       clean = false;
     }
+    // Its bytes are read whole by now, and only it reads them.
+    if (!alone) file.Discard(span.From, span.To);
     if (handed != span.Entries) {
       clean = false;
     } else if (APart.Guess->Known) {
@@ -1425,7 +1450,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       while (firstOpen < partFrom.size() && done[firstOpen].load(std::memory_order_acquire)) ++firstOpen;
       return firstOpen < partFrom.size() ? std::min(AKeep, partFrom[firstOpen]) : AKeep;
     };
-    const bool alone = HBDOrderThreads(kPartThreads) == 1;
     auto more = [&](size_t AKeep) {
       if (!alone) {
         file.ReadAll(workers);
