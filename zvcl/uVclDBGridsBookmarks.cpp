@@ -21,7 +21,8 @@ TZvInvalidBookmarksQuery& InvalidBookmarksQuery() {
 // mark must cost neither an allocation of its own nor more than one probe:
 // the bookmarks' bytes lie one after another in one buffer, each member is
 // an entry of its hash, place and length, and an open-addressing table
-// (linear probing) holds the entries' numbers. A removal shifts the rest of
+// (linear probing) holds the entries' numbers, each with a tag of its hash
+// so that a probe past another member reads no entry. A removal shifts the rest of
 // its probe run back instead of leaving a tombstone, and moves the last
 // entry into the hole, so the entries stay dense; the bytes it leaves are
 // reclaimed once they are half the buffer. Members are enumerated in the
@@ -31,7 +32,7 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
  public:
   // Whether the bookmark was not a member and now is.
   bool Insert(const TBytes& B) {
-    const uint64_t h = HashOf(B);
+    const THash h = HashOf(B);
     size_t at;
     if (Find(B, h, at)) return false;
     Guard(__LINE__);
@@ -39,9 +40,9 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
       Grow();
       Find(B, h, at);
     }
-    FEntries.push_back({h, FBytes.size(), static_cast<uint32_t>(B.size())});
+    FEntries.push_back({h.Home, FBytes.size(), static_cast<uint32_t>(B.size()), h.Tag});
     FBytes.insert(FBytes.end(), B.begin(), B.end());
-    FSlots[at] = static_cast<uint32_t>(FEntries.size());
+    FSlots[at] = SlotValue(FEntries.size() - 1);
     return true;
   }
   // Whether the bookmark was a member and now is not.
@@ -49,13 +50,14 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     size_t at;
     if (!Find(B, HashOf(B), at)) return false;
     Guard(__LINE__);
-    const uint32_t entry = FSlots[at] - 1;
+    const size_t entry = EntryOf(FSlots[at]);
     FreeSlot(at);
     FGarbage += FEntries[entry].Length;
-    const uint32_t last = static_cast<uint32_t>(FEntries.size() - 1);
+    const size_t last = FEntries.size() - 1;
     if (entry != last) {
-      FSlots[SlotOf(last)] = entry + 1;
+      const size_t moved = SlotOf(last);
       FEntries[entry] = FEntries[last];
+      FSlots[moved] = SlotValue(entry);
     }
     FEntries.pop_back();
     if (FEntries.empty()) {
@@ -96,7 +98,7 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
   void Clear() override {
     Guard(__LINE__);
     // The table keeps its size: a grid marked once is likely marked again.
-    std::fill(FSlots.begin(), FSlots.end(), 0u);
+    std::fill(FSlots.begin(), FSlots.end(), uint64_t{0});
     FEntries.clear();
     FBytes.clear();
     FGarbage = 0;
@@ -112,9 +114,15 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
 
  private:
   struct TEntry {
-    uint64_t Hash;
+    uint64_t Home;
     size_t Offset;
     uint32_t Length;
+    uint32_t Tag;
+  };
+  // Where a member's probe starts, and what tells it from its neighbours.
+  struct THash {
+    uint64_t Home;
+    uint32_t Tag;
   };
 
   // Counts itself in the set's lock while it lives.
@@ -139,17 +147,7 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     size_t FCurrent = SIZE_MAX;
   };
 
-  // A bookmark of eight bytes (a data item's handle) is mixed as one word;
-  // others by FNV-1a first. The mix spreads every bit into the low ones the
-  // table is indexed by.
-  static uint64_t HashOf(const TBytes& B) {
-    uint64_t h;
-    if (B.size() == 8) {
-      std::memcpy(&h, B.data(), 8);
-    } else {
-      h = 0xCBF29CE484222325ull;
-      for (uint8_t c : B) h = (h ^ c) * 0x100000001B3ull;
-    }
+  static uint64_t Mix(uint64_t h) {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
@@ -157,6 +155,26 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     h ^= h >> 33;
     return h;
   }
+  // A bookmark of eight bytes is a data item's handle, and handles are
+  // given out one after another, mostly in the data's order: eight
+  // neighbouring handles start in eight neighbouring slots (one cache line)
+  // of a place the rest of the handle picks at random, so marking a million
+  // rows in order costs one trip to memory per eight rows, not per row; no
+  // more than eight handles share a block, so no run of handles can pile
+  // up. Other bookmarks are hashed whole (FNV-1a, then mixed).
+  static THash HashOf(const TBytes& B) {
+    if (B.size() == 8) {
+      uint64_t k;
+      std::memcpy(&k, B.data(), 8);
+      return {(Mix(k >> 3) << 3) | (k & 7), static_cast<uint32_t>(k ^ (k >> 32))};
+    }
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t c : B) h = (h ^ c) * 0x100000001B3ull;
+    h = Mix(h);
+    return {h, static_cast<uint32_t>(h >> 32)};
+  }
+  uint64_t SlotValue(size_t AEntry) const { return (uint64_t{FEntries[AEntry].Tag} << 32) | (AEntry + 1); }
+  static size_t EntryOf(uint64_t ASlot) { return static_cast<uint32_t>(ASlot) - 1; }
   size_t Mask() const { return FSlots.size() - 1; }
   TBytes Member(size_t AEntry) const {
     const TEntry& e = FEntries[AEntry];
@@ -164,21 +182,22 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
                   FBytes.begin() + static_cast<ptrdiff_t>(e.Offset + e.Length));
   }
   // The member's slot (true), or the empty slot where it would go.
-  bool Find(const TBytes& B, uint64_t AHash, size_t& At) const {
+  bool Find(const TBytes& B, const THash& AHash, size_t& At) const {
     if (FSlots.empty()) return false;
-    for (size_t i = AHash & Mask();; i = (i + 1) & Mask()) {
-      const uint32_t s = FSlots[i];
+    for (size_t i = AHash.Home & Mask();; i = (i + 1) & Mask()) {
+      const uint64_t s = FSlots[i];
       At = i;
       if (s == 0) return false;
-      const TEntry& e = FEntries[s - 1];
-      if (e.Hash == AHash && e.Length == B.size() &&
+      if (static_cast<uint32_t>(s >> 32) != AHash.Tag) continue;
+      const TEntry& e = FEntries[EntryOf(s)];
+      if (e.Home == AHash.Home && e.Length == B.size() &&
           (B.empty() || std::memcmp(FBytes.data() + e.Offset, B.data(), B.size()) == 0))
         return true;
     }
   }
-  size_t SlotOf(uint32_t AEntry) const {
-    size_t i = FEntries[AEntry].Hash & Mask();
-    while (FSlots[i] != AEntry + 1) i = (i + 1) & Mask();
+  size_t SlotOf(size_t AEntry) const {
+    size_t i = FEntries[AEntry].Home & Mask();
+    while (EntryOf(FSlots[i]) != AEntry) i = (i + 1) & Mask();
     return i;
   }
   // Empties a slot and moves back each later member of its run that may
@@ -186,7 +205,7 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
   void FreeSlot(size_t At) {
     size_t hole = At;
     for (size_t j = (At + 1) & Mask(); FSlots[j] != 0; j = (j + 1) & Mask()) {
-      const size_t home = FEntries[FSlots[j] - 1].Hash & Mask();
+      const size_t home = FEntries[EntryOf(FSlots[j])].Home & Mask();
       // The member at j stays when its home lies after the hole, up to j.
       const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
       if (stays) continue;
@@ -196,12 +215,12 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     FSlots[hole] = 0;
   }
   void Grow() {
-    std::vector<uint32_t> slots(FSlots.empty() ? 16 : FSlots.size() * 2, 0u);
+    std::vector<uint64_t> slots(FSlots.empty() ? 16 : FSlots.size() * 2, uint64_t{0});
     FSlots.swap(slots);
     for (size_t n = 0; n < FEntries.size(); ++n) {
-      size_t i = FEntries[n].Hash & Mask();
+      size_t i = FEntries[n].Home & Mask();
       while (FSlots[i] != 0) i = (i + 1) & Mask();
-      FSlots[i] = static_cast<uint32_t>(n + 1);
+      FSlots[i] = SlotValue(n);
     }
   }
   void Compact() {
@@ -220,7 +239,7 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     if (FLock != 0) ZvErrorChangeWhileIterating(line);
   }
 
-  std::vector<uint32_t> FSlots;  // an entry's number plus one; 0 empty
+  std::vector<uint64_t> FSlots;  // the tag over an entry's number plus one; 0 empty
   std::vector<TEntry> FEntries;
   std::vector<uint8_t> FBytes;
   size_t FGarbage = 0;  // bytes of removed members still in FBytes

@@ -1,6 +1,7 @@
 // The marked rows: membership, the change event with and without the
 // update bracket, clearing, errors, the current row, refreshing invalid
 // marks and deleting the marked records.
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -97,8 +98,9 @@ TEST_F(BookmarksTest, ToArrayIsCachedAndDroppedOnChange) {
   EXPECT_TRUE(l->ToArray().empty());
 }
 
-// Marks of every length up to 12 bytes (the empty one apart) added and
-// removed at random, many times over the same few: after each step the
+// Marks of every length up to 12 bytes (the empty one apart), and
+// handles counting up, added and removed at random, many times over the
+// same few: after each step the
 // list holds what a plain set of the same marks holds, however the marks
 // fell in the table, moved back on a removal or were packed again.
 TEST_F(BookmarksTest, ManyAddsAndRemovesKeepExactlyTheMarksOfAPlainSet) {
@@ -109,6 +111,12 @@ TEST_F(BookmarksTest, ManyAddsAndRemovesKeepExactlyTheMarksOfAPlainSet) {
   for (int i = 0; i < 3000; ++i) {
     TBytes b(1 + random() % 12);
     for (uint8_t& c : b) c = static_cast<uint8_t>(random() % 4);  // few bytes: many equal hashes' neighbours
+    keys.push_back(b);
+  }
+  // And eight-byte ones counting up, as the handles of a data set's items.
+  for (uint64_t handle = 1000; handle < 4000; ++handle) {
+    TBytes b(8);
+    std::memcpy(b.data(), &handle, 8);
     keys.push_back(b);
   }
   std::set<TBytes> model;
