@@ -155,18 +155,22 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     h ^= h >> 33;
     return h;
   }
-  // A bookmark of eight bytes is a data item's handle, and handles are
-  // given out one after another, mostly in the data's order: eight
-  // neighbouring handles start in eight neighbouring slots (one cache line)
-  // of a place the rest of the handle picks at random, so marking a million
-  // rows in order costs one trip to memory per eight rows, not per row; no
-  // more than eight handles share a block, so no run of handles can pile
-  // up. Other bookmarks are hashed whole (FNV-1a, then mixed).
+  // A bookmark of eight bytes is mostly a data item's handle, and handles
+  // are given out one after another, mostly in the data's order: eight
+  // neighbouring handles start in the eight slots (one cache line) of a
+  // block the rest of the handle picks at random, so marking a million rows
+  // in order costs a trip to memory per eight rows, not per row, and no
+  // more than eight bookmarks share a block, so no run can pile up. The
+  // slot within the block is the low bits turned by the block's own hash:
+  // record addresses (eight bytes too, their low bits always zero) spread
+  // over every slot of their blocks, not over the first alone.
+  // Other bookmarks are hashed whole (FNV-1a, then mixed).
   static THash HashOf(const TBytes& B) {
     if (B.size() == 8) {
       uint64_t k;
       std::memcpy(&k, B.data(), 8);
-      return {(Mix(k >> 3) << 3) | (k & 7), static_cast<uint32_t>(k ^ (k >> 32))};
+      const uint64_t block = Mix(k >> 3);
+      return {(block << 3) | ((k ^ (block >> 61)) & 7), static_cast<uint32_t>(k ^ (k >> 32))};
     }
     uint64_t h = 0xCBF29CE484222325ull;
     for (uint8_t c : B) h = (h ^ c) * 0x100000001B3ull;
