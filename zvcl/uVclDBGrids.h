@@ -321,6 +321,7 @@ class TDBGridInplaceEdit : public TZVclInplaceEditList {
 // Marked rows
 
 class TBookmarkList;
+class TZvBookmarkSet;
 struct IZvOwnGetInvalidBookmaks : virtual IInterface {
   static constexpr TGUID IID{0x96653049, 0x167E, 0x490F, {0x91, 0xD0, 0x62, 0xD2, 0xAB, 0x38, 0xA3, 0xF9}};
   virtual IRef<IZvHashSet<TBytes>> GetInvalidBookmarks(TBookmarkList* List) = 0;
@@ -363,7 +364,11 @@ class TBookmarkList : public TObject {
 
  private:
   TDataSet* DataSet() const;
+  void Changed();
   IRef<IZvHashSet<TBytes>> FList;
+  // The same set as FList, for the answers the interface does not give
+  // (whether an add or a removal changed anything).
+  TZvBookmarkSet* FMarks;
   std::vector<TBytes> FTempArray;
   bool FTempValid = false;
   TZVclCustomDBGrid* FGrid;

@@ -1,7 +1,10 @@
 // The marked rows: membership, the change event with and without the
 // update bracket, clearing, errors, the current row, refreshing invalid
 // marks and deleting the marked records.
+#include <cstring>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "DbGridFixture.h"
 #include "uHelperTBookMarkList.h"
@@ -93,6 +96,62 @@ TEST_F(BookmarksTest, ToArrayIsCachedAndDroppedOnChange) {
   EXPECT_EQ(l->IndexOfInArray(fTable->Mark(9)), -1);
   l->Clear();
   EXPECT_TRUE(l->ToArray().empty());
+}
+
+// Marks of every length up to 12 bytes (the empty one apart), and
+// handles counting up, added and removed at random, many times over the
+// same few: after each step the
+// list holds what a plain set of the same marks holds, however the marks
+// fell in the table, moved back on a removal or were packed again.
+TEST_F(BookmarksTest, ManyAddsAndRemovesKeepExactlyTheMarksOfAPlainSet) {
+  TTestDBGrid* g = NewGrid();
+  TBookmarkList* l = List(g);
+  std::mt19937 random(166);
+  std::vector<TBytes> keys;
+  for (int i = 0; i < 3000; ++i) {
+    TBytes b(1 + random() % 12);
+    for (uint8_t& c : b) c = static_cast<uint8_t>(random() % 4);  // few bytes: many equal hashes' neighbours
+    keys.push_back(b);
+  }
+  // And eight-byte ones counting up, as the handles of a data set's items.
+  for (uint64_t handle = 1000; handle < 4000; ++handle) {
+    TBytes b(8);
+    std::memcpy(b.data(), &handle, 8);
+    keys.push_back(b);
+  }
+  std::set<TBytes> model;
+  for (int step = 0; step < 60000; ++step) {
+    const TBytes& k = keys[random() % keys.size()];
+    const bool mark = step < 20000 ? random() % 4 != 0 : random() % 3 == 0;
+    l->SetSelected(k, mark);
+    if (mark)
+      model.insert(k);
+    else
+      model.erase(k);
+    ASSERT_EQ(l->Count(), static_cast<int>(model.size())) << "step " << step;
+    if (step % 5000 == 0 || step == 59999) {
+      for (const TBytes& key : keys) ASSERT_EQ(l->Contains(key), model.count(key) == 1) << "step " << step;
+      const std::vector<TBytes>& all = l->ToArray();
+      EXPECT_EQ(std::set<TBytes>(all.begin(), all.end()), model);
+      EXPECT_EQ(all.size(), model.size());
+    }
+  }
+  // An enumerator of the marks stops changes, but not the no-change of a
+  // mark set twice; each mark comes once.
+  {
+    IRef<IEnumerator<TBytes>> e = l->List()->GetEnumerator();
+    const TBytes there = *model.begin();
+    l->SetSelected(there, true);
+    EXPECT_THROW(l->SetSelected(there, false), EAssertionFailed);
+    std::set<TBytes> seen;
+    while (e->MoveNext()) EXPECT_TRUE(seen.insert(e->GetCurrent()).second);
+    EXPECT_EQ(seen, model);
+  }
+  l->Clear();
+  EXPECT_EQ(l->Count(), 0);
+  EXPECT_FALSE(l->Contains(keys[0]));
+  l->SetSelected(keys[0], true);
+  EXPECT_TRUE(l->Contains(keys[0]));
 }
 
 TEST_F(BookmarksTest, Errors) {

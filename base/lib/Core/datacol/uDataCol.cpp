@@ -1,6 +1,7 @@
 #include "uDataCol.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -544,14 +545,19 @@ struct TZvDataCollection::TZvIDIndex {
     TZvDataItem* fFirst = nullptr;
     std::vector<TZvDataItem*> fMore;
   };
-  using TZvByID = std::unordered_map<UnicodeString, TZvFiled>;
-  TZvByID fByID;
+  // The tables' nodes, two a row, come from pools of blocks the index owns:
+  // filing a million rows asks the heap for a few dozen blocks instead of
+  // two million nodes, the nodes of neighbouring rows lie side by side, and
+  // dropping the index gives the blocks back whole, not node by node.
+  std::pmr::unsynchronized_pool_resource fNodes;
+  using TZvByID = std::pmr::unordered_map<UnicodeString, TZvFiled>;
+  TZvByID fByID{&fNodes};
   // The entry each item is filed under. An entry stays where it is when the
   // table grows, so the item points at it and its identifier is not copied
   // a second time.
-  std::unordered_map<TZvDataItem*, TZvByID::value_type*> fIDOf;
+  std::pmr::unordered_map<TZvDataItem*, TZvByID::value_type*> fIDOf{&fNodes};
   // Items whose identifier may change unannounced: checked on each lookup.
-  std::unordered_set<TZvDataItem*> fProvisional;
+  std::pmr::unordered_set<TZvDataItem*> fProvisional{&fNodes};
 
   // Asks the item first, so an item that raises is left as it was filed.
   void Add(TZvDataItem* AItem) {

@@ -371,25 +371,29 @@ const std::vector<TBytes>& TZvDBGrid::GetSortedSelectedRows() {
   if (!fSortedSelectedRows) {
     auto* data = dynamic_cast<TZvDataDataSet*>(LinkedDataSet());
     if (!data) throw EInvalidCast(u"Invalid class typecast");
-    std::vector<TBytes> marks = SelectedRows()->ToArray();
+    TBookmarkList* marks = SelectedRows();
+    TBytes current;
     if (fAddActualBookmartToSortedSelectedRows) {
-      TBytes current = data->Bookmark().Bytes();
-      if (!current.empty() && !SelectedRows()->Contains(current)) marks.push_back(current);
+      current = data->Bookmark().Bytes();
+      if (marks->Contains(current)) current.clear();
     }
     if (!data->OnFilterRecord() && data->IsSequenced() && data->Collection()) {
-      // The collection's order is the data set's: one pass over its items
-      // instead of a walk over the records.
-      std::vector<TBytes> wanted(marks);
-      std::sort(wanted.begin(), wanted.end());
+      // The collection's order is the data set's: one pass over its items,
+      // each asked of the marks' own set, instead of a walk over the
+      // records or a sort of the marks.
+      const size_t wanted = static_cast<size_t>(marks->Count()) + (current.empty() ? 0 : 1);
       auto sorted = std::make_unique<std::vector<TBytes>>();
+      sorted->reserve(wanted);
       IRef<IZvDataItemList> items = data->Collection()->GetAllItems();
-      for (int i = 0; i < items->GetCount() && sorted->size() < wanted.size(); ++i) {
+      for (int i = 0; i < items->GetCount() && sorted->size() < wanted; ++i) {
         TBytes b = items->GetItem(i)->AsDataBookmark();
-        if (std::binary_search(wanted.begin(), wanted.end(), b)) sorted->push_back(std::move(b));
+        if (marks->Contains(b) || (!current.empty() && b == current)) sorted->push_back(std::move(b));
       }
       fSortedSelectedRows = std::move(sorted);
     } else {
-      fSortedSelectedRows = std::make_unique<std::vector<TBytes>>(data->SortBookmarkList(marks));
+      std::vector<TBytes> all = marks->ToArray();
+      if (!current.empty()) all.push_back(current);
+      fSortedSelectedRows = std::make_unique<std::vector<TBytes>>(data->SortBookmarkList(all));
     }
   }
   return *fSortedSelectedRows;
