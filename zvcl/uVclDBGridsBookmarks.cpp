@@ -97,10 +97,18 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
   }
   void Clear() override {
     Guard(__LINE__);
-    // The table keeps its size: a grid marked once is likely marked again.
-    std::fill(FSlots.begin(), FSlots.end(), uint64_t{0});
-    FEntries.clear();
-    FBytes.clear();
+    // A small table keeps its size (a grid marked once is likely marked
+    // again); a large one is let go, or a grid once marked through a
+    // million rows would hold its tables after its data set closed.
+    if (FSlots.size() > kKeptSlots) {
+      std::vector<uint64_t>().swap(FSlots);
+      std::vector<TEntry>().swap(FEntries);
+      std::vector<uint8_t>().swap(FBytes);
+    } else {
+      std::fill(FSlots.begin(), FSlots.end(), uint64_t{0});
+      FEntries.clear();
+      FBytes.clear();
+    }
     FGarbage = 0;
   }
   int GetCount() override { return static_cast<int>(FEntries.size()); }
@@ -240,8 +248,10 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
     FGarbage = 0;
   }
   void Guard(int line) const {
-    if (FLock != 0) ZvErrorChangeWhileIterating(line);
+    if (FLock != 0) ZRLAssertFailed(SZvChangeWhileIterating, "uVclDBGridsBookmarks", line);
   }
+
+  static constexpr size_t kKeptSlots = size_t(1) << 16;
 
   std::vector<uint64_t> FSlots;  // the tag over an entry's number plus one; 0 empty
   std::vector<TEntry> FEntries;

@@ -772,7 +772,7 @@ IRef<IZvProfiler> TZvCustomDataSet::GetProfiler() {
 const UnicodeString& TZvCustomDataSet::ProfilerClassName() {
   const std::type_info& type = typeid(*this);
   if (fProfilerClassType != &type) {
-    fProfilerClassName = ClassNameOf(type);
+    fProfilerClassName = ClassName();
     fProfilerClassType = &type;
   }
   return fProfilerClassName;

@@ -1617,8 +1617,9 @@ constexpr size_t kCountBlockRows = TZvHBDAnswerBlocking{}.BlockRows;
 
 // How many threads count, pack or free the blocks of a statement's rows: at
 // most four (as many as the readers that made them, so that each reader's
-// heap has few threads freeing into it).
-size_t AnswerWorkers(size_t ABlocks) { return std::min(WorkerThreads(4), ABlocks); }
+// heap has few threads freeing into it), and no more than the processors
+// the process may run on.
+size_t AnswerWorkers(size_t ABlocks) { return std::min(HBDOrderThreads(4), ABlocks); }
 
 // How many threads write the blocks of a large answer into the host's
 // buffer: up to twelve, each making the pages of its blocks present as it

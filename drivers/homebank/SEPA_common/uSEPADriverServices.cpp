@@ -772,7 +772,14 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
     UnicodeString& id = w.RowId;
     id.clear();
     AppendVSK(id, p2Empty ? u"" : u"/", row);
-    if (B != hbbBNPParibas_CZ) w.Text(u"InstrId", p1Empty == p2Empty ? id : VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
+    // Two calls, not a conditional: its arms' types differ, and the
+    // conditional would copy the reused text into a new one for every row.
+    if (B != hbbBNPParibas_CZ) {
+      if (p1Empty == p2Empty)
+        w.Text(u"InstrId", id, sepaMaxId);
+      else
+        w.Text(u"InstrId", VSK(p1Empty ? u"" : u"/", row), sepaMaxId);
+    }
     w.Text(u"EndToEndId", id, sepaMaxId);
   }
   w.Close();

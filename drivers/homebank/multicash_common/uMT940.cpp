@@ -1083,8 +1083,10 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
   // each thread takes a stock for a piece and gives it back, as it does a
   // place.
   std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
+  std::atomic<size_t> started{0};
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
+    started.fetch_add(1, std::memory_order_relaxed);
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
@@ -1136,10 +1138,14 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     }
     tReadingPiece = false;
     p.Statement.UseRowStock(nullptr);
+    // Where every piece is taken, no piece will take this stock again: its
+    // rows are freed here, by the thread that made them while they are in
+    // its cache, not all at once by the caller's thread after the reading.
+    if (started.load(std::memory_order_relaxed) >= count) stock.reset();
     {
       std::lock_guard<std::mutex> lock(placesLock);
       if (place) places.push_back(std::move(place));
-      stocks.push_back(std::move(stock));
+      if (stock) stocks.push_back(std::move(stock));
     }
     if (!p.Read) dropped = true;
   });
