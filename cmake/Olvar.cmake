@@ -434,7 +434,7 @@ function(olvar_fuzz_dir)
     else()
       target_link_libraries(${name} PRIVATE olvar_multicash olvar_qrpt)
     endif()
-    if(name STREQUAL "fuzz_order_roads" OR name STREQUAL "fuzz_mt940")
+    if(name STREQUAL "fuzz_order_roads" OR name STREQUAL "fuzz_mt940" OR name STREQUAL "fuzz_camt_roads")
       # The exchange tests' description of an order's rows, the binding to
       # one processor (headers alone).
       target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

@@ -9,10 +9,8 @@
 // plain road's class and text; the first difference stops the run. The
 // first byte chooses the bank and the encoding setting; the rest is the
 // file.
-#include <sched.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +20,7 @@
 
 #include "FuzzCamtInput.h"
 #include "FuzzSupport.h"
+#include "OneProcessor.h"
 #include "UnitInit.h"
 #include "iHBD.h"
 #include "uHBDObj.h"
@@ -106,19 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On one processor the parts' file comes through a window of a page a
   // chunk, the look reading the parts itself two pages ahead.
   static const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  cpu_set_t all, one;
-  CPU_ZERO(&one);
-  CPU_SET(std::max(sched_getcpu(), 0), &one);
-  if (sched_getaffinity(0, sizeof all, &all) == 0 && sched_setaffinity(0, sizeof one, &one) == 0) {
-    const auto window = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
-    std::string windowed;
-    {
-      const TRoad road(0, 1);
-      windowed = ReadOnce(settings, extra);
+  std::string windowed;
+  bool bound;
+  {
+    const TZvOnOneProcessor one;
+    bound = one.Bound();
+    if (bound) {
+      const auto window = CFxSEPAStatementImport::SetPartsWindow(page, 2 * page);
+      {
+        const TRoad road(0, 1);
+        windowed = ReadOnce(settings, extra);
+      }
+      CFxSEPAStatementImport::SetPartsWindow(window.first, window.second);
     }
-    CFxSEPAStatementImport::SetPartsWindow(window.first, window.second);
-    sched_setaffinity(0, sizeof all, &all);
-    if (windowed != plain) Differs("parts through a window on one processor", plain, windowed);
   }
+  if (bound && windowed != plain) Differs("parts through a window on one processor", plain, windowed);
   return 0;
 }

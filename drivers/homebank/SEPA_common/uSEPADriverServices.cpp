@@ -417,7 +417,6 @@ struct TOrderWriter : TOrderFacts {
   }
 };
 
-// One row of the order as the writer sees it.
 // What Trim keeps, without a copy.
 StringView TrimmedText(StringView AText) {
   size_t b = 0, e = AText.size();
@@ -444,6 +443,7 @@ class TRowText {
   UnicodeString fOwn;
 };
 
+// One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
   UnicodeString TargetCountry, Currency, BankName, VS, SS, KS;

@@ -714,9 +714,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
                                              bool AUseBookDate,
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
   if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
-  bool inStatement = false, rowOpen = false, dateSet = false, numberSet = false;
-  // The row the details that follow belong to: the one added last, which
-  // stays where it was made.
+  bool inStatement = false, dateSet = false, numberSet = false;
+  // The row the details that follow belong to (none once they are read):
+  // the one added last, which stays where it was made.
   TZvHBDBankStatementRow* openRow = nullptr;
   int32_t lastNumber = -1;
   // The rows of a statement share their own account: its form is made
@@ -798,12 +798,11 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.OwnBankAccount = ownAccount();
         if (textsAhead) textsAhead.Before(row.OwnBankAccount);
         openRow = &row;
-        rowOpen = true;
         break;
       }
       case tkField86: {
-        if (piece) unsureUnless(rowRead && (!inStatement || !rowOpen || piece->HasNumber));
-        if (!inStatement || !rowOpen || ABankStatement.RowCount() == 0) break;
+        if (piece) unsureUnless(rowRead && (!inStatement || !openRow || piece->HasNumber));
+        if (!inStatement || !openRow || ABankStatement.RowCount() == 0) break;
         TZvHBDBankStatementRow& row = *openRow;
         // The row's texts are empty until now: an empty detail is not
         // copied.
@@ -835,7 +834,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (std::fabs(row.Amount - fAmount) >= 0.0000005) row.Amount = fAmount;
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
         if (lastNumber != -1) row.ExternalNumber = lastNumber;
-        rowOpen = false;
+        openRow = nullptr;
         break;
       }
       case tkField64:

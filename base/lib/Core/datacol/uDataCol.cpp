@@ -404,7 +404,6 @@ void TZvDataCollection::Clear() {
   // Every item goes: the index goes at once rather than item by item (a
   // lookup from a deletion's handler files the items still there afresh).
   fIDIndex.reset();
-  PositionsMoved();
   for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
 }
 
