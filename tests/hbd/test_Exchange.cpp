@@ -730,6 +730,34 @@ TEST(HBDExchange, StatementAnswerTextsOfEveryLength) {
   check({3, 0}, "blocks of three rows on one processor");
 }
 
+// A packed row leaves out a text the row before holds, and narrows a text
+// whose characters all fit a byte, both tested several characters at once
+// and the last few by overlapping the ones before: a text of every length
+// up to a few blocks, followed by one that differs from it at a single
+// place (a plain character, one to escape, one beyond a byte), must come
+// out as the serial writer writes it, in blocks of a few rows and in one.
+TEST(HBDExchange, StatementAnswerTextsDifferingAtOnePlace) {
+  auto make = [] {
+    auto st = std::make_unique<TZvHBDBankStatement>();
+    for (size_t n = 1; n <= 35; ++n)
+      for (Char c : {Char(u'b'), Char(u'&'), Char(0x9F), Char(0x100), Char(0x159)})
+        for (size_t at = 0; at < n; ++at) {
+          UnicodeString text;
+          for (size_t k = 0; k < n; ++k) text += static_cast<Char>(u'a' + k % 7);
+          for (int changed = 0; changed < 2; ++changed) {
+            TZvHBDBankStatementRow& r = st->AddRow();
+            r.Amount = 1;
+            if (changed) text[at] = c;
+            r.CurrencyCode = text;
+            r.BankAccount = text.substr(0, at + 1);
+            r.Description = text;
+          }
+        }
+    return st;
+  };
+  for (size_t rows : {size_t(3), size_t(4096)}) ExpectAnswerInBlocksAsSerial(make(), rows);
+}
+
 // The count of a large answer takes an amount's length without writing
 // it: every form of amount must count as many characters as it writes.
 TEST(HBDExchange, StatementAnswerCountsEveryFormOfAmount) {
@@ -737,8 +765,13 @@ TEST(HBDExchange, StatementAnswerCountsEveryFormOfAmount) {
                             1,     -1,     9.99,   10,    10.1,     99.5,   100,           123456.78,
                             -0.01, -10.05, 1e6,    1e9,   4294967295.99, 4294967296.01, 9999999999999.99,
                             -9999999999999.99};
+  // And the whole parts on either side of each power of ten.
+  std::vector<double> all(std::begin(amounts), std::end(amounts));
+  for (double p = 10; p < 1e13; p *= 10)
+    for (double a : {p - 1, p, p - 0.5, p + 0.25, p / 10 - 0.01}) all.push_back(a);
+  all.push_back(9999999999999);
   auto st = std::make_unique<TZvHBDBankStatement>();
-  for (double a : amounts) {
+  for (double a : all) {
     TZvHBDBankStatementRow& r = st->AddRow();
     r.Amount = a;
     r.TAmount = -a;

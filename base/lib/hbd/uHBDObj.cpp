@@ -625,6 +625,22 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   return StringView(p, static_cast<size_t>(end - p));
 }
 
+// The decimal digits of AValue, none for 0 (as AmountToChars writes a
+// whole part): its bits' count gives the digits within one, a power of ten
+// the rest.
+constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
+  std::array<unsigned long long, 20> t{};
+  t[0] = 1;
+  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+  return t;
+}();
+[[gnu::always_inline]] inline size_t DigitCount(unsigned long long AValue) {
+  if (AValue == 0) return 0;
+  // floor(log10(2) * bits) is the number of digits or one more.
+  const size_t t = (static_cast<size_t>(std::bit_width(AValue)) * 1233) >> 12;
+  return t + (AValue >= kPowersOfTen[t] ? 1 : 0);
+}
+
 // How many characters AmountToChars writes for AValue (it raises as that
 // does): the count of an answer needs no digit of it.
 size_t AmountChars(double AValue) {
@@ -634,9 +650,8 @@ size_t AmountChars(double AValue) {
   if (h == 0) return 0;
   const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
   const unsigned frac = static_cast<unsigned>(a % 100);
-  size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
-  for (unsigned long long whole = a / 100; whole > 0; whole /= 10) ++n;
-  return n + (h < 0 ? 1 : 0);
+  const size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
+  return n + DigitCount(a / 100) + (h < 0 ? 1 : 0);
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
@@ -1427,12 +1442,18 @@ constexpr std::array<bool, 0xA0> kNotPlain = [] {
   for (size_t c = 0x80; c < 0xA0; ++c) t[c] = true;
   return t;
 }();
+// The same test for a character known to lie below U+0100, without the
+// test of its range.
+constexpr std::array<uint8_t, 0x100> kNotPlainByte = [] {
+  std::array<uint8_t, 0x100> t{};
+  for (size_t c = 0; c < kNotPlain.size(); ++c) t[c] = kNotPlain[c] ? 1 : 0;
+  return t;
+}();
 #if defined(__SSE2__)
-// Whether a block of eight characters holds one the table marks: below
-// U+0020, one of "&'<> or within U+0080-U+009F (the table's test, eight at
-// once).
-bool AnyNotPlain(const Char* ABlock) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABlock));
+// The characters of a block of eight that the table marks (all bits of
+// each such character set): below U+0020, one of "&'<> or within
+// U+0080-U+009F (the table's test, eight at once).
+[[gnu::always_inline]] inline __m128i NotPlainOf(__m128i v) {
   const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(0x1F);
   // c <= 0x1F, and c - 0x80 <= 0x1F, as unsigned sixteen-bit values.
   __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(v, limit), zero);
@@ -1441,7 +1462,11 @@ bool AnyNotPlain(const Char* ABlock) {
   // & and ' differ in the lowest bit, < and > in the second.
   bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(u'\'')));
   bad = _mm_or_si128(bad, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16(u'>')));
-  return _mm_movemask_epi8(bad) != 0;
+  return bad;
+}
+// Whether a block of eight characters holds one the table marks.
+[[gnu::always_inline]] inline bool AnyNotPlain(const Char* ABlock) {
+  return _mm_movemask_epi8(NotPlainOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ABlock)))) != 0;
 }
 #endif
 bool IsPlainText(StringView AText) {
@@ -1726,22 +1751,43 @@ struct TZvHBDRowAccess {
 
   // Whether n characters at a and b are the same (texts of a few dozen
   // characters: compared in place rather than by a call).
+  // Nothing before a or b nor after their n characters is read: eight or
+  // more are compared eight at a time, the last eight overlapping the ones
+  // before them; fewer as the two overlapping halves of their bytes.
   static bool SameChars(const Char* a, const Char* b, size_t n) {
 #if defined(__SSE2__)
-    for (; n >= 8; n -= 8, a += 8, b += 8)
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))) != 0xFFFF)
-        return false;
+    if (n >= 8) {
+      for (size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)))) != 0xFFFF)
+          return false;
+        if (i + 8 == n) return true;
+      }
+    }
 #endif
-    for (; n > 0; --n)
-      if (*a++ != *b++) return false;
-    return true;
+    if (n >= 4) return SameHalves<uint64_t>(a, b, n);
+    if (n >= 2) return SameHalves<uint32_t>(a, b, n);
+    return n == 0 || *a == *b;
+  }
+  // The first and the last sizeof(U) bytes of n characters at a and b (n at
+  // least half as many characters, at most as many) the same.
+  template <class U>
+  static bool SameHalves(const Char* a, const Char* b, size_t n) {
+    constexpr size_t k = sizeof(U) / sizeof(Char);
+    U a0, b0, a1, b1;
+    std::memcpy(&a0, a, sizeof(U));
+    std::memcpy(&b0, b, sizeof(U));
+    std::memcpy(&a1, a + n - k, sizeof(U));
+    std::memcpy(&b1, b + n - k, sizeof(U));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
   }
 
   // The most bytes a row packs into.
-  static size_t MostBytes(const TZvHBDBankStatementRow& r) {
+  template <class A>
+  static size_t MostBytes(const A& ATexts) {
     size_t n = 3 + 4 * 8 + 2 * 5;
-    for (const UnicodeString* t : Texts(r)) n += 10 + 2 * t->size();
+    for (const UnicodeString* t : ATexts) n += 10 + 2 * t->size();
     return n;
   }
 
@@ -1749,24 +1795,46 @@ struct TZvHBDRowAccess {
   // whether the text is plain (IsPlainText); false where a character lies
   // above U+00FF (what was copied then stands for nothing, nor does
   // APlain).
+  // Eight or more characters go eight at a time, the last eight
+  // overlapping the ones before them (written twice, alike); four to seven
+  // as two overlapping halves of four; nothing is read or written beyond
+  // the text's characters and their bytes.
   static bool NarrowPlain(const Char* AText, size_t n, uint8_t* AOut, bool& APlain) {
-    bool plain = true;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; n >= 8; n -= 8, AText += 8, AOut += 8) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+    if (n >= 8) {
+      __m128i bad = zero;
+      for (size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + i), _mm_packus_epi16(v, v));
+        bad = _mm_or_si128(bad, NotPlainOf(v));
+        if (i + 8 == n) break;
+      }
+      APlain = _mm_movemask_epi8(bad) == 0;
+      return true;
+    }
+    if (n >= 4) {
+      const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(AText)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(AText + n - 4)));
       if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(v, v));
-      plain = plain && !AnyNotPlain(AText);
+      const uint64_t bytes = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+      const uint32_t first = static_cast<uint32_t>(bytes), last = static_cast<uint32_t>(bytes >> 32);
+      std::memcpy(AOut + n - 4, &last, 4);
+      std::memcpy(AOut, &first, 4);
+      APlain = _mm_movemask_epi8(NotPlainOf(v)) == 0;
+      return true;
     }
 #endif
+    uint8_t bad = 0;
     for (; n > 0; --n) {
       const Char c = *AText++;
       if (c > 0xFF) return false;
-      plain = plain && !(c < kNotPlain.size() && kNotPlain[c]);
+      bad |= kNotPlainByte[c];
       *AOut++ = static_cast<uint8_t>(c);
     }
-    APlain = plain;
+    APlain = bad == 0;
     return true;
   }
 
@@ -1799,8 +1867,9 @@ struct TZvHBDRowAccess {
     size_t dateChars = 0, externalChars = IntChars(0), legalChars = IntChars(0);
     for (size_t i = AFrom; i < ATo; ++i) {
       const TZvHBDBankStatementRow& r = *AStatement.fRows[i];
+      const auto texts = Texts(r), last = Texts(*before);
       // Room for the row at its most: the bytes are written through a pointer.
-      if (const size_t most = used + MostBytes(r); most > AOut.size())
+      if (const size_t most = used + MostBytes(texts); most > AOut.size())
         AOut.resize(std::max(most, 2 * AOut.size()));
       uint8_t* const at = AOut.data() + used;
       uint8_t* p = at + 3;
@@ -1837,7 +1906,6 @@ struct TZvHBDRowAccess {
         legalChars = IntChars(r.LegalSeqNumber);
       }
       rowChars += externalChars + legalChars;
-      const auto texts = Texts(r), last = Texts(*before);
       bool rowPlain = true;
       for (size_t k = 0; k < kTexts; ++k) {
         const UnicodeString& t = *texts[k];
