@@ -1791,39 +1791,69 @@ struct TZvHBDRowAccess {
     return n;
   }
 
+#if defined(__SSE2__)
+  // Of sixteen characters narrowed to a byte each, those the table marks
+  // (all bits of each such byte set).
+  [[gnu::always_inline]] static __m128i NotPlainBytes(__m128i b) {
+    // Below 0x20 or within 0x80-0x9F: the low seven bits below 0x20.
+    __m128i bad = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_and_si128(b, _mm_set1_epi8(0x7F)), _mm_set1_epi8(0x1F)),
+                                 _mm_setzero_si128());
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(b, _mm_set1_epi8('"')));
+    // & and ' differ in the lowest bit, < and > in the second.
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(1)), _mm_set1_epi8('\'')));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(2)), _mm_set1_epi8('>')));
+    return bad;
+  }
+  // Whether none of the characters of a and b lies above U+00FF.
+  [[gnu::always_inline]] static bool AllBytes(__m128i a, __m128i b) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(_mm_or_si128(a, b), 8), _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
   // Copies AText's characters to AOut a byte each, and tells in APlain
   // whether the text is plain (IsPlainText); false where a character lies
   // above U+00FF (what was copied then stands for nothing, nor does
   // APlain).
-  // Eight or more characters go eight at a time, the last eight
-  // overlapping the ones before them (written twice, alike); four to seven
-  // as two overlapping halves of four; nothing is read or written beyond
-  // the text's characters and their bytes.
-  static bool NarrowPlain(const Char* AText, size_t n, uint8_t* AOut, bool& APlain) {
+  // Sixteen or more characters go sixteen at a time, the last sixteen
+  // overlapping the ones before them (written twice, alike); eight to
+  // fifteen and four to seven as two overlapping halves; the characters
+  // are tested once they are bytes. Nothing is read or written beyond the
+  // text's characters and their bytes.
+  [[gnu::always_inline]] static bool NarrowPlain(const Char* AText, size_t n, uint8_t* AOut, bool& APlain) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    if (n >= 8) {
-      __m128i bad = zero;
-      for (size_t i = 0;; i += 8) {
-        if (i + 8 > n) i = n - 8;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + i), _mm_packus_epi16(v, v));
-        bad = _mm_or_si128(bad, NotPlainOf(v));
-        if (i + 8 == n) break;
+    const auto load = [AText](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + i)); };
+    if (n >= 16) {
+      __m128i bad = _mm_setzero_si128();
+      for (size_t i = 0;; i += 16) {
+        if (i + 16 > n) i = n - 16;
+        const __m128i a = load(i), b = load(i + 8);
+        if (!AllBytes(a, b)) return false;
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), bytes);
+        bad = _mm_or_si128(bad, NotPlainBytes(bytes));
+        if (i + 16 == n) break;
       }
       APlain = _mm_movemask_epi8(bad) == 0;
+      return true;
+    }
+    if (n >= 8) {
+      const __m128i a = load(0), b = load(n - 8);
+      if (!AllBytes(a, b)) return false;
+      const __m128i bytes = _mm_packus_epi16(a, b);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + n - 8), _mm_srli_si128(bytes, 8));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), bytes);
+      APlain = _mm_movemask_epi8(NotPlainBytes(bytes)) == 0;
       return true;
     }
     if (n >= 4) {
       const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(AText)),
                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(AText + n - 4)));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero)) != 0xFFFF) return false;
-      const uint64_t bytes = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
-      const uint32_t first = static_cast<uint32_t>(bytes), last = static_cast<uint32_t>(bytes >> 32);
+      if (!AllBytes(v, v)) return false;
+      const __m128i bytes = _mm_packus_epi16(v, v);
+      const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
+      const uint32_t first = static_cast<uint32_t>(both), last = static_cast<uint32_t>(both >> 32);
       std::memcpy(AOut + n - 4, &last, 4);
       std::memcpy(AOut, &first, 4);
-      APlain = _mm_movemask_epi8(NotPlainOf(v)) == 0;
+      APlain = _mm_movemask_epi8(NotPlainBytes(bytes)) == 0;
       return true;
     }
 #endif
