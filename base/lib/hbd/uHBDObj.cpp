@@ -1766,6 +1766,8 @@ struct TZvHBDRowAccess {
       }
     }
 #endif
+    // Where no blocks were compared, the long texts one character after another.
+    if (n > 8) return std::equal(a, a + n, b);
     if (n >= 4) return SameHalves<uint64_t>(a, b, n);
     if (n >= 2) return SameHalves<uint32_t>(a, b, n);
     return n == 0 || *a == *b;
