@@ -1394,8 +1394,13 @@ bool EntryReadsFromBytes(TZvHBDBank ABank) {
 // ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
 // same rows into ARows, or TEntryNotKnown (an EConvertError where a check
 // refuses a field), with ARows then to be dropped.
+// AScratch: texts read on the way, kept from entry to entry so that their
+// room is made once.
+struct TEntryScratch {
+  UnicodeString Hold, Narrative, Piece;
+};
 void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn,
-                    const TImportSettings& AS, int AEntryNr) {
+                    const TImportSettings& AS, int AEntryNr, TEntryScratch& AScratch) {
   // The places, as the tree's readers name them.
   static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
@@ -1424,7 +1429,7 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   const TZvHBDBank bank = AS.Bank;
   const TEntryCheck check(AEntryNr);
   TRowValues v;
-  UnicodeString hold;
+  UnicodeString& hold = AScratch.Hold;
   bool batch;
   {
     const StringView text = E.Text(E.At(entry, kCount), hold);
@@ -1454,7 +1459,7 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   bool anyDetails = false;
   int details = E.At(entry, kDetails);
   if (details != TEntryBytes::kNone && !E.NameIs(details, "NtryDtls")) details = TEntryBytes::kNone;
-  UnicodeString narrative, piece;
+  UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
     anyDetails = true;
     E.Text(E.At(tx, party.Name), v.FirmName);
@@ -1935,6 +1940,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       // part is read again from the start as below.
       auto fromBytes = [&] {
         TEntryBytes entryBytes;
+        TEntryScratch scratch;
         std::vector<TRowValues> rows;
         const uint8_t* const b = body.data();
         const size_t n = body.size();
@@ -1953,7 +1959,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
             rows.clear();
             try {
               ReadEntryBytes(rows, APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS,
-                             span.FirstEntry + int(handed));
+                             span.FirstEntry + int(handed), scratch);
               taken = true;
             } catch (const TEntryNotKnown&) {
             } catch (const Exception&) {  // a field refused: the tree names it
