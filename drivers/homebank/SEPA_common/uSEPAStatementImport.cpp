@@ -1490,6 +1490,9 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       UnicodeString& desc = v.Description;
       desc.clear();
       auto add = [&](StringView text) { SEPAAddToDescription(desc, text); };
+      // A missing place adds nothing: no text read here is blank but for
+      // the empty one (the tree keeps no blank text), so neither is the
+      // description, and the empty text leaves it as it is.
       auto addAt = [&](int AFrom, const TPlacePath& APath) {
         const int at = E.At(AFrom, APath);
         if (at != TEntryBytes::kNone) add(E.Text(at, piece));
