@@ -1,13 +1,16 @@
 // camt.053 statement files read on every road a long statement may take,
 // against the plain one: the whole document through expat on one thread.
 // The same bytes are read again in parts of one and of two entries, with
-// the parts' own reading (without expat where a part is plain), with the
+// the parts' own reading (the entries straight from their bytes where they
+// can be, without expat where a part is plain), the same with every entry
+// read by a tree, with the
 // parser on a second thread handing the entries over, and in parts on one
 // processor, where the file comes through a window of a page a chunk; the
 // answer is also taken as the host takes it, written in place from the rows
 // the parts packed. Each road must answer the plain road's answer to the byte, or refuse with the
 // plain road's class and text; the first difference stops the run. The
-// first byte chooses the bank and the encoding setting; the rest is the
+// first byte chooses the bank and the encoding setting (and its top bit
+// whether leading zeros are trimmed from the symbols); the rest is the
 // file.
 #include <unistd.h>
 
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const TFuzzCamtInput input("camt_roads", data, size);
   const THBDParamsPtr &settings = input.Settings, &extra = input.Extra;
+  HBDSetParamBool(*settings, HBDKey::TrimZeros, (data[0] & 0x80) != 0);
 
   std::string plain;
   {
@@ -91,6 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TRoad road(0, entries);
     const std::string parts = ReadOnce(settings, extra);
     if (parts != plain) Differs(entries == 1 ? "parts of one entry" : "parts of two entries", plain, parts);
+  }
+  {
+    // The parts' tree road, where the bytes road would take the entries.
+    const TRoad road(0, 2);
+    const bool fromBytes = CFxSEPAStatementImport::SetEntriesFromBytes(false);
+    const std::string trees = ReadOnce(settings, extra);
+    CFxSEPAStatementImport::SetEntriesFromBytes(fromBytes);
+    if (trees != plain) Differs("parts of two entries, each read by a tree", plain, trees);
   }
   {
     const TRoad road(0, 1);

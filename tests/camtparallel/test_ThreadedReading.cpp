@@ -438,3 +438,101 @@ TEST(PartsReading, AFaultInALaterPartIsReportedAsTheOnePassReportsIt) {
   // A byte that is not UTF-8 sends the file to the converted reading.
   EXPECT_EQ(ReceivedInParts(notUtf8, 10, false, false), Received(notUtf8, false));
 }
+
+namespace {
+
+// A statement of 60 entries with the 41st made of AEntry (a part of 16
+// entries holds it with 15 others).
+std::string WithEntry(const std::string& AEntry) {
+  std::string s = "<Stmt><LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>\n";
+  for (int i = 0; i < 60; ++i) s += i == 40 ? AEntry + "\n" : Entry(i);
+  return Camt(s + "</Stmt>");
+}
+
+// An entry of the amount and mark, the children before its details, and
+// its details.
+std::string EntryOf(const std::string& AAmount, const std::string& AMark, const std::string& AInner,
+                    const std::string& ADetails) {
+  return "<Ntry>" + AAmount + "<CdtDbtInd>" + AMark + "</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt>" + AInner +
+         "<NtryDtls>" + ADetails + "</NtryDtls></Ntry>";
+}
+const std::string kAmount = "<Amt Ccy=\"CZK\">12.50</Amt>";
+std::string Tx(const std::string& AInner) { return "<TxDtls>" + AInner + "</TxDtls>"; }
+
+}  // namespace
+
+TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
+  const std::string party = "<RltdPties><Dbtr><Nm>Firma</Nm></Dbtr><DbtrAcct><Id><IBAN>CZ65</IBAN></Id></DbtrAcct>"
+                            "</RltdPties>";
+  // How the entry is read: from its bytes, by a tree of its own, its part
+  // by a tree (the plain reading of the entry alone did not take it), or
+  // not at all (a field refused: the one pass reports it).
+  enum TRoad { Bytes, Tree, PartTree, Refused };
+  const struct {
+    const char* Name;
+    std::string Entry;
+    TRoad Road;
+  } cases[] = {
+      {"blanks, quotes, empty elements, Czech",
+       EntryOf("<Amt  Ccy = 'CZK' > 12.50\t</Amt>", "CRDT", "\n\t<AddtlNtryInf/>",
+               Tx("<Refs><EndToEndId> /VS0012/SS007/KS0308 </EndToEndId><MsgId></MsgId></Refs>\n" + party +
+                  "<RmtInf><Ustrd>  </Ustrd><Ustrd>Druhý</Ustrd></RmtInf><AddtlTxInf> Žluťoučký kůň </AddtlTxInf>")),
+       Bytes},
+      {"names in another case, the creditor of a debit, the narratives",
+       EntryOf(kAmount, "DBIT", "",
+               Tx("<rltdpties><CDTR><nm>Věřitel</nm></CDTR><CdtrAcct><Nm>Účet</Nm></CdtrAcct></rltdpties>"
+                  "<ADDTLNTRYINF><Nrtv>Poznámka</Nrtv><NtryInf><Nrtv>Další</Nrtv></NtryInf></ADDTLNTRYINF>"
+                  "<AddtlTxInf><TxInf2><Nrtv>Třetí</Nrtv></TxInf2></AddtlTxInf>")),
+       Bytes},
+      {"no entry amount: the transaction's amount and currency",
+       EntryOf("<Amt>0</Amt>", "CRDT", "", Tx("<Amt Ccy=\"EUR\">3.10</Amt>" + party)), Bytes},
+      {"an account of a void bank code with its agent's code, the party's name in Pty",
+       EntryOf(kAmount, "CRDT", "",
+               Tx("<RltdPties><Dbtr><Pty><Nm>Nová</Nm></Pty></Dbtr><DbtrAcct><Id><Othr><Id>19-123/0000</Id></Othr></Id>"
+                  "</DbtrAcct></RltdPties><RltdAgts><DbtrAgt><FinInstnId><Othr><Id> 0800 </Id></Othr></FinInstnId>"
+                  "</DbtrAgt></RltdAgts><Refs><EndToEndId>RF18539007547034</EndToEndId></Refs>")),
+       Bytes},
+      {"a batch without details", EntryOf(kAmount, "DBIT", "<Refs><EndToEndId>/VS5</EndToEndId></Refs>",
+                                          "<Btch><NbOfTxs> 3 </NbOfTxs></Btch>"),
+       Bytes},
+      {"a batch of two, the booking time, unknown elements, text among elements nobody asks for",
+       EntryOf(kAmount, "CRDT", "<Sts>BO<X/>OK</Sts>",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party + "<Acct><Nm>Dávka</Nm></Acct><Zzz/>") +
+                   Tx("<Amt Ccy=\"CZK\">1</Amt>")),
+       Bytes},
+      {"two transactions of one entry: the last one's row",
+       EntryOf(kAmount, "CRDT", "", Tx(party) + Tx("<RmtInf><Ustrd>Poslední</Ustrd></RmtInf>")), Bytes},
+      {"references", EntryOf(kAmount, "CRDT", "", Tx("<RmtInf><Ustrd>A&amp;B &#x10C;</Ustrd></RmtInf>")), Tree},
+      {"an attribute not read", EntryOf(kAmount, "CRDT", "", Tx("<RltdPties><Dbtr><Nm lang=\"cs\">F</Nm></Dbtr></RltdPties>")),
+       Tree},
+      {"a line end of CR LF", EntryOf(kAmount, "CRDT", "\r\n", Tx(party)), Tree},
+      {"text among the elements of a text asked for",
+       EntryOf(kAmount, "CRDT", "", Tx("<AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")), Tree},
+      {"an amount without its element", EntryOf("", "CRDT", "", Tx(party)), Refused},
+      {"CDATA", EntryOf(kAmount, "CRDT", "", Tx("<RmtInf><Ustrd><![CDATA[a<b]]></Ustrd></RmtInf>")), PartTree},
+      {"a comment", EntryOf(kAmount, "CRDT", "<!-- c -->", Tx(party)), PartTree},
+      {"a processing instruction", EntryOf(kAmount, "CRDT", "<?p x?>", Tx(party)), PartTree},
+      {"a second amount", EntryOf(kAmount + kAmount, "CRDT", "", Tx(party)), Refused},
+      {"an amount of a comma", EntryOf("<Amt Ccy=\"CZK\">1,50</Amt>", "CRDT", "", Tx(party)), Refused},
+      {"no such day", "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-02-30</Dt></ValDt></Ntry>", Refused},
+      {"neither mark", EntryOf(kAmount, "CRD", "", Tx(party)), Refused},
+      {"a count that is no number", EntryOf(kAmount, "CRDT", "", "<Btch><NbOfTxs>x</NbOfTxs></Btch>"), Refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string xml = WithEntry(c.Entry);
+    const std::string serial = Received(xml, false);
+    ASSERT_EQ(serial.rfind(c.Road == Refused ? "EConvertError" : "2024", 0), 0u) << serial.substr(0, 300);
+    const long before = CFxSEPAStatementImport::BytesEntries();
+    EXPECT_EQ(ReceivedInParts(xml, 16, c.Road != Refused, c.Road != Refused), serial);
+    // Read twice (as it comes and on one processor): 60 entries, or 59, or
+    // the 44 outside the part, each time.
+    if (c.Road != Refused) {
+      EXPECT_EQ(CFxSEPAStatementImport::BytesEntries() - before, c.Road == Bytes ? 120 : c.Road == Tree ? 118 : 88);
+    }
+    // And with the entries' bytes never read so.
+    const bool saved = CFxSEPAStatementImport::SetEntriesFromBytes(false);
+    EXPECT_EQ(ReceivedInParts(xml, 16, c.Road != Refused, c.Road != Refused), serial);
+    CFxSEPAStatementImport::SetEntriesFromBytes(saved);
+  }
+}

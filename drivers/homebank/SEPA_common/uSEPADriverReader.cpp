@@ -22,6 +22,15 @@ bool SEPAIsDigits(StringView AText) {
   return true;
 }
 
+void SEPAAddToDescription(UnicodeString& ADesc, StringView AText) {
+  if (ZRLString::IsBlank(ADesc)) {
+    ADesc.assign(AText);
+  } else if (!ZRLString::IsBlank(AText)) {
+    ADesc += u", ";
+    ADesc += AText;
+  }
+}
+
 UnicodeString SEPATrimZeros(const UnicodeString& AText) {
   size_t i = 0;
   while (i < AText.size() && AText[i] == u'0') ++i;
@@ -507,16 +516,7 @@ void AddWrappedNarratives(UnicodeString& ADesc, const UnicodeString& AText) {
 UnicodeString CFxSEPADriverReader::GetRowDescription(const TXML& AXMLRow, TZvHBDBank ABank, bool AIsCredit,
                                                      bool AIsBatch) {
   UnicodeString desc;
-  // As AddTo(desc, text), the text copied only where it is added: most of
-  // the places asked for are missing or empty.
-  auto add = [&](StringView text) {
-    if (ZRLString::IsBlank(desc)) {
-      desc.assign(text);
-    } else if (!ZRLString::IsBlank(text)) {
-      desc += u", ";
-      desc += text;
-    }
-  };
+  auto add = [&](StringView text) { SEPAAddToDescription(desc, text); };
   auto addAt = [&](const TPlace& AFrom, StringView APath) {
     UnicodeString hold;
     add(AFrom.Text(APath, hold));
@@ -641,6 +641,26 @@ UnicodeString CFxSEPADriverReader::ChooseRelevantRefNr(const UnicodeString& AUst
   return m.empty() ? UnicodeString() : FirstMatch(u"[0-9]{1,20}", m);
 }
 
+namespace {
+
+// The symbols as every reading of them ends: a creditor reference keeps
+// only the reference itself (it starts "RF": most symbols need no check),
+// and each is trimmed.
+void SettleSymbols(TZvPaymentSymbols& r) {
+  if (r.VS.size() >= 2 && r.VS[0] == u'R' && r.VS[1] == u'F' && ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
+  TrimInPlace(r.VS);
+  TrimInPlace(r.CS);
+  TrimInPlace(r.SS);
+}
+
+// Leading zeros off each symbol, where asked.
+void TrimSymbolZeros(TZvPaymentSymbols& r, bool ATrimZeroes) {
+  if (ATrimZeroes)
+    for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
+}
+
+}  // namespace
+
 TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
   TZvPaymentSymbols r;
   if (IsSwissBank(ABank) || ABank == hbbBTV_AT) {
@@ -677,12 +697,7 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
     UnicodeString hold;
     DecodeSymbolsCZSK(PathText(AXMLRow, u"Refs/EndToEndId", hold), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
   }
-  // A creditor reference keeps only the reference itself (it starts "RF":
-  // most symbols need no check).
-  if (r.VS.size() >= 2 && r.VS[0] == u'R' && r.VS[1] == u'F' && ZvIsISORefNumber(r.VS)) r.VS = r.VS.substr(4);
-  TrimInPlace(r.VS);
-  TrimInPlace(r.CS);
-  TrimInPlace(r.SS);
+  SettleSymbols(r);
   return r;
 }
 
@@ -698,12 +713,24 @@ namespace {
 // own.
 TZvPaymentSymbols ReferenceSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
   TZvPaymentSymbols r = CFxSEPADriverReader::RowSymbols(AXMLRow, ABank, ATrimZeroes);
-  if (ATrimZeroes)
-    for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
+  TrimSymbolZeros(r, ATrimZeroes);
   return r;
 }
 
 }  // namespace
+
+bool CFxSEPADriverReader::TakesEndToEndSymbols(TZvHBDBank ABank) {
+  return !IsSwissBank(ABank) && ABank != hbbBTV_AT && ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK &&
+         ABank != hbbCiti_CZ && ABank != hbbCiti_SK;
+}
+
+TZvPaymentSymbols CFxSEPADriverReader::EndToEndSymbols(StringView AEndToEnd, TZvHBDBank ABank, bool ATrimZeroes) {
+  TZvPaymentSymbols r;
+  DecodeSymbolsCZSK(AEndToEnd, r.VS, r.SS, r.CS, ABank, ATrimZeroes);
+  SettleSymbols(r);
+  TrimSymbolZeros(r, ATrimZeroes);
+  return r;
+}
 
 TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes,
                                                              bool AIsCredit) {

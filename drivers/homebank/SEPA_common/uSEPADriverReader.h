@@ -91,6 +91,12 @@ class CFxSEPADriverReader {
   static UnicodeString GetRowSpecificSymbol(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsBatch);
   // The three symbols at once, as the three getters above give them.
   static TZvPaymentSymbols GetRowPaymentSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes, bool AIsCredit);
+  // Whether the bank's symbols are those of the row's end-to-end reference
+  // alone (no places of its own, no Swiss or Austrian reference).
+  static bool TakesEndToEndSymbols(TZvHBDBank ABank);
+  // For such a bank, the three symbols GetRowPaymentSymbols gives of a row
+  // whose "Refs/EndToEndId" holds AEndToEnd.
+  static TZvPaymentSymbols EndToEndSymbols(StringView AEndToEnd, TZvHBDBank ABank, bool ATrimZeroes);
 
   // --- symbol helpers
   // "VS/CS/SS", each trimmed.
@@ -108,3 +114,8 @@ class CFxSEPADriverReader {
 // Small text rules shared with the import.
 bool SEPAIsDigits(StringView AText);  // non-empty, "0" to "9" only
 UnicodeString SEPATrimZeros(const UnicodeString& AText);
+// AText added to a description as the readers add their pieces: joined
+// with ", ", a blank piece left out (while the description is blank, the
+// piece replaces it as it is); the text is copied only where it is added,
+// as most of the places asked for are missing or empty.
+void SEPAAddToDescription(UnicodeString& ADesc, StringView AText);

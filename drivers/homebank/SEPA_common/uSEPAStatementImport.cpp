@@ -5,9 +5,13 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -36,6 +40,7 @@
 #include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
+#include "uMixFunc.h"
 #include "uMixFuncHBD.h"
 #include "uMultiCashDriver.h"
 #include "uParams.h"
@@ -331,15 +336,28 @@ class TEntryCheck {
       if (AOptional) return 0;
       Refuse(Format(u"chybí částka (%s).", {UnicodeString(APath)}));
     }
+    return AmountOf(text, ACurrency, APath);
+  }
+
+  // The same of the text and currency found at APath.
+  double AmountOf(StringView text, const UnicodeString& ACurrency, const char16_t* APath) const {
     if (!ACurrency.empty() && !IsCurrencyCode(ACurrency))
       Refuse(Format(u"měna %s (Ccy) není kód ze tří písmen.", {HBDQuotedInput(ACurrency)}));
     const int places = CurrencyPlaces(ACurrency);
     const StringView trimmed = TrimmedView(text);
     if (!IsAmountText(trimmed, places))
       Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
-                    {HBDQuotedInput(text), UnicodeString(APath), places}));
+                    {HBDQuotedInput(UnicodeString(text)), UnicodeString(APath), places}));
     double value;
     return ShortDecimal(trimmed, value) ? value : ZvIBStrToFloat(trimmed);
+  }
+
+  // What Trim leaves of a text, as a view into it.
+  static StringView TrimmedView(StringView s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] <= u' ') ++b;
+    while (e > b && s[e - 1] <= u' ') --e;
+    return s.substr(b, e - b);
   }
 
   // The amount and the mark an entry holds once: a second one would be a
@@ -360,7 +378,9 @@ class TEntryCheck {
   // a missing mark included, is refused.
   bool Credit(const TXMLDoc& AEntry) const {
     UnicodeString hold;
-    const StringView mark = R::GetTextViewFromPath(AEntry, u"CdtDbtInd", hold);
+    return CreditOf(R::GetTextViewFromPath(AEntry, u"CdtDbtInd", hold));
+  }
+  bool CreditOf(StringView mark) const {
     if (mark == u"CRDT") return true;
     if (mark == u"DBIT") return false;
     Refuse(Format(u"označení %s (CdtDbtInd) není CRDT ani DBIT.", {HBDQuotedInput(UnicodeString(mark))}));
@@ -373,6 +393,10 @@ class TEntryCheck {
     UnicodeString hold;
     const StringView text = R::RowDocDateView(AEntry, path, hold);
     if (!path) return TDayText();
+    return DocDateOf(text, path);
+  }
+  // The same of the trimmed text found at APath.
+  TDayText DocDateOf(StringView text, const char16_t* path) const {
     const bool dateTime = StringView(path).ends_with(u"Tm");
     if (!IsISODate(text, dateTime))
       Refuse(Format(u"datum %s (%s) není platné datum.", {HBDQuotedInput(UnicodeString(text)), UnicodeString(path)}));
@@ -421,13 +445,6 @@ class TEntryCheck {
       if (i - from > size_t(APlaces)) return false;
     }
     return digit && i == s.size();
-  }
-  // What Trim leaves of a text, as a view into it.
-  static StringView TrimmedView(StringView s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ') ++b;
-    while (e > b && s[e - 1] <= u' ') --e;
-    return s.substr(b, e - b);
   }
   // An amount text of the usual form (an optional "+", digits, then "."
   // and digits) with at most 15 digits in all, read without the general
@@ -493,6 +510,26 @@ TRowValues BatchRow(TRowValues& AV) {
   return r;
 }
 
+// The row's symbols, taken over.
+void TakeSymbols(TRowValues& AV, TZvPaymentSymbols&& ASymbols) {
+  AV.VS = std::move(ASymbols.VS);
+  AV.CS = std::move(ASymbols.CS);
+  AV.SS = std::move(ASymbols.SS);
+}
+
+// The one row of a batch entry without transactions: its sum.
+TRowValues BatchSumRow(const TRowValues& AV, double AAmount, const UnicodeString& ACurrency,
+                       TZvPaymentSymbols&& ASymbols) {
+  TRowValues sum;
+  sum.DocDate = AV.DocDate;
+  sum.Credit = AV.Credit;
+  sum.Amount = AAmount;
+  sum.Currency = ACurrency;
+  TakeSymbols(sum, std::move(ASymbols));
+  sum.Description = u"Kumulovaná platba";
+  return sum;
+}
+
 void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
                int AEntryNr) {
   const TZvHBDBank bank = AS.Bank;
@@ -548,33 +585,15 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
           if (entryCurrency.empty() || swiss) v.Currency = std::move(txCurrency);
         }
       }
-      {
-        TZvPaymentSymbols symbols = R::GetRowPaymentSymbols(tx, bank, AS.TrimZeros, v.Credit);
-        v.VS = std::move(symbols.VS);
-        v.CS = std::move(symbols.CS);
-        v.SS = std::move(symbols.SS);
-      }
+      TakeSymbols(v, R::GetRowPaymentSymbols(tx, bank, AS.TrimZeros, v.Credit));
       v.Description = R::GetRowDescription(tx, bank, v.Credit, batch);
       if (batch) ADoc.Row(ASeq, BatchRow(v));
       rowOpen = true;
     }
   }
   if (batch) {
-    if (!anyDetails) {
-      TRowValues sum;
-      sum.DocDate = v.DocDate;
-      sum.Credit = v.Credit;
-      sum.Amount = entryAmount;
-      sum.Currency = entryCurrency;
-      {
-        TZvPaymentSymbols symbols = R::GetRowPaymentSymbols(AEntry, bank, AS.TrimZeros, v.Credit);
-        sum.VS = std::move(symbols.VS);
-        sum.CS = std::move(symbols.CS);
-        sum.SS = std::move(symbols.SS);
-      }
-      sum.Description = u"Kumulovaná platba";
-      ADoc.Row(ASeq, std::move(sum));
-    }
+    if (!anyDetails)
+      ADoc.Row(ASeq, BatchSumRow(v, entryAmount, entryCurrency, R::GetRowPaymentSymbols(AEntry, bank, AS.TrimZeros, v.Credit)));
     return;
   }
   double fee = 0;
@@ -828,6 +847,8 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters&, i
 std::atomic<long> gOwnBytesLoads{0};
 std::atomic<long> gThreadedLoads{0};
 std::atomic<uint64_t> gThreadedFrom{uint64_t(2) << 20};
+std::atomic<bool> gEntriesFromBytes{true};
+std::atomic<long> gBytesEntries{0};
 std::atomic<long> gPartsLoads{0};
 std::atomic<size_t> gPartEntries{0};
 std::atomic<size_t> gWindowChunk{0}, gWindowAhead{0};
@@ -879,6 +900,10 @@ uint64_t CFxSEPAStatementImport::SetThreadedFrom(uint64_t ABytes) { return gThre
 long CFxSEPAStatementImport::PartsLoads() { return gPartsLoads; }
 
 size_t CFxSEPAStatementImport::SetPartEntries(size_t AEntries) { return gPartEntries.exchange(AEntries); }
+
+bool CFxSEPAStatementImport::SetEntriesFromBytes(bool AOn) { return gEntriesFromBytes.exchange(AOn); }
+
+long CFxSEPAStatementImport::BytesEntries() { return gBytesEntries; }
 
 std::pair<size_t, size_t> CFxSEPAStatementImport::SetPartsWindow(size_t AChunk, size_t AAhead) {
   return {gWindowChunk.exchange(AChunk), gWindowAhead.exchange(AAhead)};
@@ -990,6 +1015,512 @@ bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
     if (c != ALower[i]) return false;
   }
   return true;
+}
+
+// An entry read straight from its bytes, without a tree: its elements in a
+// table of their own (names, the texts and the currency as places in the
+// bytes), reused from entry to entry. Only bytes of the plain form with
+// nothing the tree would read otherwise are taken: no reference, CDATA
+// section, comment, processing instruction or '\r', names in ASCII without
+// a prefix, no attribute but one "Ccy" (its value without a blank, reference
+// or control expat would normalize), each element's text one run (an
+// element holding both text and elements is read only where its text is not
+// asked for), every UTF-8 sequence well formed and an XML character. The
+// banks whose readings look beyond an entry's own elements, or which have
+// places of their own, are not read so (see EntryReadsFromBytes). Whatever
+// this reading is not sure of raises TEntryNotKnown, and so does a field the
+// checks refuse: the tree then reads the entry, and refuses it as always.
+struct TEntryNotKnown {};
+
+// A name as the places of an entry are compared: its first sixteen bytes
+// with the bit that tells ASCII letters' cases set (no two other name bytes
+// are then alike: '_' becomes a byte no name holds), and its size.
+struct TNameKey {
+  uint64_t A = 0, B = 0;
+  uint32_t Size = 0;
+  const char* Name = nullptr;
+};
+constexpr uint64_t kCaseBits = 0x2020202020202020ULL;
+constexpr TNameKey KeyOf(const char* s, size_t n) {
+  TNameKey k;
+  k.Size = uint32_t(n);
+  k.Name = s;
+  for (size_t i = 0; i < n && i < 16; ++i) (i < 8 ? k.A : k.B) |= uint64_t(uint8_t(s[i]) | 0x20) << (8 * (i % 8));
+  return k;
+}
+// A path of names separated by "/", as the readers give them.
+struct TPlacePath {
+  TNameKey Steps[6];
+  size_t Count = 0;
+};
+constexpr TPlacePath PathOf(const char* APath) {
+  TPlacePath r;
+  size_t from = 0, i = 0;
+  for (;; ++i) {
+    if (APath[i] == '/' || APath[i] == 0) {
+      if (i > from) r.Steps[r.Count++] = KeyOf(APath + from, i - from);
+      if (APath[i] == 0) break;
+      from = i + 1;
+    }
+  }
+  return r;
+}
+
+class TEntryBytes {
+ public:
+  static constexpr int kNone = -1;
+
+  // The entry at p (its start tag "<Ntry" there): true where it is of the
+  // form read here and ends before end with the end tag "</Ntry>", holding
+  // no element of its name (so that its end is the first such tag, where
+  // the look ends it); AStop is then past it.
+  bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
+    fCount = 0;
+    int open = kNone;
+    size_t depth = 0;
+    while (p < end) {
+      if (*p != '<') {
+        const uint8_t* const from = p;
+        bool ascii = true, blank = true;
+        for (;;) {
+#if defined(__SSE2__)
+          // Sixteen bytes at a time while none needs a look of its own.
+          for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+            const __m128i tabOrLine = _mm_or_si128(is('\t'), is('\n'));
+            const __m128i controls = _mm_andnot_si128(tabOrLine, _mm_cmplt_epi8(v, _mm_set1_epi8(' ')));
+            const unsigned stops = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(_mm_or_si128(is('<'), is('&')), is(']')))));
+            const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_or_si128(tabOrLine, is(' '))));
+            const unsigned before = stops ? (stops & (0u - stops)) - 1 : 0xFFFFu;
+            if (~blanks & before) blank = false;
+            if (stops) {
+              p += std::countr_zero(stops);
+              break;
+            }
+          }
+#endif
+          while (p < end && kTextByte[*p] < 2) blank = blank && kTextByte[*p] == 1, ++p;
+          if (p == end || *p == '<') break;
+          const uint8_t c = *p;
+          if (c >= 0x80) {
+            if (!Utf8Char(p, end)) return false;
+            ascii = blank = false;
+          } else if (c == ']' && !(end - p >= 3 && p[1] == ']' && p[2] == '>') && end - p >= 3) {
+            blank = false;
+            ++p;
+          } else {
+            return false;  // a reference, a control, '\r' or "]]>": the tree reads it
+          }
+        }
+        if (open == kNone) return false;  // text outside the entry
+        if (blank) continue;  // the tree keeps no blank text
+        TElem& e = fElems[size_t(open)];
+        if (e.Text || e.First != kNone) e.Mixed = true;
+        e.Text = from;
+        e.TextSize = uint32_t(p - from);
+        e.TextAscii = ascii;
+        continue;
+      }
+      if (end - p < 2) return false;
+      if (p[1] == '/') {
+        if (open == kNone) return false;
+        const TElem& e = fElems[size_t(open)];
+        p += 2;
+        if (size_t(end - p) < e.NameSize + 16 ? size_t(end - p) < e.NameSize || !SameBytes(p, e.Name, e.NameSize)
+                                              : !SameWords(p, e.Name, e.NameSize))
+          return false;
+        p += e.NameSize;
+        open = e.Parent;
+        --depth;
+        if (open == kNone) {
+          // The entry's own end, as the look finds it.
+          if (p == end || *p != '>') return false;
+          AStop = p + 1;
+          return true;
+        }
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (p == end || *p != '>') return false;
+        ++p;
+        continue;
+      }
+      // A start tag.
+      ++p;
+      const uint8_t* const name = p;
+      if (p == end || kNameByte[*p] != 2) return false;
+      while (p < end && kNameByte[*p]) ++p;
+      if (p == end || !(IsBlankByte(*p) || *p == '/' || *p == '>')) return false;
+      const size_t nameSize = size_t(p - name);
+      if (open == kNone ? fCount != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
+                        : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
+        return false;  // not the entry, or an entry inside it
+      if (++depth > kDepth) return false;
+      // Every field written here: the table is not cleared between entries.
+      if (fCount == fElems.size()) fElems.resize(2 * fCount + 64);
+      const int at = int(fCount++);
+      TElem& e = fElems[size_t(at)];
+      e.Name = name;
+      e.Text = e.Currency = nullptr;
+      e.NameSize = uint32_t(nameSize);
+      e.TextSize = e.CurrencySize = 0;
+      Key(name, nameSize, end, e.KeyA, e.KeyB);
+      e.Parent = open;
+      e.First = e.Last = e.Next = kNone;
+      e.TextAscii = e.CurrencyAscii = true;
+      e.Mixed = false;
+      if (open != kNone) {
+        TElem& parent = fElems[size_t(open)];
+        if (parent.Text) parent.Mixed = true;
+        if (parent.Last == kNone)
+          parent.First = at;
+        else
+          fElems[size_t(parent.Last)].Next = at;
+        parent.Last = at;
+      }
+      for (;;) {
+        const uint8_t* const blank = p;
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (p == end) return false;
+        if (*p == '>') {
+          ++p;
+          open = at;
+          break;
+        }
+        if (*p == '/') {
+          if (open == kNone || end - p < 2 || p[1] != '>') return false;  // an empty entry: the tree reads it
+          p += 2;
+          --depth;
+          break;
+        }
+        // The one attribute taken: "Ccy", once.
+        if (p == blank || fElems[size_t(at)].Currency || end - p < 4 || std::memcmp(p, "Ccy", 3) != 0) return false;
+        p += 3;
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (p == end || *p != '=') return false;
+        ++p;
+        while (p < end && IsBlankByte(*p)) ++p;
+        if (p == end || (*p != '"' && *p != '\'')) return false;
+        const uint8_t quote = *p++;
+        const uint8_t* const value = p;
+        bool ascii = true;
+        while (p < end && *p != quote) {
+          const uint8_t c = *p;
+          if (c >= 0x80) {
+            if (!Utf8Char(p, end)) return false;
+            ascii = false;
+            continue;
+          }
+          if (c < 0x20 || c == '<' || c == '&') return false;
+          ++p;
+        }
+        if (p == end) return false;
+        TElem& self = fElems[size_t(at)];
+        self.Currency = value;
+        self.CurrencySize = uint32_t(p - value);
+        self.CurrencyAscii = ascii;
+        ++p;
+      }
+    }
+    return false;  // the bytes end inside the entry
+  }
+
+  // The first child of that exact name, else kNone; the next sibling of
+  // that exact name after AElem.
+  int FirstNamed(int AFrom, std::string_view AName) const {
+    return AFrom == kNone ? kNone : NextNamed(fElems[size_t(AFrom)].First, AName);
+  }
+  int NextNamed(int AElem, std::string_view AName) const {
+    for (; AElem != kNone; AElem = fElems[size_t(AElem)].Next)
+      if (NameIs(AElem, AName)) return AElem;
+    return kNone;
+  }
+  int Next(int AElem) const { return fElems[size_t(AElem)].Next; }
+  // The element of the path from AFrom as the tree's readers walk it: each
+  // step the first child whose name is the step's without regard to case.
+  int At(int AFrom, const TPlacePath& APath) const {
+    int n = AFrom;
+    for (size_t s = 0; s < APath.Count && n != kNone; ++s) {
+      const TNameKey& step = APath.Steps[s];
+      int c = fElems[size_t(n)].First;
+      while (c != kNone && !SameKey(fElems[size_t(c)], step)) c = fElems[size_t(c)].Next;
+      n = c;
+    }
+    return APath.Count ? n : kNone;
+  }
+  bool NameIs(int AElem, std::string_view AName) const {
+    const TElem& e = fElems[size_t(AElem)];
+    return e.NameSize == AName.size() && std::memcmp(e.Name, AName.data(), AName.size()) == 0;
+  }
+  // The element's text as the tree gives it (empty for kNone), in AHold.
+  StringView Text(int AElem, UnicodeString& AHold) const {
+    if (AElem == kNone) {
+      AHold.clear();
+      return AHold;
+    }
+    const TElem& e = fElems[size_t(AElem)];
+    if (e.Mixed) throw TEntryNotKnown();
+    return Decoded(e.Text, e.TextSize, e.TextAscii, AHold);
+  }
+  UnicodeString Text(int AElem) const {
+    UnicodeString hold;
+    Text(AElem, hold);
+    return hold;
+  }
+  // The element's currency attribute (empty where it has none).
+  UnicodeString Currency(int AElem) const {
+    UnicodeString hold;
+    if (AElem != kNone) {
+      const TElem& e = fElems[size_t(AElem)];
+      Decoded(e.Currency, e.CurrencySize, e.CurrencyAscii, hold);
+    }
+    return hold;
+  }
+  // How many children have that name without regard to case.
+  int CountNoCase(int AFrom, const TNameKey& AName) const {
+    int n = 0;
+    for (int c = fElems[size_t(AFrom)].First; c != kNone; c = fElems[size_t(c)].Next)
+      n += SameKey(fElems[size_t(c)], AName);
+    return n;
+  }
+
+ private:
+  struct TElem {
+    const uint8_t* Name;
+    const uint8_t* Text;  // the one run of text that is not blank
+    const uint8_t* Currency;
+    uint64_t KeyA, KeyB;  // as TNameKey's
+    uint32_t NameSize, TextSize, CurrencySize;
+    int Parent, First, Last, Next;
+    bool TextAscii, CurrencyAscii, Mixed;
+  };
+  static constexpr size_t kDepth = 64;
+  // What an ASCII byte may be in a name: 2 anywhere, 1 after the first (a
+  // prefix's ':' is not taken).
+  static constexpr std::array<uint8_t, 256> kNameByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+    t[size_t('_')] = 2;
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+    t[size_t('.')] = t[size_t('-')] = 1;
+    return t;
+  }();
+  // What a byte is to text: 0 taken as it is, 1 a blank, 2 a look of its
+  // own ('<', '&', ']', '\r', the other controls, bytes beyond ASCII).
+  static constexpr std::array<uint8_t, 256> kTextByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t c = 0; c < 256; ++c) t[c] = c < 0x20 || c >= 0x80 ? 2 : 0;
+    for (const char c : {'<', '&', ']'}) t[static_cast<uint8_t>(c)] = 2;
+    for (const char c : {' ', '\t', '\n'}) t[static_cast<uint8_t>(c)] = 1;
+    return t;
+  }();
+
+  // One UTF-8 sequence beyond ASCII that is an XML character: p moved past
+  // it. Through a copy, so that the scan's place stays out of memory.
+  static bool Utf8Char(const uint8_t*& p, const uint8_t* end) {
+    const uint8_t* q = p;
+    uint32_t cp;
+    if (!ZRLUtf8Sequence(q, end, cp) || cp == 0xFFFE || cp == 0xFFFF) return false;
+    p = q;
+    return true;
+  }
+  static uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // The key of the n name bytes at p (the bytes beyond them up to end may
+  // be read, not used).
+  static void Key(const uint8_t* p, size_t n, const uint8_t* end, uint64_t& A, uint64_t& B) {
+    if (end - p >= 16) {
+      auto mask = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
+      A = (Word(p) | kCaseBits) & mask(n);
+      B = n > 8 ? (Word(p + 8) | kCaseBits) & mask(n - 8) : 0;
+    } else {
+      A = B = 0;
+      for (size_t i = 0; i < n && i < 16; ++i) (i < 8 ? A : B) |= uint64_t(p[i] | 0x20) << (8 * (i % 8));
+    }
+  }
+  static bool SameKey(const TElem& e, const TNameKey& k) {
+    if (e.KeyA != k.A || e.KeyB != k.B || e.NameSize != k.Size) return false;
+    for (size_t i = 16; i < k.Size; ++i)
+      if ((e.Name[i] | 0x20) != (uint8_t(k.Name[i]) | 0x20)) return false;
+    return true;
+  }
+  // The same where 16 bytes beyond n may be read at both.
+  static bool SameWords(const uint8_t* a, const uint8_t* b, size_t n) {
+    auto mask = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
+    if (n > 16) return SameBytes(a, b, n);
+    if ((Word(a) ^ Word(b)) & mask(n)) return false;
+    return n <= 8 || !((Word(a + 8) ^ Word(b + 8)) & mask(n - 8));
+  }
+  static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (Word(a + i) != Word(b + i)) return false;
+      return Word(a + n - 8) == Word(b + n - 8);
+    }
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  static StringView Decoded(const uint8_t* p, uint32_t n, bool AAscii, UnicodeString& AHold) {
+    if (!p) {
+      AHold.clear();
+      return AHold;
+    }
+    if (AAscii) {
+      AHold.resize(n);
+      for (uint32_t i = 0; i < n; ++i) AHold[i] = Char(p[i]);
+    } else {
+      AHold = UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
+    }
+    return AHold;
+  }
+
+  std::vector<TElem> fElems;  // the first fCount are the entry's
+  size_t fCount = 0;
+};
+
+// Whether the entries of the bank are read from their bytes where they can
+// be: its readings ask only the entry's own elements, the end-to-end
+// reference gives its symbols, and the rows of the Swiss localization (which
+// take the transactions' amounts) are read by the tree.
+bool EntryReadsFromBytes(TZvHBDBank ABank) {
+  return R::TakesEndToEndSymbols(ABank) && ABank != hbbPostFinance_CH &&
+         CFxLocalization::Kind() != CFxLocalization::lkSwitzer;
+}
+
+// ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
+// same rows into ARows, or TEntryNotKnown (an EConvertError where a check
+// refuses a field), with ARows then to be dropped.
+// AScratch: texts read on the way, kept from entry to entry so that their
+// room is made once.
+struct TEntryScratch {
+  UnicodeString Hold, Narrative, Piece;
+};
+void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn,
+                    const TImportSettings& AS, int AEntryNr, TEntryScratch& AScratch) {
+  // The places, as the tree's readers name them.
+  static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
+                              kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
+                              kEndToEnd = PathOf("Refs/EndToEndId"), kEntryInfo = PathOf("AddtlNtryInf"),
+                              kTxInfo = PathOf("AddtlTxInf"), kNarrative = PathOf("Nrtv"),
+                              kMsgId = PathOf("Refs/MsgId"), kUnstructured = PathOf("RmtInf/Ustrd"),
+                              kTxNarrative = PathOf("TxInf2/Nrtv"), kAccountName = PathOf("Acct/Nm"),
+                              kInfoNarrative = PathOf("NtryInf/Nrtv"), kDebtorBIC = PathOf("RltdAgts/DbtrAgt/FinInstnId/BIC"),
+                              kCreditorBIC = PathOf("RltdAgts/CdtrAgt/FinInstnId/BIC");
+  static constexpr TPlacePath kDates[] = {PathOf("BookgDt/Dt"), PathOf("BookgDt/DtTm"), PathOf("ValDt/Dt"),
+                                          PathOf("ValDt/DtTm")};
+  static constexpr const char16_t* kDatePaths[] = {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"};
+  // The party's places: the debtor's for a credit, else the creditor's.
+  struct TParty {
+    TPlacePath Name, PartyName, IBAN, Other, Agent, AccountName;
+  };
+  static constexpr TParty kDebtor{PathOf("RltdPties/Dbtr/Nm"),          PathOf("RltdPties/Dbtr/Pty/Nm"),
+                                  PathOf("RltdPties/DbtrAcct/Id/IBAN"), PathOf("RltdPties/DbtrAcct/Id/Othr/Id"),
+                                  PathOf("RltdAgts/DbtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/DbtrAcct/Nm")};
+  static constexpr TParty kCreditor{PathOf("RltdPties/Cdtr/Nm"),          PathOf("RltdPties/Cdtr/Pty/Nm"),
+                                    PathOf("RltdPties/CdtrAcct/Id/IBAN"), PathOf("RltdPties/CdtrAcct/Id/Othr/Id"),
+                                    PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/CdtrAcct/Nm")};
+  static constexpr TNameKey kAmountName = KeyOf("Amt", 3), kMarkName = KeyOf("CdtDbtInd", 9);
+
+  constexpr int entry = 0;
+  const TZvHBDBank bank = AS.Bank;
+  const TEntryCheck check(AEntryNr);
+  TRowValues v;
+  UnicodeString& hold = AScratch.Hold;
+  bool batch;
+  {
+    const StringView text = E.Text(E.At(entry, kCount), hold);
+    const StringView count = ZRLString::IsBlank(text) ? StringView(u"1") : TEntryCheck::TrimmedView(text);
+    int32_t n = 0;
+    if (!TryStrToInt(count, n)) throw TEntryNotKnown();
+    batch = n > 1;
+  }
+  for (size_t d = 0; d < 4; ++d) {
+    const StringView t = TEntryCheck::TrimmedView(E.Text(E.At(entry, kDates[d]), hold));
+    if (!t.empty()) {
+      v.DocDate = check.DocDateOf(t, kDatePaths[d]);
+      break;
+    }
+  }
+  if (E.CountNoCase(entry, kAmountName) > 1 || E.CountNoCase(entry, kMarkName) > 1) throw TEntryNotKnown();
+  const int amountAt = E.At(entry, kAmount);
+  if (amountAt == TEntryBytes::kNone) throw TEntryNotKnown();
+  UnicodeString entryCurrency = E.Currency(amountAt);
+  const double entryAmount = check.AmountOf(E.Text(amountAt, hold), entryCurrency, u"Amt");
+  v.Amount = entryAmount;
+  v.Currency = entryCurrency;
+  v.Credit = check.CreditOf(E.Text(E.At(entry, kMark), hold));
+  v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
+
+  const TParty& party = v.Credit ? kDebtor : kCreditor;
+  bool anyDetails = false;
+  int details = E.At(entry, kDetails);
+  if (details != TEntryBytes::kNone && !E.NameIs(details, "NtryDtls")) details = TEntryBytes::kNone;
+  UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
+  for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
+    anyDetails = true;
+    E.Text(E.At(tx, party.Name), v.FirmName);
+    if (v.FirmName.empty()) E.Text(E.At(tx, party.PartyName), v.FirmName);
+    E.Text(E.At(tx, party.IBAN), v.Account);
+    if (v.Account.empty()) {
+      E.Text(E.At(tx, party.Other), v.Account);
+      if (!ZRLString::IsBlank(v.Account) && R::IsVoidBankCode(ZvGetBankAccountPart(v.Account, bapBankCode))) {
+        const UnicodeString agent = E.Text(E.At(tx, party.Agent));
+        if (!ZRLString::IsBlank(agent)) v.Account = v.Account + u"/" + Trim(agent);
+      }
+    }
+    if (ATakesSwift) {
+      E.Text(E.At(tx, kDebtorBIC), v.Swift);
+      if (ZRLString::IsBlank(v.Swift)) E.Text(E.At(tx, kCreditorBIC), v.Swift);
+    }
+    const bool takeAmount = std::fabs(entryAmount) < 0.005;
+    if (takeAmount || entryCurrency.empty()) {
+      const int at = E.At(tx, kAmount);
+      UnicodeString txCurrency = E.Currency(at);
+      const double txAmount = at == TEntryBytes::kNone ? 0 : check.AmountOf(E.Text(at, hold), txCurrency, u"Amt");
+      if (takeAmount) v.Amount = txAmount;
+      if (entryCurrency.empty()) v.Currency = std::move(txCurrency);
+    }
+    TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(tx, kEndToEnd), hold), bank, AS.TrimZeros));
+    {
+      // As the tree's description (GetRowDescription).
+      UnicodeString& desc = v.Description;
+      desc.clear();
+      auto add = [&](StringView text) { SEPAAddToDescription(desc, text); };
+      // A missing place adds nothing: no text read here is blank but for
+      // the empty one (the tree keeps no blank text), so neither is the
+      // description, and the empty text leaves it as it is.
+      auto addAt = [&](int AFrom, const TPlacePath& APath) {
+        const int at = E.At(AFrom, APath);
+        if (at != TEntryBytes::kNone) add(E.Text(at, piece));
+      };
+      const int entryInfo = E.At(tx, kEntryInfo), txInfo = E.At(tx, kTxInfo);
+      E.Text(E.At(entryInfo, kNarrative), narrative);
+      add(narrative);
+      addAt(tx, kMsgId);
+      addAt(tx, kUnstructured);
+      if (txInfo != TEntryBytes::kNone) add(E.Text(txInfo, piece));
+      addAt(txInfo, kTxNarrative);
+      if (batch) {
+        addAt(tx, kAccountName);
+      } else {
+        addAt(tx, party.AccountName);
+        add(narrative);
+        addAt(entryInfo, kInfoNarrative);
+      }
+    }
+    if (batch) ARows.push_back(BatchRow(v));
+  }
+  if (batch) {
+    if (!anyDetails)
+      ARows.push_back(BatchSumRow(v, entryAmount, entryCurrency,
+                                  R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros)));
+    return;
+  }
+  ARows.push_back(std::move(v));
 }
 
 // A run of entries of one statement, read by a parser of its own: the
@@ -1390,11 +1921,11 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
       const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
-      auto load = [&] {
+      auto load = [&](std::span<const uint8_t> AEntries) {
         auto part = MakeObj<TZvXMLDOMDocument>();
         const std::span<const uint8_t> opening = ZRLXmlBytesOf(APart.Frame->Head),
                                        closing = ZRLXmlBytesOf(APart.Frame->Tail);
-        part->LoadFromPieces(ZRLXmlPiecesOf({opening, body, closing}), true, u"Ntry",
+        part->LoadFromPieces(ZRLXmlPiecesOf({opening, AEntries, closing}), true, u"Ntry",
                              [&](const TXMLDoc& AEntry) {
                                const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
                                if (entry->NodeType() != ntElement || !IsStatementElement(entry->ParentNode()))
@@ -1405,13 +1936,80 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
                                return true;
                              });
       };
+      // Where the bank's readings allow, each entry is read straight from
+      // its bytes, as the look cut it: the tree's cost is most of a part's.
+      // An entry that reading does not take is read by a tree of its own
+      // with the plain reading; where that does not take it either, the
+      // part is read again from the start as below.
+      auto fromBytes = [&] {
+        TEntryBytes entryBytes;
+        TEntryScratch scratch;
+        std::vector<TRowValues> rows;
+        const uint8_t* const b = body.data();
+        const size_t n = body.size();
+        long read = 0;
+        for (size_t i = 0; i < n;) {
+          if (IsBlankByte(b[i])) {
+            ++i;
+            continue;
+          }
+          if (n - i < 6 || std::memcmp(b + i, "<Ntry", 5) != 0) return false;
+          const uint8_t* stop = nullptr;
+          bool taken = false;
+          size_t to = 0;
+          if (handed < span.Entries && entryBytes.Scan(b + i, b + n, stop)) {
+            to = size_t(stop - b);
+            rows.clear();
+            try {
+              ReadEntryBytes(rows, APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS,
+                             span.FirstEntry + int(handed), scratch);
+              taken = true;
+            } catch (const TEntryNotKnown&) {
+            } catch (const Exception&) {  // a field refused: the tree names it
+            }
+          }
+          if (taken) {
+            for (TRowValues& r : rows) APart.Rows->Row(0, std::move(r));
+            ++handed;
+            ++read;
+          } else {
+            // The entry as the look cut it: to the first end tag of its name.
+            bool colon = false;
+            const size_t k = ZRLXmlTagEnd(b, i + 5, n, colon);
+            if (k >= n) return false;
+            to = k + 1;
+            if (b[k - 1] != '/') {
+              const uint8_t* const close = FindBytes(b + to, n - to, "</Ntry>", 2);
+              if (!close) return false;
+              to = size_t(close - b) + 7;
+            }
+            try {
+              const TZRLXmlPlainReading plain;
+              load(std::span<const uint8_t>(b + i, to - i));
+            } catch (const EZRLXmlNotPlain&) {
+              return false;
+            }
+          }
+          i = to;
+        }
+        gBytesEntries.fetch_add(read, std::memory_order_relaxed);
+        return true;
+      };
+      bool entriesRead = false;
+      if (plainNames && gEntriesFromBytes.load(std::memory_order_relaxed) && EntryReadsFromBytes(AS.Bank)) {
+        entriesRead = fromBytes();
+        if (!entriesRead) {
+          APart.Rows->DiscardRows();
+          handed = 0;
+        }
+      }
       // Read without expat where the part is plain; otherwise (or where the
       // tree stopped) expat reads it again from the start. The plain reading
       // takes only well-formed UTF-8 (every byte it passes is looked at), so
       // the bytes are checked only before expat reads them.
-      try {
+      if (!entriesRead) try {
         const TZRLXmlPlainReading plain;
-        load();
+        load(body);
       } catch (const EZRLXmlNotPlain&) {
         APart.Rows->DiscardRows();
         handed = 0;
@@ -1419,7 +2017,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
           clean = false;
           return;
         }
-        load();
+        load(body);
       }
     } catch (...) {
       clean = false;

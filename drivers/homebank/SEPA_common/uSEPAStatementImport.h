@@ -67,6 +67,13 @@ class CFxSEPAStatementImport {
   // Entries a part holds (0: the default, 1,024; SIZE_MAX: never in parts).
   // The previous value is answered.
   static size_t SetPartEntries(size_t AEntries);
+  // Whether the entries of those parts are read straight from their bytes
+  // where the bank's readings and the bytes allow (on unless set; an entry
+  // that reading does not take is read by a tree). The previous value is
+  // answered.
+  static bool SetEntriesFromBytes(bool AOn);
+  // How many entries were read so.
+  static long BytesEntries();
   // On one processor the file of a statement read in parts comes a window
   // at a time: chunks of AChunk bytes (a power of two, a page at least; 0:
   // the default, 2 MiB), at most AAhead bytes (0: 4 MiB) read beyond the
