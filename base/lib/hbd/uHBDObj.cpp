@@ -514,25 +514,47 @@ class TRowBytes {
       if ((n->Name[i] | 0x20) != (AName[i] | 0x20)) return false;
     return true;
   }
-  static bool SameName(TNode n, StringView AName) {
-    if (n->NameSize != AName.size()) return false;
-    for (size_t i = 0; i < AName.size(); ++i) {
-      const Char x = n->Name[i], y = AName[i];
-      if (x != y && (x | 0x20) != (y | 0x20)) return false;
-    }
-    return true;
-  }
   // The names of a list by their length: which of them a child's name may
-  // be.
+  // be; and each name's bytes with 0x20 set (its letters in lower case),
+  // which a name of the bytes of names matches without regard to case once
+  // its own bytes have 0x20 set.
   struct TNames {
-    explicit TNames(std::span<const StringView> ANames) : Names(ANames) {
+    explicit TNames(std::span<const StringView> ANames) : Names(ANames), Folded(ANames.size()) {
       ZRL_ASSERT(ANames.size() < 64);
       for (size_t i = 0; i < ANames.size(); ++i)
-        if (ANames[i].size() < std::size(ByLength)) ByLength[ANames[i].size()] |= uint64_t(1) << i;
+        if (ANames[i].size() < std::size(ByLength)) {
+          ByLength[ANames[i].size()] |= uint64_t(1) << i;
+          for (size_t k = 0; k < ANames[i].size(); ++k) {
+            ZRL_ASSERT(ANames[i][k] < 0x80);
+            Folded[i][k] = static_cast<uint8_t>(ANames[i][k] | 0x20);
+          }
+        }
     }
     std::span<const StringView> Names;
     uint64_t ByLength[32] = {};
+    std::vector<std::array<uint8_t, 32>> Folded;
   };
+  // A child's name against name AIndex of a list, of the same length: eight
+  // bytes at a time (the last eight overlapping), a short name byte by byte.
+  static bool SameName(TNode n, const TNames& ANames, size_t AIndex) {
+    const uint8_t* const a = n->Name;
+    const uint8_t* const b = ANames.Folded[AIndex].data();
+    const size_t size = n->NameSize;
+    if (size < 8) {
+      for (size_t i = 0; i < size; ++i)
+        if ((a[i] | 0x20) != b[i]) return false;
+      return true;
+    }
+    constexpr uint64_t kFold = 0x2020202020202020u;
+    auto word = [](const uint8_t* q) {
+      uint64_t w;
+      std::memcpy(&w, q, sizeof w);
+      return w;
+    };
+    for (size_t i = 0; i + 8 < size; i += 8)
+      if ((word(a + i) | kFold) != word(b + i)) return false;
+    return (word(a + size - 8) | kFold) == word(b + size - 8);
+  }
   inline static const TNames kRowNames{kRowFields}, kCompanyNames{kCompanyFields};
 
   void Find(TNode AParent, const TNames& ANames, TNode* AOut) const {
@@ -542,7 +564,7 @@ class TRowBytes {
       if (c->NameSize >= std::size(ANames.ByLength)) continue;
       for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
-        if (SameName(c, ANames.Names[size_t(i)])) {
+        if (SameName(c, ANames, size_t(i))) {
           AOut[i] = c;
           missing &= ~(uint64_t(1) << i);
         }
@@ -703,19 +725,26 @@ const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
-TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
+TZvHBDPaymentOrderRow* TZvHBDPaymentOrder::AddRowRoom(bool APresent) {
   constexpr size_t kBlockBytes = kRowBlock * sizeof(TZvHBDPaymentOrderRow);
   const size_t n = fRows.size();
   if (n / kRowBlock == fRowBlocks.size()) {
     fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-    PrefaultPages(reinterpret_cast<uint8_t*>(fRowBlocks.back().get()), kBlockBytes);
+    if (APresent) PrefaultPages(reinterpret_cast<uint8_t*>(fRowBlocks.back().get()), kBlockBytes);
   }
-  // Room first, so that nothing fails once the row is made.
+  // Room first, so that nothing fails once the room is taken.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kRowBlock, 2 * fRows.capacity()));
-  auto* row = new (fRowBlocks[n / kRowBlock].get() + n % kRowBlock * sizeof(TZvHBDPaymentOrderRow))
-      TZvHBDPaymentOrderRow(this);
-  fRows.push_back(row);
-  return *row;
+  auto* room = reinterpret_cast<TZvHBDPaymentOrderRow*>(fRowBlocks[n / kRowBlock].get() +
+                                                         n % kRowBlock * sizeof(TZvHBDPaymentOrderRow));
+  fRows.push_back(room);
+  return room;
+}
+
+TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
+  // The room's block is made present at once: the row is made now, and
+  // its block's rows follow it one by one.
+  TZvHBDPaymentOrderRow* const room = AddRowRoom(true);
+  return *new (static_cast<void*>(room)) TZvHBDPaymentOrderRow(this);
 }
 
 double TZvHBDPaymentOrder::TotalAmount() const {
@@ -778,6 +807,32 @@ constexpr std::array<uint8_t, 256> kNameByte = [] {
   for (const char c : {':', '<', '"', '\'', '='}) t[static_cast<uint8_t>(c)] = nbRefuse;
   return t;
 }();
+
+// The first end tag "</" AName ">" from AFrom on, wholly before ALast;
+// nullptr where there is none. Sixteen places are tried at once by the
+// three bytes every such tag has where its name is ASize long ('<', '/' and
+// '>'); only those places have their names compared.
+const uint8_t* FindEndTag(const uint8_t* AFrom, const uint8_t* ALast, const uint8_t* AName, size_t ASize) {
+  const size_t tag = ASize + 3;
+  if (size_t(ALast - AFrom) < tag) return nullptr;
+  const uint8_t* const stop = ALast - tag;  // the last place a tag may start
+  const uint8_t* e = AFrom;
+  auto at = [&](const uint8_t* s) { return s[1] == '/' && s[tag - 1] == '>' && std::memcmp(s + 2, AName, ASize) == 0; };
+#if defined(__SSE2__)
+  // Places e to e + 15 may all start a tag: the loads end at ALast.
+  for (; stop - e >= 15; e += 16) {
+    auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    const __m128i hit = _mm_and_si128(
+        _mm_cmpeq_epi8(load(e), _mm_set1_epi8('<')),
+        _mm_and_si128(_mm_cmpeq_epi8(load(e + 1), _mm_set1_epi8('/')), _mm_cmpeq_epi8(load(e + tag - 1), _mm_set1_epi8('>'))));
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0; m &= m - 1)
+      if (at(e + std::countr_zero(m))) return e + std::countr_zero(m);
+  }
+#endif
+  for (; e <= stop; ++e)
+    if (*e == '<' && at(e)) return e;
+  return nullptr;
+}
 
 bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
   if (n != lower.size()) return false;
@@ -873,17 +928,9 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       // in its part or in what follows, which then fails to load (or finds
       // text between rows here), and the one pass reads the order.
       if (!empty) {
-        // From '<' to '<': a row's tags are a few dozen bytes apart.
-        const uint8_t* const name = p + t + 1;
         const size_t nameSize = nameEnd - t - 1;
-        const uint8_t* e = p + k + 1;
-        const uint8_t* const last = p + n;
-        for (;;) {
-          e = static_cast<const uint8_t*>(std::memchr(e, '<', size_t(last - e)));
-          if (!e || size_t(last - e) < nameSize + 3) return false;
-          if (e[1] == '/' && e[nameSize + 2] == '>' && std::memcmp(e + 2, name, nameSize) == 0) break;
-          ++e;
-        }
+        const uint8_t* const e = FindEndTag(p + k + 1, p + n, p + t + 1, nameSize);
+        if (!e) return false;
         i = static_cast<size_t>(e - p) + nameSize + 3;
         continue;
       }
@@ -1002,6 +1049,13 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     }
     if (next != APart.Rows.size()) clean = false;
   };
+  // A part's rows are made by the thread that takes the part (whether it
+  // reads it or not), in the room the look found for them: their pages are
+  // then faulted in on the threads that read them, side by side, and not
+  // one after another on the look's thread, which the readers wait for.
+  auto make = [&](std::span<TZvHBDPaymentOrderRow* const> ARooms) {
+    for (TZvHBDPaymentOrderRow* room : ARooms) new (static_cast<void*>(room)) TZvHBDPaymentOrderRow(this);
+  };
   auto work = [&] {
     for (;;) {
       std::unique_lock<std::mutex> hold(lock);
@@ -1009,6 +1063,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       if (taken == count) return;
       const TPart& part = parts[taken++];
       hold.unlock();
+      make(part.Rows);
       if (clean.load(std::memory_order_relaxed)) read(part);
     }
   };
@@ -1020,6 +1075,9 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     work();
   });
   IRef<IZvXMLDOMDocument> doc;
+  // The rooms from here on belong to no published part: where the look
+  // fails, they are made rows here.
+  size_t unpublished = fRows.size();
   try {
     auto publish = [&](TPart APart) {
       {
@@ -1027,6 +1085,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         parts.push_back(std::move(APart));
         ++count;
       }
+      unpublished = fRows.size();
       published.notify_one();
     };
     TPart pending{0, 0, {}};
@@ -1041,7 +1100,9 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       if (alone && pending.Rows.empty()) {
         const uint8_t* p = ABytes + AStart;
         if (direct.Parse(p, ABytes + ACount)) {
-          ReadRowFields(direct, direct.Root(), AddRow());
+          TZvHBDPaymentOrderRow& row = AddRow();
+          unpublished = fRows.size();
+          ReadRowFields(direct, direct.Root(), row);
           return static_cast<size_t>(p - ABytes);
         }
       }
@@ -1054,7 +1115,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         pending.From = AStart;
         pending.Rows.reserve(std::min<size_t>(partRows, 4096));
       }
-      pending.Rows.push_back(&AddRow());
+      pending.Rows.push_back(AddRowRoom());
       return 0;
     });
     if (found) {
@@ -1071,6 +1132,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   } catch (...) {
     clean = false;
   }
+  make(std::span(fRows).subspan(unpublished));
   {
     std::lock_guard<std::mutex> hold(lock);
     ended = true;
