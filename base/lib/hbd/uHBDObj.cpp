@@ -695,11 +695,11 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
 void TZvHBDPaymentOrder::ClearRows() {
-  // A large order's rows are let go a block of them a thread: each holds
-  // a dozen texts.
-  const size_t blocks = fRowBlocks.size();
+  // A large order's rows are let go a few hundred of them a thread: each
+  // holds a dozen texts.
+  const size_t n = fRows.size();
+  const size_t blocks = (n + kRowBlock - 1) / kRowBlock;
   if (const size_t threads = HBDOrderThreads(8); blocks >= 16 && threads > 1) {
-    const size_t n = fRows.size();
     ForEachBlock(blocks, std::min(blocks, threads), [&](size_t b) {
       for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
         fRows[i]->~TZvHBDPaymentOrderRow();
@@ -708,6 +708,8 @@ void TZvHBDPaymentOrder::ClearRows() {
   }
   while (!fRows.empty()) DropLastRow();
   fRowBlocks.clear();
+  fRoom = nullptr;
+  fRoomLeft = 0;
 }
 
 void TZvHBDPaymentOrder::DropLastRow() {
@@ -725,17 +727,20 @@ const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
-TZvHBDPaymentOrderRow* TZvHBDPaymentOrder::AddRowRoom(bool APresent) {
-  constexpr size_t kBlockBytes = kRowBlock * sizeof(TZvHBDPaymentOrderRow);
-  const size_t n = fRows.size();
-  if (n / kRowBlock == fRowBlocks.size()) {
-    fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-    if (APresent) PrefaultPages(reinterpret_cast<uint8_t*>(fRowBlocks.back().get()), kBlockBytes);
+TZvHBDPaymentOrderRow* TZvHBDPaymentOrder::AddRowRoom(size_t ARows, bool APresent) {
+  if (fRoomLeft == 0) {
+    const size_t rows = std::max(kRowBlock, ARows);
+    const size_t bytes = rows * sizeof(TZvHBDPaymentOrderRow);
+    fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+    fRoom = fRowBlocks.back().get();
+    fRoomLeft = rows;
+    if (APresent) PrefaultPages(reinterpret_cast<uint8_t*>(fRoom), bytes);
   }
   // Room first, so that nothing fails once the room is taken.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kRowBlock, 2 * fRows.capacity()));
-  auto* room = reinterpret_cast<TZvHBDPaymentOrderRow*>(fRowBlocks[n / kRowBlock].get() +
-                                                         n % kRowBlock * sizeof(TZvHBDPaymentOrderRow));
+  auto* room = reinterpret_cast<TZvHBDPaymentOrderRow*>(fRoom);
+  fRoom += sizeof(TZvHBDPaymentOrderRow);
+  --fRoomLeft;
   fRows.push_back(room);
   return room;
 }
@@ -743,7 +748,7 @@ TZvHBDPaymentOrderRow* TZvHBDPaymentOrder::AddRowRoom(bool APresent) {
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
   // The room's block is made present at once: the row is made now, and
   // its block's rows follow it one by one.
-  TZvHBDPaymentOrderRow* const room = AddRowRoom(true);
+  TZvHBDPaymentOrderRow* const room = AddRowRoom(kRowBlock, true);
   return *new (static_cast<void*>(room)) TZvHBDPaymentOrderRow(this);
 }
 
@@ -822,9 +827,9 @@ const uint8_t* FindEndTag(const uint8_t* AFrom, const uint8_t* ALast, const uint
   // Places e to e + 15 may all start a tag: the loads end at ALast.
   for (; stop - e >= 15; e += 16) {
     auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
-    const __m128i hit = _mm_and_si128(
-        _mm_cmpeq_epi8(load(e), _mm_set1_epi8('<')),
-        _mm_and_si128(_mm_cmpeq_epi8(load(e + 1), _mm_set1_epi8('/')), _mm_cmpeq_epi8(load(e + tag - 1), _mm_set1_epi8('>'))));
+    const __m128i open = _mm_and_si128(_mm_cmpeq_epi8(load(e), _mm_set1_epi8('<')),
+                                       _mm_cmpeq_epi8(load(e + 1), _mm_set1_epi8('/')));
+    const __m128i hit = _mm_and_si128(open, _mm_cmpeq_epi8(load(e + tag - 1), _mm_set1_epi8('>')));
     for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0; m &= m - 1)
       if (at(e + std::countr_zero(m))) return e + std::countr_zero(m);
   }
@@ -1115,7 +1120,16 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         pending.From = AStart;
         pending.Rows.reserve(std::min<size_t>(partRows, 4096));
       }
-      pending.Rows.push_back(AddRowRoom());
+      // Room for the rows still to come at once, judged by the bytes of
+      // the rows before: one block asked for in place of one every few
+      // hundred rows, each a call that waits for the address space while
+      // the readers fault their pages in. Untouched room costs no memory.
+      size_t ahead = 0;
+      if (const size_t seen = fRows.size(); seen >= kRowBlock && AStart > firstRow) {
+        const size_t rowBytes = std::max<size_t>((AStart - firstRow) / seen, 1);
+        ahead = std::min((ACount - AStart) / rowBytes / 4 * 5 + 1, ACount / 64);
+      }
+      pending.Rows.push_back(AddRowRoom(ahead));
       return 0;
     });
     if (found) {
