@@ -426,9 +426,10 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
       EXPECT_EQ(load(xml, 2), load(xml, SIZE_MAX)) << xml;
     }
   }
-  // Without a setting, so many rows that the default parts are cut.
+  // Without a setting, so many rows that the default parts are cut and
+  // the rows are let go a few hundred a thread.
   std::string large = head;
-  for (int k = 0; k < 200; ++k) large += rows(8);
+  for (int k = 0; k < 420; ++k) large += rows(8);
   large += "</Rows></O>";
   EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
 }

@@ -23,6 +23,8 @@
 #endif
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -696,13 +698,23 @@ TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
 void TZvHBDPaymentOrder::ClearRows() {
   // A large order's rows are let go a few hundred of them a thread: each
-  // holds a dozen texts.
+  // holds a dozen texts. Each thread also gives back the pages its rows
+  // held whole, side by side with the others; the one release of the
+  // blocks after them, on one thread, would free them one after another.
   const size_t n = fRows.size();
   const size_t blocks = (n + kRowBlock - 1) / kRowBlock;
   if (const size_t threads = HBDOrderThreads(8); blocks >= 16 && threads > 1) {
     ForEachBlock(blocks, std::min(blocks, threads), [&](size_t b) {
-      for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
-        fRows[i]->~TZvHBDPaymentOrderRow();
+      const size_t from = b * kRowBlock, end = std::min(n, from + kRowBlock);
+      for (size_t i = from; i < end; ++i) fRows[i]->~TZvHBDPaymentOrderRow();
+      // Only where the rows lie in one block (two blocks never touch), and
+      // only the pages wholly inside them.
+      if (fRows[end - 1] == fRows[from] + (end - 1 - from)) {
+        static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t a = (reinterpret_cast<uintptr_t>(fRows[from]) + page - 1) & ~(page - 1);
+        const uintptr_t z = reinterpret_cast<uintptr_t>(fRows[end - 1] + 1) & ~(page - 1);
+        if (z > a) madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED);
+      }
     });
     fRows.clear();
   }
