@@ -426,9 +426,10 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
       EXPECT_EQ(load(xml, 2), load(xml, SIZE_MAX)) << xml;
     }
   }
-  // Without a setting, so many rows that the default parts are cut.
+  // Without a setting, so many rows that the default parts are cut and
+  // the rows are let go a few hundred a thread.
   std::string large = head;
-  for (int k = 0; k < 200; ++k) large += rows(8);
+  for (int k = 0; k < 420; ++k) large += rows(8);
   large += "</Rows></O>";
   EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
 }
@@ -462,6 +463,11 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
       "<Description> \n\t</Description><VarSymbol>&#32;&#x9;</VarSymbol><SpecSymbol>&#32;a</SpecSymbol>"
       "<targetcompany><NAME>a</NAME><Name>b</Name></targetcompany><TargetCompany><Name>c</Name></TargetCompany>"
       "<userfields><X>1</X><x>2</x><Y>  </Y></userfields><UserFields><Z>z</Z></UserFields>\n</Row>",
+      // names that differ from a field's in one byte only, at its start, in
+      // its middle or at its end, beside the field's in other cases
+      "<Row><TargetBankAccounx>a</TargetBankAccounx><xargetBankAccount>b</xargetBankAccount>"
+      "<TargetBank_ccount>c</TargetBank_ccount><TARGETBANKACCOUNT>d</TARGETBANKACCOUNT><Descriptio_>e</Descriptio_>"
+      "<dESCRIPTION>f</dESCRIPTION><Urgen_>1</Urgen_><Currency-Code>x</Currency-Code><CurrencyCod3>y</CurrencyCod3></Row>",
       // empty elements, an element holding elements read as text, unknown
       // elements at any depth
       "<Row/>",

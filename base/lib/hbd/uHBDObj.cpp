@@ -23,6 +23,8 @@
 #endif
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "Threading.h"
 #include "iZRLCharCopy.h"
@@ -514,25 +516,47 @@ class TRowBytes {
       if ((n->Name[i] | 0x20) != (AName[i] | 0x20)) return false;
     return true;
   }
-  static bool SameName(TNode n, StringView AName) {
-    if (n->NameSize != AName.size()) return false;
-    for (size_t i = 0; i < AName.size(); ++i) {
-      const Char x = n->Name[i], y = AName[i];
-      if (x != y && (x | 0x20) != (y | 0x20)) return false;
-    }
-    return true;
-  }
   // The names of a list by their length: which of them a child's name may
-  // be.
+  // be; and each name's bytes with 0x20 set (its letters in lower case),
+  // which a name of the bytes of names matches without regard to case once
+  // its own bytes have 0x20 set.
   struct TNames {
-    explicit TNames(std::span<const StringView> ANames) : Names(ANames) {
+    explicit TNames(std::span<const StringView> ANames) : Names(ANames), Folded(ANames.size()) {
       ZRL_ASSERT(ANames.size() < 64);
       for (size_t i = 0; i < ANames.size(); ++i)
-        if (ANames[i].size() < std::size(ByLength)) ByLength[ANames[i].size()] |= uint64_t(1) << i;
+        if (ANames[i].size() < std::size(ByLength)) {
+          ByLength[ANames[i].size()] |= uint64_t(1) << i;
+          for (size_t k = 0; k < ANames[i].size(); ++k) {
+            ZRL_ASSERT(ANames[i][k] < 0x80);
+            Folded[i][k] = static_cast<uint8_t>(ANames[i][k] | 0x20);
+          }
+        }
     }
     std::span<const StringView> Names;
     uint64_t ByLength[32] = {};
+    std::vector<std::array<uint8_t, 32>> Folded;
   };
+  // A child's name against name AIndex of a list, of the same length: eight
+  // bytes at a time (the last eight overlapping), a short name byte by byte.
+  static bool SameName(TNode n, const TNames& ANames, size_t AIndex) {
+    const uint8_t* const a = n->Name;
+    const uint8_t* const b = ANames.Folded[AIndex].data();
+    const size_t size = n->NameSize;
+    if (size < 8) {
+      for (size_t i = 0; i < size; ++i)
+        if ((a[i] | 0x20) != b[i]) return false;
+      return true;
+    }
+    constexpr uint64_t kFold = 0x2020202020202020u;
+    auto word = [](const uint8_t* q) {
+      uint64_t w;
+      std::memcpy(&w, q, sizeof w);
+      return w;
+    };
+    for (size_t i = 0; i + 8 < size; i += 8)
+      if ((word(a + i) | kFold) != word(b + i)) return false;
+    return (word(a + size - 8) | kFold) == word(b + size - 8);
+  }
   inline static const TNames kRowNames{kRowFields}, kCompanyNames{kCompanyFields};
 
   void Find(TNode AParent, const TNames& ANames, TNode* AOut) const {
@@ -542,7 +566,7 @@ class TRowBytes {
       if (c->NameSize >= std::size(ANames.ByLength)) continue;
       for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
-        if (SameName(c, ANames.Names[size_t(i)])) {
+        if (SameName(c, ANames, size_t(i))) {
           AOut[i] = c;
           missing &= ~(uint64_t(1) << i);
         }
@@ -688,19 +712,31 @@ TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
 void TZvHBDPaymentOrder::ClearRows() {
-  // A large order's rows are let go a block of them a thread: each holds
-  // a dozen texts.
-  const size_t blocks = fRowBlocks.size();
+  // A large order's rows are let go a few hundred of them a thread: each
+  // holds a dozen texts. Each thread also gives back the pages its rows
+  // held whole, side by side with the others; the one release of the
+  // blocks after them, on one thread, would free them one after another.
+  const size_t n = fRows.size();
+  const size_t blocks = (n + kRowBlock - 1) / kRowBlock;
   if (const size_t threads = HBDOrderThreads(8); blocks >= 16 && threads > 1) {
-    const size_t n = fRows.size();
     ForEachBlock(blocks, std::min(blocks, threads), [&](size_t b) {
-      for (size_t i = b * kRowBlock, end = std::min(n, i + kRowBlock); i < end; ++i)
-        fRows[i]->~TZvHBDPaymentOrderRow();
+      const size_t from = b * kRowBlock, end = std::min(n, from + kRowBlock);
+      for (size_t i = from; i < end; ++i) fRows[i]->~TZvHBDPaymentOrderRow();
+      // Only where the rows lie in one block (two blocks never touch), and
+      // only the pages wholly inside them.
+      if (fRows[end - 1] == fRows[from] + (end - 1 - from)) {
+        static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t a = (reinterpret_cast<uintptr_t>(fRows[from]) + page - 1) & ~(page - 1);
+        const uintptr_t z = reinterpret_cast<uintptr_t>(fRows[end - 1] + 1) & ~(page - 1);
+        if (z > a) madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED);
+      }
     });
     fRows.clear();
   }
   while (!fRows.empty()) DropLastRow();
   fRowBlocks.clear();
+  fRoom = nullptr;
+  fRoomLeft = 0;
 }
 
 void TZvHBDPaymentOrder::DropLastRow() {
@@ -718,19 +754,29 @@ const TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) const {
   return *fRows[static_cast<size_t>(AIndex)];
 }
 
-TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
-  constexpr size_t kBlockBytes = kRowBlock * sizeof(TZvHBDPaymentOrderRow);
-  const size_t n = fRows.size();
-  if (n / kRowBlock == fRowBlocks.size()) {
-    fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-    PrefaultPages(reinterpret_cast<uint8_t*>(fRowBlocks.back().get()), kBlockBytes);
+TZvHBDPaymentOrderRow* TZvHBDPaymentOrder::AddRowRoom(size_t ARows, bool APresent) {
+  if (fRoomLeft == 0) {
+    const size_t rows = std::max(kRowBlock, ARows);
+    const size_t bytes = rows * sizeof(TZvHBDPaymentOrderRow);
+    fRowBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+    fRoom = fRowBlocks.back().get();
+    fRoomLeft = rows;
+    if (APresent) PrefaultPages(reinterpret_cast<uint8_t*>(fRoom), bytes);
   }
-  // Room first, so that nothing fails once the row is made.
+  // Room first, so that nothing fails once the room is taken.
   if (fRows.size() == fRows.capacity()) fRows.reserve(std::max<size_t>(kRowBlock, 2 * fRows.capacity()));
-  auto* row = new (fRowBlocks[n / kRowBlock].get() + n % kRowBlock * sizeof(TZvHBDPaymentOrderRow))
-      TZvHBDPaymentOrderRow(this);
-  fRows.push_back(row);
-  return *row;
+  auto* room = reinterpret_cast<TZvHBDPaymentOrderRow*>(fRoom);
+  fRoom += sizeof(TZvHBDPaymentOrderRow);
+  --fRoomLeft;
+  fRows.push_back(room);
+  return room;
+}
+
+TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::AddRow() {
+  // The room's block is made present at once: the row is made now, and
+  // its block's rows follow it one by one.
+  TZvHBDPaymentOrderRow* const room = AddRowRoom(kRowBlock, true);
+  return *new (static_cast<void*>(room)) TZvHBDPaymentOrderRow(this);
 }
 
 double TZvHBDPaymentOrder::TotalAmount() const {
@@ -793,6 +839,32 @@ constexpr std::array<uint8_t, 256> kNameByte = [] {
   for (const char c : {':', '<', '"', '\'', '='}) t[static_cast<uint8_t>(c)] = nbRefuse;
   return t;
 }();
+
+// The first end tag "</" AName ">" from AFrom on, wholly before ALast;
+// nullptr where there is none. Sixteen places are tried at once by the
+// three bytes every such tag has where its name is ASize long ('<', '/' and
+// '>'); only those places have their names compared.
+const uint8_t* FindEndTag(const uint8_t* AFrom, const uint8_t* ALast, const uint8_t* AName, size_t ASize) {
+  const size_t tag = ASize + 3;
+  if (size_t(ALast - AFrom) < tag) return nullptr;
+  const uint8_t* const stop = ALast - tag;  // the last place a tag may start
+  const uint8_t* e = AFrom;
+  auto at = [&](const uint8_t* s) { return s[1] == '/' && s[tag - 1] == '>' && std::memcmp(s + 2, AName, ASize) == 0; };
+#if defined(__SSE2__)
+  // Places e to e + 15 may all start a tag: the loads end at ALast.
+  for (; stop - e >= 15; e += 16) {
+    auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    const __m128i open = _mm_and_si128(_mm_cmpeq_epi8(load(e), _mm_set1_epi8('<')),
+                                       _mm_cmpeq_epi8(load(e + 1), _mm_set1_epi8('/')));
+    const __m128i hit = _mm_and_si128(open, _mm_cmpeq_epi8(load(e + tag - 1), _mm_set1_epi8('>')));
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0; m &= m - 1)
+      if (at(e + std::countr_zero(m))) return e + std::countr_zero(m);
+  }
+#endif
+  for (; e <= stop; ++e)
+    if (*e == '<' && at(e)) return e;
+  return nullptr;
+}
 
 bool AsciiSameBytes(const uint8_t* p, size_t n, std::string_view lower) {
   if (n != lower.size()) return false;
@@ -888,17 +960,9 @@ bool FindRowSpans(const uint8_t* p, size_t n, size_t& ARowsEnd, F&& AOnRow) {
       // in its part or in what follows, which then fails to load (or finds
       // text between rows here), and the one pass reads the order.
       if (!empty) {
-        // From '<' to '<': a row's tags are a few dozen bytes apart.
-        const uint8_t* const name = p + t + 1;
         const size_t nameSize = nameEnd - t - 1;
-        const uint8_t* e = p + k + 1;
-        const uint8_t* const last = p + n;
-        for (;;) {
-          e = static_cast<const uint8_t*>(std::memchr(e, '<', size_t(last - e)));
-          if (!e || size_t(last - e) < nameSize + 3) return false;
-          if (e[1] == '/' && e[nameSize + 2] == '>' && std::memcmp(e + 2, name, nameSize) == 0) break;
-          ++e;
-        }
+        const uint8_t* const e = FindEndTag(p + k + 1, p + n, p + t + 1, nameSize);
+        if (!e) return false;
         i = static_cast<size_t>(e - p) + nameSize + 3;
         continue;
       }
@@ -1017,6 +1081,13 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     }
     if (next != APart.Rows.size()) clean = false;
   };
+  // A part's rows are made by the thread that takes the part (whether it
+  // reads it or not), in the room the look found for them: their pages are
+  // then faulted in on the threads that read them, side by side, and not
+  // one after another on the look's thread, which the readers wait for.
+  auto make = [&](std::span<TZvHBDPaymentOrderRow* const> ARooms) {
+    for (TZvHBDPaymentOrderRow* room : ARooms) new (static_cast<void*>(room)) TZvHBDPaymentOrderRow(this);
+  };
   auto work = [&] {
     for (;;) {
       std::unique_lock<std::mutex> hold(lock);
@@ -1024,6 +1095,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       if (taken == count) return;
       const TPart& part = parts[taken++];
       hold.unlock();
+      make(part.Rows);
       if (clean.load(std::memory_order_relaxed)) read(part);
     }
   };
@@ -1035,6 +1107,9 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     work();
   });
   IRef<IZvXMLDOMDocument> doc;
+  // The rooms from here on belong to no published part: where the look
+  // fails, they are made rows here.
+  size_t unpublished = fRows.size();
   try {
     auto publish = [&](TPart APart) {
       {
@@ -1042,6 +1117,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         parts.push_back(std::move(APart));
         ++count;
       }
+      unpublished = fRows.size();
       published.notify_one();
     };
     TPart pending{0, 0, {}};
@@ -1056,7 +1132,9 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       if (alone && pending.Rows.empty()) {
         const uint8_t* p = ABytes + AStart;
         if (direct.Parse(p, ABytes + ACount)) {
-          ReadRowFields(direct, direct.Root(), AddRow());
+          TZvHBDPaymentOrderRow& row = AddRow();
+          unpublished = fRows.size();
+          ReadRowFields(direct, direct.Root(), row);
           return static_cast<size_t>(p - ABytes);
         }
       }
@@ -1069,7 +1147,16 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
         pending.From = AStart;
         pending.Rows.reserve(std::min<size_t>(partRows, 4096));
       }
-      pending.Rows.push_back(&AddRow());
+      // Room for the rows still to come at once, judged by the bytes of
+      // the rows before: one block asked for in place of one every few
+      // hundred rows, each a call that waits for the address space while
+      // the readers fault their pages in. Untouched room costs no memory.
+      size_t ahead = 0;
+      if (const size_t seen = fRows.size(); seen >= kRowBlock && AStart > firstRow) {
+        const size_t rowBytes = std::max<size_t>((AStart - firstRow) / seen, 1);
+        ahead = std::min((ACount - AStart) / rowBytes / 4 * 5 + 1, ACount / 64);
+      }
+      pending.Rows.push_back(AddRowRoom(ahead));
       return 0;
     });
     if (found) {
@@ -1086,6 +1173,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   } catch (...) {
     clean = false;
   }
+  make(std::span(fRows).subspan(unpublished));
   {
     std::lock_guard<std::mutex> hold(lock);
     ended = true;

@@ -123,17 +123,25 @@ class TZvHBDPaymentOrder {
  private:
   void ClearRows();
   void DropLastRow();
+  // Room for the next row, its pages not yet present and the row not yet
+  // made: the thread that reads the row makes it there (every such room is
+  // made a row before the order is used or cleared). Where a block must be
+  // made for it, the block holds ARows rows (at least kRowBlock).
+  TZvHBDPaymentOrderRow* AddRowRoom(size_t ARows, bool APresent = false);
   // LoadFromBuffer with rows dropped, the rows read from parts of the bytes
   // on the threads the process may use (one after another on one
   // processor); false, with nothing read, where the order is small or its
   // bytes are not of the plain form the parts are cut from.
   bool LoadRowsInParts(const uint8_t* ABytes, size_t ACount);
 
-  // Rows live in blocks, made as the order grows with their pages present
-  // at once and released together: ten thousand rows of a kilobyte each
-  // would otherwise fault their pages in one by one as the parser reads.
+  // Rows live in blocks, made as the order grows and released together.
+  // A block whose rows are made as it is made has its pages made present at
+  // once: ten thousand rows of a kilobyte each would otherwise fault their
+  // pages in one by one as the parser reads.
   static constexpr size_t kRowBlock = 256;
   std::vector<std::unique_ptr<std::byte[]>> fRowBlocks;
+  std::byte* fRoom = nullptr;  // in the last block: room for fRoomLeft rows
+  size_t fRoomLeft = 0;
   std::vector<TZvHBDPaymentOrderRow*> fRows;
   IRef<IZvXMLDOMDocument> fXML;
   THBDParamsPtr fUserFields;
