@@ -37,6 +37,7 @@
 
 namespace {
 using Doc = IRef<IZvXMLDOMDocument>;
+using TName = TZvSEPAOrderText::TName;
 
 bool BankIn(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
   for (TZvHBDBank x : set)
@@ -66,6 +67,13 @@ size_t FindText(StringView s, StringView p, size_t from) {
   for (size_t i = from + m - 1; i < s.size(); i += skip[s[i] & 0xFF])
     if (s[i] == last && s.substr(i + 1 - m, m) == p) return i + 1 - m;
   return StringView::npos;
+}
+
+// Whether every character is printable ASCII (blank to tilde).
+bool IsPrintableASCII(StringView s) {
+  for (Char c : s)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
 }
 
 // Every from in s replaced by to, left to right; s itself when there is
@@ -238,8 +246,12 @@ struct TOrderWriter : TOrderFacts {
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
   TRepeated Debtor, PaymentType, Method, Regulatory;
   // Room for a row's texts made anew for every row (its payment's
-  // identification, its remittance text), kept from row to row.
+  // identification, its remittance text), kept from row to row; whether
+  // the identification of the row being written is the row's symbols after
+  // RowIdPrefix.
   UnicodeString RowId, RowRemittance;
+  bool RowIdMade = false;
+  StringView RowIdPrefix;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -266,10 +278,10 @@ struct TOrderWriter : TOrderFacts {
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
   // --- output helpers: the element last opened is the one being filled
-  void Open(StringView name) { Out.Open(name); }
+  void Open(const TName& name) { Out.Open(name); }
   void Close() { Out.Close(); }
-  void Text(StringView name, StringView text, int max = 0) { Out.Text(name, text, max); }
-  void OptText(StringView name, StringView text, int max) { Out.OptText(name, text, max); }
+  void Text(const TName& name, StringView text, int max = 0) { Out.Text(name, text, max); }
+  void OptText(const TName& name, StringView text, int max) { Out.OptText(name, text, max); }
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
@@ -384,7 +396,7 @@ struct TOrderWriter : TOrderFacts {
       }
       Close();
     } else {
-      Open(B == hbbCreditSuisse_CH ? u"OrgId" : u"PrvtId");
+      Open(B == hbbCreditSuisse_CH ? TName(u"OrgId") : TName(u"PrvtId"));
       if (V2) {
         Open(u"OthrId");
         Text(u"Id", u"Other");
@@ -574,7 +586,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
   // The same for every block of as many rows (one, mostly).
-  const UnicodeString n = IntToStr(count);
+  const UnicodeString n = count == 1 ? UnicodeString(u"1") : IntToStr(count);
   w.Repeated(w.Method, n, [&] {
     w.Text(u"PmtMtd", u"TRF");
     if (!w.V2) {
@@ -595,7 +607,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Open(u"SvcLvl");
     // The older version's code list holds only SEPA, SDVA and PRPT; other
     // levels travel as proprietary codes there.
-    w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
+    w.Text(w.V2 && level != u"SEPA" ? TName(u"Prtry") : TName(u"Cd"), level);
     w.Close();
     if (!w.V2 && B != hbbING_CZ) {
       w.Open(u"CtgyPurp");
@@ -617,7 +629,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
       w.Open(u"Id");
       w.Open(u"OrgId");
-      w.Open(w.V2 ? u"PrtryId" : u"Othr");
+      w.Open(w.V2 ? TName(u"PrtryId") : TName(u"Othr"));
       w.Text(u"Id", u"Other");
       if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
       w.Close();
@@ -630,7 +642,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Open(u"Id");
     if (B == hbbHSBC_CZ) {
       // Version 3 keeps a national account under Othr.
-      w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+      w.Open(w.V2 ? TName(u"PrtryAcct") : TName(u"Othr"));
       w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
       w.Close();
     } else {
@@ -671,8 +683,11 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   // so set, trimmed: copied only where one of them changes it.
   StringView D = *row.Description;
   UnicodeString clean, plain;
-  if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
-  if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+  // Most descriptions are printable ASCII, which neither step changes.
+  if (!IsPrintableASCII(D)) {
+    if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
+    if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+  }
   D = TrimmedText(D);
   u.clear();
   if (B == hbbCreditSuisse_CH) {
@@ -684,7 +699,11 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   const StringView p = bare ? u"" : u"/";
   u.reserve(D.size() + 1 + VSKSize(p, row));
   if (!D.empty()) u.append(D).append(u" ");
-  AppendVSK(u, p, row);
+  // The symbols as the identification wrote them, after this prefix.
+  if (w.RowIdMade)
+    u.append(p).append(StringView(w.RowId).substr(w.RowIdPrefix.size()));
+  else
+    AppendVSK(u, p, row);
   if (B == hbbOTP_SK) u = ReplaceAll(u, u"/", u"-");
   return u;
 }
@@ -731,7 +750,7 @@ void Creditor(TOrderWriter& w, const TRow& row) {
     UnicodeString acc = ZvGetBankAccountPart(row.Account.Text(), bapPrefixAndNumber);
     size_t z = 0;
     while (z < acc.size() && acc[z] == u'0') ++z;
-    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+    w.Open(w.V2 ? TName(u"PrtryAcct") : TName(u"Othr"));
     w.Text(u"Id", acc.substr(z), 34);
     w.Close();
   } else {
@@ -758,6 +777,7 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   const TZvHBDBank B = w.B;
   w.Open(u"CdtTrfTxInf");
   w.Open(u"PmtId");
+  w.RowIdMade = false;
   if (B == hbbUniCredit_CZ) {
     const UnicodeString t = u"VS/" + ZvPadL(row.VS, 10, u'0') + u"KS/" + ZvPadL(row.KS, 4, u'0') + u"SS/" +
                             ZvPadL(row.SS, 10, u'0');
@@ -771,7 +791,9 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
     UnicodeString& id = w.RowId;
     id.clear();
-    AppendVSK(id, p2Empty ? u"" : u"/", row);
+    w.RowIdPrefix = p2Empty ? u"" : u"/";
+    AppendVSK(id, w.RowIdPrefix, row);
+    w.RowIdMade = true;
     // Two calls, not a conditional: its arms' types differ, and the
     // conditional would copy the reused text into a new one for every row.
     if (B != hbbBNPParibas_CZ) {
@@ -785,7 +807,11 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Close();
 
   w.Open(u"Amt");
-  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
+  // A code of capitals, as most rows give it, is its own upper case.
+  if (IsCode(row.Currency, 3))
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", row.Currency, AAmount);
+  else
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
   w.Close();
 
   // An order pays one creditor on many rows one after another: its part
@@ -1352,11 +1378,13 @@ void TZvSEPAOrderText::Encode(StringView AText) {
   }
 }
 
-void TZvSEPAOrderText::Open(StringView AName) {
-  if (FUtf8)
-    FUtf8->StartElement(AName);
+void TZvSEPAOrderText::Open(const TName& AName) {
+  if (!FUtf8)
+    FWriter->StartElement(AName.Text());
+  else if (AName.Size())
+    FUtf8->StartElement(AName.Bytes(), AName.Size());
   else
-    FWriter->StartElement(AName);
+    FUtf8->StartElement(AName.Text());
   ++FDepth;
 }
 
@@ -1376,6 +1404,8 @@ void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
     FWriter->Attribute(AName, AValue);
 }
 
+void TZvSEPAOrderText::TName::NotPlainASCII() {}
+
 void TZvSEPAOrderText::Close() {
   ZRL_ASSERT(FDepth > 0);
   if (FUtf8)
@@ -1385,24 +1415,26 @@ void TZvSEPAOrderText::Close() {
   --FDepth;
 }
 
-void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
+void TZvSEPAOrderText::Text(const TName& AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
   UnicodeString cut;
   if (AMax > 0 && AText.size() > static_cast<size_t>(AMax)) {
     cut = CFxSEPADriverServices::CutText(UnicodeString(AText), AMax);
     AText = cut;
   }
-  if (FUtf8)
-    FUtf8->ElementWithText(AName, AText);
+  if (!FUtf8)
+    FWriter->ElementWithText(AName.Text(), AText);
+  else if (AName.Size())
+    FUtf8->ElementWithText(AName.Bytes(), AName.Size(), AText);
   else
-    FWriter->ElementWithText(AName, AText);
+    FUtf8->ElementWithText(AName.Text(), AText);
 }
 
-void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
+void TZvSEPAOrderText::OptText(const TName& AName, StringView AText, int AMax) {
   if (const StringView t = TrimmedText(AText); !t.empty()) Text(AName, t, AMax);
 }
 
-void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
+void TZvSEPAOrderText::TextWithAttribute(const TName& AName, StringView AAttribute, StringView AValue,
                                          StringView AText) {
   Open(AName);
   Attribute(AAttribute, AValue);
@@ -1540,7 +1572,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Attribute(u"xmlns", ns);
   w.Out.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
   w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
-  w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
+  w.Open(w.V2 ? TName(u"pain.001.001.02") : TName(u"CstmrCdtTrfInitn"));
   w.GroupHeader(count, sum);
   // A row takes about a kilobyte in the file. A large file written in one
   // pass goes out a step at a time as it is made, written while its bytes
@@ -1640,10 +1672,10 @@ UnicodeString& SwissPain3NamespaceValue() {
 
 using TOut = TZvSEPAOrderText;
 
-void Open(TOut& out, StringView name) { out.Open(name); }
+void Open(TOut& out, const TName& name) { out.Open(name); }
 void Close(TOut& out) { out.Close(); }
-void Text(TOut& out, StringView name, StringView text, int max = 0) { out.Text(name, text, max); }
-void OptText(TOut& out, StringView name, StringView text, int max) { out.OptText(name, text, max); }
+void Text(TOut& out, const TName& name, StringView text, int max = 0) { out.Text(name, text, max); }
+void OptText(TOut& out, const TName& name, StringView text, int max) { out.OptText(name, text, max); }
 
 bool IsDigits(const UnicodeString& s) {
   if (s.empty()) return false;
@@ -1840,7 +1872,7 @@ void CFxSEPADriverPaymentOrder::WriteDocumentElement(TOut& AOut, const TSettings
   AOut.Attribute(u"xmlns", ns);
   AOut.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
   AOut.Attribute(u"xsi:schemaLocation", location);
-  Open(AOut, message);
+  Open(AOut, StringView(message));
 }
 
 void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(TOut& AOut, const TSettings& ASettings,
@@ -1944,7 +1976,7 @@ void AccountId(TOut& out, const TCHSettings& s, const UnicodeString& account, bo
   if (asIBAN) {
     Text(out, u"IBAN", account);
   } else {
-    Open(out, s.OrderFormat == hbsofPain2 ? u"PrtryAcct" : u"Othr");
+    Open(out, s.OrderFormat == hbsofPain2 ? TName(u"PrtryAcct") : TName(u"Othr"));
     Text(out, u"Id", account, 34);
     Close(out);
   }
@@ -1977,7 +2009,7 @@ void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(TOut& AOut, const TSett
     }
     Close(AOut);
   } else {
-    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", AHeaderInfo.SourceSwift);
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? TName(u"BICFI") : TName(u"BIC"), AHeaderInfo.SourceSwift);
   }
   Close(AOut);
   Close(AOut);
@@ -2050,7 +2082,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(TOut& AOut, const TSet
   Open(AOut, u"CdtrAgt");
   Open(AOut, u"FinInstnId");
   if (IsAgentBIC(ARow.TargetSwift)) {
-    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", ARow.TargetSwift);
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? TName(u"BICFI") : TName(u"BIC"), ARow.TargetSwift);
   } else if (v2) {
     Open(AOut, u"PrtryId");
     Text(AOut, u"Id", u"Other");
@@ -2162,7 +2194,7 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, co
   Open(AOut, u"RmtInf");
   Open(AOut, u"Strd");
   Open(AOut, u"CdtrRefInf");
-  Open(AOut, v2 ? u"CdtrRefTp" : u"Tp");
+  Open(AOut, v2 ? TName(u"CdtrRefTp") : TName(u"Tp"));
   if (!v2) Open(AOut, u"CdOrPrtry");
   if (qr)
     Text(AOut, u"Prtry", u"QRR");
@@ -2170,7 +2202,7 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, co
     Text(AOut, u"Cd", u"SCOR");
   if (!v2) Close(AOut);
   Close(AOut);
-  Text(AOut, v2 ? u"CdtrRef" : u"Ref", ref);
+  Text(AOut, v2 ? TName(u"CdtrRef") : TName(u"Ref"), ref);
   Close(AOut);
   Close(AOut);
   Close(AOut);
