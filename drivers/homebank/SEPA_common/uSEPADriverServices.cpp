@@ -475,23 +475,22 @@ struct TRow {
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-// APrev: the row read before, from the order's row ASource, or nullptr. A
-// creditor paid in several rows one after another is made clean once (its
-// account, names and address), and the kind of a row like the one before
-// is known without the country lists.
-// Equal texts, told by their bytes at once.
-bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+// Equal texts, told by their bytes at once (a dozen times a row: in line).
+[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
 }
 
-TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
+// Into row, made just now where it stays. APrev: the row read before, from
+// the order's row ASource, or nullptr. A creditor paid in several rows one
+// after another is made clean once (its account, names and address), and
+// the kind of a row like the one before is known without the country lists.
+void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
              const TZvHBDPaymentOrderRow* ASource) {
-  TRow row;
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
   // the order objects the driver routes by read it.
   row.TargetCountry = r.TargetBankAccount.BankCountryCode;
-  row.Currency = Trim(r.CurrencyCode);
+  row.Currency = TrimmedText(r.CurrencyCode);
   if (row.Currency.empty()) row.Currency = u"EUR";
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
@@ -521,9 +520,9 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     row.DueDate.Take(std::move(date));
   }
   row.Amount = r.Amount;
-  row.VS = Trim(r.VarSymbol);
-  row.SS = Trim(r.SpecSymbol);
-  row.KS = Trim(r.ConstSymbolCode);
+  row.VS = TrimmedText(r.VarSymbol);
+  row.SS = TrimmedText(r.SpecSymbol);
+  row.KS = TrimmedText(r.ConstSymbolCode);
   row.Description = &r.Description;
   if (r.HasTargetCompany) {
     const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
@@ -552,7 +551,6 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
                                                                               row.TargetCountry, w.LocalCountry,
                                                                               row.Currency, hbsmSEPAForEU);
   }
-  return row;
 }
 
 bool Qualifies(const TRow& row, const TOrderWriter& w) {
@@ -683,22 +681,38 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   // so set, trimmed: copied only where one of them changes it.
   StringView D = *row.Description;
   UnicodeString clean, plain;
-  // Most descriptions are printable ASCII, which neither step changes.
+  // Most descriptions are printable ASCII, which neither step changes. Latin
+  // letters (below U+0250) lose their marks one for one as they are copied
+  // in: never into a blank, so the trimming may go first.
+  bool latin = false;
   if (!IsPrintableASCII(D)) {
     if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
-    if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+    if (w.RemoveDiacritics) {
+      latin = std::all_of(D.begin(), D.end(), [](Char c) { return c < 0x250; });
+      if (!latin) D = plain = ZRLEncoding::RemoveDiacritics(D);
+    }
   }
   D = TrimmedText(D);
+  const auto description = [&] {
+    if (latin)
+      ZRLEncoding::AppendLatinWithoutDiacritics(u, D);
+    else
+      u.append(D);
+  };
   u.clear();
   if (B == hbbCreditSuisse_CH) {
     u.reserve(D.size() + 1 + row.VS.size());
-    u.append(D).append(u"/").append(row.VS);
+    description();
+    u.append(u"/").append(row.VS);
     return u;
   }
   const bool bare = D.empty() && BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
   const StringView p = bare ? u"" : u"/";
   u.reserve(D.size() + 1 + VSKSize(p, row));
-  if (!D.empty()) u.append(D).append(u" ");
+  if (!D.empty()) {
+    description();
+    u.append(u" ");
+  }
   // The symbols as the identification wrote them, after this prefix.
   if (w.RowIdMade)
     u.append(p).append(StringView(w.RowId).substr(w.RowIdPrefix.size()));
@@ -862,24 +876,30 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
   bool lastIBANChecked = false, lastBICChecked = false;  // and what of it was checked
   for (size_t i = AFrom; i < ATo; ++i) {
     const TZvHBDPaymentOrderRow& source = AOrder.Rows(static_cast<int>(i));
-    TRow row = ReadRow(source, w, last ? &ARows.back() : nullptr, last);
-    if (!Qualifies(row, w)) continue;
+    const TRow* const prev = last ? &ARows.back() : nullptr;
+    // Made where it stays (a row may hold the creditor's texts of the rows
+    // after it: the rows never move), and let go again where it does not go.
+    ZRL_ASSERT(ARows.size() < ARows.capacity());
+    TRow& row = ARows.emplace_back();
+    ReadRow(row, source, w, prev, last);
+    if (!Qualifies(row, w)) {
+      ARows.pop_back();
+      continue;
+    }
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift.Text());
     // An account or BIC the row before passed with passes again.
     const bool ibanPassed =
-        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), ARows.back().Account.Text());
-    const bool bicPassed =
-        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), ARows.back().Swift.Text());
+        prev && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), prev->Account.Text());
+    const bool bicPassed = prev && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), prev->Swift.Text());
     UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency, row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
                                     agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
-    if (!fault.empty()) return fault;
-    // A row may hold the creditor's texts of the rows after it: the rows
-    // stay where they are.
-    ZRL_ASSERT(ARows.size() < ARows.capacity());
-    ARows.push_back(std::move(row));
+    if (!fault.empty()) {
+      ARows.pop_back();
+      return fault;
+    }
     last = &source;
     lastIBANChecked = !citiLocal;
     lastBICChecked = agentBIC;
@@ -1378,13 +1398,12 @@ void TZvSEPAOrderText::Encode(StringView AText) {
   }
 }
 
-void TZvSEPAOrderText::Open(const TName& AName) {
-  if (!FUtf8)
-    FWriter->StartElement(AName.Text());
-  else if (AName.Size())
-    FUtf8->StartElement(AName.Bytes(), AName.Size());
-  else
+// A name not made beforehand, or the text of another encoding.
+void TZvSEPAOrderText::OpenOther(const TName& AName) {
+  if (FUtf8)
     FUtf8->StartElement(AName.Text());
+  else
+    FWriter->StartElement(AName.Text());
   ++FDepth;
 }
 
@@ -1406,7 +1425,7 @@ void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
 
 void TZvSEPAOrderText::TName::NotPlainASCII() {}
 
-void TZvSEPAOrderText::Close() {
+void TZvSEPAOrderText::CloseOther() {
   ZRL_ASSERT(FDepth > 0);
   if (FUtf8)
     FUtf8->EndElement();
@@ -1415,7 +1434,7 @@ void TZvSEPAOrderText::Close() {
   --FDepth;
 }
 
-void TZvSEPAOrderText::Text(const TName& AName, StringView AText, int AMax) {
+void TZvSEPAOrderText::TextOther(const TName& AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
   UnicodeString cut;
   if (AMax > 0 && AText.size() > static_cast<size_t>(AMax)) {

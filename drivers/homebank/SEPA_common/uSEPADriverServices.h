@@ -145,12 +145,33 @@ class TZvSEPAOrderText {
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
   void Reserve(size_t ABytes);
-  void Open(const TName& AName);
+  // The names made beforehand of a UTF-8 text in line, as the writers go
+  // through them by the dozen a row.
+  void Open(const TName& AName) {
+    if (FUtf8 && AName.Size()) {
+      FUtf8->StartElement(AName.Bytes(), AName.Size());
+      ++FDepth;
+    } else {
+      OpenOther(AName);
+    }
+  }
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
-  void Close();
+  void Close() {
+    if (FUtf8 && FDepth > 0) {
+      FUtf8->EndElement();
+      --FDepth;
+    } else {
+      CloseOther();
+    }
+  }
   // An element with a text, cut to AMax characters where AMax > 0.
-  void Text(const TName& AName, StringView AText, int AMax = 0);
+  void Text(const TName& AName, StringView AText, int AMax = 0) {
+    if (FUtf8 && AName.Size() && (AMax <= 0 || AText.size() <= static_cast<size_t>(AMax)))
+      FUtf8->ElementWithText(AName.Bytes(), AName.Size(), AText);
+    else
+      TextOther(AName, AText, AMax);
+  }
   // The same of the trimmed text; text types of the schemas need one
   // character at least, so an empty text leaves the optional element out.
   void OptText(const TName& AName, StringView AText, int AMax);
@@ -193,6 +214,9 @@ class TZvSEPAOrderText {
 
  private:
   void Prepare(TZvParameters& AParams);
+  void OpenOther(const TName& AName);
+  void CloseOther();
+  void TextOther(const TName& AName, StringView AText, int AMax);
   void DrainNow();
   void Put(StringView AText);
   void Encode(StringView AText);
