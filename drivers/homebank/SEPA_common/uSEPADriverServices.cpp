@@ -458,17 +458,27 @@ class TRowText {
 // One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
-  UnicodeString TargetCountry, Currency, BankName, VS, SS, KS;
-  TRowText Account, Swift, DueDate;
-  const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
+  // The order row's own texts, which outlive the row here: its bank's
+  // country, its symbols trimmed, its description.
+  const UnicodeString* TargetCountryAt = nullptr;
+  const UnicodeString& TargetCountry() const { return *TargetCountryAt; }
+  StringView VS, SS, KS;
+  const UnicodeString* Description = nullptr;
+  TRowText Currency, BankName, Account, Swift, DueDate;
   // The creditor's name and address: its own, or those of an earlier row
-  // of the same part (which stays in place) paying the same creditor.
+  // of the same part (which stays in place) paying the same creditor; none
+  // where the row names none. Most rows pay the creditor of the row before:
+  // only the first of them holds the texts.
   struct TCreditor {
     UnicodeString Name, Street, City, Country, PostCode;
   };
-  TCreditor OwnCreditor;
+  std::unique_ptr<TCreditor> OwnCreditor;
   const TRow* CreditorHolder = nullptr;
-  const TCreditor& Creditor() const { return CreditorHolder ? CreditorHolder->OwnCreditor : OwnCreditor; }
+  const TCreditor& Creditor() const {
+    static const TCreditor none;
+    const TRow& r = CreditorHolder ? *CreditorHolder : *this;
+    return r.OwnCreditor ? *r.OwnCreditor : none;
+  }
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
   bool SEPA = false;
@@ -489,25 +499,30 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
   // the order objects the driver routes by read it.
-  row.TargetCountry = r.TargetBankAccount.BankCountryCode;
-  row.Currency = TrimmedText(r.CurrencyCode);
-  if (row.Currency.empty()) row.Currency = u"EUR";
+  row.TargetCountryAt = &r.TargetBankAccount.BankCountryCode;
+  if (const StringView c = TrimmedText(r.CurrencyCode); c.empty())
+    row.Currency.Take(u"EUR");
+  else if (c.size() == r.CurrencyCode.size())
+    row.Currency.Refer(r.CurrencyCode);
+  else
+    row.Currency.Take(UnicodeString(c));
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
   if (APrev && SameTextBytes(ASource->TargetBankAccount.BankAccount, r.TargetBankAccount.BankAccount) &&
-      SameTextBytes(APrev->TargetCountry, row.TargetCountry)) {
+      SameTextBytes(APrev->TargetCountry(), row.TargetCountry())) {
     row.Account.Refer(APrev->Account.Text());
   } else {
     UnicodeString account = NoBlanks(r.TargetBankAccount.BankAccount);
-    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry);
+    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry());
     if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
       row.Account.Refer(r.TargetBankAccount.BankAccount);
     else
       row.Account.Take(std::move(account));
   }
-  row.BankName = APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name)
-                     ? APrev->BankName
-                     : Trim(w.C(r.TargetBankAccount.Name));
+  if (APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name))
+    row.BankName.Refer(APrev->BankName.Text());
+  else
+    row.BankName.Take(Trim(w.C(r.TargetBankAccount.Name)));
   if (const UnicodeString& swift = r.TargetBankAccount.SwiftCode; TrimmedText(swift).size() == swift.size())
     row.Swift.Refer(swift);
   else
@@ -531,7 +546,8 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
         SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
       row.CreditorHolder = APrev->CreditorHolder ? APrev->CreditorHolder : APrev;
     } else {
-      TRow::TCreditor& c = row.OwnCreditor;
+      row.OwnCreditor = std::make_unique<TRow::TCreditor>();
+      TRow::TCreditor& c = *row.OwnCreditor;
       c.Name = Trim(w.C(r.TargetCompanyName));
       c.Street = Trim(w.C(a.Street));
       c.City = Trim(w.C(a.City));
@@ -540,16 +556,17 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
     }
   }
   if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
-      SameTextBytes(APrev->TargetCountry, row.TargetCountry) && SameTextBytes(APrev->Currency, row.Currency)) {
+      SameTextBytes(APrev->TargetCountry(), row.TargetCountry()) &&
+      SameTextBytes(APrev->Currency.Text(), row.Currency.Text())) {
     row.Type = APrev->Type;
     row.TypeEU = APrev->TypeEU;
   } else {
-    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
-                                                 row.Currency, w.Mode);
+    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry(), w.LocalCountry,
+                                                 row.Currency.Text(), w.Mode);
     row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
                                           : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA,
-                                                                              row.TargetCountry, w.LocalCountry,
-                                                                              row.Currency, hbsmSEPAForEU);
+                                                                              row.TargetCountry(), w.LocalCountry,
+                                                                              row.Currency.Text(), hbsmSEPAForEU);
   }
 }
 
@@ -736,7 +753,7 @@ void Creditor(TOrderWriter& w, const TRow& row) {
     if (!ZRLString::IsBlank(K)) {
       w.Text(u"BIC", TrimmedText(K));
       // The older version takes one identification of the agent only.
-      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
+      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName.Text(), sepaMaxName);
     } else if (w.V2) {
       w.Open(u"PrtryId");
       w.Text(u"Id", u"Other");
@@ -780,7 +797,7 @@ bool SameCreditor(const TRow& a, const TRow& b) {
   const TRow::TCreditor &x = a.Creditor(), &y = b.Creditor();
   return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift.Text(), b.Swift.Text()) &&
          SameTextBytes(a.Account.Text(), b.Account.Text()) &&
-         SameTextBytes(a.BankName, b.BankName) &&
+         SameTextBytes(a.BankName.Text(), b.BankName.Text()) &&
          (&x == &y || (SameTextBytes(x.Name, y.Name) && SameTextBytes(x.Country, y.Country) &&
                        SameTextBytes(x.Street, y.Street) && SameTextBytes(x.City, y.City) &&
                        SameTextBytes(x.PostCode, y.PostCode)));
@@ -798,8 +815,8 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
     w.Text(u"InstrId", t, sepaMaxId);
     w.Text(u"EndToEndId", t, sepaMaxId);
   } else if (B == hbbCreditSuisse_CH) {
-    w.Text(u"InstrId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
-    w.Text(u"EndToEndId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
+    w.Text(u"InstrId", row.VS.empty() ? StringView(u"NOTPROVIDED") : row.VS, sepaMaxId);
+    w.Text(u"EndToEndId", row.VS.empty() ? StringView(u"NOTPROVIDED") : row.VS, sepaMaxId);
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
@@ -822,10 +839,10 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   w.Open(u"Amt");
   // A code of capitals, as most rows give it, is its own upper case.
-  if (IsCode(row.Currency, 3))
-    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", row.Currency, AAmount);
+  if (IsCode(row.Currency.Text(), 3))
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", row.Currency.Text(), AAmount);
   else
-    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency.Text()), AAmount);
   w.Close();
 
   // An order pays one creditor on many rows one after another: its part
@@ -840,9 +857,10 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     // The same for every row of a code.
-    const UnicodeString code = !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS) ? row.KS
-                               : row.Amount <= 50000                                             ? u"000"
-                                                                                                 : u"120";
+    const UnicodeString code =
+        !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(UnicodeString(row.KS)) ? UnicodeString(row.KS)
+        : row.Amount <= 50000                                                             ? u"000"
+                                                                                          : u"120";
     w.Repeated(w.Regulatory, code, [&] {
       w.Open(u"RgltryRptg");
       w.Open(u"Dtls");
@@ -893,7 +911,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     const bool ibanPassed =
         prev && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), prev->Account.Text());
     const bool bicPassed = prev && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), prev->Swift.Text());
-    UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency, row.Amount, nullptr,
+    UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency.Text(), row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
                                     agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
     if (!fault.empty()) {
@@ -925,7 +943,8 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, T
   const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
   const size_t blocks = BlocksFor(n);
   if (blocks == 0) return false;
-  AParts.assign(blocks, {});
+  AParts.clear();
+  AParts.resize(blocks);
   std::atomic<bool> clean{true};
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
@@ -1570,7 +1589,8 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
 
   TRowParts parts;
   if (!ReadRowsInBlocks(AOrder, w, parts)) {
-    parts.assign(1, {});
+    parts.clear();
+    parts.resize(1);
     ReserveRows(parts[0], static_cast<size_t>(AOrder.RowCount()));
     const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
