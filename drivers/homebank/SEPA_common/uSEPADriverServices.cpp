@@ -1115,8 +1115,11 @@ std::function<UnicodeString()>& IdentifierSource() {
   return source;
 }
 
-// About a megabyte of text a block: enough to be worth a thread's start.
-constexpr size_t kDefaultRowBlock = 512;
+// About 150 kB of text a block. The file ahead takes the blocks one after
+// another, on one thread at a time (the system writes a file so), and the
+// blocks made last wait for it: small ones keep that wait short, and are
+// still far more than a kept thread's hand-over costs.
+constexpr size_t kDefaultRowBlock = 128;
 std::atomic<size_t> gRowBlock{kDefaultRowBlock};
 // A large file written in one pass goes out in steps of so many bytes, a
 // step's room staying in the processor's caches.
