@@ -1503,6 +1503,8 @@ bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   ZRL_ASSERT(FDepth == 0);
   if (FUtf8) {
     ABytes = FUtf8->Take();
+    // Kept until the file is published: without the room reserved beyond.
+    ABytes.shrink_to_fit();
     return true;
   }
   FEnd = FWriter->Size();
