@@ -173,10 +173,19 @@ UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
   // ASCII decomposes to itself and holds no marks.
   if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
   if (!std::all_of(s.begin(), s.end(), [](Char c) { return c < kLatinEnd; })) return DecomposedWithoutMarks(s);
-  UnicodeString out(s);
-  for (Char& c : out)
-    if (c >= 0x80) c = kLatinBase[c - 0x80];
+  UnicodeString out;
+  AppendLatinWithoutDiacritics(out, s);
   return out;
+}
+
+void ZRLEncoding::AppendLatinWithoutDiacritics(UnicodeString& out, StringView s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  Char* o = out.data() + at;
+  for (Char c : s) {
+    ZRL_ASSERT(c < kLatinEnd);
+    *o++ = c < 0x80 ? c : kLatinBase[c - 0x80];
+  }
 }
 
 UnicodeString ZRLEncoding::CorrectToAnsiCharacters(StringView s) {

@@ -36,6 +36,9 @@ struct ZRLEncoding {
   static int ConsoleCodePage();
   // "Žluťoučký kůň" -> "Zlutoucky kun"; letters without a decomposition stay.
   static UnicodeString RemoveDiacritics(StringView s);
+  // The same appended to out, for a text of Latin letters only (no
+  // character from U+0250 on), whose characters map one for one.
+  static void AppendLatinWithoutDiacritics(UnicodeString& out, StringView s);
   // The text as code page 1250 can hold it ("?" for what it cannot).
   static UnicodeString CorrectToAnsiCharacters(StringView s);
 

@@ -2,6 +2,7 @@
 // text gives once encoded: names, texts and attributes with every character
 // that takes a reference, wide characters, pairs and lone halves of
 // surrogates, at every place of a longer text.
+#include <array>
 #include <functional>
 
 #include "TestSupport.h"
@@ -124,4 +125,43 @@ TEST(XmlUtf8Writer, TakenInParts) {
   TBytes rest = u.Take();
   EXPECT_EQ(std::string(first.begin(), first.end()) + std::string(rest.begin(), rest.end()),
             "<Dokument_s_dlouhým_jménem><A>1</A><B/></Dokument_s_dlouhým_jménem>\r\n");
+}
+
+// A name given as its bytes made beforehand writes what the same name given
+// as text writes: short and room-long names, nested and closed in order,
+// beside names of text, around texts that take references.
+TEST(XmlUtf8Writer, NamesGivenAsBytes) {
+  struct TByteName {
+    std::array<uint8_t, TZRLXmlUtf8Writer::kNameRoom> Bytes{};
+    size_t Size;
+    UnicodeString Text;
+    explicit TByteName(const std::string& s) : Size(s.size()), Text(s.begin(), s.end()) {
+      std::copy(s.begin(), s.end(), Bytes.begin());
+    }
+  };
+  const TByteName names[] = {TByteName("A"), TByteName("PmtInfId"), TByteName("CstmrCdtTrfInitn"),
+                             TByteName(std::string(TZRLXmlUtf8Writer::kNameRoom, 'N'))};
+  const UnicodeString texts[] = {u"", u"VS100000/SS/KS", u"a&b<c>\"'\r\n", u"Úhrada \U0001F600 faktury 12345678"};
+  auto write = [&](bool bytes) {
+    TZRLXmlUtf8Writer u(true);
+    u.StartElement(u"Dokument");
+    for (const TByteName& n : names) {
+      bytes ? u.StartElement(n.Bytes.data(), n.Size) : u.StartElement(n.Text);
+      u.ElementWithText(u"Jméno", u"x");
+      for (const TByteName& m : names)
+        for (const UnicodeString& t : texts)
+          bytes ? u.ElementWithText(m.Bytes.data(), m.Size, t) : u.ElementWithText(m.Text, t);
+      bytes ? u.StartElement(n.Bytes.data(), n.Size) : u.StartElement(n.Text);
+      u.EndElement();
+      u.EndElement();
+    }
+    u.EndElement();
+    u.Finish();
+    const TBytes b = u.Take();
+    return std::string(b.begin(), b.end());
+  };
+  const std::string text = write(false);
+  EXPECT_EQ(write(true), text);
+  EXPECT_NE(text.find("<PmtInfId>a&amp;b&lt;c&gt;&quot;&apos;&#xD;\r\n</PmtInfId>"), std::string::npos);
+  EXPECT_NE(text.find("<A/></A>"), std::string::npos);
 }

@@ -37,6 +37,7 @@
 
 namespace {
 using Doc = IRef<IZvXMLDOMDocument>;
+using TName = TZvSEPAOrderText::TName;
 
 bool BankIn(TZvHBDBank b, std::initializer_list<TZvHBDBank> set) {
   for (TZvHBDBank x : set)
@@ -66,6 +67,13 @@ size_t FindText(StringView s, StringView p, size_t from) {
   for (size_t i = from + m - 1; i < s.size(); i += skip[s[i] & 0xFF])
     if (s[i] == last && s.substr(i + 1 - m, m) == p) return i + 1 - m;
   return StringView::npos;
+}
+
+// Whether every character is printable ASCII (blank to tilde).
+bool IsPrintableASCII(StringView s) {
+  for (Char c : s)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
 }
 
 // Every from in s replaced by to, left to right; s itself when there is
@@ -238,8 +246,12 @@ struct TOrderWriter : TOrderFacts {
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
   TRepeated Debtor, PaymentType, Method, Regulatory;
   // Room for a row's texts made anew for every row (its payment's
-  // identification, its remittance text), kept from row to row.
+  // identification, its remittance text), kept from row to row; whether
+  // the identification of the row being written is the row's symbols after
+  // RowIdPrefix.
   UnicodeString RowId, RowRemittance;
+  bool RowIdMade = false;
+  StringView RowIdPrefix;
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
@@ -266,10 +278,10 @@ struct TOrderWriter : TOrderFacts {
   UnicodeString C(const UnicodeString& s) const { return CFxSEPADriverServices::NormalizeText(s, RemoveDiacritics); }
 
   // --- output helpers: the element last opened is the one being filled
-  void Open(StringView name) { Out.Open(name); }
+  void Open(const TName& name) { Out.Open(name); }
   void Close() { Out.Close(); }
-  void Text(StringView name, StringView text, int max = 0) { Out.Text(name, text, max); }
-  void OptText(StringView name, StringView text, int max) { Out.OptText(name, text, max); }
+  void Text(const TName& name, StringView text, int max = 0) { Out.Text(name, text, max); }
+  void OptText(const TName& name, StringView text, int max) { Out.OptText(name, text, max); }
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
@@ -384,7 +396,7 @@ struct TOrderWriter : TOrderFacts {
       }
       Close();
     } else {
-      Open(B == hbbCreditSuisse_CH ? u"OrgId" : u"PrvtId");
+      Open(B == hbbCreditSuisse_CH ? TName(u"OrgId") : TName(u"PrvtId"));
       if (V2) {
         Open(u"OthrId");
         Text(u"Id", u"Other");
@@ -446,57 +458,71 @@ class TRowText {
 // One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
-  UnicodeString TargetCountry, Currency, BankName, VS, SS, KS;
-  TRowText Account, Swift, DueDate;
-  const UnicodeString* Description = nullptr;  // the order row's, which outlives the row here
+  // The order row's own texts, which outlive the row here: its bank's
+  // country, its symbols trimmed, its description.
+  const UnicodeString* TargetCountryAt = nullptr;
+  const UnicodeString& TargetCountry() const { return *TargetCountryAt; }
+  StringView VS, SS, KS;
+  const UnicodeString* Description = nullptr;
+  TRowText Currency, BankName, Account, Swift, DueDate;
   // The creditor's name and address: its own, or those of an earlier row
-  // of the same part (which stays in place) paying the same creditor.
+  // of the same part (which stays in place) paying the same creditor; none
+  // where the row names none. Most rows pay the creditor of the row before:
+  // only the first of them holds the texts.
   struct TCreditor {
     UnicodeString Name, Street, City, Country, PostCode;
   };
-  TCreditor OwnCreditor;
+  std::unique_ptr<TCreditor> OwnCreditor;
   const TRow* CreditorHolder = nullptr;
-  const TCreditor& Creditor() const { return CreditorHolder ? CreditorHolder->OwnCreditor : OwnCreditor; }
+  const TCreditor& Creditor() const {
+    static const TCreditor none;
+    const TRow& r = CreditorHolder ? *CreditorHolder : *this;
+    return r.OwnCreditor ? *r.OwnCreditor : none;
+  }
   double Amount = 0;
   TZvPaymentOrderType PaymentType = potAutomatic;
   bool SEPA = false;
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
 
-// APrev: the row read before, from the order's row ASource, or nullptr. A
-// creditor paid in several rows one after another is made clean once (its
-// account, names and address), and the kind of a row like the one before
-// is known without the country lists.
-// Equal texts, told by their bytes at once.
-bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+// Equal texts, told by their bytes at once (a dozen times a row: in line).
+[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
 }
 
-TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
+// Into row, made just now where it stays. APrev: the row read before, from
+// the order's row ASource, or nullptr. A creditor paid in several rows one
+// after another is made clean once (its account, names and address), and
+// the kind of a row like the one before is known without the country lists.
+void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* APrev,
              const TZvHBDPaymentOrderRow* ASource) {
-  TRow row;
   row.Position = r.Position;
   // Without its own element the target bank lies in the row's country, as
   // the order objects the driver routes by read it.
-  row.TargetCountry = r.TargetBankAccount.BankCountryCode;
-  row.Currency = Trim(r.CurrencyCode);
-  if (row.Currency.empty()) row.Currency = u"EUR";
+  row.TargetCountryAt = &r.TargetBankAccount.BankCountryCode;
+  if (const StringView c = TrimmedText(r.CurrencyCode); c.empty())
+    row.Currency.Take(u"EUR");
+  else if (c.size() == r.CurrencyCode.size())
+    row.Currency.Refer(r.CurrencyCode);
+  else
+    row.Currency.Take(UnicodeString(c));
   row.PaymentType = r.PaymentType;
   row.SEPA = r.IsSEPAPayment;
   if (APrev && SameTextBytes(ASource->TargetBankAccount.BankAccount, r.TargetBankAccount.BankAccount) &&
-      SameTextBytes(APrev->TargetCountry, row.TargetCountry)) {
+      SameTextBytes(APrev->TargetCountry(), row.TargetCountry())) {
     row.Account.Refer(APrev->Account.Text());
   } else {
     UnicodeString account = NoBlanks(r.TargetBankAccount.BankAccount);
-    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry);
+    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry());
     if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
       row.Account.Refer(r.TargetBankAccount.BankAccount);
     else
       row.Account.Take(std::move(account));
   }
-  row.BankName = APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name)
-                     ? APrev->BankName
-                     : Trim(w.C(r.TargetBankAccount.Name));
+  if (APrev && SameTextBytes(ASource->TargetBankAccount.Name, r.TargetBankAccount.Name))
+    row.BankName.Refer(APrev->BankName.Text());
+  else
+    row.BankName.Take(Trim(w.C(r.TargetBankAccount.Name)));
   if (const UnicodeString& swift = r.TargetBankAccount.SwiftCode; TrimmedText(swift).size() == swift.size())
     row.Swift.Refer(swift);
   else
@@ -509,9 +535,9 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     row.DueDate.Take(std::move(date));
   }
   row.Amount = r.Amount;
-  row.VS = Trim(r.VarSymbol);
-  row.SS = Trim(r.SpecSymbol);
-  row.KS = Trim(r.ConstSymbolCode);
+  row.VS = TrimmedText(r.VarSymbol);
+  row.SS = TrimmedText(r.SpecSymbol);
+  row.KS = TrimmedText(r.ConstSymbolCode);
   row.Description = &r.Description;
   if (r.HasTargetCompany) {
     const TZvHBDAddress &a = r.TargetCompanyAddress, *b = APrev ? &ASource->TargetCompanyAddress : nullptr;
@@ -520,7 +546,8 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
         SameTextBytes(b->Country, a.Country) && SameTextBytes(b->PostCode, a.PostCode)) {
       row.CreditorHolder = APrev->CreditorHolder ? APrev->CreditorHolder : APrev;
     } else {
-      TRow::TCreditor& c = row.OwnCreditor;
+      row.OwnCreditor = std::make_unique<TRow::TCreditor>();
+      TRow::TCreditor& c = *row.OwnCreditor;
       c.Name = Trim(w.C(r.TargetCompanyName));
       c.Street = Trim(w.C(a.Street));
       c.City = Trim(w.C(a.City));
@@ -529,18 +556,18 @@ TRow ReadRow(const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, const TRow* 
     }
   }
   if (APrev && APrev->PaymentType == row.PaymentType && APrev->SEPA == row.SEPA &&
-      SameTextBytes(APrev->TargetCountry, row.TargetCountry) && SameTextBytes(APrev->Currency, row.Currency)) {
+      SameTextBytes(APrev->TargetCountry(), row.TargetCountry()) &&
+      SameTextBytes(APrev->Currency.Text(), row.Currency.Text())) {
     row.Type = APrev->Type;
     row.TypeEU = APrev->TypeEU;
   } else {
-    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry, w.LocalCountry,
-                                                 row.Currency, w.Mode);
+    row.Type = CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA, row.TargetCountry(), w.LocalCountry,
+                                                 row.Currency.Text(), w.Mode);
     row.TypeEU = w.Mode == hbsmSEPAForEU ? row.Type
                                           : CFxHBDFunctions::DetermineRowType(row.PaymentType, row.SEPA,
-                                                                              row.TargetCountry, w.LocalCountry,
-                                                                              row.Currency, hbsmSEPAForEU);
+                                                                              row.TargetCountry(), w.LocalCountry,
+                                                                              row.Currency.Text(), hbsmSEPAForEU);
   }
-  return row;
 }
 
 bool Qualifies(const TRow& row, const TOrderWriter& w) {
@@ -574,7 +601,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
   // The same for every block of as many rows (one, mostly).
-  const UnicodeString n = IntToStr(count);
+  const UnicodeString n = count == 1 ? UnicodeString(u"1") : IntToStr(count);
   w.Repeated(w.Method, n, [&] {
     w.Text(u"PmtMtd", u"TRF");
     if (!w.V2) {
@@ -595,7 +622,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Open(u"SvcLvl");
     // The older version's code list holds only SEPA, SDVA and PRPT; other
     // levels travel as proprietary codes there.
-    w.Text(w.V2 && level != u"SEPA" ? u"Prtry" : u"Cd", level);
+    w.Text(w.V2 && level != u"SEPA" ? TName(u"Prtry") : TName(u"Cd"), level);
     w.Close();
     if (!w.V2 && B != hbbING_CZ) {
       w.Open(u"CtgyPurp");
@@ -617,7 +644,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     if (!BankIn(B, {hbbTatra_SK, hbbVUB_SK})) {
       w.Open(u"Id");
       w.Open(u"OrgId");
-      w.Open(w.V2 ? u"PrtryId" : u"Othr");
+      w.Open(w.V2 ? TName(u"PrtryId") : TName(u"Othr"));
       w.Text(u"Id", u"Other");
       if (B != hbbCreditSuisse_CH) w.Text(u"Issr", u"Other");
       w.Close();
@@ -630,7 +657,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Open(u"Id");
     if (B == hbbHSBC_CZ) {
       // Version 3 keeps a national account under Othr.
-      w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+      w.Open(w.V2 ? TName(u"PrtryAcct") : TName(u"Othr"));
       w.Text(u"Id", ZvGetBankAccountPart(w.HSBCAccount, bapPrefixAndNumber), 34);
       w.Close();
     } else {
@@ -671,20 +698,43 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   // so set, trimmed: copied only where one of them changes it.
   StringView D = *row.Description;
   UnicodeString clean, plain;
-  if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
-  if (w.RemoveDiacritics) D = plain = ZRLEncoding::RemoveDiacritics(D);
+  // Most descriptions are printable ASCII, which neither step changes. Latin
+  // letters (below U+0250) lose their marks one for one as they are copied
+  // in: never into a blank, so the trimming may go first.
+  bool latin = false;
+  if (!IsPrintableASCII(D)) {
+    if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
+    if (w.RemoveDiacritics) {
+      latin = std::all_of(D.begin(), D.end(), [](Char c) { return c < 0x250; });
+      if (!latin) D = plain = ZRLEncoding::RemoveDiacritics(D);
+    }
+  }
   D = TrimmedText(D);
+  const auto description = [&] {
+    if (latin)
+      ZRLEncoding::AppendLatinWithoutDiacritics(u, D);
+    else
+      u.append(D);
+  };
   u.clear();
   if (B == hbbCreditSuisse_CH) {
     u.reserve(D.size() + 1 + row.VS.size());
-    u.append(D).append(u"/").append(row.VS);
+    description();
+    u.append(u"/").append(row.VS);
     return u;
   }
   const bool bare = D.empty() && BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
   const StringView p = bare ? u"" : u"/";
   u.reserve(D.size() + 1 + VSKSize(p, row));
-  if (!D.empty()) u.append(D).append(u" ");
-  AppendVSK(u, p, row);
+  if (!D.empty()) {
+    description();
+    u.append(u" ");
+  }
+  // The symbols as the identification wrote them, after this prefix.
+  if (w.RowIdMade)
+    u.append(p).append(StringView(w.RowId).substr(w.RowIdPrefix.size()));
+  else
+    AppendVSK(u, p, row);
   if (B == hbbOTP_SK) u = ReplaceAll(u, u"/", u"-");
   return u;
 }
@@ -703,7 +753,7 @@ void Creditor(TOrderWriter& w, const TRow& row) {
     if (!ZRLString::IsBlank(K)) {
       w.Text(u"BIC", TrimmedText(K));
       // The older version takes one identification of the agent only.
-      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName, sepaMaxName);
+      if (B == hbbUniCredit_CZ && !w.V2) w.OptText(u"Nm", row.BankName.Text(), sepaMaxName);
     } else if (w.V2) {
       w.Open(u"PrtryId");
       w.Text(u"Id", u"Other");
@@ -731,7 +781,7 @@ void Creditor(TOrderWriter& w, const TRow& row) {
     UnicodeString acc = ZvGetBankAccountPart(row.Account.Text(), bapPrefixAndNumber);
     size_t z = 0;
     while (z < acc.size() && acc[z] == u'0') ++z;
-    w.Open(w.V2 ? u"PrtryAcct" : u"Othr");
+    w.Open(w.V2 ? TName(u"PrtryAcct") : TName(u"Othr"));
     w.Text(u"Id", acc.substr(z), 34);
     w.Close();
   } else {
@@ -747,7 +797,7 @@ bool SameCreditor(const TRow& a, const TRow& b) {
   const TRow::TCreditor &x = a.Creditor(), &y = b.Creditor();
   return a.TypeEU == b.TypeEU && SameTextBytes(a.Swift.Text(), b.Swift.Text()) &&
          SameTextBytes(a.Account.Text(), b.Account.Text()) &&
-         SameTextBytes(a.BankName, b.BankName) &&
+         SameTextBytes(a.BankName.Text(), b.BankName.Text()) &&
          (&x == &y || (SameTextBytes(x.Name, y.Name) && SameTextBytes(x.Country, y.Country) &&
                        SameTextBytes(x.Street, y.Street) && SameTextBytes(x.City, y.City) &&
                        SameTextBytes(x.PostCode, y.PostCode)));
@@ -758,20 +808,23 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   const TZvHBDBank B = w.B;
   w.Open(u"CdtTrfTxInf");
   w.Open(u"PmtId");
+  w.RowIdMade = false;
   if (B == hbbUniCredit_CZ) {
     const UnicodeString t = u"VS/" + ZvPadL(row.VS, 10, u'0') + u"KS/" + ZvPadL(row.KS, 4, u'0') + u"SS/" +
                             ZvPadL(row.SS, 10, u'0');
     w.Text(u"InstrId", t, sepaMaxId);
     w.Text(u"EndToEndId", t, sepaMaxId);
   } else if (B == hbbCreditSuisse_CH) {
-    w.Text(u"InstrId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
-    w.Text(u"EndToEndId", row.VS.empty() ? UnicodeString(u"NOTPROVIDED") : row.VS, sepaMaxId);
+    w.Text(u"InstrId", row.VS.empty() ? StringView(u"NOTPROVIDED") : row.VS, sepaMaxId);
+    w.Text(u"EndToEndId", row.VS.empty() ? StringView(u"NOTPROVIDED") : row.VS, sepaMaxId);
   } else {
     const bool p1Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbRaiff_CZ, hbbCSOB_SK, hbbTatra_SK, hbbVUB_SK});
     const bool p2Empty = BankIn(B, {hbbCS_CZ, hbbGECB_CZ, hbbKB_CZ, hbbCSOB_SK, hbbHSBC_CZ});
     UnicodeString& id = w.RowId;
     id.clear();
-    AppendVSK(id, p2Empty ? u"" : u"/", row);
+    w.RowIdPrefix = p2Empty ? u"" : u"/";
+    AppendVSK(id, w.RowIdPrefix, row);
+    w.RowIdMade = true;
     // Two calls, not a conditional: its arms' types differ, and the
     // conditional would copy the reused text into a new one for every row.
     if (B != hbbBNPParibas_CZ) {
@@ -785,7 +838,11 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
   w.Close();
 
   w.Open(u"Amt");
-  w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency), AAmount);
+  // A code of capitals, as most rows give it, is its own upper case.
+  if (IsCode(row.Currency.Text(), 3))
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", row.Currency.Text(), AAmount);
+  else
+    w.Out.TextWithAttribute(u"InstdAmt", u"Ccy", UpperCase(row.Currency.Text()), AAmount);
   w.Close();
 
   // An order pays one creditor on many rows one after another: its part
@@ -800,9 +857,10 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     // The same for every row of a code.
-    const UnicodeString code = !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(row.KS) ? row.KS
-                               : row.Amount <= 50000                                             ? u"000"
-                                                                                                 : u"120";
+    const UnicodeString code =
+        !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(UnicodeString(row.KS)) ? UnicodeString(row.KS)
+        : row.Amount <= 50000                                                             ? u"000"
+                                                                                          : u"120";
     w.Repeated(w.Regulatory, code, [&] {
       w.Open(u"RgltryRptg");
       w.Open(u"Dtls");
@@ -836,24 +894,30 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
   bool lastIBANChecked = false, lastBICChecked = false;  // and what of it was checked
   for (size_t i = AFrom; i < ATo; ++i) {
     const TZvHBDPaymentOrderRow& source = AOrder.Rows(static_cast<int>(i));
-    TRow row = ReadRow(source, w, last ? &ARows.back() : nullptr, last);
-    if (!Qualifies(row, w)) continue;
+    const TRow* const prev = last ? &ARows.back() : nullptr;
+    // Made where it stays (a row may hold the creditor's texts of the rows
+    // after it: the rows never move), and let go again where it does not go.
+    ZRL_ASSERT(ARows.size() < ARows.capacity());
+    TRow& row = ARows.emplace_back();
+    ReadRow(row, source, w, prev, last);
+    if (!Qualifies(row, w)) {
+      ARows.pop_back();
+      continue;
+    }
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift.Text());
     // An account or BIC the row before passed with passes again.
     const bool ibanPassed =
-        last && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), ARows.back().Account.Text());
-    const bool bicPassed =
-        last && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), ARows.back().Swift.Text());
-    UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency, row.Amount, nullptr,
+        prev && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), prev->Account.Text());
+    const bool bicPassed = prev && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), prev->Swift.Text());
+    UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency.Text(), row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
                                     agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
-    if (!fault.empty()) return fault;
-    // A row may hold the creditor's texts of the rows after it: the rows
-    // stay where they are.
-    ZRL_ASSERT(ARows.size() < ARows.capacity());
-    ARows.push_back(std::move(row));
+    if (!fault.empty()) {
+      ARows.pop_back();
+      return fault;
+    }
     last = &source;
     lastIBANChecked = !citiLocal;
     lastBICChecked = agentBIC;
@@ -879,7 +943,8 @@ bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, T
   const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
   const size_t blocks = BlocksFor(n);
   if (blocks == 0) return false;
-  AParts.assign(blocks, {});
+  AParts.clear();
+  AParts.resize(blocks);
   std::atomic<bool> clean{true};
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
@@ -1050,8 +1115,11 @@ std::function<UnicodeString()>& IdentifierSource() {
   return source;
 }
 
-// About a megabyte of text a block: enough to be worth a thread's start.
-constexpr size_t kDefaultRowBlock = 512;
+// About 150 kB of text a block. The file ahead takes the blocks one after
+// another, on one thread at a time (the system writes a file so), and the
+// blocks made last wait for it: small ones keep that wait short, and are
+// still far more than a kept thread's hand-over costs.
+constexpr size_t kDefaultRowBlock = 128;
 std::atomic<size_t> gRowBlock{kDefaultRowBlock};
 // A large file written in one pass goes out in steps of so many bytes, a
 // step's room staying in the processor's caches.
@@ -1352,11 +1420,12 @@ void TZvSEPAOrderText::Encode(StringView AText) {
   }
 }
 
-void TZvSEPAOrderText::Open(StringView AName) {
+// A name not made beforehand, or the text of another encoding.
+void TZvSEPAOrderText::OpenOther(const TName& AName) {
   if (FUtf8)
-    FUtf8->StartElement(AName);
+    FUtf8->StartElement(AName.Text());
   else
-    FWriter->StartElement(AName);
+    FWriter->StartElement(AName.Text());
   ++FDepth;
 }
 
@@ -1376,7 +1445,9 @@ void TZvSEPAOrderText::Attribute(StringView AName, StringView AValue) {
     FWriter->Attribute(AName, AValue);
 }
 
-void TZvSEPAOrderText::Close() {
+void TZvSEPAOrderText::TName::NotPlainASCII() {}
+
+void TZvSEPAOrderText::CloseOther() {
   ZRL_ASSERT(FDepth > 0);
   if (FUtf8)
     FUtf8->EndElement();
@@ -1385,24 +1456,26 @@ void TZvSEPAOrderText::Close() {
   --FDepth;
 }
 
-void TZvSEPAOrderText::Text(StringView AName, StringView AText, int AMax) {
+void TZvSEPAOrderText::TextOther(const TName& AName, StringView AText, int AMax) {
   // Cut only what is too long: a text that fits goes in without a copy.
   UnicodeString cut;
   if (AMax > 0 && AText.size() > static_cast<size_t>(AMax)) {
     cut = CFxSEPADriverServices::CutText(UnicodeString(AText), AMax);
     AText = cut;
   }
-  if (FUtf8)
-    FUtf8->ElementWithText(AName, AText);
+  if (!FUtf8)
+    FWriter->ElementWithText(AName.Text(), AText);
+  else if (AName.Size())
+    FUtf8->ElementWithText(AName.Bytes(), AName.Size(), AText);
   else
-    FWriter->ElementWithText(AName, AText);
+    FUtf8->ElementWithText(AName.Text(), AText);
 }
 
-void TZvSEPAOrderText::OptText(StringView AName, StringView AText, int AMax) {
+void TZvSEPAOrderText::OptText(const TName& AName, StringView AText, int AMax) {
   if (const StringView t = TrimmedText(AText); !t.empty()) Text(AName, t, AMax);
 }
 
-void TZvSEPAOrderText::TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue,
+void TZvSEPAOrderText::TextWithAttribute(const TName& AName, StringView AAttribute, StringView AValue,
                                          StringView AText) {
   Open(AName);
   Attribute(AAttribute, AValue);
@@ -1430,6 +1503,8 @@ bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   ZRL_ASSERT(FDepth == 0);
   if (FUtf8) {
     ABytes = FUtf8->Take();
+    // Kept until the file is published: without the room reserved beyond.
+    ABytes.shrink_to_fit();
     return true;
   }
   FEnd = FWriter->Size();
@@ -1519,7 +1594,8 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
 
   TRowParts parts;
   if (!ReadRowsInBlocks(AOrder, w, parts)) {
-    parts.assign(1, {});
+    parts.clear();
+    parts.resize(1);
     ReserveRows(parts[0], static_cast<size_t>(AOrder.RowCount()));
     const UnicodeString fault = ReadRows(AOrder, w, 0, static_cast<size_t>(AOrder.RowCount()), parts[0]);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
@@ -1540,7 +1616,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Attribute(u"xmlns", ns);
   w.Out.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
   w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
-  w.Open(w.V2 ? u"pain.001.001.02" : u"CstmrCdtTrfInitn");
+  w.Open(w.V2 ? TName(u"pain.001.001.02") : TName(u"CstmrCdtTrfInitn"));
   w.GroupHeader(count, sum);
   // A row takes about a kilobyte in the file. A large file written in one
   // pass goes out a step at a time as it is made, written while its bytes
@@ -1640,10 +1716,10 @@ UnicodeString& SwissPain3NamespaceValue() {
 
 using TOut = TZvSEPAOrderText;
 
-void Open(TOut& out, StringView name) { out.Open(name); }
+void Open(TOut& out, const TName& name) { out.Open(name); }
 void Close(TOut& out) { out.Close(); }
-void Text(TOut& out, StringView name, StringView text, int max = 0) { out.Text(name, text, max); }
-void OptText(TOut& out, StringView name, StringView text, int max) { out.OptText(name, text, max); }
+void Text(TOut& out, const TName& name, StringView text, int max = 0) { out.Text(name, text, max); }
+void OptText(TOut& out, const TName& name, StringView text, int max) { out.OptText(name, text, max); }
 
 bool IsDigits(const UnicodeString& s) {
   if (s.empty()) return false;
@@ -1840,7 +1916,7 @@ void CFxSEPADriverPaymentOrder::WriteDocumentElement(TOut& AOut, const TSettings
   AOut.Attribute(u"xmlns", ns);
   AOut.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
   AOut.Attribute(u"xsi:schemaLocation", location);
-  Open(AOut, message);
+  Open(AOut, StringView(message));
 }
 
 void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(TOut& AOut, const TSettings& ASettings,
@@ -1944,7 +2020,7 @@ void AccountId(TOut& out, const TCHSettings& s, const UnicodeString& account, bo
   if (asIBAN) {
     Text(out, u"IBAN", account);
   } else {
-    Open(out, s.OrderFormat == hbsofPain2 ? u"PrtryAcct" : u"Othr");
+    Open(out, s.OrderFormat == hbsofPain2 ? TName(u"PrtryAcct") : TName(u"Othr"));
     Text(out, u"Id", account, 34);
     Close(out);
   }
@@ -1977,7 +2053,7 @@ void CFxSEPADriverPaymentOrder::WriteDebitorAgentElement(TOut& AOut, const TSett
     }
     Close(AOut);
   } else {
-    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", AHeaderInfo.SourceSwift);
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? TName(u"BICFI") : TName(u"BIC"), AHeaderInfo.SourceSwift);
   }
   Close(AOut);
   Close(AOut);
@@ -2050,7 +2126,7 @@ void CFxSEPADriverPaymentOrder::WriteCreditorAgentElement(TOut& AOut, const TSet
   Open(AOut, u"CdtrAgt");
   Open(AOut, u"FinInstnId");
   if (IsAgentBIC(ARow.TargetSwift)) {
-    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? u"BICFI" : u"BIC", ARow.TargetSwift);
+    Text(AOut, ASettings.OrderFormat == hbsofPain9 ? TName(u"BICFI") : TName(u"BIC"), ARow.TargetSwift);
   } else if (v2) {
     Open(AOut, u"PrtryId");
     Text(AOut, u"Id", u"Other");
@@ -2162,7 +2238,7 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, co
   Open(AOut, u"RmtInf");
   Open(AOut, u"Strd");
   Open(AOut, u"CdtrRefInf");
-  Open(AOut, v2 ? u"CdtrRefTp" : u"Tp");
+  Open(AOut, v2 ? TName(u"CdtrRefTp") : TName(u"Tp"));
   if (!v2) Open(AOut, u"CdOrPrtry");
   if (qr)
     Text(AOut, u"Prtry", u"QRR");
@@ -2170,7 +2246,7 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, co
     Text(AOut, u"Cd", u"SCOR");
   if (!v2) Close(AOut);
   Close(AOut);
-  Text(AOut, v2 ? u"CdtrRef" : u"Ref", ref);
+  Text(AOut, v2 ? TName(u"CdtrRef") : TName(u"Ref"), ref);
   Close(AOut);
   Close(AOut);
   Close(AOut);

@@ -110,6 +110,33 @@ class CFxSEPADriverServices {
 // element last opened is the one being filled.
 class TZvSEPAOrderText {
  public:
+  // An element's name. A literal of plain ASCII, as the writers' own names
+  // are, brings its UTF-8 bytes made when the code is compiled, which the
+  // UTF-8 text copies; any other name is encoded as it is written.
+  class TName {
+   public:
+    template <size_t N>
+    consteval TName(const char16_t (&AName)[N]) : FText(AName, N - 1), FSize(static_cast<uint8_t>(N - 1)) {
+      static_assert(N - 1 <= TZRLXmlUtf8Writer::kNameRoom, "a name longer than its room");
+      for (size_t i = 0; i + 1 < N; ++i) {
+        // Not a constant expression: such a literal does not compile.
+        if (AName[i] <= u' ' || AName[i] >= 0x7F) NotPlainASCII();
+        FBytes[i] = static_cast<uint8_t>(AName[i]);
+      }
+    }
+    TName(StringView AName) : FText(AName) {}
+    StringView Text() const { return FText; }
+    // None (0) where the name is not made beforehand.
+    size_t Size() const { return FSize; }
+    const uint8_t* Bytes() const { return FBytes; }
+
+   private:
+    static void NotPlainASCII();
+    StringView FText;
+    uint8_t FBytes[TZRLXmlUtf8Writer::kNameRoom] = {};
+    uint8_t FSize = 0;
+  };
+
   explicit TZvSEPAOrderText(TZvParameters& AParams);
   // A fragment: elements that go into another text of the same settings
   // (Insert), with no declaration and no closing line break.
@@ -118,17 +145,38 @@ class TZvSEPAOrderText {
   ~TZvSEPAOrderText();
   // Room for about so many bytes, so the file is not copied as it grows.
   void Reserve(size_t ABytes);
-  void Open(StringView AName);
+  // The names made beforehand of a UTF-8 text in line, as the writers go
+  // through them by the dozen a row.
+  void Open(const TName& AName) {
+    if (FUtf8 && AName.Size()) {
+      FUtf8->StartElement(AName.Bytes(), AName.Size());
+      ++FDepth;
+    } else {
+      OpenOther(AName);
+    }
+  }
   // Only right after the element's Open.
   void Attribute(StringView AName, StringView AValue);
-  void Close();
+  void Close() {
+    if (FUtf8 && FDepth > 0) {
+      FUtf8->EndElement();
+      --FDepth;
+    } else {
+      CloseOther();
+    }
+  }
   // An element with a text, cut to AMax characters where AMax > 0.
-  void Text(StringView AName, StringView AText, int AMax = 0);
+  void Text(const TName& AName, StringView AText, int AMax = 0) {
+    if (FUtf8 && AName.Size() && (AMax <= 0 || AText.size() <= static_cast<size_t>(AMax)))
+      FUtf8->ElementWithText(AName.Bytes(), AName.Size(), AText);
+    else
+      TextOther(AName, AText, AMax);
+  }
   // The same of the trimmed text; text types of the schemas need one
   // character at least, so an empty text leaves the optional element out.
-  void OptText(StringView AName, StringView AText, int AMax);
+  void OptText(const TName& AName, StringView AText, int AMax);
   // An element with one attribute and a text.
-  void TextWithAttribute(StringView AName, StringView AAttribute, StringView AValue, StringView AText);
+  void TextWithAttribute(const TName& AName, StringView AAttribute, StringView AValue, StringView AText);
   // A part written again as it was: Mark is where the text has reached,
   // BytesSince the bytes written from such a place on (false where the text
   // keeps none: any encoding but UTF-8, whose bytes go out as written), and
@@ -166,6 +214,9 @@ class TZvSEPAOrderText {
 
  private:
   void Prepare(TZvParameters& AParams);
+  void OpenOther(const TName& AName);
+  void CloseOther();
+  void TextOther(const TName& AName, StringView AText, int AMax);
   void DrainNow();
   void Put(StringView AText);
   void Encode(StringView AText);

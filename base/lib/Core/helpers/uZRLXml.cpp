@@ -1239,19 +1239,34 @@ uint8_t* TZRLXmlUtf8Writer::PutLong(uint8_t* p, const Char* c, const Char* e, bo
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i zero = _mm_setzero_si128();
   auto eq = [](__m128i v, char ch) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(ch)); };
-  while (e - c >= 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
-    __m128i plain = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
+  auto plain = [&](__m128i v) {
+    __m128i m = _mm_cmpeq_epi16(_mm_and_si128(v, high), zero);
     if (escape) {
       const __m128i refs = _mm_or_si128(
           _mm_or_si128(_mm_or_si128(eq(v, '&'), eq(v, '<')), _mm_or_si128(eq(v, '>'), eq(v, '"'))),
           _mm_or_si128(_mm_or_si128(eq(v, '\''), eq(v, '\r')), eq(v, '\n')));
-      plain = _mm_andnot_si128(refs, plain);
+      m = _mm_andnot_si128(refs, m);
     }
-    if (_mm_movemask_epi8(plain) != 0xFFFF) break;
+    return _mm_movemask_epi8(m) == 0xFFFF;
+  };
+  const Char* const from = c;
+  while (e - c >= 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    if (!plain(v)) break;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
     p += 8;
     c += 8;
+  }
+  // The last few characters of a text whose characters before them all went
+  // plain: its last eight at once, the ones written already again with the
+  // same bytes.
+  if (c != e && e - c < 8 && e - from >= 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 8));
+    if (plain(v)) {
+      const ptrdiff_t rest = e - c;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p - (8 - rest)), _mm_packus_epi16(v, v));
+      return p + rest;
+    }
   }
 #endif
   for (; c != e; ++c) {
@@ -1273,25 +1288,32 @@ void TZRLXmlUtf8Writer::Declaration(StringView version, StringView encodingName,
 void TZRLXmlUtf8Writer::Attribute(StringView name, StringView value) {
   ZRL_ASSERT_MSG(FTagOpen, u"An attribute must follow its element's start.");
   // A name and value of plain ASCII go out as they are.
-  auto plain = [](StringView s, bool value) {
-    return std::all_of(s.begin(), s.end(), [value](Char c) {
-      return c < 0x80 && !(value && (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\n'));
-    });
-  };
-  if (plain(name, false) && plain(value, true)) {
-    uint8_t* p = Room(name.size() + value.size() + 4);
-    *p++ = ' ';
-    for (Char c : name) *p++ = static_cast<uint8_t>(c);
-    *p++ = '=';
-    *p++ = '"';
-    for (Char c : value) *p++ = static_cast<uint8_t>(c);
-    *p++ = '"';
-    FLen += name.size() + value.size() + 4;
+  constexpr uint64_t kAttributeRefMask =
+      (1ull << '&') | (1ull << '<') | (1ull << '>') | (1ull << '"') | (1ull << '\'') | (1ull << '\n');
+  // Written into the room as they are checked; the room beyond the text is
+  // free, so a name or value that is not plain leaves nothing behind.
+  uint8_t* const p0 = Room(name.size() + value.size() + 4);
+  uint8_t* p = p0;
+  *p++ = ' ';
+  bool plainText = true;
+  for (Char c : name) {
+    plainText &= c < 0x80;
+    *p++ = static_cast<uint8_t>(c);
+  }
+  *p++ = '=';
+  *p++ = '"';
+  for (Char c : value) {
+    plainText &= c < 0x80 && !(c < 64 && ((kAttributeRefMask >> c) & 1u));
+    *p++ = static_cast<uint8_t>(c);
+  }
+  *p++ = '"';
+  if (plainText) {
+    FLen += static_cast<size_t>(p - p0);
     return;
   }
   const UnicodeString t = AttributeText(name, value);
-  uint8_t* const p0 = Room(3 * t.size());
-  FLen += static_cast<size_t>(Put(p0, t, false) - p0);
+  uint8_t* const q0 = Room(3 * t.size());
+  FLen += static_cast<size_t>(Put(q0, t, false) - q0);
 }
 
 void TZRLXmlUtf8Writer::Finish() {

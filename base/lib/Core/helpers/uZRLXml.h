@@ -578,8 +578,40 @@ class TZRLXmlUtf8Writer {
     FLen += n + 1;
     FTagOpen = true;
   }
+  // The same of a name of plain ASCII given as its bytes, made once by the
+  // caller: n of them at name, which may be read kNameRoom bytes long.
+  static constexpr size_t kNameRoom = 32;
+  void StartElement(const uint8_t* name, size_t n) {
+    CloseTag();
+    if (FNamesLen + kNameRoom > FNamesCap) GrowNames(kNameRoom);
+    std::memcpy(FNames.get() + FNamesLen, name, kNameRoom);
+    FOpen.push_back(FNamesLen);
+    FNamesLen += n;
+    uint8_t* p = Room(kNameRoom + 1);
+    *p = '<';
+    std::memcpy(p + 1, name, kNameRoom);
+    FLen += n + 1;
+    FTagOpen = true;
+  }
   // Only right after the element's start.
   void Attribute(StringView name, StringView value);
+  // The same of a name as StartElement's bytes.
+  void ElementWithText(const uint8_t* name, size_t n, StringView text) {
+    CloseTag();
+    uint8_t* const p0 = Room(6 * text.size() + 2 * n + kNameRoom + 8);
+    uint8_t* p = p0;
+    *p++ = '<';
+    std::memcpy(p, name, kNameRoom);
+    p += n;
+    *p++ = '>';
+    p = Put(p, text, true);
+    *p++ = '<';
+    *p++ = '/';
+    std::memcpy(p, name, kNameRoom);
+    p += n;
+    *p++ = '>';
+    FLen += static_cast<size_t>(p - p0);
+  }
   // An element holding one text node (empty text included).
   void ElementWithText(StringView name, StringView text) {
     CloseTag();
