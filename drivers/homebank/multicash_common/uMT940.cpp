@@ -1020,11 +1020,30 @@ size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZ
   // starts: a text of one long statement is not decoded to its end at
   // every piece's search, nor into a window as long as itself.
   constexpr size_t kSearchPast = size_t(64) << 10;
+  auto searchLimit = [&](size_t AK, size_t AFrom) {
+    const size_t limit = AK + 1 < pieces ? n / pieces * (AK + 1) + kSearchPast : n;
+    return std::max(limit, AFrom + kSearchPast);
+  };
+  // Each search starts where its share of the text starts, unless the cut
+  // before lies past it; so the searches from the shares' starts are made
+  // beforehand on the threads the pieces are read on (each decoding its
+  // own windows), and only a search after a long statement is made again
+  // here. The cuts are those of the searches one after another.
+  const size_t searchers = std::min(HBDOrderThreads(4), pieces - 1);
+  std::vector<size_t> found;
+  if (searchers > 1) {
+    found.assign(pieces, StringView::npos);
+    ForEachBlock(searchers, searchers, [&](size_t AFirst) {
+      std::vector<Char> own;
+      for (size_t k = 1 + AFirst; k < pieces && n / pieces * k < n; k += searchers)
+        found[k] = NextStatementStart(AText, n / pieces * k, searchLimit(k, n / pieces * k), own);
+    });
+  }
   for (size_t k = 1; k < pieces; ++k) {
-    const size_t from = std::max(n / pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
+    const size_t share = n / pieces * k, from = std::max(share, cuts.empty() ? 0 : cuts.back() + 1);
     if (from >= n) break;
-    const size_t limit = k + 1 < pieces ? n / pieces * (k + 1) + kSearchPast : n;
-    const size_t cut = NextStatementStart(AText, from, std::max(limit, from + kSearchPast), window);
+    const size_t cut =
+        !found.empty() && from == share ? found[k] : NextStatementStart(AText, from, searchLimit(k, from), window);
     if (cut != StringView::npos) cuts.push_back(cut);
   }
   if (!cuts.empty() && FillFromPieces(StringView(nullptr, n), &AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate,
