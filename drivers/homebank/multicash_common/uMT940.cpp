@@ -636,7 +636,7 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
   std::fill_n(form, 15 - n, u'0');
   std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
   // Into the room the text has (a row made again keeps it).
-  AForm.assign(form, 15);
+  HBDSetText(AForm, StringView(form, 15));
   return true;
 }
 }  // namespace
@@ -817,13 +817,13 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
               row.BankAccount = FormatBankAccount(UnicodeString(fBankAccountView.Text));
             break;
           case CFxLocalization::lkSlovak:
-            row.BankAccount.assign(fBankAccountView.Or(fBankAccount));
+            HBDSetText(row.BankAccount, fBankAccountView.Or(fBankAccount));
             break;
         }
         if (!fIBANCode.empty()) row.IBANCode = fIBANCode;
         row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
-        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
-        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
+        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) HBDSetText(row.SpecSymbol, t);
+        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) HBDSetText(row.ConstSymbolCode, t);
         // The description goes to the row as it stands; the row's empty
         // text, with its room, takes the next one.
         if (!fDescription.empty()) {
@@ -1276,7 +1276,7 @@ void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView ATex
 void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView AUnless) {
   if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
   if (fDescription.empty()) {
-    fDescription.assign(AText);
+    HBDSetText(fDescription, AText);
     return;
   }
   // A part of the description itself is copied before the description grows.
