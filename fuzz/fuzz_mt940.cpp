@@ -63,6 +63,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readInPieces(oneFailure, oneAnswer);
   }
   if (oneFailure != pieceFailure || oneAnswer != pieceAnswer) std::abort();
+  // The same bytes as a file's content read later, each byte the character
+  // of its value: the cuts looked for beforehand on several threads are
+  // those looked for one after another on one processor (the same count of
+  // pieces), and the pieces give the whole reading of those characters.
+  {
+    UnicodeString table(256, u'\0');
+    for (size_t c = 0; c < table.size(); ++c) table[c] = static_cast<Char>(c);
+    UnicodeString latin(size - 2, u'\0');
+    for (size_t i = 2; i < size; ++i) latin[i - 2] = table[data[i]];
+    auto readLater = [&](size_t APieces, size_t& ACount, UnicodeString& AFailure, TBytes& AAnswer) {
+      const TZvStatementText later = TZvStatementText::Deferred(
+          size - 2,
+          [data](size_t AOffset, uint8_t* ABuffer, size_t ACount) {
+            std::copy(data + 2 + AOffset, data + 2 + AOffset + ACount, ABuffer);
+            return true;
+          },
+          table);
+      try {
+        std::unique_ptr<TZvCustomMT940Parser> parser = make();
+        TZvHBDBankStatement statement;
+        ACount = APieces == 1 ? parser->ReadBankStatement(latin, statement, flags & 32, flags & 64, own, make,
+                                                          TZvMT940Pieces{0, 1})
+                              : parser->ReadBankStatement(later, statement, flags & 32, flags & 64, own, make,
+                                                          TZvMT940Pieces{0, APieces});
+        HBDWriteStatementAnswer(&statement, AAnswer);
+      } catch (const std::exception& e) {
+        AFailure = u"!" + ExceptionMessage(e);
+      }
+    };
+    const size_t pieces = 2 + data[1] % 7;
+    size_t severalCount = 0, oneCount = 0, wholeCount = 0;
+    UnicodeString severalFailure, laterOneFailure, wholeFailure;
+    TBytes severalAnswer, laterOneAnswer, wholeAnswer;
+    readLater(pieces, severalCount, severalFailure, severalAnswer);
+    {
+      const TZvOnOneProcessor bound;
+      readLater(pieces, oneCount, laterOneFailure, laterOneAnswer);
+    }
+    readLater(1, wholeCount, wholeFailure, wholeAnswer);
+    if (severalCount != oneCount || severalFailure != laterOneFailure || severalAnswer != laterOneAnswer ||
+        severalFailure != wholeFailure || severalAnswer != wholeAnswer)
+      std::abort();
+  }
   // The pieces' rows as their threads packed them, answered in place in
   // blocks on several threads: the same bytes again.
   if (pieceFailure.empty()) {

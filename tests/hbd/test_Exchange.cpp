@@ -200,6 +200,17 @@ TEST(HBDExchange, VarSymbolTrimming) {
   r.TrimZeroes = true;
   r.SetVarSymbol(u"  000123 ");
   EXPECT_EQ(S8(r.VarSymbol()), "123");
+  // Set again from its own characters, longer than the room a short text
+  // has, then shorter in the room a long one left.
+  r.TrimZeroes = false;
+  r.SetVarSymbol(u" 0001234567890123456789 ");
+  r.TrimZeroes = true;
+  r.SetVarSymbol(r.VarSymbol());
+  EXPECT_EQ(S8(r.VarSymbol()), "1234567890123456789");
+  r.SetVarSymbol(StringView(r.VarSymbol()).substr(10));
+  EXPECT_EQ(S8(r.VarSymbol()), "123456789");
+  r.SetVarSymbol(u"9");
+  EXPECT_EQ(S8(r.VarSymbol()), "9");
 }
 
 TEST(HBDExchange, OrderXMLValuesAndDefaults) {

@@ -268,6 +268,44 @@ TEST(StatementPieces, RowsMadeAgainHoldNothingOfThePieceBefore) {
   }
 }
 
+// A text read later is cut where the cuts are looked for one after another
+// on one processor, though on several they are looked for beforehand from
+// every share's start: a long statement holds the starts of several shares
+// (the next cut is then looked for after it), short ones hold several cuts'
+// places. The same pieces and the whole reading's answer, whatever the
+// count of pieces asked for.
+TEST(StatementPieces, CutsOfSharesInLongStatementsAsOnOneProcessor) {
+  const Layout& layout = kLayouts[0];
+  Shape longShape, shortShape;
+  longShape.Statements = 1;
+  longShape.Rows = 900;
+  shortShape.Statements = 5;
+  shortShape.Rows = 3;
+  const UnicodeString text =
+      Text(layout, shortShape) + Text(layout, longShape) + Text(layout, shortShape) + Text(layout, longShape);
+  Reading whole;
+  Read(layout, text, 1, whole);
+  ASSERT_EQ(S8(whole.Failure), "");
+  for (size_t pieces : {2, 3, 5, 9, 16, 40}) {
+    SCOPED_TRACE(pieces);
+    Reading several, one;
+    Read(layout, text, pieces, several, true);
+    {
+      const TZvOnOneProcessor bound;
+      ASSERT_TRUE(bound.Bound());
+      Read(layout, text, pieces, one, true);
+    }
+    ASSERT_EQ(S8(several.Failure), "");
+    ASSERT_EQ(S8(one.Failure), "");
+    EXPECT_EQ(several.Pieces, one.Pieces);
+    if (Threads()) {
+      EXPECT_GT(several.Pieces, 1u);
+    }
+    EXPECT_TRUE(several.Answer == whole.Answer);
+    EXPECT_TRUE(one.Answer == whole.Answer);
+  }
+}
+
 // Statements longer than the first window a search decodes: the searches
 // from every place the piece counts give find the starts the whole text
 // gives, whichever window holds them.

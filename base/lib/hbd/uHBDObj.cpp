@@ -1249,7 +1249,7 @@ void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
   while (e > b && AValue[e - 1] <= u' ') --e;
   if (TrimZeroes)
     while (b < e && AValue[b] == u'0') ++b;
-  fVarSymbol.assign(AValue.substr(b, e - b));
+  HBDSetText(fVarSymbol, AValue.substr(b, e - b));
 }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -386,3 +387,16 @@ void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement);
 UnicodeString HBDCleanXMLText(const UnicodeString& AText);
 // Whether HBDCleanXMLText would give the text unchanged.
 bool HBDIsCleanXMLText(StringView AText);
+
+// Sets AText to AValue's characters in the room AText holds: the rows'
+// texts keep their room from row to row, and a short text is set so in
+// fewer steps than a general replace takes. AValue may lie in AText.
+inline void HBDSetText(UnicodeString& AText, StringView AValue) {
+  const auto at = reinterpret_cast<uintptr_t>(AValue.data()), own = reinterpret_cast<uintptr_t>(AText.data());
+  if (AValue.size() > AText.capacity() || (at >= own && at < own + (AText.capacity() + 1) * sizeof(Char))) {
+    AText.assign(AValue);
+    return;
+  }
+  AText.clear();
+  AText.append(AValue.data(), AValue.size());
+}

@@ -636,7 +636,7 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
   std::fill_n(form, 15 - n, u'0');
   std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
   // Into the room the text has (a row made again keeps it).
-  AForm.assign(form, 15);
+  HBDSetText(AForm, StringView(form, 15));
   return true;
 }
 }  // namespace
@@ -817,13 +817,13 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
               row.BankAccount = FormatBankAccount(UnicodeString(fBankAccountView.Text));
             break;
           case CFxLocalization::lkSlovak:
-            row.BankAccount.assign(fBankAccountView.Or(fBankAccount));
+            HBDSetText(row.BankAccount, fBankAccountView.Or(fBankAccount));
             break;
         }
         if (!fIBANCode.empty()) row.IBANCode = fIBANCode;
         row.SetVarSymbol(fVarSymbolView.Or(fVarSymbol));
-        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) row.SpecSymbol.assign(t);
-        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) row.ConstSymbolCode.assign(t);
+        if (const StringView t = fSpecSymbolView.Or(fSpecSymbol); !t.empty()) HBDSetText(row.SpecSymbol, t);
+        if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) HBDSetText(row.ConstSymbolCode, t);
         // The description goes to the row as it stands; the row's empty
         // text, with its room, takes the next one.
         if (!fDescription.empty()) {
@@ -1020,11 +1020,30 @@ size_t TZvCustomMT940Parser::ReadBankStatement(const TZvStatementText& AText, TZ
   // starts: a text of one long statement is not decoded to its end at
   // every piece's search, nor into a window as long as itself.
   constexpr size_t kSearchPast = size_t(64) << 10;
+  auto searchLimit = [&](size_t AK, size_t AFrom) {
+    const size_t limit = AK + 1 < pieces ? n / pieces * (AK + 1) + kSearchPast : n;
+    return std::max(limit, AFrom + kSearchPast);
+  };
+  // Each search starts where its share of the text starts, unless the cut
+  // before lies past it; so the searches from the shares' starts are made
+  // beforehand on the threads the pieces are read on (each decoding its
+  // own windows), and only a search after a long statement is made again
+  // here. The cuts are those of the searches one after another.
+  const size_t searchers = std::min(HBDOrderThreads(4), pieces - 1);
+  std::vector<size_t> found;
+  if (searchers > 1) {
+    found.assign(pieces, StringView::npos);
+    ForEachBlock(searchers, searchers, [&](size_t AFirst) {
+      std::vector<Char> own;
+      for (size_t k = 1 + AFirst; k < pieces && n / pieces * k < n; k += searchers)
+        found[k] = NextStatementStart(AText, n / pieces * k, searchLimit(k, n / pieces * k), own);
+    });
+  }
   for (size_t k = 1; k < pieces; ++k) {
-    const size_t from = std::max(n / pieces * k, cuts.empty() ? 0 : cuts.back() + 1);
+    const size_t share = n / pieces * k, from = std::max(share, cuts.empty() ? 0 : cuts.back() + 1);
     if (from >= n) break;
-    const size_t limit = k + 1 < pieces ? n / pieces * (k + 1) + kSearchPast : n;
-    const size_t cut = NextStatementStart(AText, from, std::max(limit, from + kSearchPast), window);
+    const size_t cut =
+        !found.empty() && from == share ? found[k] : NextStatementStart(AText, from, searchLimit(k, from), window);
     if (cut != StringView::npos) cuts.push_back(cut);
   }
   if (!cuts.empty() && FillFromPieces(StringView(nullptr, n), &AText, cuts, ABankStatement, ATrimZeroes, AUseBookDate,
@@ -1257,7 +1276,7 @@ void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView ATex
 void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView AUnless) {
   if (AText.empty() || (!AUnless.empty() && AText == AUnless)) return;
   if (fDescription.empty()) {
-    fDescription.assign(AText);
+    HBDSetText(fDescription, AText);
     return;
   }
   // A part of the description itself is copied before the description grows.
