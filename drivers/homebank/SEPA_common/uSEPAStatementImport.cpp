@@ -1140,6 +1140,10 @@ class TEntryBytes {
           AStop = p + 1;
           return true;
         }
+        if (p < end && *p == '>') {
+          ++p;
+          continue;
+        }
         while (p < end && IsBlankByte(*p)) ++p;
         if (p == end || *p != '>') return false;
         ++p;
@@ -1149,8 +1153,8 @@ class TEntryBytes {
       ++p;
       const uint8_t* const name = p;
       if (p == end || kNameByte[*p] != 2) return false;
-      while (p < end && kNameByte[*p]) ++p;
-      if (p == end || !(IsBlankByte(*p) || *p == '/' || *p == '>')) return false;
+      p = NameEnd(p + 1, end);
+      if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
       const size_t nameSize = size_t(p - name);
       if (open == kNone ? fCount != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
                         : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
@@ -1177,6 +1181,11 @@ class TEntryBytes {
         else
           fElems[size_t(parent.Last)].Next = at;
         parent.Last = at;
+      }
+      if (*p == '>') {  // most tags: no blank, no attribute
+        ++p;
+        open = at;
+        continue;
       }
       for (;;) {
         const uint8_t* const blank = p;
@@ -1315,6 +1324,26 @@ class TEntryBytes {
     return t;
   }();
 
+  // Past the name bytes from p (kNameByte's 1 or 2), sixteen at a time
+  // where the bytes allow: a name's bytes are most of a tag's.
+  static const uint8_t* NameEnd(const uint8_t* p, const uint8_t* const end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // A range [lo, lo + n) by one signed compare: lo moved to -128.
+      auto in = [](__m128i x, char lo, int n) {
+        return _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(char(-128 - lo))), _mm_set1_epi8(char(-128 + n)));
+      };
+      auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+      const __m128i name = _mm_or_si128(_mm_or_si128(in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26), in(v, '0', 10)),
+                                        _mm_or_si128(_mm_or_si128(is('_'), is('.')), is('-')));
+      const unsigned others = ~unsigned(_mm_movemask_epi8(name)) & 0xFFFFu;
+      if (others) return p + std::countr_zero(others);
+    }
+#endif
+    while (p < end && kNameByte[*p]) ++p;
+    return p;
+  }
   // One UTF-8 sequence beyond ASCII that is an XML character: p moved past
   // it. Through a copy, so that the scan's place stays out of memory.
   static bool Utf8Char(const uint8_t*& p, const uint8_t* end) {
