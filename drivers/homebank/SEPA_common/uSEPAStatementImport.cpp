@@ -1435,23 +1435,26 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
                               kEndToEnd = PathOf("Refs/EndToEndId"), kEntryInfo = PathOf("AddtlNtryInf"),
                               kTxInfo = PathOf("AddtlTxInf"), kNarrative = PathOf("Nrtv"),
-                              kMsgId = PathOf("Refs/MsgId"), kUnstructured = PathOf("RmtInf/Ustrd"),
+                              kRefs = PathOf("Refs"), kEndToEndOfRefs = PathOf("EndToEndId"),
+                              kMsgIdOfRefs = PathOf("MsgId"), kParties = PathOf("RltdPties"), kUnstructured = PathOf("RmtInf/Ustrd"),
                               kTxNarrative = PathOf("TxInf2/Nrtv"), kAccountName = PathOf("Acct/Nm"),
                               kInfoNarrative = PathOf("NtryInf/Nrtv"), kDebtorBIC = PathOf("RltdAgts/DbtrAgt/FinInstnId/BIC"),
                               kCreditorBIC = PathOf("RltdAgts/CdtrAgt/FinInstnId/BIC");
   static constexpr TPlacePath kDates[] = {PathOf("BookgDt/Dt"), PathOf("BookgDt/DtTm"), PathOf("ValDt/Dt"),
                                           PathOf("ValDt/DtTm")};
   static constexpr const char16_t* kDatePaths[] = {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"};
-  // The party's places: the debtor's for a credit, else the creditor's.
+  // The party's places: the debtor's for a credit, else the creditor's;
+  // the party and its account from "RltdPties", their places from them
+  // (each step taken once for all the places below it).
   struct TParty {
-    TPlacePath Name, PartyName, IBAN, Other, Agent, AccountName;
+    TPlacePath Party, Name, PartyName, Account, IBAN, Other, AccountName, Agent;
   };
-  static constexpr TParty kDebtor{PathOf("RltdPties/Dbtr/Nm"),          PathOf("RltdPties/Dbtr/Pty/Nm"),
-                                  PathOf("RltdPties/DbtrAcct/Id/IBAN"), PathOf("RltdPties/DbtrAcct/Id/Othr/Id"),
-                                  PathOf("RltdAgts/DbtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/DbtrAcct/Nm")};
-  static constexpr TParty kCreditor{PathOf("RltdPties/Cdtr/Nm"),          PathOf("RltdPties/Cdtr/Pty/Nm"),
-                                    PathOf("RltdPties/CdtrAcct/Id/IBAN"), PathOf("RltdPties/CdtrAcct/Id/Othr/Id"),
-                                    PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/CdtrAcct/Nm")};
+  static constexpr TParty kDebtor{PathOf("Dbtr"),    PathOf("Nm"),         PathOf("Pty/Nm"), PathOf("DbtrAcct"),
+                                  PathOf("Id/IBAN"), PathOf("Id/Othr/Id"), PathOf("Nm"),
+                                  PathOf("RltdAgts/DbtrAgt/FinInstnId/Othr/Id")};
+  static constexpr TParty kCreditor{PathOf("Cdtr"),    PathOf("Nm"),         PathOf("Pty/Nm"), PathOf("CdtrAcct"),
+                                    PathOf("Id/IBAN"), PathOf("Id/Othr/Id"), PathOf("Nm"),
+                                    PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id")};
   static constexpr TNameKey kAmountName = KeyOf("Amt", 3), kMarkName = KeyOf("CdtDbtInd", 9);
 
   constexpr int entry = 0;
@@ -1491,11 +1494,13 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
     anyDetails = true;
-    E.Text(E.At(tx, party.Name), v.FirmName);
-    if (v.FirmName.empty()) E.Text(E.At(tx, party.PartyName), v.FirmName);
-    E.Text(E.At(tx, party.IBAN), v.Account);
+    const int parties = E.At(tx, kParties), refs = E.At(tx, kRefs);
+    const int partyAt = E.At(parties, party.Party), accountAt = E.At(parties, party.Account);
+    E.Text(E.At(partyAt, party.Name), v.FirmName);
+    if (v.FirmName.empty()) E.Text(E.At(partyAt, party.PartyName), v.FirmName);
+    E.Text(E.At(accountAt, party.IBAN), v.Account);
     if (v.Account.empty()) {
-      E.Text(E.At(tx, party.Other), v.Account);
+      E.Text(E.At(accountAt, party.Other), v.Account);
       if (!ZRLString::IsBlank(v.Account) && R::IsVoidBankCode(ZvGetBankAccountPart(v.Account, bapBankCode))) {
         const UnicodeString agent = E.Text(E.At(tx, party.Agent));
         if (!ZRLString::IsBlank(agent)) v.Account = v.Account + u"/" + Trim(agent);
@@ -1513,7 +1518,7 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       if (takeAmount) v.Amount = txAmount;
       if (entryCurrency.empty()) v.Currency = std::move(txCurrency);
     }
-    TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(tx, kEndToEnd), hold), bank, AS.TrimZeros));
+    TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(refs, kEndToEndOfRefs), hold), bank, AS.TrimZeros));
     {
       // As the tree's description (GetRowDescription).
       UnicodeString& desc = v.Description;
@@ -1529,14 +1534,14 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       const int entryInfo = E.At(tx, kEntryInfo), txInfo = E.At(tx, kTxInfo);
       E.Text(E.At(entryInfo, kNarrative), narrative);
       add(narrative);
-      addAt(tx, kMsgId);
+      addAt(refs, kMsgIdOfRefs);
       addAt(tx, kUnstructured);
       if (txInfo != TEntryBytes::kNone) add(E.Text(txInfo, piece));
       addAt(txInfo, kTxNarrative);
       if (batch) {
         addAt(tx, kAccountName);
       } else {
-        addAt(tx, party.AccountName);
+        addAt(accountAt, party.AccountName);
         add(narrative);
         addAt(entryInfo, kInfoNarrative);
       }
