@@ -1075,7 +1075,11 @@ class TEntryBytes {
   // no element of its name (so that its end is the first such tag, where
   // the look ends it); AStop is then past it.
   bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
-    fCount = 0;
+    // The table and its count as places of their own: the vector is looked
+    // at only to grow, the count kept where the table is read.
+    size_t count = 0;
+    TElem* elems = fElems.data();
+    size_t room = fElems.size();
     int open = kNone;
     size_t depth = 0;
     while (p < end) {
@@ -1116,7 +1120,7 @@ class TEntryBytes {
         }
         if (open == kNone) return false;  // text outside the entry
         if (blank) continue;  // the tree keeps no blank text
-        TElem& e = fElems[size_t(open)];
+        TElem& e = elems[size_t(open)];
         if (e.Text || e.First != kNone) e.Mixed = true;
         e.Text = from;
         e.TextSize = uint32_t(p - from);
@@ -1126,7 +1130,7 @@ class TEntryBytes {
       if (end - p < 2) return false;
       if (p[1] == '/') {
         if (open == kNone) return false;
-        const TElem& e = fElems[size_t(open)];
+        const TElem& e = elems[size_t(open)];
         p += 2;
         if (size_t(end - p) < e.NameSize + 16 ? size_t(end - p) < e.NameSize || !SameBytes(p, e.Name, e.NameSize)
                                               : !SameWords(p, e.Name, e.NameSize))
@@ -1138,6 +1142,7 @@ class TEntryBytes {
           // The entry's own end, as the look finds it.
           if (p == end || *p != '>') return false;
           AStop = p + 1;
+          fCount = count;
           return true;
         }
         if (p < end && *p == '>') {
@@ -1156,14 +1161,18 @@ class TEntryBytes {
       p = NameEnd(p + 1, end);
       if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
       const size_t nameSize = size_t(p - name);
-      if (open == kNone ? fCount != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
+      if (open == kNone ? count != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
                         : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
         return false;  // not the entry, or an entry inside it
       if (++depth > kDepth) return false;
       // Every field written here: the table is not cleared between entries.
-      if (fCount == fElems.size()) fElems.resize(2 * fCount + 64);
-      const int at = int(fCount++);
-      TElem& e = fElems[size_t(at)];
+      if (count == room) {
+        fElems.resize(2 * count + 64);
+        elems = fElems.data();
+        room = fElems.size();
+      }
+      const int at = int(count++);
+      TElem& e = elems[size_t(at)];
       e.Name = name;
       e.Text = e.Currency = nullptr;
       e.NameSize = uint32_t(nameSize);
@@ -1174,12 +1183,12 @@ class TEntryBytes {
       e.TextAscii = e.CurrencyAscii = true;
       e.Mixed = false;
       if (open != kNone) {
-        TElem& parent = fElems[size_t(open)];
+        TElem& parent = elems[size_t(open)];
         if (parent.Text) parent.Mixed = true;
         if (parent.Last == kNone)
           parent.First = at;
         else
-          fElems[size_t(parent.Last)].Next = at;
+          elems[size_t(parent.Last)].Next = at;
         parent.Last = at;
       }
       if (*p == '>') {  // most tags: no blank, no attribute
@@ -1203,7 +1212,7 @@ class TEntryBytes {
           break;
         }
         // The one attribute taken: "Ccy", once.
-        if (p == blank || fElems[size_t(at)].Currency || end - p < 4 || std::memcmp(p, "Ccy", 3) != 0) return false;
+        if (p == blank || elems[size_t(at)].Currency || end - p < 4 || std::memcmp(p, "Ccy", 3) != 0) return false;
         p += 3;
         while (p < end && IsBlankByte(*p)) ++p;
         if (p == end || *p != '=') return false;
@@ -1224,7 +1233,7 @@ class TEntryBytes {
           ++p;
         }
         if (p == end) return false;
-        TElem& self = fElems[size_t(at)];
+        TElem& self = elems[size_t(at)];
         self.Currency = value;
         self.CurrencySize = uint32_t(p - value);
         self.CurrencyAscii = ascii;
