@@ -500,6 +500,10 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
                "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party + "<Acct><Nm>Dávka</Nm></Acct><Zzz/>") +
                    Tx("<Amt Ccy=\"CZK\">1</Amt>")),
        Bytes},
+      {"names of every name byte, of sixteen bytes and longer",
+       EntryOf(kAmount, "CRDT", "<Sixteen_Bytes-16><Unknown_Element-Of.Bytes27/></Sixteen_Bytes-16><A1.b-c_D2\n>x</A1.b-c_D2 >",
+               Tx(party + "<RmtInf><Ustrd>Dlouhé</Ustrd></RmtInf><ZzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzZ/>")),
+       Bytes},
       {"two transactions of one entry: the last one's row",
        EntryOf(kAmount, "CRDT", "", Tx(party) + Tx("<RmtInf><Ustrd>Poslední</Ustrd></RmtInf>")), Bytes},
       {"references", EntryOf(kAmount, "CRDT", "", Tx("<RmtInf><Ustrd>A&amp;B &#x10C;</Ustrd></RmtInf>")), Tree},

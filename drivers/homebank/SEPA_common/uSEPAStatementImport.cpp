@@ -1075,7 +1075,11 @@ class TEntryBytes {
   // no element of its name (so that its end is the first such tag, where
   // the look ends it); AStop is then past it.
   bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
-    fCount = 0;
+    // The table and its count as places of their own: the vector is looked
+    // at only to grow, the count kept where the table is read.
+    size_t count = 0;
+    TElem* elems = fElems.data();
+    size_t room = fElems.size();
     int open = kNone;
     size_t depth = 0;
     while (p < end) {
@@ -1116,7 +1120,7 @@ class TEntryBytes {
         }
         if (open == kNone) return false;  // text outside the entry
         if (blank) continue;  // the tree keeps no blank text
-        TElem& e = fElems[size_t(open)];
+        TElem& e = elems[size_t(open)];
         if (e.Text || e.First != kNone) e.Mixed = true;
         e.Text = from;
         e.TextSize = uint32_t(p - from);
@@ -1126,7 +1130,7 @@ class TEntryBytes {
       if (end - p < 2) return false;
       if (p[1] == '/') {
         if (open == kNone) return false;
-        const TElem& e = fElems[size_t(open)];
+        const TElem& e = elems[size_t(open)];
         p += 2;
         if (size_t(end - p) < e.NameSize + 16 ? size_t(end - p) < e.NameSize || !SameBytes(p, e.Name, e.NameSize)
                                               : !SameWords(p, e.Name, e.NameSize))
@@ -1138,7 +1142,12 @@ class TEntryBytes {
           // The entry's own end, as the look finds it.
           if (p == end || *p != '>') return false;
           AStop = p + 1;
+          fCount = count;
           return true;
+        }
+        if (p < end && *p == '>') {
+          ++p;
+          continue;
         }
         while (p < end && IsBlankByte(*p)) ++p;
         if (p == end || *p != '>') return false;
@@ -1149,17 +1158,21 @@ class TEntryBytes {
       ++p;
       const uint8_t* const name = p;
       if (p == end || kNameByte[*p] != 2) return false;
-      while (p < end && kNameByte[*p]) ++p;
-      if (p == end || !(IsBlankByte(*p) || *p == '/' || *p == '>')) return false;
+      p = NameEnd(p + 1, end);
+      if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
       const size_t nameSize = size_t(p - name);
-      if (open == kNone ? fCount != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
+      if (open == kNone ? count != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
                         : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
         return false;  // not the entry, or an entry inside it
       if (++depth > kDepth) return false;
       // Every field written here: the table is not cleared between entries.
-      if (fCount == fElems.size()) fElems.resize(2 * fCount + 64);
-      const int at = int(fCount++);
-      TElem& e = fElems[size_t(at)];
+      if (count == room) {
+        fElems.resize(2 * count + 64);
+        elems = fElems.data();
+        room = fElems.size();
+      }
+      const int at = int(count++);
+      TElem& e = elems[size_t(at)];
       e.Name = name;
       e.Text = e.Currency = nullptr;
       e.NameSize = uint32_t(nameSize);
@@ -1170,13 +1183,18 @@ class TEntryBytes {
       e.TextAscii = e.CurrencyAscii = true;
       e.Mixed = false;
       if (open != kNone) {
-        TElem& parent = fElems[size_t(open)];
+        TElem& parent = elems[size_t(open)];
         if (parent.Text) parent.Mixed = true;
         if (parent.Last == kNone)
           parent.First = at;
         else
-          fElems[size_t(parent.Last)].Next = at;
+          elems[size_t(parent.Last)].Next = at;
         parent.Last = at;
+      }
+      if (*p == '>') {  // most tags: no blank, no attribute
+        ++p;
+        open = at;
+        continue;
       }
       for (;;) {
         const uint8_t* const blank = p;
@@ -1194,7 +1212,7 @@ class TEntryBytes {
           break;
         }
         // The one attribute taken: "Ccy", once.
-        if (p == blank || fElems[size_t(at)].Currency || end - p < 4 || std::memcmp(p, "Ccy", 3) != 0) return false;
+        if (p == blank || elems[size_t(at)].Currency || end - p < 4 || std::memcmp(p, "Ccy", 3) != 0) return false;
         p += 3;
         while (p < end && IsBlankByte(*p)) ++p;
         if (p == end || *p != '=') return false;
@@ -1215,7 +1233,7 @@ class TEntryBytes {
           ++p;
         }
         if (p == end) return false;
-        TElem& self = fElems[size_t(at)];
+        TElem& self = elems[size_t(at)];
         self.Currency = value;
         self.CurrencySize = uint32_t(p - value);
         self.CurrencyAscii = ascii;
@@ -1315,6 +1333,26 @@ class TEntryBytes {
     return t;
   }();
 
+  // Past the name bytes from p (kNameByte's 1 or 2), sixteen at a time
+  // where the bytes allow: a name's bytes are most of a tag's.
+  static const uint8_t* NameEnd(const uint8_t* p, const uint8_t* const end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // A range [lo, lo + n) by one signed compare: lo moved to -128.
+      auto in = [](__m128i x, char lo, int n) {
+        return _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(char(-128 - lo))), _mm_set1_epi8(char(-128 + n)));
+      };
+      auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+      const __m128i name = _mm_or_si128(_mm_or_si128(in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26), in(v, '0', 10)),
+                                        _mm_or_si128(_mm_or_si128(is('_'), is('.')), is('-')));
+      const unsigned others = ~unsigned(_mm_movemask_epi8(name)) & 0xFFFFu;
+      if (others) return p + std::countr_zero(others);
+    }
+#endif
+    while (p < end && kNameByte[*p]) ++p;
+    return p;
+  }
   // One UTF-8 sequence beyond ASCII that is an XML character: p moved past
   // it. Through a copy, so that the scan's place stays out of memory.
   static bool Utf8Char(const uint8_t*& p, const uint8_t* end) {
@@ -1406,23 +1444,26 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
                               kEndToEnd = PathOf("Refs/EndToEndId"), kEntryInfo = PathOf("AddtlNtryInf"),
                               kTxInfo = PathOf("AddtlTxInf"), kNarrative = PathOf("Nrtv"),
-                              kMsgId = PathOf("Refs/MsgId"), kUnstructured = PathOf("RmtInf/Ustrd"),
+                              kRefs = PathOf("Refs"), kEndToEndOfRefs = PathOf("EndToEndId"),
+                              kMsgIdOfRefs = PathOf("MsgId"), kParties = PathOf("RltdPties"), kUnstructured = PathOf("RmtInf/Ustrd"),
                               kTxNarrative = PathOf("TxInf2/Nrtv"), kAccountName = PathOf("Acct/Nm"),
                               kInfoNarrative = PathOf("NtryInf/Nrtv"), kDebtorBIC = PathOf("RltdAgts/DbtrAgt/FinInstnId/BIC"),
                               kCreditorBIC = PathOf("RltdAgts/CdtrAgt/FinInstnId/BIC");
   static constexpr TPlacePath kDates[] = {PathOf("BookgDt/Dt"), PathOf("BookgDt/DtTm"), PathOf("ValDt/Dt"),
                                           PathOf("ValDt/DtTm")};
   static constexpr const char16_t* kDatePaths[] = {u"BookgDt/Dt", u"BookgDt/DtTm", u"ValDt/Dt", u"ValDt/DtTm"};
-  // The party's places: the debtor's for a credit, else the creditor's.
+  // The party's places: the debtor's for a credit, else the creditor's;
+  // the party and its account from "RltdPties", their places from them
+  // (each step taken once for all the places below it).
   struct TParty {
-    TPlacePath Name, PartyName, IBAN, Other, Agent, AccountName;
+    TPlacePath Party, Name, PartyName, Account, IBAN, Other, AccountName, Agent;
   };
-  static constexpr TParty kDebtor{PathOf("RltdPties/Dbtr/Nm"),          PathOf("RltdPties/Dbtr/Pty/Nm"),
-                                  PathOf("RltdPties/DbtrAcct/Id/IBAN"), PathOf("RltdPties/DbtrAcct/Id/Othr/Id"),
-                                  PathOf("RltdAgts/DbtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/DbtrAcct/Nm")};
-  static constexpr TParty kCreditor{PathOf("RltdPties/Cdtr/Nm"),          PathOf("RltdPties/Cdtr/Pty/Nm"),
-                                    PathOf("RltdPties/CdtrAcct/Id/IBAN"), PathOf("RltdPties/CdtrAcct/Id/Othr/Id"),
-                                    PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id"), PathOf("RltdPties/CdtrAcct/Nm")};
+  static constexpr TParty kDebtor{PathOf("Dbtr"),    PathOf("Nm"),         PathOf("Pty/Nm"), PathOf("DbtrAcct"),
+                                  PathOf("Id/IBAN"), PathOf("Id/Othr/Id"), PathOf("Nm"),
+                                  PathOf("RltdAgts/DbtrAgt/FinInstnId/Othr/Id")};
+  static constexpr TParty kCreditor{PathOf("Cdtr"),    PathOf("Nm"),         PathOf("Pty/Nm"), PathOf("CdtrAcct"),
+                                    PathOf("Id/IBAN"), PathOf("Id/Othr/Id"), PathOf("Nm"),
+                                    PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id")};
   static constexpr TNameKey kAmountName = KeyOf("Amt", 3), kMarkName = KeyOf("CdtDbtInd", 9);
 
   constexpr int entry = 0;
@@ -1462,11 +1503,13 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
     anyDetails = true;
-    E.Text(E.At(tx, party.Name), v.FirmName);
-    if (v.FirmName.empty()) E.Text(E.At(tx, party.PartyName), v.FirmName);
-    E.Text(E.At(tx, party.IBAN), v.Account);
+    const int parties = E.At(tx, kParties), refs = E.At(tx, kRefs);
+    const int partyAt = E.At(parties, party.Party), accountAt = E.At(parties, party.Account);
+    E.Text(E.At(partyAt, party.Name), v.FirmName);
+    if (v.FirmName.empty()) E.Text(E.At(partyAt, party.PartyName), v.FirmName);
+    E.Text(E.At(accountAt, party.IBAN), v.Account);
     if (v.Account.empty()) {
-      E.Text(E.At(tx, party.Other), v.Account);
+      E.Text(E.At(accountAt, party.Other), v.Account);
       if (!ZRLString::IsBlank(v.Account) && R::IsVoidBankCode(ZvGetBankAccountPart(v.Account, bapBankCode))) {
         const UnicodeString agent = E.Text(E.At(tx, party.Agent));
         if (!ZRLString::IsBlank(agent)) v.Account = v.Account + u"/" + Trim(agent);
@@ -1484,7 +1527,7 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       if (takeAmount) v.Amount = txAmount;
       if (entryCurrency.empty()) v.Currency = std::move(txCurrency);
     }
-    TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(tx, kEndToEnd), hold), bank, AS.TrimZeros));
+    TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(refs, kEndToEndOfRefs), hold), bank, AS.TrimZeros));
     {
       // As the tree's description (GetRowDescription).
       UnicodeString& desc = v.Description;
@@ -1500,14 +1543,14 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       const int entryInfo = E.At(tx, kEntryInfo), txInfo = E.At(tx, kTxInfo);
       E.Text(E.At(entryInfo, kNarrative), narrative);
       add(narrative);
-      addAt(tx, kMsgId);
+      addAt(refs, kMsgIdOfRefs);
       addAt(tx, kUnstructured);
       if (txInfo != TEntryBytes::kNone) add(E.Text(txInfo, piece));
       addAt(txInfo, kTxNarrative);
       if (batch) {
         addAt(tx, kAccountName);
       } else {
-        addAt(tx, party.AccountName);
+        addAt(accountAt, party.AccountName);
         add(narrative);
         addAt(entryInfo, kInfoNarrative);
       }
