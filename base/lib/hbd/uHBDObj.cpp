@@ -378,7 +378,18 @@ class TRowBytes {
     if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
     return UnicodeString(out0, static_cast<size_t>(out - out0));
   }
-  int Int(TNode n, int ADefault) { return n ? StrToIntDef(Text(n), 0) : ADefault; }
+  // Digits alone (nine at most, so no overflow) are the number they
+  // write, as the general reading gives it; any other text is read by it.
+  int Int(TNode n, int ADefault) {
+    if (!n) return ADefault;
+    if (n->Ascii && n->TextSize - 1 < 9) {
+      int v = 0;
+      const uint8_t* q = n->Text;
+      for (const uint8_t* const e = q + n->TextSize; q < e && unsigned(*q - '0') < 10; ++q) v = v * 10 + (*q - '0');
+      if (q == n->Text + n->TextSize) return v;
+    }
+    return StrToIntDef(Text(n), 0);
+  }
 
   // Each child element becomes a string parameter holding the text of the
   // first child of its name (ReadUserFields' rule).
@@ -542,17 +553,27 @@ class TRowBytes {
     const uint8_t* const a = n->Name;
     const uint8_t* const b = ANames.Folded[AIndex].data();
     const size_t size = n->NameSize;
-    if (size < 8) {
-      for (size_t i = 0; i < size; ++i)
-        if ((a[i] | 0x20) != b[i]) return false;
-      return true;
-    }
-    constexpr uint64_t kFold = 0x2020202020202020u;
     auto word = [](const uint8_t* q) {
       uint64_t w;
       std::memcpy(&w, q, sizeof w);
       return w;
     };
+    if (size < 8) {
+      if (size >= 4) {
+        // Four bytes, then the last four (overlapping).
+        auto half = [](const uint8_t* q) {
+          uint32_t w;
+          std::memcpy(&w, q, sizeof w);
+          return w;
+        };
+        constexpr uint32_t kFold4 = 0x20202020u;
+        return (half(a) | kFold4) == half(b) && (half(a + size - 4) | kFold4) == half(b + size - 4);
+      }
+      for (size_t i = 0; i < size; ++i)
+        if ((a[i] | 0x20) != b[i]) return false;
+      return true;
+    }
+    constexpr uint64_t kFold = 0x2020202020202020u;
     for (size_t i = 0; i + 8 < size; i += 8)
       if ((word(a + i) | kFold) != word(b + i)) return false;
     return (word(a + size - 8) | kFold) == word(b + size - 8);
@@ -567,8 +588,10 @@ class TRowBytes {
       for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
         if (SameName(c, ANames, size_t(i))) {
+          // The list's names differ: no other of this length is the child's.
           AOut[i] = c;
           missing &= ~(uint64_t(1) << i);
+          break;
         }
       }
     }
