@@ -355,10 +355,12 @@ class TRowBytes {
     Char* const out0 = fText.data();
     Char* out = out0;
     for (const uint8_t *p = n->Text, *end = p + n->TextSize; p < end;) {
-      if (*p < 0x80 && *p != '&') {
-        *out++ = *p++;
-        continue;
-      }
+      // A run of ASCII characters as they are, by a pointer of its own (p
+      // is handed to the readers below, so it lives in memory).
+      const uint8_t* q = p;
+      for (; q < end && *q < 0x80 && *q != '&'; ++q) *out++ = *q;
+      p = q;
+      if (p == end) break;
       uint32_t cp;
       if (*p == '&')
         ZRLXmlReference(p, end, cp);  // both checked by Parse
