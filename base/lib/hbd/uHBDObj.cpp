@@ -178,8 +178,15 @@ template <class A>
 void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   typename A::TNode f[kRowFieldCount];
   a.FindRowFields(r, f);
+  // A field without its element is left empty: no text made for it.
+  auto text = [&a](UnicodeString& AField, typename A::TNode ANode) {
+    if (ANode)
+      AField = a.Text(ANode);
+    else
+      AField.clear();
+  };
   row.Position = a.Int(f[rfPosition], 0);
-  row.Description = a.Text(f[rfDescription]);
+  text(row.Description, f[rfDescription]);
   {
     UnicodeString amount = a.Text(f[rfAmount]);
     if (ZvIsBlank(amount)) {
@@ -197,19 +204,19 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
       row.UnreadableAmount = std::move(amount);
     }
   }
-  row.CurrencyCode = a.Text(f[rfCurrencyCode]);
-  row.CountryCode = a.Text(f[rfCountryCode]);
+  text(row.CurrencyCode, f[rfCurrencyCode]);
+  text(row.CountryCode, f[rfCountryCode]);
   row.ForeignIssue = static_cast<TZvHBDForeignIssue>(a.Int(f[rfForeignIssue], 0));
   row.Urgent = static_cast<TZvHBDPaymentOrderType>(a.Int(f[rfUrgent], 0));
-  row.VarSymbol = a.Text(f[rfVarSymbol]);
-  row.ConstSymbolCode = a.Text(f[rfConstSymbolCode]);
-  row.SpecSymbol = a.Text(f[rfSpecSymbol]);
-  row.TargetBankAccount.BankAccount = a.Text(f[rfTargetBankAccount]);
-  row.TargetBankAccount.Name = a.Text(f[rfTargetBankName]);
-  row.TargetBankAccount.SwiftCode = a.Text(f[rfSwiftCode]);
+  text(row.VarSymbol, f[rfVarSymbol]);
+  text(row.ConstSymbolCode, f[rfConstSymbolCode]);
+  text(row.SpecSymbol, f[rfSpecSymbol]);
+  text(row.TargetBankAccount.BankAccount, f[rfTargetBankAccount]);
+  text(row.TargetBankAccount.Name, f[rfTargetBankName]);
+  text(row.TargetBankAccount.SwiftCode, f[rfSwiftCode]);
   row.TargetBankAccount.BankCountryCode =
       f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
-  row.DueDateText = a.Text(f[rfDueDate]);
+  text(row.DueDateText, f[rfDueDate]);
   row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
@@ -220,21 +227,21 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   else
     row.TargetBankAccount.IBANCode =
         IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-  row.TargetBankAddress.Street = a.Text(f[rfTargetBankStreet]);
-  row.TargetBankAddress.City = a.Text(f[rfTargetBankCity]);
-  row.TargetBankAddress.PostCode = a.Text(f[rfTargetBankPostCode]);
-  row.TargetBankAddress.Country = a.Text(f[rfTargetBankCountry]);
+  text(row.TargetBankAddress.Street, f[rfTargetBankStreet]);
+  text(row.TargetBankAddress.City, f[rfTargetBankCity]);
+  text(row.TargetBankAddress.PostCode, f[rfTargetBankPostCode]);
+  text(row.TargetBankAddress.Country, f[rfTargetBankCountry]);
   row.HasTargetCompany = f[rfTargetCompany] != nullptr;
   if (row.HasTargetCompany) {
     typename A::TNode company[kCompanyFieldCount];
     a.FindCompanyFields(f[rfTargetCompany], company);
-    row.TargetCompanyName = a.Text(company[cfName]);
-    row.TargetCompanyAddress.Street = a.Text(company[cfStreet]);
-    row.TargetCompanyAddress.City = a.Text(company[cfCity]);
-    row.TargetCompanyAddress.PostCode = a.Text(company[cfPostCode]);
-    row.TargetCompanyAddress.Country = a.Text(company[cfCountry]);
+    text(row.TargetCompanyName, company[cfName]);
+    text(row.TargetCompanyAddress.Street, company[cfStreet]);
+    text(row.TargetCompanyAddress.City, company[cfCity]);
+    text(row.TargetCompanyAddress.PostCode, company[cfPostCode]);
+    text(row.TargetCompanyAddress.Country, company[cfCountry]);
   }
-  row.PDocumentsDisplayNames = a.Text(f[rfPDocumentsDisplayNames]);
+  text(row.PDocumentsDisplayNames, f[rfPDocumentsDisplayNames]);
   row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(a.Text(f[rfSEPAPayment])) : false;
   row.PaymentType = static_cast<TZvPaymentOrderType>(a.Int(f[rfPaymentType], 0));
   if (f[rfUserFields]) a.ReadUserFields(f[rfUserFields], row.UserFields());
