@@ -479,6 +479,13 @@ TEST(HBDExchange, OrderRowsReadFromTheirBytesAsFromTheirDocument) {
       "<Row><TargetBankAccounx>a</TargetBankAccounx><xargetBankAccount>b</xargetBankAccount>"
       "<TargetBank_ccount>c</TargetBank_ccount><TARGETBANKACCOUNT>d</TARGETBANKACCOUNT><Descriptio_>e</Descriptio_>"
       "<dESCRIPTION>f</dESCRIPTION><Urgen_>1</Urgen_><Currency-Code>x</Currency-Code><CurrencyCod3>y</CurrencyCod3></Row>",
+      "<Row><Amoun_>1</Amoun_><aMOUNT>2</aMOUNT><DueDat_>x</DueDat_><Urgen>1</Urgen><Amount>3</Amount>"
+      "<TargetCompany><Nam_>a</Nam_><cITY>c</cITY><Countr>x</Countr><COUNTRY>DE</COUNTRY><NAME>n</NAME>"
+      "<Stree_>s</Stree_><sTREET>t</sTREET></TargetCompany></Row>",
+      // numbers of every form the reading of a whole number takes or refuses
+      "<Row><Position>0012</Position><ForeignIssue>+3</ForeignIssue><Urgent> 1</Urgent><PaymentType>$A</PaymentType></Row>",
+      "<Row><Position>2147483648</Position><PaymentType>0x1F</PaymentType><Urgent>999999999</Urgent></Row>",
+      "<Row><Position>-5</Position><Urgent>1a</Urgent><ForeignIssue>&#x31;2</ForeignIssue><PaymentType>9999999999</PaymentType></Row>",
       // empty elements, an element holding elements read as text, unknown
       // elements at any depth
       "<Row/>",

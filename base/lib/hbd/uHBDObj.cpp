@@ -178,8 +178,15 @@ template <class A>
 void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   typename A::TNode f[kRowFieldCount];
   a.FindRowFields(r, f);
+  // A field without its element is left empty: no text made for it.
+  auto text = [&a](UnicodeString& AField, typename A::TNode ANode) {
+    if (ANode)
+      AField = a.Text(ANode);
+    else
+      AField.clear();
+  };
   row.Position = a.Int(f[rfPosition], 0);
-  row.Description = a.Text(f[rfDescription]);
+  text(row.Description, f[rfDescription]);
   {
     UnicodeString amount = a.Text(f[rfAmount]);
     if (ZvIsBlank(amount)) {
@@ -197,19 +204,19 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
       row.UnreadableAmount = std::move(amount);
     }
   }
-  row.CurrencyCode = a.Text(f[rfCurrencyCode]);
-  row.CountryCode = a.Text(f[rfCountryCode]);
+  text(row.CurrencyCode, f[rfCurrencyCode]);
+  text(row.CountryCode, f[rfCountryCode]);
   row.ForeignIssue = static_cast<TZvHBDForeignIssue>(a.Int(f[rfForeignIssue], 0));
   row.Urgent = static_cast<TZvHBDPaymentOrderType>(a.Int(f[rfUrgent], 0));
-  row.VarSymbol = a.Text(f[rfVarSymbol]);
-  row.ConstSymbolCode = a.Text(f[rfConstSymbolCode]);
-  row.SpecSymbol = a.Text(f[rfSpecSymbol]);
-  row.TargetBankAccount.BankAccount = a.Text(f[rfTargetBankAccount]);
-  row.TargetBankAccount.Name = a.Text(f[rfTargetBankName]);
-  row.TargetBankAccount.SwiftCode = a.Text(f[rfSwiftCode]);
+  text(row.VarSymbol, f[rfVarSymbol]);
+  text(row.ConstSymbolCode, f[rfConstSymbolCode]);
+  text(row.SpecSymbol, f[rfSpecSymbol]);
+  text(row.TargetBankAccount.BankAccount, f[rfTargetBankAccount]);
+  text(row.TargetBankAccount.Name, f[rfTargetBankName]);
+  text(row.TargetBankAccount.SwiftCode, f[rfSwiftCode]);
   row.TargetBankAccount.BankCountryCode =
       f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
-  row.DueDateText = a.Text(f[rfDueDate]);
+  text(row.DueDateText, f[rfDueDate]);
   row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
@@ -220,21 +227,21 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   else
     row.TargetBankAccount.IBANCode =
         IsIBANText(acc) ? acc : NationalToIBAN(acc, row.TargetBankAccount.BankCountryCode);
-  row.TargetBankAddress.Street = a.Text(f[rfTargetBankStreet]);
-  row.TargetBankAddress.City = a.Text(f[rfTargetBankCity]);
-  row.TargetBankAddress.PostCode = a.Text(f[rfTargetBankPostCode]);
-  row.TargetBankAddress.Country = a.Text(f[rfTargetBankCountry]);
+  text(row.TargetBankAddress.Street, f[rfTargetBankStreet]);
+  text(row.TargetBankAddress.City, f[rfTargetBankCity]);
+  text(row.TargetBankAddress.PostCode, f[rfTargetBankPostCode]);
+  text(row.TargetBankAddress.Country, f[rfTargetBankCountry]);
   row.HasTargetCompany = f[rfTargetCompany] != nullptr;
   if (row.HasTargetCompany) {
     typename A::TNode company[kCompanyFieldCount];
     a.FindCompanyFields(f[rfTargetCompany], company);
-    row.TargetCompanyName = a.Text(company[cfName]);
-    row.TargetCompanyAddress.Street = a.Text(company[cfStreet]);
-    row.TargetCompanyAddress.City = a.Text(company[cfCity]);
-    row.TargetCompanyAddress.PostCode = a.Text(company[cfPostCode]);
-    row.TargetCompanyAddress.Country = a.Text(company[cfCountry]);
+    text(row.TargetCompanyName, company[cfName]);
+    text(row.TargetCompanyAddress.Street, company[cfStreet]);
+    text(row.TargetCompanyAddress.City, company[cfCity]);
+    text(row.TargetCompanyAddress.PostCode, company[cfPostCode]);
+    text(row.TargetCompanyAddress.Country, company[cfCountry]);
   }
-  row.PDocumentsDisplayNames = a.Text(f[rfPDocumentsDisplayNames]);
+  text(row.PDocumentsDisplayNames, f[rfPDocumentsDisplayNames]);
   row.IsSEPAPayment = f[rfSEPAPayment] ? ZvStrToBool(a.Text(f[rfSEPAPayment])) : false;
   row.PaymentType = static_cast<TZvPaymentOrderType>(a.Int(f[rfPaymentType], 0));
   if (f[rfUserFields]) a.ReadUserFields(f[rfUserFields], row.UserFields());
@@ -355,10 +362,12 @@ class TRowBytes {
     Char* const out0 = fText.data();
     Char* out = out0;
     for (const uint8_t *p = n->Text, *end = p + n->TextSize; p < end;) {
-      if (*p < 0x80 && *p != '&') {
-        *out++ = *p++;
-        continue;
-      }
+      // A run of ASCII characters as they are, by a pointer of its own (p
+      // is handed to the readers below, so it lives in memory).
+      const uint8_t* q = p;
+      for (; q < end && *q < 0x80 && *q != '&'; ++q) *out++ = *q;
+      p = q;
+      if (p == end) break;
       uint32_t cp;
       if (*p == '&')
         ZRLXmlReference(p, end, cp);  // both checked by Parse
@@ -378,7 +387,18 @@ class TRowBytes {
     if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
     return UnicodeString(out0, static_cast<size_t>(out - out0));
   }
-  int Int(TNode n, int ADefault) { return n ? StrToIntDef(Text(n), 0) : ADefault; }
+  // Digits alone (nine at most, so no overflow) are the number they
+  // write, as the general reading gives it; any other text is read by it.
+  int Int(TNode n, int ADefault) {
+    if (!n) return ADefault;
+    if (n->Ascii && n->TextSize - 1 < 9) {
+      int v = 0;
+      const uint8_t* q = n->Text;
+      for (const uint8_t* const e = q + n->TextSize; q < e && unsigned(*q - '0') < 10; ++q) v = v * 10 + (*q - '0');
+      if (q == n->Text + n->TextSize) return v;
+    }
+    return StrToIntDef(Text(n), 0);
+  }
 
   // Each child element becomes a string parameter holding the text of the
   // first child of its name (ReadUserFields' rule).
@@ -542,17 +562,27 @@ class TRowBytes {
     const uint8_t* const a = n->Name;
     const uint8_t* const b = ANames.Folded[AIndex].data();
     const size_t size = n->NameSize;
-    if (size < 8) {
-      for (size_t i = 0; i < size; ++i)
-        if ((a[i] | 0x20) != b[i]) return false;
-      return true;
-    }
-    constexpr uint64_t kFold = 0x2020202020202020u;
     auto word = [](const uint8_t* q) {
       uint64_t w;
       std::memcpy(&w, q, sizeof w);
       return w;
     };
+    if (size < 8) {
+      if (size >= 4) {
+        // Four bytes, then the last four (overlapping).
+        auto half = [](const uint8_t* q) {
+          uint32_t w;
+          std::memcpy(&w, q, sizeof w);
+          return w;
+        };
+        constexpr uint32_t kFold4 = 0x20202020u;
+        return (half(a) | kFold4) == half(b) && (half(a + size - 4) | kFold4) == half(b + size - 4);
+      }
+      for (size_t i = 0; i < size; ++i)
+        if ((a[i] | 0x20) != b[i]) return false;
+      return true;
+    }
+    constexpr uint64_t kFold = 0x2020202020202020u;
     for (size_t i = 0; i + 8 < size; i += 8)
       if ((word(a + i) | kFold) != word(b + i)) return false;
     return (word(a + size - 8) | kFold) == word(b + size - 8);
@@ -567,8 +597,10 @@ class TRowBytes {
       for (uint64_t m = ANames.ByLength[c->NameSize] & missing; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
         if (SameName(c, ANames, size_t(i))) {
+          // The list's names differ: no other of this length is the child's.
           AOut[i] = c;
           missing &= ~(uint64_t(1) << i);
+          break;
         }
       }
     }
