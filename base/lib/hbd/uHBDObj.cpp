@@ -541,7 +541,7 @@ class TRowBytes {
   // which a name of the bytes of names matches without regard to case once
   // its own bytes have 0x20 set.
   struct TNames {
-    explicit TNames(std::span<const StringView> ANames) : Names(ANames), Folded(ANames.size()) {
+    explicit TNames(std::span<const StringView> ANames) : Names(ANames) {
       ZRL_ASSERT(ANames.size() < 64);
       for (size_t i = 0; i < ANames.size(); ++i)
         if (ANames[i].size() < std::size(ByLength)) {
@@ -554,7 +554,7 @@ class TRowBytes {
     }
     std::span<const StringView> Names;
     uint64_t ByLength[32] = {};
-    std::vector<std::array<uint8_t, 32>> Folded;
+    std::array<std::array<uint8_t, 32>, 64> Folded = {};
   };
   // A child's name against name AIndex of a list, of the same length: eight
   // bytes at a time (the last eight overlapping), a short name byte by byte.
@@ -1184,7 +1184,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       // hundred rows, each a call that waits for the address space while
       // the readers fault their pages in. Untouched room costs no memory.
       size_t ahead = 0;
-      if (const size_t seen = fRows.size(); seen >= kRowBlock && AStart > firstRow) {
+      if (const size_t seen = fRows.size(); fRoomLeft == 0 && seen >= kRowBlock && AStart > firstRow) {
         const size_t rowBytes = std::max<size_t>((AStart - firstRow) / seen, 1);
         ahead = std::min((ACount - AStart) / rowBytes / 4 * 5 + 1, ACount / 64);
       }

@@ -70,7 +70,7 @@ void AddTo(UnicodeString& ADesc, UnicodeString&& AAdd) {
     ADesc += AAdd;
   }
 }
-void AddTo(UnicodeString& ADesc, const UnicodeString& AAdd) { AddTo(ADesc, UnicodeString(AAdd)); }
+void AddTo(UnicodeString& ADesc, const UnicodeString& AAdd) { SEPAAddToDescription(ADesc, AAdd); }
 
 // The cursor moved up ALevels (from a TxDtls to its Ntry), null when the
 // tree is not that deep.
@@ -659,6 +659,19 @@ void TrimSymbolZeros(TZvPaymentSymbols& r, bool ATrimZeroes) {
     for (UnicodeString* v : {&r.VS, &r.CS, &r.SS}) v->erase(0, std::min(v->find_first_not_of(u'0'), v->size()));
 }
 
+// The symbols an end-to-end reference carries, settled.
+TZvPaymentSymbols DecodedSymbols(StringView AEndToEnd, TZvHBDBank ABank, bool ATrimZeroes) {
+  TZvPaymentSymbols r;
+  CFxSEPADriverReader::DecodeSymbolsCZSK(AEndToEnd, r.VS, r.SS, r.CS, ABank, ATrimZeroes);
+  SettleSymbols(r);
+  return r;
+}
+
+// The banks whose symbols have places of their own in a row.
+bool HasOwnSymbolPlaces(TZvHBDBank ABank) {
+  return ABank == hbbPPFBank_CZ || ABank == hbbTatra_SK || ABank == hbbCiti_CZ || ABank == hbbCiti_SK;
+}
+
 }  // namespace
 
 TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
@@ -693,12 +706,11 @@ TZvPaymentSymbols CFxSEPADriverReader::RowSymbols(const TXML& AXMLRow, TZvHBDBan
       vs = all;
     }
     r.VS = vs;
-  } else {
-    UnicodeString hold;
-    DecodeSymbolsCZSK(PathText(AXMLRow, u"Refs/EndToEndId", hold), r.VS, r.SS, r.CS, ABank, ATrimZeroes);
+    SettleSymbols(r);
+    return r;
   }
-  SettleSymbols(r);
-  return r;
+  UnicodeString hold;
+  return DecodedSymbols(PathText(AXMLRow, u"Refs/EndToEndId", hold), ABank, ATrimZeroes);
 }
 
 UnicodeString CFxSEPADriverReader::GetRowSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool ATrimZeroes) {
@@ -720,14 +732,11 @@ TZvPaymentSymbols ReferenceSymbols(const TXML& AXMLRow, TZvHBDBank ABank, bool A
 }  // namespace
 
 bool CFxSEPADriverReader::TakesEndToEndSymbols(TZvHBDBank ABank) {
-  return !IsSwissBank(ABank) && ABank != hbbBTV_AT && ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK &&
-         ABank != hbbCiti_CZ && ABank != hbbCiti_SK;
+  return !IsSwissBank(ABank) && ABank != hbbBTV_AT && !HasOwnSymbolPlaces(ABank);
 }
 
 TZvPaymentSymbols CFxSEPADriverReader::EndToEndSymbols(StringView AEndToEnd, TZvHBDBank ABank, bool ATrimZeroes) {
-  TZvPaymentSymbols r;
-  DecodeSymbolsCZSK(AEndToEnd, r.VS, r.SS, r.CS, ABank, ATrimZeroes);
-  SettleSymbols(r);
+  TZvPaymentSymbols r = DecodedSymbols(AEndToEnd, ABank, ATrimZeroes);
   TrimSymbolZeros(r, ATrimZeroes);
   return r;
 }
@@ -736,8 +745,7 @@ TZvPaymentSymbols CFxSEPADriverReader::GetRowPaymentSymbols(const TXML& AXMLRow,
                                                              bool AIsCredit) {
   // Banks without places of their own take the three symbols of the
   // references as they are.
-  if (ABank != hbbPPFBank_CZ && ABank != hbbTatra_SK && ABank != hbbCiti_CZ && ABank != hbbCiti_SK)
-    return ReferenceSymbols(AXMLRow, ABank, ATrimZeroes);
+  if (!HasOwnSymbolPlaces(ABank)) return ReferenceSymbols(AXMLRow, ABank, ATrimZeroes);
   // The row's references are read once for the three symbols, and only
   // where a bank's own places leave a symbol blank.
   std::optional<TZvPaymentSymbols> refs;

@@ -1022,8 +1022,8 @@ bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
 // bytes), reused from entry to entry. Only bytes of the plain form with
 // nothing the tree would read otherwise are taken: no reference, CDATA
 // section, comment, processing instruction or '\r', names in ASCII without
-// a prefix, no attribute but one "Ccy" (its value without a blank, reference
-// or control expat would normalize), each element's text one run (an
+// a prefix, no attribute but one "Ccy" (its value without a tab, line end,
+// reference or control expat would normalize), each element's text one run (an
 // element holding both text and elements is read only where its text is not
 // asked for), every UTF-8 sequence well formed and an XML character. The
 // banks whose readings look beyond an entry's own elements, or which have
@@ -1038,14 +1038,15 @@ struct TEntryNotKnown {};
 struct TNameKey {
   uint64_t A = 0, B = 0;
   uint32_t Size = 0;
-  const char* Name = nullptr;
 };
 constexpr uint64_t kCaseBits = 0x2020202020202020ULL;
 constexpr TNameKey KeyOf(const char* s, size_t n) {
+  // Every place's names fit the key; a longer one is refused as the table
+  // of places is made, at compile time.
+  if (n > 16) throw "a place's name longer than its key";
   TNameKey k;
   k.Size = uint32_t(n);
-  k.Name = s;
-  for (size_t i = 0; i < n && i < 16; ++i) (i < 8 ? k.A : k.B) |= uint64_t(uint8_t(s[i]) | 0x20) << (8 * (i % 8));
+  for (size_t i = 0; i < n; ++i) (i < 8 ? k.A : k.B) |= uint64_t(uint8_t(s[i]) | 0x20) << (8 * (i % 8));
   return k;
 }
 // A path of names separated by "/", as the readers give them.
@@ -1380,10 +1381,7 @@ class TEntryBytes {
     }
   }
   static bool SameKey(const TElem& e, const TNameKey& k) {
-    if (e.KeyA != k.A || e.KeyB != k.B || e.NameSize != k.Size) return false;
-    for (size_t i = 16; i < k.Size; ++i)
-      if ((e.Name[i] | 0x20) != (uint8_t(k.Name[i]) | 0x20)) return false;
-    return true;
+    return e.KeyA == k.A && e.KeyB == k.B && e.NameSize == k.Size;
   }
   // The same where 16 bytes beyond n may be read at both.
   static bool SameWords(const uint8_t* a, const uint8_t* b, size_t n) {
@@ -1425,8 +1423,8 @@ class TEntryBytes {
 // reference gives its symbols, and the rows of the Swiss localization (which
 // take the transactions' amounts) are read by the tree.
 bool EntryReadsFromBytes(TZvHBDBank ABank) {
-  return R::TakesEndToEndSymbols(ABank) && ABank != hbbPostFinance_CH &&
-         CFxLocalization::Kind() != CFxLocalization::lkSwitzer;
+  // PostFinance, a Swiss bank, is one TakesEndToEndSymbols leaves out.
+  return R::TakesEndToEndSymbols(ABank) && CFxLocalization::Kind() != CFxLocalization::lkSwitzer;
 }
 
 // ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
