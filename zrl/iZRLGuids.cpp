@@ -1,30 +1,55 @@
 #include "iZRLGuids.h"
 
+#include <bit>
+#include <cstring>
+#include <utility>
+
 const TGUID ZRLGuid::Null{};
 const TGUID ZRLGuid::Full{0xFFFFFFFFu, 0xFFFF, 0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 
-UnicodeString ZRLGuid::Pack(const TGUID& g) {
+namespace {
+// Character I of the packed text from the two numbers: the shifts known
+// when compiled, so each character is a shift, a mask and a look-up.
+template <size_t I>
+inline Char PackedChar(uint64_t hi, uint64_t lo) {
+  static constexpr char16_t kAlphabet[] = u"012345ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if constexpr (I < 12) return kAlphabet[(hi >> (59 - 5 * I)) & 0x1F];
+  else if constexpr (I == 12) return kAlphabet[(hi & 0xF) << 1 | lo >> 63];
+  else if constexpr (I < 25) return kAlphabet[(lo >> (123 - 5 * I)) & 0x1F];
+  else return kAlphabet[(lo & 7) << 2];
+}
+
+template <size_t... I>
+inline void PackChars(uint64_t hi, uint64_t lo, Char* out, std::index_sequence<I...>) {
+  ((out[I] = PackedChar<I>(hi, lo)), ...);
+}
+
+uint64_t HighFirst(const uint8_t* b) {
+  uint64_t v;
+  std::memcpy(&v, b, 8);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+
+void PackInto(const TGUID& g, Char* out) {
   // The GUID's bytes in memory order as two numbers, the first byte the
   // highest: each character is the next five bits from the top, the last
   // one's two lowest bits zero. Identifiers are made by the thousand (one
   // for every payment block of an order), so the bits are not looked up a
   // byte pair at a time.
-  static constexpr char16_t kAlphabet[] = u"012345ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   uint8_t b[16];
   std::memcpy(b, &g, 16);
-  uint64_t hi = 0, lo = 0;
-  for (int i = 0; i < 8; ++i) {
-    hi = hi << 8 | b[i];
-    lo = lo << 8 | b[8 + i];
-  }
+  PackChars(HighFirst(b), HighFirst(b + 8), out, std::make_index_sequence<26>{});
+}
+}  // namespace
+
+UnicodeString ZRLGuid::Pack(const TGUID& g) {
   UnicodeString s(26, u'0');
-  Char* const out = s.data();
-  for (int i = 0; i < 12; ++i) out[i] = kAlphabet[(hi >> (59 - 5 * i)) & 0x1F];
-  out[12] = kAlphabet[(hi & 0xF) << 1 | lo >> 63];
-  for (int i = 13; i < 25; ++i) out[i] = kAlphabet[(lo >> (123 - 5 * i)) & 0x1F];
-  out[25] = kAlphabet[(lo & 7) << 2];
+  PackInto(g, s.data());
   return s;
 }
+
+void ZRLGuid::Pack(const TGUID& g, Char (&AOut)[26]) { PackInto(g, AOut); }
 
 TGUID ZRLGuid::Unpack(StringView packed) {
   if (packed.size() != 26) return Null;

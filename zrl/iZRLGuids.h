@@ -11,6 +11,9 @@ struct ZRLGuid {
   static const TGUID Full;
 
   static UnicodeString Pack(const TGUID& g);
+  // The same 26 characters into the caller's room (no terminator), for
+  // identifiers made by the thousand into a text being written.
+  static void Pack(const TGUID& g, Char (&AOut)[26]);
   // The null GUID for a text that is not 26 characters long; characters are
   // not validated (lower case reads as upper case).
   static TGUID Unpack(StringView packed);

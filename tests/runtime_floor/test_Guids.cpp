@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 
+#include <cstring>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 static const TGUID kExample = StringToGUID(u"{00112233-4455-6677-8899-AABBCCDDEEFF}");
@@ -36,6 +39,41 @@ TEST(ZRLGuid, RoundTripOfRandomGuids) {
     ASSERT_EQ(StringToGUID(GUIDToString(g)), g);
   }
   EXPECT_NE(ZRLGuid::CreateNew(), ZRLGuid::CreateNew());
+}
+
+// Both packings against the form's definition read bit by bit: the 128 bits
+// of the bytes in memory order, five at a time from the top, the last
+// character's two missing bits zero. Each single bit set, the null and the
+// full GUID and many random ones.
+TEST(ZRLGuid, PackIntoRoomEqualsPackedText) {
+  static const char kAlphabet[] = "012345ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  auto byDefinition = [](const TGUID& g) {
+    uint8_t b[17] = {};
+    std::memcpy(b, &g, 16);
+    std::string s;
+    for (int c = 0; c < 26; ++c) {
+      unsigned v = 0;
+      for (int bit = 5 * c; bit < 5 * c + 5; ++bit) v = v << 1 | ((b[bit / 8] >> (7 - bit % 8)) & 1);
+      s += kAlphabet[v];
+    }
+    return s;
+  };
+  std::vector<TGUID> guids{ZRLGuid::Null, ZRLGuid::Full, kExample};
+  for (int bit = 0; bit < 128; ++bit) {
+    uint8_t b[16] = {};
+    b[bit / 8] = static_cast<uint8_t>(0x80 >> bit % 8);
+    TGUID g;
+    std::memcpy(static_cast<void*>(&g), b, 16);
+    guids.push_back(g);
+  }
+  for (int i = 0; i < 5000; ++i) guids.push_back(ZRLGuid::CreateNew());
+  for (const TGUID& g : guids) {
+    Char room[26];
+    ZRLGuid::Pack(g, room);
+    const std::string expected = byDefinition(g);
+    ASSERT_EQ(S8(UnicodeString(room, 26)), expected) << S8(GUIDToString(g));
+    ASSERT_EQ(S8(ZRLGuid::Pack(g)), expected);
+  }
 }
 
 // Random bytes are taken from the kernel in blocks: a forked child must not

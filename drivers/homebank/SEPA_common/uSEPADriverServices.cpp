@@ -597,7 +597,7 @@ UnicodeString VSK(StringView p, const TRow& row) {
 }
 
 // ASum: the block's control sum as written.
-void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, const UnicodeString& AId) {
+void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, StringView AId) {
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
   // The same for every block of as many rows (one, mostly).
@@ -968,8 +968,11 @@ void WriteRows(TOrderWriter& w, const std::vector<TRow>& ARows, bool AOwnBlocks,
     const UnicodeString amount = CFxSEPADriverServices::AmountText(ARows[i].Amount);
     if (AOwnBlocks) {
       w.Open(u"PmtInf");
-      PaymentInfoHeader(w, ARows[i], 1, amount,
-                        AIds.empty() ? CFxSEPADriverServices::NewIdentifier() : AIds[AFirst + i]);
+      // Without a source every block's identifier is a new GUID, packed
+      // here rather than into a text of its own.
+      Char id[26];
+      if (AIds.empty()) ZRLGuid::Pack(ZRLGuid::CreateNew(), id);
+      PaymentInfoHeader(w, ARows[i], 1, amount, AIds.empty() ? StringView(id, 26) : StringView(AIds[AFirst + i]));
     }
     Transaction(w, ARows[i], amount);
     if (AOwnBlocks) w.Close();
