@@ -172,10 +172,14 @@ constexpr Char kLatinBase[kLatinEnd - 0x80] = {
 UnicodeString ZRLEncoding::RemoveDiacritics(StringView s) {
   // ASCII decomposes to itself and holds no marks.
   if (std::all_of(s.begin(), s.end(), [](Char c) { return c < 0x80; })) return UnicodeString(s);
-  if (!std::all_of(s.begin(), s.end(), [](Char c) { return c < kLatinEnd; })) return DecomposedWithoutMarks(s);
+  if (!IsLatin(s)) return DecomposedWithoutMarks(s);
   UnicodeString out;
   AppendLatinWithoutDiacritics(out, s);
   return out;
+}
+
+bool ZRLEncoding::IsLatin(StringView s) {
+  return std::all_of(s.begin(), s.end(), [](Char c) { return c < kLatinEnd; });
 }
 
 void ZRLEncoding::AppendLatinWithoutDiacritics(UnicodeString& out, StringView s) {

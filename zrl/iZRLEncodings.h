@@ -39,6 +39,8 @@ struct ZRLEncoding {
   // The same appended to out, for a text of Latin letters only (no
   // character from U+0250 on), whose characters map one for one.
   static void AppendLatinWithoutDiacritics(UnicodeString& out, StringView s);
+  // Whether every character of s is one AppendLatinWithoutDiacritics takes.
+  static bool IsLatin(StringView s);
   // The text as code page 1250 can hold it ("?" for what it cannot).
   static UnicodeString CorrectToAnsiCharacters(StringView s);
 

@@ -414,16 +414,7 @@ class TRowBytes {
 
  private:
   static constexpr size_t kMaxDepth = 8;
-  // What an ASCII byte may be in a name without a prefix: 2 anywhere, 1
-  // after the first (as expat takes names of ASCII).
-  static constexpr std::array<uint8_t, 256> kNameByte = [] {
-    std::array<uint8_t, 256> t{};
-    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
-    t[size_t('_')] = 2;
-    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
-    t[size_t('.')] = t[size_t('-')] = 1;
-    return t;
-  }();
+  static constexpr const std::array<uint8_t, 256>& kNameByte = kZRLXmlNameByte;
   // Text as it is: ASCII characters but the controls, '<', '&', ']' and
   // '\r' (the tab and '\n' kept); 2 for the blanks among them.
   static constexpr std::array<uint8_t, 256> kTextByte = [] {

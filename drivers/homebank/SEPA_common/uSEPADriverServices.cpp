@@ -705,7 +705,7 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   if (!IsPrintableASCII(D)) {
     if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
     if (w.RemoveDiacritics) {
-      latin = std::all_of(D.begin(), D.end(), [](Char c) { return c < 0x250; });
+      latin = ZRLEncoding::IsLatin(D);
       if (!latin) D = plain = ZRLEncoding::RemoveDiacritics(D);
     }
   }
@@ -899,7 +899,12 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     // after it: the rows never move), and let go again where it does not go.
     ZRL_ASSERT(ARows.size() < ARows.capacity());
     TRow& row = ARows.emplace_back();
-    ReadRow(row, source, w, prev, last);
+    try {
+      ReadRow(row, source, w, prev, last);
+    } catch (...) {
+      ARows.pop_back();
+      throw;
+    }
     if (!Qualifies(row, w)) {
       ARows.pop_back();
       continue;

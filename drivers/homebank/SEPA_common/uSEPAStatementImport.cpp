@@ -47,6 +47,7 @@
 #include "uRegex.h"
 #include "uSEPADriverReader.h"
 #include "uXML.h"
+#include "uZRLXml.h"
 #include "uZRLXmlPlain.h"
 
 using TXMLDoc = IRef<IZvXMLDOMDocument>;
@@ -1314,16 +1315,8 @@ class TEntryBytes {
     bool TextAscii, CurrencyAscii, Mixed;
   };
   static constexpr size_t kDepth = 64;
-  // What an ASCII byte may be in a name: 2 anywhere, 1 after the first (a
-  // prefix's ':' is not taken).
-  static constexpr std::array<uint8_t, 256> kNameByte = [] {
-    std::array<uint8_t, 256> t{};
-    for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
-    t[size_t('_')] = 2;
-    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
-    t[size_t('.')] = t[size_t('-')] = 1;
-    return t;
-  }();
+  // A prefix's ':' is not a name's byte.
+  static constexpr const std::array<uint8_t, 256>& kNameByte = kZRLXmlNameByte;
   // What a byte is to text: 0 taken as it is, 1 a blank, 2 a look of its
   // own ('<', '&', ']', '\r', the other controls, bytes beyond ASCII).
   static constexpr std::array<uint8_t, 256> kTextByte = [] {

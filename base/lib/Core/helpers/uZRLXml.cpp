@@ -1181,7 +1181,10 @@ void TZRLXmlUtf8Writer::Reserve(size_t ABytes) {
 // text is never touched).
 void TZRLXmlUtf8Writer::Grow(size_t n) {
   constexpr size_t kStep = size_t(256) << 10;
-  const size_t size = std::max(FLen + n, FBuf.size() + kStep);
+  size_t size = std::max(FLen + n, FBuf.size() + kStep);
+  // A step never reaches past the room reserved while the text still fits
+  // it: the vector would be made anew, cleared and the reserved room let go.
+  if (FLen + n <= FBuf.capacity()) size = std::min(size, FBuf.capacity());
   if (size <= FBuf.capacity() && FBuf.capacity() >= 2 * kStep)
     PrefaultPages(FBuf.data() + FBuf.size(), size - FBuf.size());
   FBuf.resize(size);

@@ -30,6 +30,17 @@
 #include "Interfaces.h"
 #include "uError.h"
 
+// What an ASCII byte may be in an XML name without a prefix, as expat takes
+// names of ASCII: 2 anywhere, 1 only after the first, 0 not at all.
+inline constexpr std::array<uint8_t, 256> kZRLXmlNameByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 32)] = 2;
+  t[size_t('_')] = 2;
+  for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = 1;
+  t[size_t('.')] = t[size_t('-')] = 1;
+  return t;
+}();
+
 enum TNodeType {
   ntReserved,
   ntElement,
