@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "FuzzSupport.h"
 #include "OneProcessor.h"
@@ -30,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::NumberDelimiter, flags & 16 ? u"." : u",");
   HBDSetParamStr(*extra, HBDKey::OwnBankAccount, u"1234567890/0800");
   const UnicodeString text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
-  const auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
+  // The rows' own account in the form the host's settings make of it, or
+  // (the first byte past the banks' count) as the text has it: a piece's
+  // rows, held until their details are read, hold it either way.
+  std::function<UnicodeString(const UnicodeString&)> own;
+  if ((data[0] / HBDBankCount) % 2 == 0) own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
   // The text read in pieces on several threads, however short: the same
   // rows or the same failure as the reading of the whole text below.
   // Again bound to one processor: one thread reads the pieces one after

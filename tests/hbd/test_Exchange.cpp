@@ -103,55 +103,58 @@ TEST(HBDExchange, StatementRowsAcrossBlocksAndJoins) {
   EXPECT_EQ(second.RowCount(), 1);
 }
 
+namespace {
+void FillRows(TZvHBDBankStatement& st, int AFrom, int ACount) {
+  for (int i = AFrom; i < AFrom + ACount; ++i) {
+    TZvHBDBankStatementRow& r = st.AddRow();
+    r.TrimZeroes = i % 2 == 0;
+    r.SetVarSymbol(i % 3 ? u" 0 5 " : u"00" + IntToStr(i));  // trimmed to " 5" with TrimZeroes
+    r.Credit = i % 5 == 0;
+    r.DocDate = i % 4 ? 45322.0 : 45322.0 + i;
+    r.Amount = i % 6 ? -0.0 : 0.1 * i;
+    r.TAmount = i % 2 ? r.Amount : 3.25;
+    r.LocalAmount = i % 7 ? 0 : 1e12 + i;
+    r.CurrencyCode = u"CZK";
+    r.OwnBankAccount = i % 10 < 5 ? u"" : u"19-2000145399/0800";
+    r.BankAccount = IntToStr(i * 13);
+    r.Description = i % 9 ? u"Nákup " + IntToStr(i) : UnicodeString(70, u'\u20AC');
+    r.ExternalNumber = i / 3;
+    r.LegalSeqNumber = -i;
+    r.FirmName = i % 11 ? u"" : u"Firma & syn\u0001";
+  }
+}
+void ExpectSameRows(const TZvHBDBankStatement& a, const TZvHBDBankStatement& b) {
+  ASSERT_EQ(a.RowCount(), b.RowCount());
+  for (int i = 0; i < a.RowCount(); ++i) {
+    const TZvHBDBankStatementRow &x = a.Rows(i), &y = b.Rows(i);
+    EXPECT_EQ(x.TrimZeroes, y.TrimZeroes) << i;
+    EXPECT_EQ(x.Credit, y.Credit) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(x.DocDate), std::bit_cast<uint64_t>(y.DocDate)) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(x.Amount), std::bit_cast<uint64_t>(y.Amount)) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(x.TAmount), std::bit_cast<uint64_t>(y.TAmount)) << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(x.LocalAmount), std::bit_cast<uint64_t>(y.LocalAmount)) << i;
+    EXPECT_EQ(x.VarSymbol(), y.VarSymbol()) << i;
+    EXPECT_EQ(x.CurrencyCode, y.CurrencyCode) << i;
+    EXPECT_EQ(x.OwnBankAccount, y.OwnBankAccount) << i;
+    EXPECT_EQ(x.CurrencyBankCode, y.CurrencyBankCode) << i;
+    EXPECT_EQ(x.ConstSymbolCode, y.ConstSymbolCode) << i;
+    EXPECT_EQ(x.BankAccount, y.BankAccount) << i;
+    EXPECT_EQ(x.Description, y.Description) << i;
+    EXPECT_EQ(x.SpecSymbol, y.SpecSymbol) << i;
+    EXPECT_EQ(x.ExternalNumber, y.ExternalNumber) << i;
+    EXPECT_EQ(x.LegalSeqNumber, y.LegalSeqNumber) << i;
+    EXPECT_EQ(x.IBANCode, y.IBANCode) << i;
+    EXPECT_EQ(x.FirmName, y.FirmName) << i;
+  }
+}
+}  // namespace
+
 // A reader's counted rows are held packed and freed; looking at a row,
 // adding one or joining a statement whose rows are made brings every row
 // back as it was, field by field, and the answer stays the serial one.
 TEST(HBDExchange, CountedRowsHeldPackedComeBackWhole) {
-  auto fill = [](TZvHBDBankStatement& st, int AFrom, int ACount) {
-    for (int i = AFrom; i < AFrom + ACount; ++i) {
-      TZvHBDBankStatementRow& r = st.AddRow();
-      r.TrimZeroes = i % 2 == 0;
-      r.SetVarSymbol(i % 3 ? u" 0 5 " : u"00" + IntToStr(i));  // trimmed to " 5" with TrimZeroes
-      r.Credit = i % 5 == 0;
-      r.DocDate = i % 4 ? 45322.0 : 45322.0 + i;
-      r.Amount = i % 6 ? -0.0 : 0.1 * i;
-      r.TAmount = i % 2 ? r.Amount : 3.25;
-      r.LocalAmount = i % 7 ? 0 : 1e12 + i;
-      r.CurrencyCode = u"CZK";
-      r.OwnBankAccount = i % 10 < 5 ? u"" : u"19-2000145399/0800";
-      r.BankAccount = IntToStr(i * 13);
-      r.Description = i % 9 ? u"Nákup " + IntToStr(i) : UnicodeString(70, u'\u20AC');
-      r.ExternalNumber = i / 3;
-      r.LegalSeqNumber = -i;
-      r.FirmName = i % 11 ? u"" : u"Firma & syn\u0001";
-    }
-  };
-  auto same = [](const TZvHBDBankStatement& a, const TZvHBDBankStatement& b) {
-    ASSERT_EQ(a.RowCount(), b.RowCount());
-    for (int i = 0; i < a.RowCount(); ++i) {
-      const TZvHBDBankStatementRow &x = a.Rows(i), &y = b.Rows(i);
-      EXPECT_EQ(x.TrimZeroes, y.TrimZeroes) << i;
-      EXPECT_EQ(x.Credit, y.Credit) << i;
-      EXPECT_EQ(std::bit_cast<uint64_t>(x.DocDate), std::bit_cast<uint64_t>(y.DocDate)) << i;
-      EXPECT_EQ(std::bit_cast<uint64_t>(x.Amount), std::bit_cast<uint64_t>(y.Amount)) << i;
-      EXPECT_EQ(std::bit_cast<uint64_t>(x.TAmount), std::bit_cast<uint64_t>(y.TAmount)) << i;
-      EXPECT_EQ(std::bit_cast<uint64_t>(x.LocalAmount), std::bit_cast<uint64_t>(y.LocalAmount)) << i;
-      EXPECT_EQ(x.VarSymbol(), y.VarSymbol()) << i;
-      EXPECT_EQ(x.CurrencyCode, y.CurrencyCode) << i;
-      EXPECT_EQ(x.OwnBankAccount, y.OwnBankAccount) << i;
-      EXPECT_EQ(x.CurrencyBankCode, y.CurrencyBankCode) << i;
-      EXPECT_EQ(x.ConstSymbolCode, y.ConstSymbolCode) << i;
-      EXPECT_EQ(x.BankAccount, y.BankAccount) << i;
-      EXPECT_EQ(x.Description, y.Description) << i;
-      EXPECT_EQ(x.SpecSymbol, y.SpecSymbol) << i;
-      EXPECT_EQ(x.ExternalNumber, y.ExternalNumber) << i;
-      EXPECT_EQ(x.LegalSeqNumber, y.LegalSeqNumber) << i;
-      EXPECT_EQ(x.IBANCode, y.IBANCode) << i;
-      EXPECT_EQ(x.FirmName, y.FirmName) << i;
-    }
-  };
   TZvHBDBankStatement plain;
-  fill(plain, 0, 9000);
+  FillRows(plain, 0, 9000);
   TBytes expected;
   HBDWriteStatementAnswer(&plain, expected);
 
@@ -160,21 +163,21 @@ TEST(HBDExchange, CountedRowsHeldPackedComeBackWhole) {
   for (int way : {kLook, kAdd, kDrop, kJoinPacked, kJoinMade}) {
     auto st = std::make_unique<TZvHBDBankStatement>();
     TZvHBDBankStatement second;
-    fill(*st, 0, way >= kJoinPacked ? 5000 : 9000);
+    FillRows(*st, 0, way >= kJoinPacked ? 5000 : 9000);
     st->CountAnswerRows();
     ASSERT_TRUE(st->AnswerCounted()) << way;
     if (way >= kJoinPacked) {
-      fill(second, 5000, 4000);
+      FillRows(second, 5000, 4000);
       if (way == kJoinPacked) second.CountAnswerRows();
       st->AppendRows(std::move(second));
       EXPECT_EQ(st->AnswerCounted(), way == kJoinPacked) << way;
     }
     if (way == kDrop) st->DropAnswerCount();
     if (way == kAdd) {
-      fill(*st, 9000, 1);
+      FillRows(*st, 9000, 1);
       TZvHBDBankStatement more;
-      fill(more, 0, 9001);
-      same(*st, more);
+      FillRows(more, 0, 9001);
+      ExpectSameRows(*st, more);
       continue;
     }
     ASSERT_EQ(st->RowCount(), 9000) << way;
@@ -186,11 +189,113 @@ TEST(HBDExchange, CountedRowsHeldPackedComeBackWhole) {
       EXPECT_TRUE(std::equal(buf.begin(), buf.end(), expected.begin()));
       continue;
     }
-    same(*st, plain);
+    ExpectSameRows(*st, plain);
     TBytes again;
     HBDWriteStatementAnswer(st.get(), again);
     EXPECT_TRUE(again == expected) << way;
   }
+}
+
+// A reader that holds its rows as views packs them straight: the rows of
+// several forms (those above, texts of every length narrow and wide, texts
+// differing from the row before at one place), given as views of texts
+// that are written over once each row is packed, must give the answer of
+// the rows made, byte for byte and across blocks, and the same rows at a
+// look; an amount the answer cannot carry is refused as the count refuses it.
+TEST(HBDExchange, RowsPackedFromViewsAsRowsMade) {
+  std::vector<std::unique_ptr<TZvHBDBankStatement>> forms;
+  forms.push_back(std::make_unique<TZvHBDBankStatement>());
+  FillRows(*forms.back(), 0, 9000);
+  forms.push_back(std::make_unique<TZvHBDBankStatement>());
+  for (Char wide : {Char(0), Char(0x159)})
+    for (size_t n = 0; n <= 40; ++n) {
+      UnicodeString text;
+      for (size_t k = 0; k < n; ++k) text += static_cast<Char>(u'a' + k % 26);
+      if (wide && n > 0) text[n / 2] = wide;
+      for (int again = 0; again < 2; ++again) {
+        TZvHBDBankStatementRow& r = forms.back()->AddRow();
+        r.Amount = static_cast<double>(n) + 0.5;
+        r.TAmount = again ? r.Amount : 0;
+        r.CurrencyCode = text.substr(0, std::min<size_t>(n, 3));
+        r.Description = text;
+        r.OwnBankAccount = again ? text : UnicodeString();
+        r.IBANCode = text + text;
+      }
+    }
+  forms.push_back(std::make_unique<TZvHBDBankStatement>());
+  for (size_t n = 1; n <= 20; ++n)
+    for (Char c : {Char(u'b'), Char(u'&'), Char(0x9F), Char(0x100), Char(0xFF)})
+      for (size_t at = 0; at < n; ++at) {
+        UnicodeString text;
+        for (size_t k = 0; k < n; ++k) text += static_cast<Char>(u'a' + k % 7);
+        for (int changed = 0; changed < 2; ++changed) {
+          TZvHBDBankStatementRow& r = forms.back()->AddRow();
+          r.Amount = 1;
+          if (changed) text[at] = c;
+          r.SpecSymbol = text;
+          r.BankAccount = text.substr(0, at + 1);
+          r.ConstSymbolCode = text;
+        }
+      }
+  // A wide text, then a narrow one of as many characters whose characters
+  // are the first bytes the wide one is packed into.
+  forms.push_back(std::make_unique<TZvHBDBankStatement>());
+  for (const UnicodeString& t : {UnicodeString(u"\u0159"), UnicodeString(u"Y"), UnicodeString(u"a\u0159"),
+                                 UnicodeString(u"a", 1) + Char(0)}) {
+    TZvHBDBankStatementRow& r = forms.back()->AddRow();
+    r.Amount = 2;
+    r.Description = t;
+  }
+  // Packed from views of texts that are written over once each row is packed.
+  auto pack = [](const TZvHBDBankStatement& AMade) {
+    auto packed = std::make_unique<TZvHBDBankStatement>();
+    TZvHBDRowPacker packer(*packed);
+    UnicodeString held[10];
+    for (int i = 0; i < AMade.RowCount(); ++i) {
+      const TZvHBDBankStatementRow& r = AMade.Rows(i);
+      const UnicodeString* texts[] = {&r.CurrencyCode, &r.CurrencyBankCode, nullptr,          &r.OwnBankAccount,
+                                      &r.BankAccount,  &r.SpecSymbol,       &r.ConstSymbolCode, &r.Description,
+                                      &r.IBANCode,     &r.FirmName};
+      for (size_t k = 0; k < 10; ++k) held[k] = texts[k] ? *texts[k] : r.VarSymbol();
+      TZvHBDRowView v;
+      v.TrimZeroes = r.TrimZeroes;
+      v.Credit = r.Credit;
+      v.LocalAmount = r.LocalAmount;
+      v.Amount = r.Amount;
+      v.TAmount = r.TAmount;
+      v.DocDate = r.DocDate;
+      v.ExternalNumber = r.ExternalNumber;
+      v.LegalSeqNumber = r.LegalSeqNumber;
+      StringView* views[] = {&v.CurrencyCode, &v.CurrencyBankCode, &v.VarSymbol,       &v.OwnBankAccount,
+                             &v.BankAccount,  &v.SpecSymbol,       &v.ConstSymbolCode, &v.Description,
+                             &v.IBANCode,     &v.FirmName};
+      for (size_t k = 0; k < 10; ++k) *views[k] = held[k];
+      packer.Add(v);
+      for (UnicodeString& t : held) std::fill(t.begin(), t.end(), u'#');
+    }
+    packer.End();
+    return packed;
+  };
+  for (size_t f = 0; f < forms.size(); ++f) {
+    const TZvHBDBankStatement& made = *forms[f];
+    TBytes expected;
+    HBDWriteStatementAnswer(&made, expected);
+    std::unique_ptr<TZvHBDBankStatement> packed = pack(made);
+    ASSERT_TRUE(packed->AnswerCounted()) << f;
+    ASSERT_EQ(packed->RowCount(), made.RowCount()) << f;
+    // The answer takes the packed rows as they are.
+    const TZvHBDStatementAnswer answer(std::move(packed));
+    std::vector<uint8_t> buf(answer.Size());
+    ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), expected.size()) << f;
+    EXPECT_TRUE(std::equal(buf.begin(), buf.end(), expected.begin())) << f;
+    ExpectSameRows(*pack(made), made);
+  }
+  TZvHBDBankStatement refused;
+  TZvHBDRowPacker packer(refused);
+  TZvHBDRowView v;
+  v.Amount = 1e20;
+  EXPECT_RAISES(packer.Add(v), EConvertError,
+                u"Částka je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
 }
 
 TEST(HBDExchange, VarSymbolTrimming) {

@@ -4,6 +4,7 @@
 // lean on the one before them; a large statement file is decoded, and its
 // rows' amounts checked, on several threads with the serial results.
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "OneProcessor.h"
@@ -142,13 +143,16 @@ TZvStatementText Later(const UnicodeString& AText, size_t AFailAt = SIZE_MAX) {
 // Reads the text with the layout's parser in pieces of any size (APieces
 // pieces at most), or whole with APieces 1; with ALater, as a file's
 // content read later.
-void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut, bool ALater = false) {
+// Without AOwnForm the rows take their own account as the text has it.
+void Read(const Layout& ALayout, const UnicodeString& AText, size_t APieces, Reading& AOut, bool ALater = false,
+          bool AOwnForm = true) {
   THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
   auto make = [&] { return ZvCreateMT940Parser(ALayout.Bank, UnicodeString(), *settings, *extra); };
   std::unique_ptr<TZvCustomMT940Parser> parser = make();
   ASSERT_NE(parser, nullptr);
   try {
-    auto own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
+    std::function<UnicodeString(const UnicodeString&)> own;
+    if (AOwnForm) own = [](const UnicodeString& AOwn) { return u"0-" + AOwn; };
     if (ALater)
       AOut.Pieces = parser->ReadBankStatement(Later(AText), AOut.Statement, true, ALayout.UseBookDate, own, make,
                                               TZvMT940Pieces{0, APieces});
@@ -440,6 +444,47 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
       }
       EXPECT_EQ(pieces.Statement.DocDate, whole.Statement.DocDate);
       EXPECT_TRUE(pieces.Answer == whole.Answer);
+    }
+}
+
+// A row is held until its details are read: where fields read before them
+// change what the row took (a statement's last row without details, the
+// next statement's first row in another currency; an own account read
+// again between a row and its details), the pieces still give the whole
+// reading's rows, with the own account's form and without it.
+TEST(StatementPieces, RowsHeldWhileFieldsBeforeTheirDetailsAreRead) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[2]})
+    for (bool ownForm : {true, false}) {
+      SCOPED_TRACE(std::string(layout.Name) + (ownForm ? " own account's form" : " own account as read"));
+      const UnicodeString full = Text(layout, Shape{});
+      UnicodeString text, before;
+      for (size_t from = 0; from < full.size();) {
+        size_t to = full.find(u"\r\n", from);
+        to = to == UnicodeString::npos ? full.size() : to + 2;
+        const UnicodeString line = full.substr(from, to - from);
+        from = to;
+        // The last details of each statement go.
+        if (line.starts_with(u":62F:") && before.starts_with(u":86:")) text.resize(text.size() - before.size());
+        // Every fifth row's details come after the own account read again.
+        if (line.starts_with(u":86:") && (from / 7) % 5 == 0) text += u":25:2700/7700" + IntToStr(from % 97) + u"\r\n";
+        text += line;
+        before = line;
+      }
+      Reading whole, pieces, later;
+      Read(layout, text, 1, whole, false, ownForm);
+      Read(layout, text, 4, pieces, false, ownForm);
+      Read(layout, text, 4, later, true, ownForm);
+      ASSERT_EQ(S8(whole.Failure), "");
+      ASSERT_EQ(S8(pieces.Failure), "");
+      if (Threads()) {
+        EXPECT_EQ(pieces.Pieces, 4u);
+        EXPECT_EQ(later.Pieces, 4u);
+      }
+      EXPECT_TRUE(pieces.Answer == whole.Answer);
+      EXPECT_TRUE(later.Answer == whole.Answer);
+      const std::string answer(whole.Answer.begin(), whole.Answer.end());
+      // The own account read again is taken by the rows after it.
+      EXPECT_NE(answer.find(std::string("7\0007\0000\0000\000", 8)), std::string::npos);
     }
 }
 

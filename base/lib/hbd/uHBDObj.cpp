@@ -1266,14 +1266,16 @@ void TZvHBDPaymentOrder::LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bo
 
 // ---------------------------------------------------------------------------
 
-void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) {
+StringView HBDVarSymbolView(StringView AValue, bool ATrimZeroes) {
   size_t b = 0, e = AValue.size();
   while (b < e && AValue[b] <= u' ') ++b;
   while (e > b && AValue[e - 1] <= u' ') --e;
-  if (TrimZeroes)
+  if (ATrimZeroes)
     while (b < e && AValue[b] == u'0') ++b;
-  HBDSetText(fVarSymbol, AValue.substr(b, e - b));
+  return AValue.substr(b, e - b);
 }
+
+void TZvHBDBankStatementRow::SetVarSymbol(StringView AValue) { HBDSetText(fVarSymbol, HBDVarSymbolView(AValue, TrimZeroes)); }
 
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
   // Rows counted for the answer were looked at already: a count is made
@@ -1896,7 +1898,25 @@ struct TZvHBDRowAccess {
     return ((a0 ^ b0) | (a1 ^ b1)) == 0;
   }
 
-  // The most bytes a row packs into.
+  // Packs a row's amounts at p, marks how each is held and counts their
+  // elements' characters; where the packing goes on.
+  [[gnu::always_inline]] static uint8_t* PutAmounts(uint8_t* p, uint32_t& AMark, size_t& AChars, double AAmount,
+                                                    double ATAmount, double ALocalAmount) {
+    const double amounts[] = {AAmount, ATAmount, ALocalAmount};
+    size_t amountChars[3];
+    static constexpr size_t kAmountLeaf[] = {0, Leaf(u"TAmount"), Leaf(u"LocalAmount")};
+    for (unsigned k = 0; k < 3; ++k) {
+      const uint32_t code = AmountCode(amounts[k], AAmount, k == 0);
+      AMark |= code << (kAmountsShift + 2 * k);
+      if (code == 2) p = PutRaw(p, amounts[k]);
+      // An amount of 0.00 leaves its element out, but the first.
+      amountChars[k] = code == 0 ? 0 : code == 1 ? amountChars[0] : AmountChars(amounts[k]);
+      if (k == 0 || amountChars[k]) AChars += kAmountLeaf[k] + amountChars[k];
+    }
+    return p;
+  }
+
+  // The most bytes a row packs into.  // The most bytes a row packs into.
   template <class A>
   static size_t MostBytes(const A& ATexts) {
     size_t n = 3 + 4 * 8 + 2 * 5;
@@ -2025,17 +2045,7 @@ struct TZvHBDRowAccess {
         dateChars = ZvDateToChars(date, r.DocDate).size();
       }
       size_t rowChars = kRowChars + dateChars;
-      const double amounts[] = {r.Amount, r.TAmount, r.LocalAmount};
-      size_t amountChars[3];
-      static constexpr size_t kAmountLeaf[] = {0, Leaf(u"TAmount"), Leaf(u"LocalAmount")};
-      for (unsigned k = 0; k < 3; ++k) {
-        const uint32_t code = AmountCode(amounts[k], r.Amount, k == 0);
-        mark |= code << (kAmountsShift + 2 * k);
-        if (code == 2) p = PutRaw(p, amounts[k]);
-        // An amount of 0.00 leaves its element out, but the first.
-        amountChars[k] = code == 0 ? 0 : code == 1 ? amountChars[0] : AmountChars(amounts[k]);
-        if (k == 0 || amountChars[k]) rowChars += kAmountLeaf[k] + amountChars[k];
-      }
+      p = PutAmounts(p, mark, rowChars, r.Amount, r.TAmount, r.LocalAmount);
       if (r.ExternalNumber == before->ExternalNumber) {
         mark |= kSameExternal;
       } else {
@@ -2092,6 +2102,137 @@ struct TZvHBDRowAccess {
     }
     AUsed = used;
     return chars;
+  }
+
+  // Whether the n characters at a are the n narrow ones packed at b: read
+  // as SameChars reads, nothing before or after either.
+  static bool SameAsNarrow(const Char* a, const uint8_t* b, size_t n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto same8 = [&](size_t i) {
+      const __m128i wide = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
+      return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), wide)) ==
+             0xFFFF;
+    };
+    if (n >= 8) {
+      for (size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        if (!same8(i)) return false;
+        if (i + 8 == n) return true;
+      }
+    }
+    if (n >= 4) {
+      uint32_t b0, b1;
+      std::memcpy(&b0, b, 4);
+      std::memcpy(&b1, b + n - 4, 4);
+      const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b0)), _mm_cvtsi32_si128(static_cast<int>(b1)));
+      const __m128i chars = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + n - 4)));
+      return _mm_movemask_epi8(_mm_cmpeq_epi16(chars, _mm_unpacklo_epi8(bytes, zero))) == 0xFFFF;
+    }
+#endif
+    for (; n > 0; --n)
+      if (*a++ != *b++) return false;
+    return true;
+  }
+
+  // Packs a row given as views after the packer's rows, in the bytes and
+  // with the count Pack gives the row made of it. A value is compared with
+  // the bytes the value before it was packed into, not with a row: the
+  // views of the row before are gone by now. Raises what Pack raises.
+  static void PackView(TZvHBDRowPacker& P, const TZvHBDRowView& r) {
+    static_assert(TZvHBDRowPacker::kTexts == kTexts);
+    const std::array<StringView, kTexts> texts{r.CurrencyCode, r.CurrencyBankCode, r.VarSymbol,       r.OwnBankAccount,
+                                               r.BankAccount,  r.SpecSymbol,       r.ConstSymbolCode, r.Description,
+                                               r.IBANCode,     r.FirmName};
+    size_t most = 3 + 4 * 8 + 2 * 5;
+    for (const StringView t : texts) most += 10 + 2 * t.size();
+    if (P.fUsed + most > P.fRoom.size()) P.fRoom.resize(std::max(P.fUsed + most, 2 * P.fRoom.size()));
+    uint8_t* const room = P.fRoom.data();
+    uint8_t* const at = room + P.fUsed;
+    uint8_t* p = at + 3;
+    const bool first = P.fRow == P.fBlockFrom;
+    uint32_t mark = (r.Credit ? kCredit : 0) | (r.TrimZeroes ? kTrimZeroes : 0);
+    if (!first && std::bit_cast<uint64_t>(r.DocDate) == std::bit_cast<uint64_t>(P.fDate)) {
+      mark |= kSameDate;
+    } else {
+      p = PutRaw(p, r.DocDate);
+      Char date[8];
+      P.fDateChars = ZvDateToChars(date, r.DocDate).size();
+    }
+    size_t rowChars = kRowChars + P.fDateChars;
+    p = PutAmounts(p, mark, rowChars, r.Amount, r.TAmount, r.LocalAmount);
+    if (r.ExternalNumber == P.fExternal) {
+      mark |= kSameExternal;
+    } else {
+      p = PutNumber(p, Zigzag(r.ExternalNumber));
+      P.fExternalChars = IntChars(r.ExternalNumber);
+    }
+    if (r.LegalSeqNumber == P.fLegal) {
+      mark |= kSameLegal;
+    } else {
+      p = PutNumber(p, Zigzag(r.LegalSeqNumber));
+      P.fLegalChars = IntChars(r.LegalSeqNumber);
+    }
+    rowChars += P.fExternalChars + P.fLegalChars;
+    bool rowPlain = true;
+    for (size_t k = 0; k < kTexts; ++k) {
+      const StringView t = texts[k];
+      const size_t n = t.size();
+      rowChars += n;
+      // An empty value is packed narrow.
+      if (n == P.fTextLength[k] &&
+          (n == 0 || (P.fTextWide[k] ? std::memcmp(t.data(), room + P.fTextAt[k], 2 * n) == 0
+                                     : SameAsNarrow(t.data(), room + P.fTextAt[k], n)))) {
+        mark |= 1u << (kTextsShift + k);
+        rowPlain = rowPlain && P.fTextPlain[k];
+        continue;
+      }
+      uint8_t* const head = p;
+      p = PutNumber(p, uint64_t(n) << 1);
+      bool plain = true;
+      const bool narrow = NarrowPlain(t.data(), n, p, plain);
+      if (!narrow) {
+        p = PutNumber(head, (uint64_t(n) << 1) | 1);
+        std::memcpy(p, t.data(), 2 * n);
+        plain = IsPlainText(t);
+      }
+      P.fTextAt[k] = static_cast<size_t>(p - room);
+      P.fTextLength[k] = n;
+      P.fTextWide[k] = !narrow;
+      P.fTextPlain[k] = plain;
+      p += narrow ? n : 2 * n;
+      rowPlain = rowPlain && plain;
+    }
+    if (!texts[kOwnAccountText].empty()) rowChars += Leaf(u"OwnBankAccount");
+    if (!rowPlain) {
+      // Its texts as the row writer writes them, of the row made of it.
+      thread_local TZvHBDBankStatementRow made;
+      made.TrimZeroes = r.TrimZeroes;
+      made.Credit = r.Credit;
+      made.LocalAmount = r.LocalAmount;
+      made.Amount = r.Amount;
+      made.TAmount = r.TAmount;
+      made.DocDate = r.DocDate;
+      made.ExternalNumber = r.ExternalNumber;
+      made.LegalSeqNumber = r.LegalSeqNumber;
+      const auto own = Texts(made);
+      for (size_t k = 0; k < kTexts; ++k) own[k]->assign(texts[k]);
+      uint8_t plainMark = 0;
+      TRowText<true> count(&plainMark);
+      WriteRowsOf(count, [](size_t) -> const TZvHBDBankStatementRow& { return made; }, 0, 1);
+      rowChars = count.Size();
+    }
+    at[0] = static_cast<uint8_t>(mark);
+    at[1] = static_cast<uint8_t>(mark >> 8);
+    at[2] = static_cast<uint8_t>(mark >> 16);
+    P.fUsed = static_cast<size_t>(p - room);
+    P.fPlainRows.push_back(rowPlain ? 1 : 0);
+    P.fChars += rowChars;
+    P.fDate = r.DocDate;
+    P.fExternal = r.ExternalNumber;
+    P.fLegal = r.LegalSeqNumber;
+    ++P.fRow;
   }
 
   // Reads packed rows back one after another into a row of its own.
@@ -2381,6 +2522,54 @@ size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, u
   return chars;
 }
 }  // namespace
+
+namespace {
+// The room a thread packs its rows into first, kept for its next packer.
+thread_local std::vector<uint8_t> tPackRoom;
+}  // namespace
+
+TZvHBDRowPacker::TZvHBDRowPacker(TZvHBDBankStatement& AStatement) : fStatement(AStatement) {
+  fRoom.swap(tPackRoom);
+  fExternalChars = fLegalChars = TZvHBDRowAccess::IntChars(0);
+  std::fill(std::begin(fTextPlain), std::end(fTextPlain), true);
+}
+
+TZvHBDRowPacker::~TZvHBDRowPacker() {
+  if (fRoom.capacity() <= (size_t(4) << 20)) fRoom.swap(tPackRoom);
+}
+
+void TZvHBDRowPacker::Add(const TZvHBDRowView& ARow) {
+  TZvHBDRowAccess::PackView(*this, ARow);
+  if (fRow - fBlockFrom == kCountBlockRows) EndBlock();
+}
+
+void TZvHBDRowPacker::EndBlock() {
+  fPacked.emplace_back(fRoom.begin(), fRoom.begin() + static_cast<ptrdiff_t>(fUsed));
+  fBlockChars.push_back(fChars);
+  fBlockRows.push_back(fRow);
+  // The next block reads back alone: its first row follows an empty one.
+  fBlockFrom = fRow;
+  fUsed = fChars = 0;
+  std::fill(std::begin(fTextLength), std::end(fTextLength), 0);
+  std::fill(std::begin(fTextWide), std::end(fTextWide), false);
+  std::fill(std::begin(fTextPlain), std::end(fTextPlain), true);
+  fDate = 0;
+  fExternal = fLegal = 0;
+  fDateChars = 0;
+  fExternalChars = fLegalChars = TZvHBDRowAccess::IntChars(0);
+}
+
+void TZvHBDRowPacker::End() {
+  if (fRow > fBlockFrom) EndBlock();
+  TZvHBDBankStatement& s = fStatement;
+  s.fCount.BlockRows = std::move(fBlockRows);
+  s.fCount.BlockChars = std::move(fBlockChars);
+  s.fCount.PlainRows = std::move(fPlainRows);
+  s.fCount.Packed = std::move(fPacked);
+  s.fPackedRows = fRow;
+  fBlockRows.assign(1, 0);
+  fRow = fBlockFrom = 0;
+}
 
 void TZvHBDBankStatement::CountAnswerRows() {
   if (fPackedRows) return;  // counted and packed already

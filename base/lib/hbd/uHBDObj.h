@@ -168,6 +168,25 @@ class TZvHBDBankStatementRow {
   UnicodeString fVarSymbol;
 };
 
+// A statement row as a reader holds it while it reads: its texts are views
+// of the text being read and of texts the reader made itself, valid until
+// the row is packed (TZvHBDRowPacker). The variable symbol is given as the
+// row keeps it (HBDVarSymbolView).
+struct TZvHBDRowView {
+  bool TrimZeroes = false;
+  bool Credit = false;
+  double LocalAmount = 0, Amount = 0, TAmount = 0;
+  TDateTime DocDate = 0;
+  int32_t ExternalNumber = 0, LegalSeqNumber = 0;
+  StringView CurrencyCode, CurrencyBankCode, VarSymbol, OwnBankAccount, BankAccount, SpecSymbol, ConstSymbolCode,
+      Description, IBANCode, FirmName;
+};
+// The variable symbol as SetVarSymbol keeps it: without blanks and, with
+// ATrimZeroes, without its leading zeros.
+StringView HBDVarSymbolView(StringView AValue, bool ATrimZeroes);
+
+class TZvHBDRowPacker;
+
 class TZvHBDBankStatement {
  public:
   UnicodeString ExternalNumber = u"-1";
@@ -217,6 +236,7 @@ class TZvHBDBankStatement {
 
  private:
   friend class TZvHBDStatementAnswer;
+  friend class TZvHBDRowPacker;
   friend struct TZvHBDRowAccess;  // packs the rows it is handed
   // The count: the first row of each block and, last, the end; each
   // block's characters; for each row, 1 where it is plain throughout; each
@@ -283,6 +303,46 @@ class TZvHBDBankStatement::TRowStock {
  private:
   friend class TZvHBDBankStatement;
   std::vector<TRowBlock> fBlocks;
+};
+
+// Packs the rows a reader makes as views straight into a statement, each as
+// CountAnswerRows packs a row made of it, so that no row is made and no
+// text copied but into the packed bytes. The statement must hold no rows;
+// once End is called it holds those added, packed and counted (before
+// that, none). Used by one thread at a time.
+class TZvHBDRowPacker {
+ public:
+  explicit TZvHBDRowPacker(TZvHBDBankStatement& AStatement);
+  ~TZvHBDRowPacker();
+  TZvHBDRowPacker(const TZvHBDRowPacker&) = delete;
+  TZvHBDRowPacker& operator=(const TZvHBDRowPacker&) = delete;
+
+  // Raises EConvertError for an amount the answer cannot carry (the row is
+  // not added; the statement stays without rows).
+  void Add(const TZvHBDRowView& ARow);
+  // Hands the rows to the statement.
+  void End();
+  size_t Rows() const { return fRow; }
+
+ private:
+  friend struct TZvHBDRowAccess;
+  static constexpr size_t kTexts = 10;
+  void EndBlock();
+  TZvHBDBankStatement& fStatement;
+  std::vector<size_t> fBlockRows{0}, fBlockChars;
+  std::vector<uint8_t> fPlainRows;
+  std::vector<std::vector<uint8_t>> fPacked;
+  // The block being packed, and what the packing knows of the row before:
+  // where each text's value was packed last (its characters' offset in the
+  // room, their count, whether two bytes each, whether plain), the date's,
+  // numbers' and their texts' lengths.
+  std::vector<uint8_t> fRoom;
+  size_t fUsed = 0, fRow = 0, fBlockFrom = 0, fChars = 0;
+  size_t fTextAt[kTexts] = {}, fTextLength[kTexts] = {};
+  bool fTextWide[kTexts] = {}, fTextPlain[kTexts] = {};
+  double fDate = 0;
+  int32_t fExternal = 0, fLegal = 0;
+  size_t fDateChars = 0, fExternalChars = 0, fLegalChars = 0;
 };
 
 // The host's statement answer, appended to AOut: the UTF-16LE text of the

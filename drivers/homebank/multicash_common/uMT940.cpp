@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -556,7 +557,7 @@ void TZvCustomMT940Parser::ReadField86() {
   // none, the first colon of the lines joined ends the tag.
   const StringView first = CurrentLine();
   const size_t tag = TagEnd(first);
-  text.assign(tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
+  HBDSetText(text, tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
   fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
@@ -710,6 +711,31 @@ class TTextsAhead {
 };
 }  // namespace
 
+void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccount) {
+  // As the details go into a row made (below), the row's texts empty till now.
+  switch (CFxLocalization::Kind()) {
+    case CFxLocalization::lkCzech:
+    case CFxLocalization::lkSwitzer:
+      if (!fBankAccountView.Set)
+        AAccount = FormatBankAccount(fBankAccount);
+      else if (!UsualAccountForm(fBankAccountView.Text, AAccount))
+        AAccount = FormatBankAccount(UnicodeString(fBankAccountView.Text));
+      AView.BankAccount = AAccount;
+      break;
+    case CFxLocalization::lkSlovak:
+      AView.BankAccount = fBankAccountView.Or(fBankAccount);
+      break;
+  }
+  AView.IBANCode = fIBANCode;
+  AView.VarSymbol = HBDVarSymbolView(fVarSymbolView.Or(fVarSymbol), AView.TrimZeroes);
+  AView.SpecSymbol = fSpecSymbolView.Or(fSpecSymbol);
+  AView.ConstSymbolCode = fConstSymbolView.Or(fConstSymbol);
+  AView.Description = fDescription;
+  AView.CurrencyCode = fCurrencyCode;
+  if (std::fabs(AView.Amount - fAmount) >= 0.0000005) AView.Amount = fAmount;
+  if (std::fabs(AView.TAmount - fTAmount) >= 0.0000005) AView.TAmount = fTAmount;
+}
+
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate,
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
@@ -750,6 +776,26 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   // A piece whose rows take the room of the rows of the piece before it
   // reads on where that one left the texts.
   TTextsAhead textsAhead(!piece || piece->FreshRows);
+  // A piece's rows are packed for the answer as they are read, never made:
+  // the row is held as views of the text and of the texts read for it until
+  // its details are read (or the next row starts, or the text ends). Its
+  // currency and own account are held apart, as the fields read before its
+  // details may change them. A piece whose amounts the answer cannot carry
+  // is left to the whole text's reading, which makes its rows.
+  std::optional<TZvHBDRowPacker> packer;
+  if (piece) packer.emplace(ABankStatement);
+  TZvHBDRowView view;
+  UnicodeString viewCurrency, viewOwn, viewAccount;
+  Char viewCurrencyChars[8];
+  bool viewOpen = false;
+  auto packView = [&] {
+    viewOpen = false;
+    try {
+      packer->Add(view);
+    } catch (const EConvertError&) {
+      throw TPieceAbandoned{};
+    }
+  };
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
       last = t;
@@ -788,6 +834,33 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
           unsureUnless(ownRead25 && currencyRead && fReferenceRead);
           rowRead = true;
         }
+        if (packer) {
+          if (viewOpen) packView();
+          view = TZvHBDRowView();
+          view.TrimZeroes = ATrimZeroes;
+          view.DocDate = AUseBookDate ? fBookDate : fItemDate;
+          view.Credit = fCredit;
+          view.Amount = fAmount;
+          view.TAmount = fTAmount;
+          // The currency is a few characters, held without a text of its
+          // own. The own account's form stays as it is until the next row
+          // asks for it; the account as read, until field 25 is read again.
+          if (fCurrencyCode.size() <= std::size(viewCurrencyChars)) {
+            std::copy(fCurrencyCode.begin(), fCurrencyCode.end(), viewCurrencyChars);
+            view.CurrencyCode = StringView(viewCurrencyChars, fCurrencyCode.size());
+          } else {
+            viewCurrency = fCurrencyCode;
+            view.CurrencyCode = viewCurrency;
+          }
+          if (AOwnAccount) {
+            view.OwnBankAccount = ownAccount();
+          } else {
+            if (StringView(viewOwn) != StringView(fOwnBankAccount)) viewOwn = fOwnBankAccount;
+            view.OwnBankAccount = viewOwn;
+          }
+          viewOpen = true;
+          break;
+        }
         TZvHBDBankStatementRow& row = ABankStatement.AddRow();
         row.TrimZeroes = ATrimZeroes;
         row.DocDate = AUseBookDate ? fBookDate : fItemDate;
@@ -801,7 +874,16 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
       }
       case tkField86: {
-        if (piece) unsureUnless(rowRead && (!inStatement || !openRow || piece->HasNumber));
+        if (piece) unsureUnless(rowRead && (!inStatement || (!openRow && !viewOpen) || piece->HasNumber));
+        if (packer) {
+          if (!inStatement || !viewOpen) break;
+          FillView(view, viewAccount);
+          if (lastNumber != -1) view.ExternalNumber = lastNumber;
+          packView();
+          // The description went to the row, as it does into a row made.
+          fDescription.clear();
+          break;
+        }
         if (!inStatement || !openRow || ABankStatement.RowCount() == 0) break;
         TZvHBDBankStatementRow& row = *openRow;
         // The row's texts are empty until now: an empty detail is not
@@ -852,6 +934,8 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
     }
   }
+  if (viewOpen) packView();
+  if (packer) packer->End();
   // A text of something else (an archive, any binary) is no empty
   // statement; a blank one is.
   // (A line is blank when it holds nothing above a space, and so is the

@@ -183,6 +183,9 @@ class TZvCustomMT940Parser : public TObject {
 
   // Starts the lines of AText (the text read, which outlives the reading).
   void StartLines(StringView AText);
+  // The details just read into a row held as views, as they go into a row
+  // made; AAccount holds the counter-account's form where one is made.
+  void FillView(TZvHBDRowView& AView, UnicodeString& AAccount);
 
   UnicodeString fText;
   StringView fLines;  // the whole text read
