@@ -633,11 +633,20 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
     return true;
   };
   if (!digits(0, n - 5) || !digits(n - 4, n)) return false;
-  Char form[15];
-  std::fill_n(form, 15 - n, u'0');
-  std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
-  // Into the room the text has (a row made again keeps it).
-  HBDSetText(AForm, StringView(form, 15));
+  // Into the room the text has (a row made again keeps it), written in
+  // place unless the account lies in it.
+  const auto at = reinterpret_cast<uintptr_t>(AAccount.data()), own = reinterpret_cast<uintptr_t>(AForm.data());
+  if (at + n * sizeof(Char) > own && at < own + (AForm.capacity() + 1) * sizeof(Char)) {
+    Char form[15];
+    std::fill_n(form, 15 - n, u'0');
+    std::copy(AAccount.begin(), AAccount.end(), form + (15 - n));
+    AForm.assign(form, 15);
+    return true;
+  }
+  AForm.resize(15);
+  Char* const out = AForm.data();
+  std::fill_n(out, 15 - n, u'0');
+  std::copy(AAccount.begin(), AAccount.end(), out + (15 - n));
   return true;
 }
 }  // namespace
@@ -1339,7 +1348,7 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
-  const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
+  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
   for (size_t i = 1; i < AList.size(); ++i) {
     const StringView item = AList[i];

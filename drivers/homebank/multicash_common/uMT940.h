@@ -263,7 +263,7 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
 
  protected:
   void ParseSubFields(const std::vector<StringView>& AList) override;
-  virtual TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) = 0;
+  virtual TZvHBDTransactionType GetTransactionType(StringView AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
   // A sub-field's text (trimmed where the layout trims it) as a view into
   // the details text. A layout that reads it so overrides this and keeps

@@ -39,7 +39,7 @@ void TZvBankSubFieldsMT940Parser::SetAccountWithBankCode(const UnicodeString& AT
 
 // --- Česká spořitelna --------------------------------------------------------
 
-TZvHBDTransactionType TZvCSMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvCSMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString code = Trim(AText);
   if (code == u"020") return httDomestic;
   if (code == u"030") return httForeign;
@@ -131,7 +131,7 @@ void TZvABNMT940Parser::ReadField25() {
   fOwnBankAccount.resize(fOwnBankAccount.size() > 3 ? fOwnBankAccount.size() - 3 : 0);
 }
 
-TZvHBDTransactionType TZvABNMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvABNMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString code = Trim(AText);
   if (code == u"111" || code == u"110") return httDomestic;
   if (code == u"100") return httForeign;
@@ -196,7 +196,7 @@ void TZvBankCodeMT940Parser::ParseDomesticSubField(int ACode, const UnicodeStrin
   else if (ACode == 31) fBankAccount = AText;
 }
 
-TZvHBDTransactionType TZvRaiffeisenMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvRaiffeisenMT940Parser::GetTransactionType(StringView AText) {
   // The kind of transaction is told by the reference, not by the code.
   const UnicodeString ref = AnsiUpperCase(UnicodeString(fBankReference));
   if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
@@ -263,7 +263,7 @@ void TZvExpobankMT940Parser::ClearDetails() {
   if (fFormatVersion == 1) fBankCode.clear();
 }
 
-TZvHBDTransactionType TZvExpobankMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvExpobankMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString code = Trim(AText);
   if (code == u"101") return httDomestic;
   if (code == u"201") return httForeign;
@@ -349,7 +349,7 @@ void TZvUniCreditMT940StructuredParser::SplitDetailsText(const UnicodeString& AT
 }
 
 void TZvUniCreditMT940StructuredParser::ParseSubFields(const std::vector<StringView>& AList) {
-  const TZvHBDTransactionType type = GetTransactionType(UnicodeString(AList[0]));
+  const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   if (type != httOtherNotStructured) {
     TZvBankSubFieldsMT940Parser::ParseSubFields(AList);
     return;
@@ -363,7 +363,7 @@ void TZvUniCreditMT940StructuredParser::ClearDetails() {
   fAccountFrom21 = false;
 }
 
-TZvHBDTransactionType TZvUniCreditMT940StructuredParser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvUniCreditMT940StructuredParser::GetTransactionType(StringView AText) {
   switch (AText.empty() ? u'\0' : AText[0]) {
     case u'0':
       return httDomestic;
@@ -415,7 +415,7 @@ void TZvUniCreditMT940StructuredParser::ParseSubField(int ACode, const UnicodeSt
 
 // --- Oberbank -----------------------------------------------------------------
 
-TZvHBDTransactionType TZvOberBankMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvOberBankMT940Parser::GetTransactionType(StringView AText) {
   if (AText.empty() || AText[0] < u'0' || AText[0] > u'9') return httNone;
   const int d = AText[0] - u'0';
   if (d <= 1) return httDomestic;

@@ -35,7 +35,7 @@ class TZvTextTypedMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return fTransType; }
+  TZvHBDTransactionType GetTransactionType(StringView AText) override { return fTransType; }
   TZvHBDTransactionType fTransType = httNone;
 };
 
@@ -62,7 +62,7 @@ class TZvCSMT940Parser : public TZvBankSubFieldsMT940Parser {
   static UnicodeString CSAccount(const UnicodeString& AText);
 
  protected:
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void DetailsRead() override;
@@ -81,7 +81,7 @@ class TZvABNMT940Parser : public TZvBankSubFieldsMT940Parser {
   bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'>'; }
   void ReadField25() override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
@@ -97,7 +97,7 @@ class TZvRaiffeisenMT940Parser : public TZvBankCodeMT940Parser {
   // Field 61 without entry date keeps the opening balance's date.
   int BookDateSourceTag() override { return 60; }
   void ReadField60() override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };
 
@@ -114,7 +114,7 @@ class TZvExpobankMT940Parser : public TZvBankSubFieldsMT940Parser {
   bool UsesRowDocDate() override { return true; }
   void ReadField25() override;
   void ClearDetails() override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
 
@@ -133,7 +133,7 @@ class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
   void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   void ClearDetails() override;
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
@@ -149,7 +149,7 @@ class TZvOberBankMT940Parser : public TZvBankSubFieldsMT940Parser {
   // The bank code is kept from one statement for the next.
   bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'~'; }
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
@@ -187,6 +187,6 @@ class TZvVUBCZMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return httNone; }
+  TZvHBDTransactionType GetTransactionType(StringView AText) override { return httNone; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };

@@ -9,7 +9,7 @@
 #include "uMT940SlovakParsers.h"
 #include "uMultiCashDriver.h"
 
-TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(StringView AText) {
   // The codes are digits: upper case changes nothing about them. Trimmed
   // as Trim does, without a text of its own.
   size_t b = 0, e = AText.size();

@@ -12,7 +12,7 @@ class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
 
  protected:
   Char GetSubFieldDelimiter() override { return u'?'; }
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override {
     ParseSubFieldText(ACode, AText, ATransType);

@@ -21,7 +21,7 @@ const char16_t* const SUnsupportedTransactions =
 
 // --- Sberbank -------------------------------------------------------------------
 
-TZvHBDTransactionType TZvSberBankSKMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvSberBankSKMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString ref = AnsiUpperCase(UnicodeString(fBankReference));
   if (ref == u"I-GE-CC" || ref == u"O-GE-CC") return httDomestic;
   if (ref == u"GE-FT") return httForeign;
@@ -52,7 +52,7 @@ void TZvSberBankSKMT940Parser::ParseSubField(int ACode, const UnicodeString& ATe
 
 // --- Slovenská sporiteľňa ---------------------------------------------------------
 
-TZvHBDTransactionType TZvSlSpMT940Parser::GetTransactionType(const UnicodeString& AText) {
+TZvHBDTransactionType TZvSlSpMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString code = Trim(AText);
   fTransactionCode = code;
   if (code == u"020") return httDomestic;

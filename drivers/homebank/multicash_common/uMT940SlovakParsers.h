@@ -9,7 +9,7 @@ class TZvSberBankSKMT940Parser : public TZvBankCodeMT940Parser {
   using TZvBankCodeMT940Parser::TZvBankCodeMT940Parser;
 
  protected:
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };
 
@@ -24,7 +24,7 @@ class TZvSlSpMT940Parser : public TZvBankSubFieldsMT940Parser {
  protected:
   // The transactions not taken over are counted over every statement.
   bool ReadsStatementsApart() override { return false; }
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override;
+  TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void SubFieldsParsed(TZvHBDTransactionType ATransType) override;
   // Tells which transactions the driver did not take over.
@@ -65,6 +65,6 @@ class TZvVUBSKMT940Parser : public TZvBankSubFieldsMT940Parser {
 
  protected:
   bool UsesRowDocDate() override { return true; }
-  TZvHBDTransactionType GetTransactionType(const UnicodeString& AText) override { return httNone; }
+  TZvHBDTransactionType GetTransactionType(StringView AText) override { return httNone; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };
