@@ -1,5 +1,6 @@
 // The exchange objects and both XML forms.
 #include <bit>
+#include <thread>
 
 #include "HBDTestDriver.h"
 #include "OneProcessor.h"
@@ -246,6 +247,15 @@ TEST(HBDExchange, RowsPackedFromViewsAsRowsMade) {
     r.Amount = 2;
     r.Description = t;
   }
+  // Long texts, several in a row, narrow and wide: the room grows within a row.
+  forms.push_back(std::make_unique<TZvHBDBankStatement>());
+  for (size_t n : {size_t(255), size_t(256), size_t(3000), size_t(40000), size_t(7)}) {
+    TZvHBDBankStatementRow& r = forms.back()->AddRow();
+    r.Amount = 3;
+    r.BankAccount = UnicodeString(n, u'a');
+    r.Description = UnicodeString(n + 1, u'\u0159');
+    r.FirmName = UnicodeString(2 * n, u'z');
+  }
   // Packed from views of texts that are written over once each row is packed.
   auto pack = [](const TZvHBDBankStatement& AMade) {
     auto packed = std::make_unique<TZvHBDBankStatement>();
@@ -280,7 +290,9 @@ TEST(HBDExchange, RowsPackedFromViewsAsRowsMade) {
     const TZvHBDBankStatement& made = *forms[f];
     TBytes expected;
     HBDWriteStatementAnswer(&made, expected);
-    std::unique_ptr<TZvHBDBankStatement> packed = pack(made);
+    // On a thread of its own, whose packing room starts empty.
+    std::unique_ptr<TZvHBDBankStatement> packed;
+    std::thread([&] { packed = pack(made); }).join();
     ASSERT_TRUE(packed->AnswerCounted()) << f;
     ASSERT_EQ(packed->RowCount(), made.RowCount()) << f;
     // The answer takes the packed rows as they are.

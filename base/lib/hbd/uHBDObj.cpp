@@ -2142,14 +2142,18 @@ struct TZvHBDRowAccess {
   // views of the row before are gone by now. Raises what Pack raises.
   static void PackView(TZvHBDRowPacker& P, const TZvHBDRowView& r) {
     static_assert(TZvHBDRowPacker::kTexts == kTexts);
-    const std::array<StringView, kTexts> texts{r.CurrencyCode, r.CurrencyBankCode, r.VarSymbol,       r.OwnBankAccount,
-                                               r.BankAccount,  r.SpecSymbol,       r.ConstSymbolCode, r.Description,
-                                               r.IBANCode,     r.FirmName};
-    size_t most = 3 + 4 * 8 + 2 * 5;
-    for (const StringView t : texts) most += 10 + 2 * t.size();
-    if (P.fUsed + most > P.fRoom.size()) P.fRoom.resize(std::max(P.fUsed + most, 2 * P.fRoom.size()));
-    uint8_t* const room = P.fRoom.data();
-    uint8_t* const at = room + P.fUsed;
+    // The texts in the order of Texts.
+    static constexpr StringView TZvHBDRowView::*kViewTexts[kTexts] = {
+        &TZvHBDRowView::CurrencyCode, &TZvHBDRowView::CurrencyBankCode, &TZvHBDRowView::VarSymbol,
+        &TZvHBDRowView::OwnBankAccount, &TZvHBDRowView::BankAccount, &TZvHBDRowView::SpecSymbol,
+        &TZvHBDRowView::ConstSymbolCode, &TZvHBDRowView::Description, &TZvHBDRowView::IBANCode,
+        &TZvHBDRowView::FirmName};
+    // Room for the row where its texts are short; a longer text makes room
+    // for itself and for short ones after it.
+    constexpr size_t kShort = 255, kShortText = 10 + 2 * kShort, kRowMost = 3 + 4 * 8 + 2 * 5 + kTexts * kShortText;
+    if (P.fUsed + kRowMost > P.fRoom.size()) P.fRoom.resize(std::max(P.fUsed + kRowMost, 2 * P.fRoom.size()));
+    uint8_t* room = P.fRoom.data();
+    uint8_t* at = room + P.fUsed;
     uint8_t* p = at + 3;
     const bool first = P.fRow == P.fBlockFrom;
     uint32_t mark = (r.Credit ? kCredit : 0) | (r.TrimZeroes ? kTrimZeroes : 0);
@@ -2177,7 +2181,7 @@ struct TZvHBDRowAccess {
     rowChars += P.fExternalChars + P.fLegalChars;
     bool rowPlain = true;
     for (size_t k = 0; k < kTexts; ++k) {
-      const StringView t = texts[k];
+      const StringView t = r.*kViewTexts[k];
       const size_t n = t.size();
       rowChars += n;
       // An empty value is packed narrow.
@@ -2187,6 +2191,16 @@ struct TZvHBDRowAccess {
         mark |= 1u << (kTextsShift + k);
         rowPlain = rowPlain && P.fTextPlain[k];
         continue;
+      }
+      if (n > kShort) {
+        const size_t row = static_cast<size_t>(at - room), used = static_cast<size_t>(p - room);
+        const size_t most = used + 10 + 2 * n + (kTexts - k - 1) * kShortText;
+        if (most > P.fRoom.size()) {
+          P.fRoom.resize(std::max(most, 2 * P.fRoom.size()));
+          room = P.fRoom.data();
+          at = room + row;
+          p = room + used;
+        }
       }
       uint8_t* const head = p;
       p = PutNumber(p, uint64_t(n) << 1);
@@ -2204,7 +2218,7 @@ struct TZvHBDRowAccess {
       p += narrow ? n : 2 * n;
       rowPlain = rowPlain && plain;
     }
-    if (!texts[kOwnAccountText].empty()) rowChars += Leaf(u"OwnBankAccount");
+    if (!r.OwnBankAccount.empty()) rowChars += Leaf(u"OwnBankAccount");
     if (!rowPlain) {
       // Its texts as the row writer writes them, of the row made of it.
       thread_local TZvHBDBankStatementRow made;
@@ -2217,7 +2231,7 @@ struct TZvHBDRowAccess {
       made.ExternalNumber = r.ExternalNumber;
       made.LegalSeqNumber = r.LegalSeqNumber;
       const auto own = Texts(made);
-      for (size_t k = 0; k < kTexts; ++k) own[k]->assign(texts[k]);
+      for (size_t k = 0; k < kTexts; ++k) own[k]->assign(r.*kViewTexts[k]);
       uint8_t plainMark = 0;
       TRowText<true> count(&plainMark);
       WriteRowsOf(count, [](size_t) -> const TZvHBDBankStatementRow& { return made; }, 0, 1);
