@@ -144,8 +144,9 @@ bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && 
   return StringView(s.data() + APos, std::min(ACount, s.size() - APos));
 }
 
-// The text without the blanks and controls at its ends.
-StringView TrimView(StringView s) {
+// The text without the blanks and controls at its ends (asked of every
+// sub-field: made inline).
+[[gnu::always_inline]] inline StringView TrimView(StringView s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] <= u' ') ++b;
   while (e > b && s[e - 1] <= u' ') --e;
@@ -484,8 +485,15 @@ void TZvCustomMT940Parser::ReadField61() {
     // Mostly the value date's own day: DecodeDate knows the text it read last.
     Char bookDate[6];
     const size_t year = std::min<size_t>(valueDate.size(), 2);
-    std::copy_n(valueDate.begin(), year, bookDate);
-    std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+    if (year == 2 && entryDate.size() == 4) {
+      // The usual dates: copied character by character, without a call.
+      bookDate[0] = valueDate[0];
+      bookDate[1] = valueDate[1];
+      for (size_t k = 0; k < 4; ++k) bookDate[2 + k] = entryDate[k];
+    } else {
+      std::copy_n(valueDate.begin(), year, bookDate);
+      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+    }
     fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
