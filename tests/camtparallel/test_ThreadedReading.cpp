@@ -540,3 +540,44 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
     CFxSEPAStatementImport::SetEntriesFromBytes(saved);
   }
 }
+
+TEST(PartsReading, RowsAfterRicherOnesKeepNothingOfTheirTexts) {
+  // Each kind of entry after each other: one with every text the rows take
+  // (longer than a short text's room), a batch whose later transaction
+  // gives fewer, a batch without details, one without details or a day, and
+  // one the bytes do not read; cut in parts of one entry, of a few (a part
+  // then makes its rows where the part before left its own) and of all.
+  const std::string longText(40, 'x');
+  const std::string rich =
+      EntryOf("<Amt Ccy=\"EUR\">7.25</Amt>", "CRDT", "<ValDt><Dt>2024-01-29</Dt></ValDt>",
+              Tx("<Refs><EndToEndId>/VS123456789/SS987654/KS0308</EndToEndId><MsgId>Zpráva " + longText +
+                 "</MsgId></Refs><RltdPties><Dbtr><Nm>Dlouhý plátce " + longText +
+                 "</Nm></Dbtr><DbtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id><Nm>Účet " + longText +
+                 "</Nm></DbtrAcct></RltdPties><RmtInf><Ustrd>Faktura " + longText + "</Ustrd></RmtInf><AddtlTxInf>" +
+                 longText + "</AddtlTxInf><AddtlNtryInf><Nrtv>Poznámka " + longText + "</Nrtv></AddtlNtryInf>"));
+  const std::string batch =
+      EntryOf(kAmount, "DBIT", "",
+              "<Btch><NbOfTxs>2</NbOfTxs></Btch>" +
+                  Tx("<Refs><EndToEndId>/VS42/SS9/KS1</EndToEndId></Refs><RltdPties><Cdtr><Nm>Věřitel " + longText +
+                     "</Nm></Cdtr><CdtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></CdtrAcct></RltdPties>"
+                     "<Acct><Nm>Dávka " + longText + "</Nm></Acct>") +
+                  Tx("<Amt Ccy=\"CZK\">1</Amt>"));
+  const std::string sum = EntryOf(kAmount, "CRDT", "<Refs><EndToEndId>/VS5</EndToEndId></Refs>",
+                                  "<Btch><NbOfTxs>3</NbOfTxs></Btch>");
+  const std::string bare = "<Ntry><Amt Ccy=\"CZK\">1.00</Amt><CdtDbtInd>DBIT</CdtDbtInd></Ntry>";
+  const std::string tree = EntryOf(kAmount, "CRDT", "", Tx("<RmtInf><Ustrd>A&amp;B</Ustrd></RmtInf>"));
+  const std::string kinds[] = {rich, batch, sum, bare, tree};
+  std::string s = "<Stmt><LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>\n";
+  for (const std::string& first : kinds)
+    for (const std::string& second : kinds) s += first + "\n" + second + "\n";
+  const std::string xml = Camt(s + "</Stmt>");
+  const std::string serial = Received(xml, false);
+  ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+  for (const size_t entries : {size_t(1), size_t(3), size_t(100000)}) {
+    SCOPED_TRACE(entries);
+    const long before = CFxSEPAStatementImport::BytesEntries();
+    EXPECT_EQ(ReceivedInParts(xml, entries, true), serial);
+    // The 40 entries of the bytes' form, read twice.
+    EXPECT_EQ(CFxSEPAStatementImport::BytesEntries() - before, 80);
+  }
+}

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
@@ -229,37 +230,26 @@ class TStatementTarget final : public TRowTarget {
     fDocDate = ADocDate;
     fExternalNr = AExternalNr;
   }
-  void Row(int ASeq, TRowValues&& AV) override {
-    TZvHBDBankStatementRow& row = fRows.AddRow();
-    // Rows that follow one another mostly share their day: it is read once.
-    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
-      fDate = ZvStrToDate(AV.DocDate);
-      fDateText = StringView(AV.DocDate);
-      fDateRead = true;
-    }
-    row.DocDate = fDate;
-    row.Credit = AV.Credit;
-    row.Amount = DocumentAmount(AV.Amount);
-    row.TAmount = fNoAmount;
-    row.LocalAmount = fNoAmount;
-    row.CurrencyCode = std::move(AV.Currency);
-    row.SetVarSymbol(AV.VS);
-    row.OwnBankAccount = std::move(AV.OwnAccount);
-    row.BankAccount = std::move(AV.Account);
-    row.SpecSymbol = std::move(AV.SS);
-    row.ConstSymbolCode = std::move(AV.CS);
-    row.Description = std::move(AV.Description);
-    row.ExternalNumber = fNoNumber;
-    row.LegalSeqNumber = ASeq;
-    row.FirmName = std::move(AV.FirmName);
-  }
+  void Row(int ASeq, TRowValues&& AV) override { Put(ASeq, std::move(AV)); }
+  // The same, the values copied: a row taken from the stock keeps its
+  // texts' room, and so do the values, for the next rows.
+  void Row(int ASeq, const TRowValues& AV) { Put(ASeq, AV); }
   void Finish() override {}
   bool TakesSwift() const override { return false; }
   // The rows kept so far, for the entry-by-entry reading that learns their
   // statement's parts only at the end.
   size_t RowCount() const { return size_t(fRows.RowCount()); }
   TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows.Rows(int(AIndex)); }
-  void DiscardRows() { fRows = TZvHBDBankStatement(); }
+  void DiscardRows() {
+    fRows = TZvHBDBankStatement();
+    fRows.UseRowStock(fStock);
+  }
+  // New rows take the stock's rows first, and the rows once packed go back
+  // to it (TZvHBDBankStatement::UseRowStock); nullptr ends it.
+  void UseRowStock(TZvHBDBankStatement::TRowStock* AStock) {
+    fStock = AStock;
+    fRows.UseRowStock(AStock);
+  }
   // The rows another target read, after these (none is moved).
   void AppendRows(TStatementTarget& AOther) { fRows.AppendRows(std::move(AOther.fRows)); }
   // Room for ARows more, for the rows of several others about to follow.
@@ -296,6 +286,34 @@ class TStatementTarget final : public TRowTarget {
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
   TZvHBDBankStatement fRows;  // only its rows are used
+  TZvHBDBankStatement::TRowStock* fStock = nullptr;
+  // A row of the values, moved from them or copied (V: TRowValues or a
+  // const one).
+  template <class V>
+  void Put(int ASeq, V&& AV) {
+    TZvHBDBankStatementRow& row = fRows.AddRow();
+    // Rows that follow one another mostly share their day: it is read once.
+    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
+      fDate = ZvStrToDate(AV.DocDate);
+      fDateText = StringView(AV.DocDate);
+      fDateRead = true;
+    }
+    row.DocDate = fDate;
+    row.Credit = AV.Credit;
+    row.Amount = DocumentAmount(AV.Amount);
+    row.TAmount = fNoAmount;
+    row.LocalAmount = fNoAmount;
+    row.CurrencyCode = std::forward<V>(AV).Currency;
+    row.SetVarSymbol(AV.VS);
+    row.OwnBankAccount = std::forward<V>(AV).OwnAccount;
+    row.BankAccount = std::forward<V>(AV).Account;
+    row.SpecSymbol = std::forward<V>(AV).SS;
+    row.ConstSymbolCode = std::forward<V>(AV).CS;
+    row.Description = std::forward<V>(AV).Description;
+    row.ExternalNumber = fNoNumber;
+    row.LegalSeqNumber = ASeq;
+    row.FirmName = std::forward<V>(AV).FirmName;
+  }
   UnicodeString fDateText;  // the last row's date, as read into fDate
   TDateTime fDate = 0;
   bool fDateRead = false;
@@ -1421,15 +1439,26 @@ bool EntryReadsFromBytes(TZvHBDBank ABank) {
 }
 
 // ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
-// same rows into ARows, or TEntryNotKnown (an EConvertError where a check
-// refuses a field), with ARows then to be dropped.
+// same rows (held in AScratch until the next entry), or TEntryNotKnown (an
+// EConvertError where a check refuses a field).
 // AScratch: texts read on the way, kept from entry to entry so that their
-// room is made once.
+// room is made once; a batch's rows are Rows' first Used.
 struct TEntryScratch {
   UnicodeString Hold, Narrative, Piece;
+  TRowValues Values;
+  // The rows stay made from entry to entry: a row moved to the statement
+  // keeps the room of the texts it was given back (a statement row made
+  // from a stock holds the room of the texts it had before), so that the
+  // texts of a long statement take their memory once, not once a row.
+  std::vector<TRowValues> Rows;
+  size_t Used = 0;
+  TRowValues& AddRow() {
+    if (Used == Rows.size()) Rows.emplace_back();
+    return Rows[Used++];
+  }
 };
-void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn,
-                    const TImportSettings& AS, int AEntryNr, TEntryScratch& AScratch) {
+std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn, const TImportSettings& AS,
+                    int AEntryNr, TEntryScratch& AScratch) {
   // The places, as the tree's readers name them.
   static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
@@ -1460,7 +1489,12 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   constexpr int entry = 0;
   const TZvHBDBank bank = AS.Bank;
   const TEntryCheck check(AEntryNr);
-  TRowValues v;
+  AScratch.Used = 0;
+  // The values of the entry before, emptied in their room; what every
+  // entry sets is left to be set.
+  TRowValues& v = AScratch.Values;
+  v.DocDate = TDayText();
+  for (UnicodeString* t : {&v.VS, &v.CS, &v.SS, &v.Account, &v.Swift, &v.Description, &v.FirmName}) t->clear();
   UnicodeString& hold = AScratch.Hold;
   bool batch;
   {
@@ -1546,15 +1580,18 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
         addAt(entryInfo, kInfoNarrative);
       }
     }
-    if (batch) ARows.push_back(BatchRow(v));
+    // BatchRow's values, copied into the room the row kept: each
+    // transaction sets every text of its own anew (the texts a party or
+    // its account does not give are read as empty).
+    if (batch) AScratch.AddRow() = v;
   }
   if (batch) {
     if (!anyDetails)
-      ARows.push_back(BatchSumRow(v, entryAmount, entryCurrency,
-                                  R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros)));
-    return;
+      AScratch.AddRow() = BatchSumRow(v, entryAmount, entryCurrency,
+                                      R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
+    return {AScratch.Rows.data(), AScratch.Used};
   }
-  ARows.push_back(std::move(v));
+  return {&v, 1};
 }
 
 // A run of entries of one statement, read by a parser of its own: the
@@ -1933,12 +1970,38 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   std::deque<TStatementGuess> guesses;  // of each statement with entries, as frames
   std::deque<std::atomic<bool>> done;  // of each part handed on, in order
   std::atomic<bool> clean{true};
+  // The rows a part packed are made again by the next part its thread
+  // reads, their texts in the room they had: each part takes a stock and
+  // gives it back.
+  std::mutex stocksLock;
+  std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   TPublishedWork<TPart> work(workers, [&](TPart& APart) {
     struct TDone {
       std::atomic<bool>* Flag;
       ~TDone() { Flag->store(true, std::memory_order_release); }
     } const doneWhenLeft{APart.Done};
     if (!clean.load(std::memory_order_relaxed)) return;
+    std::unique_ptr<TZvHBDBankStatement::TRowStock> stock;
+    {
+      std::lock_guard<std::mutex> lock(stocksLock);
+      if (!stocks.empty()) {
+        stock = std::move(stocks.back());
+        stocks.pop_back();
+      }
+    }
+    if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
+    // Given back however the part ends; its rows no longer take from it.
+    struct TStockBack {
+      TPart& Part;
+      std::unique_ptr<TZvHBDBankStatement::TRowStock>& Stock;
+      std::mutex& Lock;
+      std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>>& Stocks;
+      ~TStockBack() {
+        if (Part.Rows) Part.Rows->UseRowStock(nullptr);
+        std::lock_guard<std::mutex> lock(Lock);
+        Stocks.push_back(std::move(Stock));
+      }
+    } const stockBack{APart, stock, stocksLock, stocks};
     const TEntrySpan& span = APart.Span;
     // A part's tree and rows grow its thread's heap to about three times
     // its bytes; grown a page at a time, each step holds the address space
@@ -1952,6 +2015,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
       APart.Rows.emplace(APart.Unused);
+      APart.Rows->UseRowStock(stock.get());
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
       const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
@@ -1978,7 +2042,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       auto fromBytes = [&] {
         TEntryBytes entryBytes;
         TEntryScratch scratch;
-        std::vector<TRowValues> rows;
         const uint8_t* const b = body.data();
         const size_t n = body.size();
         long read = 0;
@@ -1990,20 +2053,20 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
           if (n - i < 6 || std::memcmp(b + i, "<Ntry", 5) != 0) return false;
           const uint8_t* stop = nullptr;
           bool taken = false;
+          std::span<const TRowValues> entryRows;
           size_t to = 0;
           if (handed < span.Entries && entryBytes.Scan(b + i, b + n, stop)) {
             to = size_t(stop - b);
-            rows.clear();
             try {
-              ReadEntryBytes(rows, APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS,
-                             span.FirstEntry + int(handed), scratch);
+              entryRows = ReadEntryBytes(APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS, span.FirstEntry + int(handed),
+                             scratch);
               taken = true;
             } catch (const TEntryNotKnown&) {
             } catch (const Exception&) {  // a field refused: the tree names it
             }
           }
           if (taken) {
-            for (TRowValues& r : rows) APart.Rows->Row(0, std::move(r));
+            for (const TRowValues& r : entryRows) APart.Rows->Row(0, r);
             ++handed;
             ++read;
           } else {
