@@ -1010,6 +1010,17 @@ constexpr std::array<uint8_t, 256> kTagNameByte = [] {
   return t;
 }();
 
+// Whether the n bytes at a and b (4 to 8) are the same: their first four
+// and their last four, in place of a call for a few bytes.
+bool SameFirstAndLastWords(const void* a, const void* b, size_t n) {
+  uint32_t a1, a2, b1, b2;
+  std::memcpy(&a1, a, 4);
+  std::memcpy(&b1, b, 4);
+  std::memcpy(&a2, static_cast<const uint8_t*>(a) + n - 4, 4);
+  std::memcpy(&b2, static_cast<const char*>(b) + n - 4, 4);
+  return a1 == b1 && a2 == b2;
+}
+
 // The first ANeedle in p[0, n), found by its byte at AAnchor, which is rare
 // in a statement (memchr looks at many bytes at once; memmem would look at
 // every one).
@@ -1021,11 +1032,17 @@ const uint8_t* FindBytes(const uint8_t* p, size_t n, std::string_view ANeedle, s
     const auto* hit = static_cast<const uint8_t*>(std::memchr(at, ANeedle[AAnchor], size_t(last + AAnchor - at) + 1));
     if (!hit) return nullptr;
     const uint8_t* start = hit - AAnchor;
-    if (std::memcmp(start, ANeedle.data(), m) == 0) return start;
+    if (m >= 4 && m <= 8 ? SameFirstAndLastWords(start, ANeedle.data(), m) : std::memcmp(start, ANeedle.data(), m) == 0)
+      return start;
     at = hit + 1;
   }
   return nullptr;
 }
+
+// An entry's end tag is found by its 'y': of its bytes the one its
+// entry's other names and texts hold least (an entry of a statement holds
+// about five, against some ten 'N's, one a name "Nm", "NbOfTxs", "Nrtv").
+constexpr size_t kEntryEndAnchor = 5;
 
 bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
   if (AText.size() != ALower.size()) return false;
@@ -1445,6 +1462,10 @@ bool EntryReadsFromBytes(TZvHBDBank ABank) {
 // room is made once; a batch's rows are Rows' first Used.
 struct TEntryScratch {
   UnicodeString Hold, Narrative, Piece;
+  // The last day read: its text, its place among the dates', the day.
+  UnicodeString DateText;
+  size_t DatePlace = SIZE_MAX;
+  TDayText Date;
   TRowValues Values;
   // The rows stay made from entry to entry: a row moved to the statement
   // keeps the room of the texts it was given back (a statement row made
@@ -1507,7 +1528,14 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
   for (size_t d = 0; d < 4; ++d) {
     const StringView t = TEntryCheck::TrimmedView(E.Text(E.At(entry, kDates[d]), hold));
     if (!t.empty()) {
-      v.DocDate = check.DocDateOf(t, kDatePaths[d]);
+      // Entries one after another mostly share their day: the text read
+      // the same from the same place reads to the same day.
+      if (AScratch.DatePlace != d || StringView(AScratch.DateText) != t) {
+        AScratch.Date = check.DocDateOf(t, kDatePaths[d]);
+        AScratch.DateText.assign(t);
+        AScratch.DatePlace = d;
+      }
+      v.DocDate = AScratch.Date;
       break;
     }
   }
@@ -1557,10 +1585,12 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
       // As the tree's description (GetRowDescription).
       UnicodeString& desc = v.Description;
       desc.clear();
-      auto add = [&](StringView text) { SEPAAddToDescription(desc, text); };
       // A missing place adds nothing: no text read here is blank but for
       // the empty one (the tree keeps no blank text), so neither is the
       // description, and the empty text leaves it as it is.
+      auto add = [&](StringView text) {
+        if (!text.empty()) SEPAAddToDescription(desc, text);
+      };
       auto addAt = [&](int AFrom, const TPlacePath& APath) {
         const int at = E.At(AFrom, APath);
         if (at != TEntryBytes::kNone) add(E.Text(at, piece));
@@ -1722,7 +1752,7 @@ bool FindEntrySpans(const uint8_t* p, size_t n, M&& AMore, size_t APartEntries, 
       // first end tag of its name. Where that is not its end (an entry in
       // the entry, one in a comment or CDATA section), the part cut there
       // does not parse, and the one pass reads the file.
-      close = FindBytes(p + k + 1, a - k - 1, "</Ntry>", 2);
+      close = FindBytes(p + k + 1, a - k - 1, "</Ntry>", kEntryEndAnchor);
       if (!close && more()) continue;
       if (!close) return false;
     }
@@ -2076,7 +2106,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
             if (k >= n) return false;
             to = k + 1;
             if (b[k - 1] != '/') {
-              const uint8_t* const close = FindBytes(b + to, n - to, "</Ntry>", 2);
+              const uint8_t* const close = FindBytes(b + to, n - to, "</Ntry>", kEntryEndAnchor);
               if (!close) return false;
               to = size_t(close - b) + 7;
             }
