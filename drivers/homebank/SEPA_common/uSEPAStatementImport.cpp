@@ -1428,6 +1428,22 @@ class TEntryBytes {
       if (a[i] != b[i]) return false;
     return true;
   }
+  // The n ASCII bytes at p as characters at d: eight at a time where there
+  // are eight (the last eight overlapping those before), one by one below.
+  static void Widen(const uint8_t* p, uint32_t n, Char* d) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+      auto eight = [&](uint32_t at) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_unpacklo_epi8(b, _mm_setzero_si128()));
+      };
+      for (uint32_t i = 0; i + 8 < n; i += 8) eight(i);
+      eight(n - 8);
+      return;
+    }
+#endif
+    for (uint32_t i = 0; i < n; ++i) d[i] = Char(p[i]);
+  }
   static StringView Decoded(const uint8_t* p, uint32_t n, bool AAscii, UnicodeString& AHold) {
     if (!p) {
       AHold.clear();
@@ -1435,7 +1451,7 @@ class TEntryBytes {
     }
     if (AAscii) {
       AHold.resize(n);
-      for (uint32_t i = 0; i < n; ++i) AHold[i] = Char(p[i]);
+      Widen(p, n, AHold.data());
     } else {
       AHold = UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
     }
