@@ -520,6 +520,10 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
       {"an amount of a comma", EntryOf("<Amt Ccy=\"CZK\">1,50</Amt>", "CRDT", "", Tx(party)), Refused},
       {"no such day", "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-02-30</Dt></ValDt></Ntry>", Refused},
       {"neither mark", EntryOf(kAmount, "CRD", "", Tx(party)), Refused},
+      {"the day of the entries before with blanks about it",
+       "<Ntry>" + kAmount + "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>\n 2024-01-30\t</Dt></BookgDt><NtryDtls>" + Tx(party) +
+           "</NtryDtls></Ntry>",
+       Bytes},
       {"the day of the entries before in a date-time's place",
        "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><BookgDt><DtTm>2024-01-30</DtTm></BookgDt><NtryDtls>" + Tx(party) +
            "</NtryDtls></Ntry>",

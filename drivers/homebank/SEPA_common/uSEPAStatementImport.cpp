@@ -1111,7 +1111,9 @@ class TEntryBytes {
   // form read here and ends before end with the end tag "</Ntry>", holding
   // no element of its name (so that its end is the first such tag, where
   // the look ends it); AStop is then past it.
-  bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
+  // A function of its own: inlined into the parts' reading, its loop's
+  // places are spilled about the reading's many others.
+  [[gnu::noinline]] bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
     // The table and its count as places of their own: the vector is looked
     // at only to grow, the count kept where the table is read.
     size_t count = 0;
@@ -1322,6 +1324,15 @@ class TEntryBytes {
     Text(AElem, hold);
     return hold;
   }
+  // The element's text as its bytes where they are its characters (one
+  // run of ASCII); false otherwise (Text then gives it, or refuses it).
+  bool AsciiBytes(int AElem, std::string_view& ABytes) const {
+    if (AElem == kNone) return false;
+    const TElem& e = fElems[size_t(AElem)];
+    if (e.Mixed || !e.Text || !e.TextAscii) return false;
+    ABytes = std::string_view(reinterpret_cast<const char*>(e.Text), e.TextSize);
+    return true;
+  }
   // The element's currency attribute (empty where it has none).
   UnicodeString Currency(int AElem) const {
     UnicodeString hold;
@@ -1462,6 +1473,14 @@ class TEntryBytes {
   size_t fCount = 0;
 };
 
+// Whether the characters are the ASCII bytes.
+bool SameAscii(StringView AChars, std::string_view ABytes) {
+  if (AChars.size() != ABytes.size()) return false;
+  for (size_t i = 0; i < ABytes.size(); ++i)
+    if (AChars[i] != Char(uint8_t(ABytes[i]))) return false;
+  return true;
+}
+
 // Whether the entries of the bank are read from their bytes where they can
 // be: its readings ask only the entry's own elements, the end-to-end
 // reference gives its symbols, and the rows of the Swiss localization (which
@@ -1542,7 +1561,18 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
     batch = n > 1;
   }
   for (size_t d = 0; d < 4; ++d) {
-    const StringView t = TEntryCheck::TrimmedView(E.Text(E.At(entry, kDates[d]), hold));
+    const int at = E.At(entry, kDates[d]);
+    // The day of the entry before, seen in the bytes, without their text.
+    std::string_view bytes;
+    if (AScratch.DatePlace == d && E.AsciiBytes(at, bytes)) {
+      while (!bytes.empty() && uint8_t(bytes.front()) <= ' ') bytes.remove_prefix(1);
+      while (!bytes.empty() && uint8_t(bytes.back()) <= ' ') bytes.remove_suffix(1);
+      if (SameAscii(AScratch.DateText, bytes)) {
+        v.DocDate = AScratch.Date;
+        break;
+      }
+    }
+    const StringView t = TEntryCheck::TrimmedView(E.Text(at, hold));
     if (!t.empty()) {
       // Entries one after another mostly share their day: the text read
       // the same from the same place reads to the same day.
@@ -1562,7 +1592,14 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
   const double entryAmount = check.AmountOf(E.Text(amountAt, hold), entryCurrency, u"Amt");
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
-  v.Credit = check.CreditOf(E.Text(E.At(entry, kMark), hold));
+  {
+    const int markAt = E.At(entry, kMark);
+    std::string_view mark;
+    if (E.AsciiBytes(markAt, mark) && (mark == "CRDT" || mark == "DBIT"))
+      v.Credit = mark[0] == 'C';
+    else
+      v.Credit = check.CreditOf(E.Text(markAt, hold));
+  }
   v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
 
   const TParty& party = v.Credit ? kDebtor : kCreditor;
