@@ -520,6 +520,16 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
       {"an amount of a comma", EntryOf("<Amt Ccy=\"CZK\">1,50</Amt>", "CRDT", "", Tx(party)), Refused},
       {"no such day", "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-02-30</Dt></ValDt></Ntry>", Refused},
       {"neither mark", EntryOf(kAmount, "CRD", "", Tx(party)), Refused},
+      {"a batch whose second transaction the bytes do not read",
+       EntryOf(kAmount, "CRDT", "",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party) +
+                   Tx("<AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")),
+       PartTree},
+      {"a batch whose second transaction's amount is refused",
+       EntryOf("<Amt Ccy=\"CZK\">0</Amt>", "CRDT", "",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">1.50</Amt>" + party) +
+                   Tx("<Amt Ccy=\"CZK\">1,50</Amt>")),
+       Refused},
       {"the day of the entries before with blanks about it",
        "<Ntry>" + kAmount + "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>\n 2024-01-30\t</Dt></BookgDt><NtryDtls>" + Tx(party) +
            "</NtryDtls></Ntry>",

@@ -1491,30 +1491,28 @@ bool EntryReadsFromBytes(TZvHBDBank ABank) {
 }
 
 // ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
-// same rows (held in AScratch until the next entry), or TEntryNotKnown (an
-// EConvertError where a check refuses a field).
+// same rows (a batch's transactions' rows put into ATarget as they are
+// read, APut then set; any other row returned, held in AScratch until the
+// next entry), or TEntryNotKnown (an EConvertError where a check refuses a
+// field).
 // AScratch: texts read on the way, kept from entry to entry so that their
-// room is made once; a batch's rows are Rows' first Used.
+// room is made once.
 struct TEntryScratch {
   UnicodeString Hold, Narrative, Piece;
   // The last day read: its text, its place among the dates', the day.
   UnicodeString DateText;
   size_t DatePlace = SIZE_MAX;
   TDayText Date;
-  TRowValues Values;
-  // The rows stay made from entry to entry: a row moved to the statement
-  // keeps the room of the texts it was given back (a statement row made
-  // from a stock holds the room of the texts it had before), so that the
-  // texts of a long statement take their memory once, not once a row.
-  std::vector<TRowValues> Rows;
-  size_t Used = 0;
-  TRowValues& AddRow() {
-    if (Used == Rows.size()) Rows.emplace_back();
-    return Rows[Used++];
-  }
+  // The values stay made from entry to entry, and the statement's rows
+  // are copied from them: a statement row made from a stock keeps the room
+  // of the texts it had before, so that the texts of a long statement take
+  // their memory once, not once a row. Sum: a batch's sum row.
+  TRowValues Values, Sum;
 };
-std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn, const TImportSettings& AS,
-                    int AEntryNr, TEntryScratch& AScratch) {
+std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut, const TEntryBytes& E,
+                                           const UnicodeString& AOwn, const TImportSettings& AS, int AEntryNr,
+                                           TEntryScratch& AScratch) {
+  const bool takesSwift = ATarget.TakesSwift();
   // The places, as the tree's readers name them.
   static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
@@ -1545,7 +1543,6 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
   constexpr int entry = 0;
   const TZvHBDBank bank = AS.Bank;
   const TEntryCheck check(AEntryNr);
-  AScratch.Used = 0;
   // The values of the entry before, emptied in their room; what every
   // entry sets is left to be set.
   TRowValues& v = AScratch.Values;
@@ -1621,7 +1618,7 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
         if (!ZRLString::IsBlank(agent)) v.Account = v.Account + u"/" + Trim(agent);
       }
     }
-    if (ATakesSwift) {
+    if (takesSwift) {
       E.Text(E.At(tx, kDebtorBIC), v.Swift);
       if (ZRLString::IsBlank(v.Swift)) E.Text(E.At(tx, kCreditorBIC), v.Swift);
     }
@@ -1665,14 +1662,19 @@ std::span<const TRowValues> ReadEntryBytes(bool ATakesSwift, const TEntryBytes& 
     }
     // BatchRow's values, copied into the room the row kept: each
     // transaction sets every text of its own anew (the texts a party or
-    // its account does not give are read as empty).
-    if (batch) AScratch.AddRow() = v;
+    // its account does not give are read as empty). The row goes to the
+    // target at once: an entry that then does not read leaves its rows
+    // there, and its part is read again from the start.
+    if (batch) {
+      ATarget.Row(0, v);
+      APut = true;
+    }
   }
   if (batch) {
-    if (!anyDetails)
-      AScratch.AddRow() = BatchSumRow(v, entryAmount, entryCurrency,
-                                      R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
-    return {AScratch.Rows.data(), AScratch.Used};
+    if (anyDetails) return {};
+    AScratch.Sum = BatchSumRow(v, entryAmount, entryCurrency,
+                               R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
+    return {&AScratch.Sum, 1};
   }
   return {&v, 1};
 }
@@ -2135,19 +2137,20 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
           }
           if (n - i < 6 || std::memcmp(b + i, "<Ntry", 5) != 0) return false;
           const uint8_t* stop = nullptr;
-          bool taken = false;
+          bool taken = false, put = false;
           std::span<const TRowValues> entryRows;
           size_t to = 0;
           if (handed < span.Entries && entryBytes.Scan(b + i, b + n, stop)) {
             to = size_t(stop - b);
             try {
-              entryRows = ReadEntryBytes(APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS, span.FirstEntry + int(handed),
-                             scratch);
+              entryRows = ReadEntryBytes(*APart.Rows, put, entryBytes, AOwnMark, AS, span.FirstEntry + int(handed),
+                                         scratch);
               taken = true;
             } catch (const TEntryNotKnown&) {
             } catch (const Exception&) {  // a field refused: the tree names it
             }
           }
+          if (!taken && put) return false;  // rows of the entry already given
           if (taken) {
             for (const TRowValues& r : entryRows) APart.Rows->Row(0, r);
             ++handed;
