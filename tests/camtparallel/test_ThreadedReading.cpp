@@ -520,6 +520,24 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
       {"an amount of a comma", EntryOf("<Amt Ccy=\"CZK\">1,50</Amt>", "CRDT", "", Tx(party)), Refused},
       {"no such day", "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-02-30</Dt></ValDt></Ntry>", Refused},
       {"neither mark", EntryOf(kAmount, "CRD", "", Tx(party)), Refused},
+      {"a batch whose second transaction the bytes do not read",
+       EntryOf(kAmount, "CRDT", "",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party) +
+                   Tx("<AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")),
+       PartTree},
+      {"a batch whose second transaction's amount is refused",
+       EntryOf("<Amt Ccy=\"CZK\">0</Amt>", "CRDT", "",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">1.50</Amt>" + party) +
+                   Tx("<Amt Ccy=\"CZK\">1,50</Amt>")),
+       Refused},
+      {"the day of the entries before with blanks about it",
+       "<Ntry>" + kAmount + "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>\n 2024-01-30\t</Dt></BookgDt><NtryDtls>" + Tx(party) +
+           "</NtryDtls></Ntry>",
+       Bytes},
+      {"the day of the entries before in a date-time's place",
+       "<Ntry>" + kAmount + "<CdtDbtInd>CRDT</CdtDbtInd><BookgDt><DtTm>2024-01-30</DtTm></BookgDt><NtryDtls>" + Tx(party) +
+           "</NtryDtls></Ntry>",
+       Refused},
       {"a count that is no number", EntryOf(kAmount, "CRDT", "", "<Btch><NbOfTxs>x</NbOfTxs></Btch>"), Refused},
   };
   for (const auto& c : cases) {
@@ -538,5 +556,46 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
     const bool saved = CFxSEPAStatementImport::SetEntriesFromBytes(false);
     EXPECT_EQ(ReceivedInParts(xml, 16, c.Road != Refused, c.Road != Refused), serial);
     CFxSEPAStatementImport::SetEntriesFromBytes(saved);
+  }
+}
+
+TEST(PartsReading, RowsAfterRicherOnesKeepNothingOfTheirTexts) {
+  // Each kind of entry after each other: one with every text the rows take
+  // (longer than a short text's room), a batch whose later transaction
+  // gives fewer, a batch without details, one without details or a day, and
+  // one the bytes do not read; cut in parts of one entry, of a few (a part
+  // then makes its rows where the part before left its own) and of all.
+  const std::string longText(40, 'x');
+  const std::string rich =
+      EntryOf("<Amt Ccy=\"EUR\">7.25</Amt>", "CRDT", "<ValDt><Dt>2024-01-29</Dt></ValDt>",
+              Tx("<Refs><EndToEndId>/VS123456789/SS987654/KS0308</EndToEndId><MsgId>Zpráva " + longText +
+                 "</MsgId></Refs><RltdPties><Dbtr><Nm>Dlouhý plátce " + longText +
+                 "</Nm></Dbtr><DbtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id><Nm>Účet " + longText +
+                 "</Nm></DbtrAcct></RltdPties><RmtInf><Ustrd>Faktura " + longText + "</Ustrd></RmtInf><AddtlTxInf>" +
+                 longText + "</AddtlTxInf><AddtlNtryInf><Nrtv>Poznámka " + longText + "</Nrtv></AddtlNtryInf>"));
+  const std::string batch =
+      EntryOf(kAmount, "DBIT", "",
+              "<Btch><NbOfTxs>2</NbOfTxs></Btch>" +
+                  Tx("<Refs><EndToEndId>/VS42/SS9/KS1</EndToEndId></Refs><RltdPties><Cdtr><Nm>Věřitel " + longText +
+                     "</Nm></Cdtr><CdtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></CdtrAcct></RltdPties>"
+                     "<Acct><Nm>Dávka " + longText + "</Nm></Acct>") +
+                  Tx("<Amt Ccy=\"CZK\">1</Amt>"));
+  const std::string sum = EntryOf(kAmount, "CRDT", "<Refs><EndToEndId>/VS5</EndToEndId></Refs>",
+                                  "<Btch><NbOfTxs>3</NbOfTxs></Btch>");
+  const std::string bare = "<Ntry><Amt Ccy=\"CZK\">1.00</Amt><CdtDbtInd>DBIT</CdtDbtInd></Ntry>";
+  const std::string tree = EntryOf(kAmount, "CRDT", "", Tx("<RmtInf><Ustrd>A&amp;B</Ustrd></RmtInf>"));
+  const std::string kinds[] = {rich, batch, sum, bare, tree};
+  std::string s = "<Stmt><LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>\n";
+  for (const std::string& first : kinds)
+    for (const std::string& second : kinds) s += first + "\n" + second + "\n";
+  const std::string xml = Camt(s + "</Stmt>");
+  const std::string serial = Received(xml, false);
+  ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+  for (const size_t entries : {size_t(1), size_t(3), size_t(100000)}) {
+    SCOPED_TRACE(entries);
+    const long before = CFxSEPAStatementImport::BytesEntries();
+    EXPECT_EQ(ReceivedInParts(xml, entries, true), serial);
+    // The 40 entries of the bytes' form, read twice.
+    EXPECT_EQ(CFxSEPAStatementImport::BytesEntries() - before, 80);
   }
 }

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
@@ -229,37 +230,26 @@ class TStatementTarget final : public TRowTarget {
     fDocDate = ADocDate;
     fExternalNr = AExternalNr;
   }
-  void Row(int ASeq, TRowValues&& AV) override {
-    TZvHBDBankStatementRow& row = fRows.AddRow();
-    // Rows that follow one another mostly share their day: it is read once.
-    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
-      fDate = ZvStrToDate(AV.DocDate);
-      fDateText = StringView(AV.DocDate);
-      fDateRead = true;
-    }
-    row.DocDate = fDate;
-    row.Credit = AV.Credit;
-    row.Amount = DocumentAmount(AV.Amount);
-    row.TAmount = fNoAmount;
-    row.LocalAmount = fNoAmount;
-    row.CurrencyCode = std::move(AV.Currency);
-    row.SetVarSymbol(AV.VS);
-    row.OwnBankAccount = std::move(AV.OwnAccount);
-    row.BankAccount = std::move(AV.Account);
-    row.SpecSymbol = std::move(AV.SS);
-    row.ConstSymbolCode = std::move(AV.CS);
-    row.Description = std::move(AV.Description);
-    row.ExternalNumber = fNoNumber;
-    row.LegalSeqNumber = ASeq;
-    row.FirmName = std::move(AV.FirmName);
-  }
+  void Row(int ASeq, TRowValues&& AV) override { Put(ASeq, std::move(AV)); }
+  // The same, the values copied: a row taken from the stock keeps its
+  // texts' room, and so do the values, for the next rows.
+  void Row(int ASeq, const TRowValues& AV) { Put(ASeq, AV); }
   void Finish() override {}
   bool TakesSwift() const override { return false; }
   // The rows kept so far, for the entry-by-entry reading that learns their
   // statement's parts only at the end.
   size_t RowCount() const { return size_t(fRows.RowCount()); }
   TZvHBDBankStatementRow& RowAt(size_t AIndex) { return fRows.Rows(int(AIndex)); }
-  void DiscardRows() { fRows = TZvHBDBankStatement(); }
+  void DiscardRows() {
+    fRows = TZvHBDBankStatement();
+    fRows.UseRowStock(fStock);
+  }
+  // New rows take the stock's rows first, and the rows once packed go back
+  // to it (TZvHBDBankStatement::UseRowStock); nullptr ends it.
+  void UseRowStock(TZvHBDBankStatement::TRowStock* AStock) {
+    fStock = AStock;
+    fRows.UseRowStock(AStock);
+  }
   // The rows another target read, after these (none is moved).
   void AppendRows(TStatementTarget& AOther) { fRows.AppendRows(std::move(AOther.fRows)); }
   // Room for ARows more, for the rows of several others about to follow.
@@ -296,6 +286,34 @@ class TStatementTarget final : public TRowTarget {
   const int fNoNumber;
   UnicodeString fDocDate, fExternalNr;
   TZvHBDBankStatement fRows;  // only its rows are used
+  TZvHBDBankStatement::TRowStock* fStock = nullptr;
+  // A row of the values, moved from them or copied (V: TRowValues or a
+  // const one).
+  template <class V>
+  void Put(int ASeq, V&& AV) {
+    TZvHBDBankStatementRow& row = fRows.AddRow();
+    // Rows that follow one another mostly share their day: it is read once.
+    if (!fDateRead || StringView(AV.DocDate) != fDateText) {
+      fDate = ZvStrToDate(AV.DocDate);
+      fDateText = StringView(AV.DocDate);
+      fDateRead = true;
+    }
+    row.DocDate = fDate;
+    row.Credit = AV.Credit;
+    row.Amount = DocumentAmount(AV.Amount);
+    row.TAmount = fNoAmount;
+    row.LocalAmount = fNoAmount;
+    row.CurrencyCode = std::forward<V>(AV).Currency;
+    row.SetVarSymbol(AV.VS);
+    row.OwnBankAccount = std::forward<V>(AV).OwnAccount;
+    row.BankAccount = std::forward<V>(AV).Account;
+    row.SpecSymbol = std::forward<V>(AV).SS;
+    row.ConstSymbolCode = std::forward<V>(AV).CS;
+    row.Description = std::forward<V>(AV).Description;
+    row.ExternalNumber = fNoNumber;
+    row.LegalSeqNumber = ASeq;
+    row.FirmName = std::forward<V>(AV).FirmName;
+  }
   UnicodeString fDateText;  // the last row's date, as read into fDate
   TDateTime fDate = 0;
   bool fDateRead = false;
@@ -992,6 +1010,17 @@ constexpr std::array<uint8_t, 256> kTagNameByte = [] {
   return t;
 }();
 
+// Whether the n bytes at a and b (4 to 8) are the same: their first four
+// and their last four, in place of a call for a few bytes.
+bool SameFirstAndLastWords(const void* a, const void* b, size_t n) {
+  uint32_t a1, a2, b1, b2;
+  std::memcpy(&a1, a, 4);
+  std::memcpy(&b1, b, 4);
+  std::memcpy(&a2, static_cast<const uint8_t*>(a) + n - 4, 4);
+  std::memcpy(&b2, static_cast<const char*>(b) + n - 4, 4);
+  return a1 == b1 && a2 == b2;
+}
+
 // The first ANeedle in p[0, n), found by its byte at AAnchor, which is rare
 // in a statement (memchr looks at many bytes at once; memmem would look at
 // every one).
@@ -1003,11 +1032,17 @@ const uint8_t* FindBytes(const uint8_t* p, size_t n, std::string_view ANeedle, s
     const auto* hit = static_cast<const uint8_t*>(std::memchr(at, ANeedle[AAnchor], size_t(last + AAnchor - at) + 1));
     if (!hit) return nullptr;
     const uint8_t* start = hit - AAnchor;
-    if (std::memcmp(start, ANeedle.data(), m) == 0) return start;
+    if (m >= 4 && m <= 8 ? SameFirstAndLastWords(start, ANeedle.data(), m) : std::memcmp(start, ANeedle.data(), m) == 0)
+      return start;
     at = hit + 1;
   }
   return nullptr;
 }
+
+// An entry's end tag is found by its 'y': of its bytes the one its
+// entry's other names and texts hold least (an entry of a statement holds
+// about five, against some ten 'N's, one a name "Nm", "NbOfTxs", "Nrtv").
+constexpr size_t kEntryEndAnchor = 5;
 
 bool AsciiSameNoCase(std::string_view AText, std::string_view ALower) {
   if (AText.size() != ALower.size()) return false;
@@ -1076,7 +1111,9 @@ class TEntryBytes {
   // form read here and ends before end with the end tag "</Ntry>", holding
   // no element of its name (so that its end is the first such tag, where
   // the look ends it); AStop is then past it.
-  bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
+  // A function of its own: inlined into the parts' reading, its loop's
+  // places are spilled about the reading's many others.
+  [[gnu::noinline]] bool Scan(const uint8_t* p, const uint8_t* const end, const uint8_t*& AStop) {
     // The table and its count as places of their own: the vector is looked
     // at only to grow, the count kept where the table is read.
     size_t count = 0;
@@ -1287,6 +1324,15 @@ class TEntryBytes {
     Text(AElem, hold);
     return hold;
   }
+  // The element's text as its bytes where they are its characters (one
+  // run of ASCII); false otherwise (Text then gives it, or refuses it).
+  bool AsciiBytes(int AElem, std::string_view& ABytes) const {
+    if (AElem == kNone) return false;
+    const TElem& e = fElems[size_t(AElem)];
+    if (e.Mixed || !e.Text || !e.TextAscii) return false;
+    ABytes = std::string_view(reinterpret_cast<const char*>(e.Text), e.TextSize);
+    return true;
+  }
   // The element's currency attribute (empty where it has none).
   UnicodeString Currency(int AElem) const {
     UnicodeString hold;
@@ -1393,6 +1439,22 @@ class TEntryBytes {
       if (a[i] != b[i]) return false;
     return true;
   }
+  // The n ASCII bytes at p as characters at d: eight at a time where there
+  // are eight (the last eight overlapping those before), one by one below.
+  static void Widen(const uint8_t* p, uint32_t n, Char* d) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+      auto eight = [&](uint32_t at) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_unpacklo_epi8(b, _mm_setzero_si128()));
+      };
+      for (uint32_t i = 0; i + 8 < n; i += 8) eight(i);
+      eight(n - 8);
+      return;
+    }
+#endif
+    for (uint32_t i = 0; i < n; ++i) d[i] = Char(p[i]);
+  }
   static StringView Decoded(const uint8_t* p, uint32_t n, bool AAscii, UnicodeString& AHold) {
     if (!p) {
       AHold.clear();
@@ -1400,7 +1462,7 @@ class TEntryBytes {
     }
     if (AAscii) {
       AHold.resize(n);
-      for (uint32_t i = 0; i < n; ++i) AHold[i] = Char(p[i]);
+      Widen(p, n, AHold.data());
     } else {
       AHold = UTF8ToString(std::string_view(reinterpret_cast<const char*>(p), n));
     }
@@ -1410,6 +1472,14 @@ class TEntryBytes {
   std::vector<TElem> fElems;  // the first fCount are the entry's
   size_t fCount = 0;
 };
+
+// Whether the characters are the ASCII bytes.
+bool SameAscii(StringView AChars, std::string_view ABytes) {
+  if (AChars.size() != ABytes.size()) return false;
+  for (size_t i = 0; i < ABytes.size(); ++i)
+    if (AChars[i] != Char(uint8_t(ABytes[i]))) return false;
+  return true;
+}
 
 // Whether the entries of the bank are read from their bytes where they can
 // be: its readings ask only the entry's own elements, the end-to-end
@@ -1421,15 +1491,28 @@ bool EntryReadsFromBytes(TZvHBDBank ABank) {
 }
 
 // ReadEntry of an entry's bytes, for a bank EntryReadsFromBytes takes: the
-// same rows into ARows, or TEntryNotKnown (an EConvertError where a check
-// refuses a field), with ARows then to be dropped.
+// same rows (a batch's transactions' rows put into ATarget as they are
+// read, APut then set; any other row returned, held in AScratch until the
+// next entry), or TEntryNotKnown (an EConvertError where a check refuses a
+// field).
 // AScratch: texts read on the way, kept from entry to entry so that their
 // room is made once.
 struct TEntryScratch {
   UnicodeString Hold, Narrative, Piece;
+  // The last day read: its text, its place among the dates', the day.
+  UnicodeString DateText;
+  size_t DatePlace = SIZE_MAX;
+  TDayText Date;
+  // The values stay made from entry to entry, and the statement's rows
+  // are copied from them: a statement row made from a stock keeps the room
+  // of the texts it had before, so that the texts of a long statement take
+  // their memory once, not once a row. Sum: a batch's sum row.
+  TRowValues Values, Sum;
 };
-void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEntryBytes& E, const UnicodeString& AOwn,
-                    const TImportSettings& AS, int AEntryNr, TEntryScratch& AScratch) {
+std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut, const TEntryBytes& E,
+                                           const UnicodeString& AOwn, const TImportSettings& AS, int AEntryNr,
+                                           TEntryScratch& AScratch) {
+  const bool takesSwift = ATarget.TakesSwift();
   // The places, as the tree's readers name them.
   static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
@@ -1460,7 +1543,11 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   constexpr int entry = 0;
   const TZvHBDBank bank = AS.Bank;
   const TEntryCheck check(AEntryNr);
-  TRowValues v;
+  // The values of the entry before, emptied in their room; what every
+  // entry sets is left to be set.
+  TRowValues& v = AScratch.Values;
+  v.DocDate = TDayText();
+  for (UnicodeString* t : {&v.VS, &v.CS, &v.SS, &v.Account, &v.Swift, &v.Description, &v.FirmName}) t->clear();
   UnicodeString& hold = AScratch.Hold;
   bool batch;
   {
@@ -1471,9 +1558,27 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
     batch = n > 1;
   }
   for (size_t d = 0; d < 4; ++d) {
-    const StringView t = TEntryCheck::TrimmedView(E.Text(E.At(entry, kDates[d]), hold));
+    const int at = E.At(entry, kDates[d]);
+    // The day of the entry before, seen in the bytes, without their text.
+    std::string_view bytes;
+    if (AScratch.DatePlace == d && E.AsciiBytes(at, bytes)) {
+      while (!bytes.empty() && uint8_t(bytes.front()) <= ' ') bytes.remove_prefix(1);
+      while (!bytes.empty() && uint8_t(bytes.back()) <= ' ') bytes.remove_suffix(1);
+      if (SameAscii(AScratch.DateText, bytes)) {
+        v.DocDate = AScratch.Date;
+        break;
+      }
+    }
+    const StringView t = TEntryCheck::TrimmedView(E.Text(at, hold));
     if (!t.empty()) {
-      v.DocDate = check.DocDateOf(t, kDatePaths[d]);
+      // Entries one after another mostly share their day: the text read
+      // the same from the same place reads to the same day.
+      if (AScratch.DatePlace != d || StringView(AScratch.DateText) != t) {
+        AScratch.Date = check.DocDateOf(t, kDatePaths[d]);
+        AScratch.DateText.assign(t);
+        AScratch.DatePlace = d;
+      }
+      v.DocDate = AScratch.Date;
       break;
     }
   }
@@ -1484,7 +1589,14 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
   const double entryAmount = check.AmountOf(E.Text(amountAt, hold), entryCurrency, u"Amt");
   v.Amount = entryAmount;
   v.Currency = entryCurrency;
-  v.Credit = check.CreditOf(E.Text(E.At(entry, kMark), hold));
+  {
+    const int markAt = E.At(entry, kMark);
+    std::string_view mark;
+    if (E.AsciiBytes(markAt, mark) && (mark == "CRDT" || mark == "DBIT"))
+      v.Credit = mark[0] == 'C';
+    else
+      v.Credit = check.CreditOf(E.Text(markAt, hold));
+  }
   v.OwnAccount = AS.Recognise ? AOwn : UnicodeString();
 
   const TParty& party = v.Credit ? kDebtor : kCreditor;
@@ -1506,7 +1618,7 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
         if (!ZRLString::IsBlank(agent)) v.Account = v.Account + u"/" + Trim(agent);
       }
     }
-    if (ATakesSwift) {
+    if (takesSwift) {
       E.Text(E.At(tx, kDebtorBIC), v.Swift);
       if (ZRLString::IsBlank(v.Swift)) E.Text(E.At(tx, kCreditorBIC), v.Swift);
     }
@@ -1523,10 +1635,12 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
       // As the tree's description (GetRowDescription).
       UnicodeString& desc = v.Description;
       desc.clear();
-      auto add = [&](StringView text) { SEPAAddToDescription(desc, text); };
       // A missing place adds nothing: no text read here is blank but for
       // the empty one (the tree keeps no blank text), so neither is the
       // description, and the empty text leaves it as it is.
+      auto add = [&](StringView text) {
+        if (!text.empty()) SEPAAddToDescription(desc, text);
+      };
       auto addAt = [&](int AFrom, const TPlacePath& APath) {
         const int at = E.At(AFrom, APath);
         if (at != TEntryBytes::kNone) add(E.Text(at, piece));
@@ -1546,15 +1660,23 @@ void ReadEntryBytes(std::vector<TRowValues>& ARows, bool ATakesSwift, const TEnt
         addAt(entryInfo, kInfoNarrative);
       }
     }
-    if (batch) ARows.push_back(BatchRow(v));
+    // BatchRow's values, copied into the room the row kept: each
+    // transaction sets every text of its own anew (the texts a party or
+    // its account does not give are read as empty). The row goes to the
+    // target at once: an entry that then does not read leaves its rows
+    // there, and its part is read again from the start.
+    if (batch) {
+      ATarget.Row(0, v);
+      APut = true;
+    }
   }
   if (batch) {
-    if (!anyDetails)
-      ARows.push_back(BatchSumRow(v, entryAmount, entryCurrency,
-                                  R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros)));
-    return;
+    if (anyDetails) return {};
+    AScratch.Sum = BatchSumRow(v, entryAmount, entryCurrency,
+                               R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
+    return {&AScratch.Sum, 1};
   }
-  ARows.push_back(std::move(v));
+  return {&v, 1};
 }
 
 // A run of entries of one statement, read by a parser of its own: the
@@ -1685,7 +1807,7 @@ bool FindEntrySpans(const uint8_t* p, size_t n, M&& AMore, size_t APartEntries, 
       // first end tag of its name. Where that is not its end (an entry in
       // the entry, one in a comment or CDATA section), the part cut there
       // does not parse, and the one pass reads the file.
-      close = FindBytes(p + k + 1, a - k - 1, "</Ntry>", 2);
+      close = FindBytes(p + k + 1, a - k - 1, "</Ntry>", kEntryEndAnchor);
       if (!close && more()) continue;
       if (!close) return false;
     }
@@ -1933,12 +2055,38 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   std::deque<TStatementGuess> guesses;  // of each statement with entries, as frames
   std::deque<std::atomic<bool>> done;  // of each part handed on, in order
   std::atomic<bool> clean{true};
+  // The rows a part packed are made again by the next part its thread
+  // reads, their texts in the room they had: each part takes a stock and
+  // gives it back.
+  std::mutex stocksLock;
+  std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   TPublishedWork<TPart> work(workers, [&](TPart& APart) {
     struct TDone {
       std::atomic<bool>* Flag;
       ~TDone() { Flag->store(true, std::memory_order_release); }
     } const doneWhenLeft{APart.Done};
     if (!clean.load(std::memory_order_relaxed)) return;
+    std::unique_ptr<TZvHBDBankStatement::TRowStock> stock;
+    {
+      std::lock_guard<std::mutex> lock(stocksLock);
+      if (!stocks.empty()) {
+        stock = std::move(stocks.back());
+        stocks.pop_back();
+      }
+    }
+    if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
+    // Given back however the part ends; its rows no longer take from it.
+    struct TStockBack {
+      TPart& Part;
+      std::unique_ptr<TZvHBDBankStatement::TRowStock>& Stock;
+      std::mutex& Lock;
+      std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>>& Stocks;
+      ~TStockBack() {
+        if (Part.Rows) Part.Rows->UseRowStock(nullptr);
+        std::lock_guard<std::mutex> lock(Lock);
+        Stocks.push_back(std::move(Stock));
+      }
+    } const stockBack{APart, stock, stocksLock, stocks};
     const TEntrySpan& span = APart.Span;
     // A part's tree and rows grow its thread's heap to about three times
     // its bytes; grown a page at a time, each step holds the address space
@@ -1952,6 +2100,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     try {
       const std::span<const uint8_t> body(bytes + span.From, span.To - span.From);
       APart.Rows.emplace(APart.Unused);
+      APart.Rows->UseRowStock(stock.get());
       // Bytes without a ':' or "xmlns" name no prefix and declare no
       // namespace: their entries need no look at their names.
       const bool plainNames = !std::memchr(body.data(), ':', body.size()) && !FindBytes(body.data(), body.size(), "xmlns", 0);
@@ -1978,7 +2127,6 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
       auto fromBytes = [&] {
         TEntryBytes entryBytes;
         TEntryScratch scratch;
-        std::vector<TRowValues> rows;
         const uint8_t* const b = body.data();
         const size_t n = body.size();
         long read = 0;
@@ -1989,21 +2137,22 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
           }
           if (n - i < 6 || std::memcmp(b + i, "<Ntry", 5) != 0) return false;
           const uint8_t* stop = nullptr;
-          bool taken = false;
+          bool taken = false, put = false;
+          std::span<const TRowValues> entryRows;
           size_t to = 0;
           if (handed < span.Entries && entryBytes.Scan(b + i, b + n, stop)) {
             to = size_t(stop - b);
-            rows.clear();
             try {
-              ReadEntryBytes(rows, APart.Rows->TakesSwift(), entryBytes, AOwnMark, AS,
-                             span.FirstEntry + int(handed), scratch);
+              entryRows = ReadEntryBytes(*APart.Rows, put, entryBytes, AOwnMark, AS, span.FirstEntry + int(handed),
+                                         scratch);
               taken = true;
             } catch (const TEntryNotKnown&) {
             } catch (const Exception&) {  // a field refused: the tree names it
             }
           }
+          if (!taken && put) return false;  // rows of the entry already given
           if (taken) {
-            for (TRowValues& r : rows) APart.Rows->Row(0, std::move(r));
+            for (const TRowValues& r : entryRows) APart.Rows->Row(0, r);
             ++handed;
             ++read;
           } else {
@@ -2013,7 +2162,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
             if (k >= n) return false;
             to = k + 1;
             if (b[k - 1] != '/') {
-              const uint8_t* const close = FindBytes(b + to, n - to, "</Ntry>", 2);
+              const uint8_t* const close = FindBytes(b + to, n - to, "</Ntry>", kEntryEndAnchor);
               if (!close) return false;
               to = size_t(close - b) + 7;
             }
