@@ -2631,6 +2631,8 @@ size_t HBDAnswerRowBytesAtLeast() {
   return bytes;
 }
 
+void HBDPrepareAnswerWriters() { PrepareWorkerThreads(AnswerWriters(std::numeric_limits<size_t>::max()) - 1); }
+
 void HBDCheckAnswerRows(size_t ARows) {
   const size_t limit = size_t(std::numeric_limits<int32_t>::max());
   if (ARows > limit / HBDAnswerRowBytesAtLeast()) throw EZvHBDAnswerTooLarge(SHBDAnswerTooLarge);

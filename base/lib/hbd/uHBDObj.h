@@ -368,6 +368,12 @@ size_t HBDAnswerRowBytesAtLeast();
 // Raises EZvHBDAnswerTooLarge where ARows rows cannot be answered whatever
 // they hold: a reader counts its rows before it spends memory on them.
 void HBDCheckAnswerRows(size_t ARows);
+// For a reader of a statement large enough to be read on several threads,
+// called once while it reads: the threads that will write the answer into
+// the host's buffer are made now, while the reading leaves the address
+// space mostly alone, not when the host fetches the answer, where making
+// them holds up every writer.
+void HBDPrepareAnswerWriters();
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.

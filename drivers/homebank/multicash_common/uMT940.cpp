@@ -1105,6 +1105,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     started.fetch_add(1, std::memory_order_relaxed);
+    // The first piece of the second round starts once the heaps and places
+    // of the first have been made: the answer's writers are made from here.
+    if (k == workers && workers > 1) HBDPrepareAnswerWriters();
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
