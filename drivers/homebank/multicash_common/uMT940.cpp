@@ -1085,10 +1085,12 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       return AOwnAccount(AAccount);
     };
   std::atomic<bool> dropped{false};
-  // As many threads as the process may run on at once: on one processor
-  // the pieces are read one after another, as threads there would only
-  // grow heaps of their own.
-  const size_t workers = std::min(HBDOrderThreads(4), count);
+  // As many threads as the process may run on at once, six at most: on one
+  // processor the pieces are read one after another, as threads there
+  // would only grow heaps of their own; past six, the fresh memory of each
+  // thread's first piece and the threads beside each other cost more than
+  // another thread gains.
+  const size_t workers = std::min(HBDOrderThreads(6), count);
   // The places the pieces of a text read later are decoded into, each as
   // large as the largest piece: a thread takes one for a piece and gives
   // it back for the next, so the text's memory is that of a few pieces.
