@@ -1067,16 +1067,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     bool Read = false;
   };
   std::vector<TPiece> pieces(count);
-  // Parsers are made here: they copy the caller's settings. Each splits
-  // its piece into lines on its own thread.
-  for (size_t k = 0; k < count; ++k) {
-    pieces[k].Parser = AMakeParser();
-    if (!pieces[k].Parser) return false;
-    pieces[k].Report.Follows = k > 0;
-    pieces[k].Parser->fPiece = &pieces[k].Report;
-  }
-  // The own account's form comes from the caller's settings, which are
-  // read by one thread at a time.
+  // The caller's settings are read by one thread at a time: by the making
+  // of each piece's parser (which copies them) on the thread that reads
+  // the piece, and for the own account's form.
   std::mutex ownLock;
   std::function<UnicodeString(const UnicodeString&)> ownAccount;
   if (AOwnAccount)
@@ -1125,6 +1118,13 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
     p.Statement.UseRowStock(stock.get());
     try {
+      {
+        std::lock_guard<std::mutex> lock(ownLock);
+        p.Parser = AMakeParser();
+      }
+      if (!p.Parser) throw TPieceAbandoned{};
+      p.Report.Follows = k > 0;
+      p.Parser->fPiece = &p.Report;
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
       // Room at once for what the thread's heap holds: the rows' texts
       // (about a byte and a half for each character read) of one piece, as
@@ -1160,6 +1160,8 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Read = false;
     }
     tReadingPiece = false;
+    // The parser goes with its piece, on the thread that made it.
+    p.Parser.reset();
     p.Statement.UseRowStock(nullptr);
     // Where every piece is taken, no piece will take this stock again: its
     // rows are freed here, by the thread that made them while they are in
