@@ -1163,10 +1163,14 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     // The parser goes with its piece, on the thread that made it.
     p.Parser.reset();
     p.Statement.UseRowStock(nullptr);
-    // Where every piece is taken, no piece will take this stock again: its
-    // rows are freed here, by the thread that made them while they are in
-    // its cache, not all at once by the caller's thread after the reading.
-    if (started.load(std::memory_order_relaxed) >= count) stock.reset();
+    // Where every piece is taken, no piece will take this stock or place
+    // again: the rows are freed here, by the thread that made them while
+    // they are in its cache, and the place with them, not all at once by
+    // the caller's thread after the reading.
+    if (started.load(std::memory_order_relaxed) >= count) {
+      stock.reset();
+      place.reset();
+    }
     {
       std::lock_guard<std::mutex> lock(placesLock);
       if (place) places.push_back(std::move(place));
