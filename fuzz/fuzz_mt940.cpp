@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       auto statement = std::make_unique<TZvHBDBankStatement>();
       readPieces(*statement);
-      const TZvHBDStatementAnswer counted(std::move(statement), TZvHBDAnswerBlocking{4096, 0});
+      const TZvHBDStatementAnswer counted(std::move(statement), TZvHBDAnswerBlocking{4096, 0, 3000});
       std::vector<uint8_t> copy(counted.Size());
       if (counted.CopyTo(copy.data(), copy.size()) != pieceAnswer.size() ||
           !std::equal(copy.begin(), copy.end(), pieceAnswer.begin()))
@@ -142,9 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!failure.empty()) return 0;
     HBDCheckStatementAmounts(*statement);
     // The host's form of the same answer: counted, then written in place
-    // (with the last flag in blocks of two rows, on several threads).
+    // (with the last flag in blocks of two rows, a few following each
+    // other to a writer, on several threads).
     const TZvHBDStatementAnswer counted(std::move(statement),
-                                        flags & 128 ? TZvHBDAnswerBlocking{2, 0} : TZvHBDAnswerBlocking{});
+                                        flags & 128 ? TZvHBDAnswerBlocking{2, 0, 3000} : TZvHBDAnswerBlocking{});
     std::vector<uint8_t> copy(counted.Size());
     if (counted.Size() != answer.size() || counted.CopyTo(copy.data(), copy.size()) != answer.size() ||
         !std::equal(copy.begin(), copy.end(), answer.begin()))

@@ -96,7 +96,7 @@ class TWorkerPool {
     // Enough threads for every helper asked for that no idle one can be.
     size_t wanted = 0;
     for (const TWorkerCrew::TOffer* o : fOffers) wanted += o->Left;
-    while (fIdle + fStarting < wanted && fThreads.size() < kMostThreads) {
+    while (fIdle + fStarting + fPending < wanted && fThreads.size() + fPending < kMostThreads) {
       try {
         fThreads.emplace_back([this] { Serve(); });
         ++fStarting;
@@ -108,6 +108,15 @@ class TWorkerPool {
     }
     fWake.notify_all();
     return true;
+  }
+
+  // Threads made ahead for a share-out of AHelpers helpers to come, so
+  // that it finds as many kept (those busy now will be idle by then); the
+  // caller goes on meanwhile.
+  void Prepare(size_t AHelpers) {
+    std::lock_guard<std::mutex> hold(fLock);
+    const size_t kept = fThreads.size() + fPending, wanted = std::min(AHelpers, kMostThreads);
+    if (!fStopped && kept < wanted) MakeThreads(wanted - kept);
   }
 
   void Withdraw(TWorkerCrew::TOffer* AOffer) {
@@ -131,6 +140,48 @@ class TWorkerPool {
   }
 
  private:
+  // Under the lock: AMissing more threads. The caller makes only the
+  // first; the threads made make the rest, each handing half of what is
+  // left to the next one it makes, so that the caller is not held up by the
+  // making of every thread (each one maps a stack, which holds the whole
+  // address space), and the last one starts after a few makings, not after
+  // all of them.
+  void MakeThreads(size_t AMissing) {
+    try {
+      fThreads.emplace_back([this, more = AMissing - 1] { MakeThenServe(more); });
+      ++fStarting;
+      fPending += AMissing - 1;
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  // A thread that is to make AMore threads before it serves.
+  void MakeThenServe(size_t AMore) {
+    while (AMore > 0) {
+      const size_t handed = (AMore - 1) / 2;
+      std::unique_lock<std::mutex> hold(fLock);
+      if (fStopped) {
+        fPending -= AMore;
+        break;
+      }
+      try {
+        fThreads.emplace_back([this, handed] { MakeThenServe(handed); });
+        ++fStarting;
+        fPending -= 1;
+      } catch (const std::system_error&) {
+        fPending -= AMore;
+        break;
+      } catch (const std::bad_alloc&) {
+        fPending -= AMore;
+        break;
+      }
+      hold.unlock();
+      AMore -= 1 + handed;
+    }
+    Serve();
+  }
+
   void Serve() {
     cpu_set_t mine;
     bool known = false;
@@ -175,7 +226,8 @@ class TWorkerPool {
   std::condition_variable fWake;
   std::deque<TWorkerCrew::TOffer*> fOffers;
   std::vector<std::thread> fThreads;
-  size_t fIdle = 0, fStarting = 0;
+  // fPending: threads still to be made by the threads made before them.
+  size_t fIdle = 0, fStarting = 0, fPending = 0;
   bool fStopped = false;
 };
 
@@ -217,6 +269,15 @@ TWorkerCrew::TWorkerCrew(size_t AHelpers, std::function<void()> ARun) {
     if (Pool().Offer(offer.get())) fOffer = offer.release();
   } catch (const std::system_error&) {
     // None but the caller.
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void PrepareWorkerThreads(size_t AHelpers) {
+  if (AHelpers == 0) return;
+  try {
+    Pool().Prepare(AHelpers);
+  } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
 }

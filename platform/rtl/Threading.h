@@ -43,6 +43,11 @@ class TWorkerCrew {
   TOffer* fOffer = nullptr;
 };
 
+// Makes ready, on threads of their own while the caller goes on, the kept
+// threads a share-out of AHelpers helpers about to come will want, so that
+// it finds them idle instead of waiting for their making.
+void PrepareWorkerThreads(size_t AHelpers);
+
 // Runs AWork(b) for every block b < ACount on AWorkers threads, the
 // caller's among them, the blocks taken in turn. What a block raises is
 // raised once all have stopped: the earliest block's exception, as a loop

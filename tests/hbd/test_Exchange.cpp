@@ -790,11 +790,15 @@ TEST(HBDExchange, StatementAnswerCountedAndWrittenInPlace) {
 
 namespace {
 // The statement's answer counted and written in blocks of ABlockRows rows
-// is the very text of the serial writer.
-void ExpectAnswerInBlocksAsSerial(std::unique_ptr<TZvHBDBankStatement> AStatement, size_t ABlockRows) {
+// (on several threads from AParallelFrom bytes, each writing blocks of
+// AShareChars characters or more) is the very text of the serial writer.
+void ExpectAnswerInBlocksAsSerial(std::unique_ptr<TZvHBDBankStatement> AStatement, size_t ABlockRows,
+                                  size_t AShareChars = TZvHBDAnswerBlocking{}.ShareChars,
+                                  size_t AParallelFrom = 0) {
   TBytes expected;
   HBDWriteStatementAnswer(AStatement.get(), expected);
-  const TZvHBDStatementAnswer answer(std::move(AStatement), TZvHBDAnswerBlocking{ABlockRows, 0});
+  const TZvHBDStatementAnswer answer(std::move(AStatement),
+                                     TZvHBDAnswerBlocking{ABlockRows, AParallelFrom, AShareChars});
   ASSERT_EQ(answer.Size(), expected.size());
   std::vector<uint8_t> buf(expected.size());
   ASSERT_EQ(answer.CopyTo(buf.data(), buf.size()), buf.size());
@@ -897,6 +901,10 @@ TEST(HBDExchange, StatementAnswerTextsDifferingAtOnePlace) {
     return st;
   };
   for (size_t rows : {size_t(3), size_t(4096)}) ExpectAnswerInBlocksAsSerial(make(), rows);
+  // Blocks of three rows written each alone, a few following each other
+  // to a writer, or all by one writer (the answer too small for threads).
+  for (size_t share : {size_t(1), size_t(2000)}) ExpectAnswerInBlocksAsSerial(make(), 3, share);
+  ExpectAnswerInBlocksAsSerial(make(), 3, 1, SIZE_MAX);
 }
 
 // The count of a large answer takes an amount's length without writing

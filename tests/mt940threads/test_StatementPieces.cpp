@@ -3,9 +3,15 @@
 // whole text, for several banks' layouts and for texts whose statements
 // lean on the one before them; a large statement file is decoded, and its
 // rows' amounts checked, on several threads with the serial results.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "OneProcessor.h"
 #include "TestSupport.h"
@@ -597,4 +603,51 @@ TEST(StatementPieces, AmountsCheckNamesTheFirstRow) {
                   u"Částka na řádku " + IntToStr(first + 1) +
                       u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
   }
+}
+
+namespace {
+size_t ThreadsOfTheProcess() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+}  // namespace
+
+// A text read in more pieces than it has threads leaves the threads that
+// will write its answer made by the time the reading ends (they are made
+// as it reads, not by the host's fetch of the answer, which then finds
+// them idle and makes none). Seen in a child of fork, whose process has
+// made no thread before.
+TEST(StatementPieces, AnswerWritersMadeWhileThePiecesAreRead) {
+  if (HBDOrderThreads(12) <= HBDOrderThreads(4)) GTEST_SKIP() << "no more answer writers than readers here";
+  const Layout& layout = kLayouts[0];
+  Shape shape;
+  shape.Statements = 40;
+  const UnicodeString text = Text(layout, shape);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();
+    auto make = [&] { return ZvCreateMT940Parser(layout.Bank, UnicodeString(), *settings, *extra); };
+    auto statement = std::make_unique<TZvHBDBankStatement>();
+    const size_t pieces = make()->ReadBankStatement(Later(text), *statement, true, layout.UseBookDate, nullptr,
+                                                    make, TZvMT940Pieces{0, 9});
+    if (pieces <= HBDOrderThreads(4)) _exit(2);
+    // The caller and the writers' helpers, their making given a while.
+    const size_t writers = HBDOrderThreads(12);
+    for (int i = 0; i < 500 && ThreadsOfTheProcess() < writers; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const size_t made = ThreadsOfTheProcess();
+    if (made < writers) _exit(3);
+    const TZvHBDStatementAnswer answer(std::move(statement), TZvHBDAnswerBlocking{8, 0});
+    TBytes bytes(answer.Size());
+    if (answer.CopyTo(bytes.data(), bytes.size()) != bytes.size()) _exit(4);
+    _exit(ThreadsOfTheProcess() == made ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 2: read in too few pieces; 3: the writers not made; 4: the answer not
+  // written; 5: threads made by the answer's writing.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }

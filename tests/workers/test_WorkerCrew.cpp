@@ -150,6 +150,40 @@ TEST(WorkerCrew, TheNextShareOutMakesNoThread) {
   EXPECT_EQ(ThreadsOfTheProcess(), before);
 }
 
+// Threads made ahead for a share-out to come: made while the caller goes
+// on, as many as it asks for in all, and the share-out then finds them and
+// makes none; asking again for no more makes nothing. Seen in a child of
+// fork, whose process keeps no thread yet.
+TEST(WorkerCrew, ThreadsMadeAheadServeTheShareOut) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the thread checker does not follow threads made after a fork";
+#endif
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr size_t kHelpers = 9;
+    PrepareWorkerThreads(kHelpers);
+    // The caller's thread and the kept ones, their making given a while.
+    for (int i = 0; i < 500 && ThreadsOfTheProcess().size() < kHelpers + 1; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::set<pid_t> before = ThreadsOfTheProcess();
+    if (before.size() != kHelpers + 1) _exit(2);
+    PrepareWorkerThreads(kHelpers);
+    PrepareWorkerThreads(2);
+    const std::set<pid_t> helpers = HelperIds(kHelpers + 1);
+    if (helpers.size() != kHelpers) _exit(3);
+    for (pid_t id : helpers)
+      if (!before.count(id)) _exit(4);
+    _exit(ThreadsOfTheProcess() == before ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 2: not as many threads made; 3: the share-out not served by as many;
+  // 4 or 5: a thread made anew by the share-out.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A reserved heap serves the blocks made after it, and goes back whole.
 TEST(WorkerCrew, ReservedHeapServesAndGoes) {
   ForEachBlock(8, 4, [](size_t) {

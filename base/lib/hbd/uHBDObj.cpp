@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -2736,18 +2737,20 @@ size_t TZvHBDStatementAnswer::PackedBytes() const {
   return bytes;
 }
 
-void TZvHBDStatementAnswer::WriteBlock(size_t AIndex, Char* AOut, bool AAhead) const {
-  TZvHBDRowAccess::TWriter w(fPacked[AIndex].data(), fPlainRows.data());
-  const size_t length = fBlockStarts[AIndex + 1] - fBlockStarts[AIndex];
-  const size_t from = fBlockRows[AIndex], to = fBlockRows[AIndex + 1];
-  [[maybe_unused]] const Char* end;
-  if (AAhead) {
-    TPagesAhead ahead(AOut, AOut + length);
-    end = w.Write(from, to, AOut, [&ahead](const Char* AAt) { ahead.Reach(AAt); });
-  } else {
-    end = w.Write(from, to, AOut, [](const Char*) {});
+void TZvHBDStatementAnswer::WriteBlocks(size_t AFrom, size_t ATo, Char* AOut, bool AAhead) const {
+  const size_t length = fBlockStarts[ATo] - fBlockStarts[AFrom];
+  std::optional<TPagesAhead> ahead;
+  if (AAhead) ahead.emplace(AOut, AOut + length);
+  Char* at = AOut;
+  for (size_t b = AFrom; b < ATo; ++b) {
+    TZvHBDRowAccess::TWriter w(fPacked[b].data(), fPlainRows.data());
+    [[maybe_unused]] Char* const start = at;
+    if (ahead)
+      at = w.Write(fBlockRows[b], fBlockRows[b + 1], at, [&ahead](const Char* AAt) { ahead->Reach(AAt); });
+    else
+      at = w.Write(fBlockRows[b], fBlockRows[b + 1], at, [](const Char*) {});
+    ZRL_ASSERT(static_cast<size_t>(at - start) == fBlockStarts[b + 1] - fBlockStarts[b]);
   }
-  ZRL_ASSERT(static_cast<size_t>(end - AOut) == length);
 }
 
 void TZvHBDStatementAnswer::WriteRows(Char* ARows, bool AParallel) const {
@@ -2755,12 +2758,22 @@ void TZvHBDStatementAnswer::WriteRows(Char* ARows, bool AParallel) const {
   if (blocks == 0) return;
   AdviseLargePages(reinterpret_cast<uint8_t*>(ARows), fBlockStarts.back() * sizeof(Char));
   if (!AParallel) {
-    for (size_t b = 0; b < blocks; ++b) WriteBlock(b, ARows + fBlockStarts[b], true);
+    WriteBlocks(0, blocks, ARows, true);
     return;
   }
-  // Each block into its own place, its pages made present by its thread
-  // as it writes.
-  ForEachBlock(blocks, AnswerWriters(blocks), [&](size_t b) { WriteBlock(b, ARows + fBlockStarts[b], true); });
+  // Each share of blocks following each other into its own place, its
+  // pages made present by its thread as it writes. Small blocks (a reader's
+  // short pieces) go in shares of a megabyte of characters or more: each
+  // writer's first window of pages and the pages its place shares with the
+  // next one's cost about as much for a small block as for a large one.
+  std::vector<size_t> shares{0};
+  for (size_t b = 1; b < blocks; ++b)
+    if (fBlockStarts[b] - fBlockStarts[shares.back()] >= fBlocking.ShareChars) shares.push_back(b);
+  shares.push_back(blocks);
+  const size_t count = shares.size() - 1;
+  ForEachBlock(count, AnswerWriters(count), [&](size_t k) {
+    WriteBlocks(shares[k], shares[k + 1], ARows + fBlockStarts[shares[k]], true);
+  });
 }
 
 size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
@@ -2803,12 +2816,12 @@ size_t TZvHBDStatementAnswer::CopyTo(uint8_t* ABuffer, size_t ACapacity) const {
     const size_t length = fBlockStarts[b + 1] - fBlockStarts[b];
     if (std::endian::native == std::endian::little && ACapacity - done >= 2 * length &&
         reinterpret_cast<uintptr_t>(ABuffer + done) % alignof(Char) == 0) {
-      WriteBlock(b, reinterpret_cast<Char*>(ABuffer + done), false);
+      WriteBlocks(b, b + 1, reinterpret_cast<Char*>(ABuffer + done), false);
       done += 2 * length;
       continue;
     }
     room.resize(length);
-    WriteBlock(b, room.data(), false);
+    WriteBlocks(b, b + 1, room.data(), false);
     putChars(StringView(room.data(), length));
   }
   putChars(tail);
@@ -2833,6 +2846,8 @@ size_t HBDAnswerRowBytesAtLeast() {
   }();
   return bytes;
 }
+
+void HBDPrepareAnswerWriters() { PrepareWorkerThreads(AnswerWriters(std::numeric_limits<size_t>::max()) - 1); }
 
 void HBDCheckAnswerRows(size_t ARows) {
   const size_t limit = size_t(std::numeric_limits<int32_t>::max());

@@ -354,10 +354,12 @@ void HBDWriteStatementAnswer(const TZvHBDBankStatement* AStatement, TBytes& AOut
 // its rows in blocks of BlockRows. The count runs so where the statement
 // has more than one block, the writing where the answer also has
 // ParallelFrom bytes or more (a smaller one is written before threads
-// would start). Settable for tests.
+// would start), each writer taking blocks following each other, of
+// ShareChars characters or more where they are small. Settable for tests.
 struct TZvHBDAnswerBlocking {
   size_t BlockRows = 4096;
   size_t ParallelFrom = size_t(4) << 20;
+  size_t ShareChars = size_t(1) << 20;
 };
 
 // The same answer as the host receives it: never held whole, its size is
@@ -388,9 +390,10 @@ class TZvHBDStatementAnswer {
   size_t PackedBytes() const;
 
  private:
-  // Writes block AIndex's text at AOut (its length of characters); with
-  // AAhead its pages are made present as the writing comes to them.
-  void WriteBlock(size_t AIndex, Char* AOut, bool AAhead) const;
+  // Writes the text of blocks AFrom to ATo (not included) at AOut, one
+  // after another (their length of characters); with AAhead its pages are
+  // made present as the writing comes to them.
+  void WriteBlocks(size_t AFrom, size_t ATo, Char* AOut, bool AAhead) const;
   // Writes the rows' text at ARows (fBlockStarts.back() characters), on
   // several threads where the answer is large.
   void WriteRows(Char* ARows, bool AParallel) const;
@@ -428,6 +431,12 @@ size_t HBDAnswerRowBytesAtLeast();
 // Raises EZvHBDAnswerTooLarge where ARows rows cannot be answered whatever
 // they hold: a reader counts its rows before it spends memory on them.
 void HBDCheckAnswerRows(size_t ARows);
+// For a reader of a statement large enough to be read on several threads,
+// called once while it reads: the threads that will write the answer into
+// the host's buffer are made now, while the reading leaves the address
+// space mostly alone, not when the host fetches the answer, where making
+// them holds up every writer.
+void HBDPrepareAnswerWriters();
 
 // Value forms of the exchange documents.
 // "yyyymmdd"; the null date gives the empty text.

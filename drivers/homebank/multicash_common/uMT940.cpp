@@ -1168,16 +1168,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     bool Read = false;
   };
   std::vector<TPiece> pieces(count);
-  // Parsers are made here: they copy the caller's settings. Each splits
-  // its piece into lines on its own thread.
-  for (size_t k = 0; k < count; ++k) {
-    pieces[k].Parser = AMakeParser();
-    if (!pieces[k].Parser) return false;
-    pieces[k].Report.Follows = k > 0;
-    pieces[k].Parser->fPiece = &pieces[k].Report;
-  }
-  // The own account's form comes from the caller's settings, which are
-  // read by one thread at a time.
+  // The caller's settings are read by one thread at a time: by the making
+  // of each piece's parser (which copies them) on the thread that reads
+  // the piece, and for the own account's form.
   std::mutex ownLock;
   std::function<UnicodeString(const UnicodeString&)> ownAccount;
   if (AOwnAccount)
@@ -1186,10 +1179,12 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       return AOwnAccount(AAccount);
     };
   std::atomic<bool> dropped{false};
-  // As many threads as the process may run on at once: on one processor
-  // the pieces are read one after another, as threads there would only
-  // grow heaps of their own.
-  const size_t workers = std::min(HBDOrderThreads(4), count);
+  // As many threads as the process may run on at once, six at most: on one
+  // processor the pieces are read one after another, as threads there
+  // would only grow heaps of their own; past six, the fresh memory of each
+  // thread's first piece and the threads beside each other cost more than
+  // another thread gains.
+  const size_t workers = std::min(HBDOrderThreads(6), count);
   // The places the pieces of a text read later are decoded into, each as
   // large as the largest piece: a thread takes one for a piece and gives
   // it back for the next, so the text's memory is that of a few pieces.
@@ -1206,6 +1201,9 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
     started.fetch_add(1, std::memory_order_relaxed);
+    // The first piece of the second round starts once the heaps and places
+    // of the first have been made: the answer's writers are made from here.
+    if (k == workers && workers > 1) HBDPrepareAnswerWriters();
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
@@ -1221,6 +1219,13 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
     p.Statement.UseRowStock(stock.get());
     try {
+      {
+        std::lock_guard<std::mutex> lock(ownLock);
+        p.Parser = AMakeParser();
+      }
+      if (!p.Parser) throw TPieceAbandoned{};
+      p.Report.Follows = k > 0;
+      p.Parser->fPiece = &p.Report;
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
       // Room at once for what the thread's heap holds: the rows' texts
       // (about a byte and a half for each character read) of one piece, as
@@ -1256,11 +1261,17 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Read = false;
     }
     tReadingPiece = false;
+    // The parser goes with its piece, on the thread that made it.
+    p.Parser.reset();
     p.Statement.UseRowStock(nullptr);
-    // Where every piece is taken, no piece will take this stock again: its
-    // rows are freed here, by the thread that made them while they are in
-    // its cache, not all at once by the caller's thread after the reading.
-    if (started.load(std::memory_order_relaxed) >= count) stock.reset();
+    // Where every piece is taken, no piece will take this stock or place
+    // again: the rows are freed here, by the thread that made them while
+    // they are in its cache, and the place with them, not all at once by
+    // the caller's thread after the reading.
+    if (started.load(std::memory_order_relaxed) >= count) {
+      stock.reset();
+      place.reset();
+    }
     {
       std::lock_guard<std::mutex> lock(placesLock);
       if (place) places.push_back(std::move(place));

@@ -78,7 +78,10 @@ class TZvCustomMT940Parser : public TObject {
   size_t ReadBankStatement(const TZvStatementText& AText, TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                            bool AUseBookDate, const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount,
                            const TZvMT940ParserMaker& AMakeParser, TZvMT940Pieces APieces = {});
-  static constexpr size_t kDeferredPieceChars = size_t(256) << 10;
+  // A piece's place and the rows a thread makes again from piece to piece
+  // stay within the processor's own cache at this size, and the first
+  // piece of each thread, whose memory is all fresh, stays short.
+  static constexpr size_t kDeferredPieceChars = size_t(128) << 10;
 
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
