@@ -224,6 +224,38 @@ TEST(MT940, FormatBankAccount) {
   }
 }
 
+// The usual counter-account "digits/four digits" is told at every length
+// and with one character out of place anywhere: a character next to the
+// digits, one whose low byte is a digit, a wide digit, the slash and a
+// blank. Where the form is not the usual one, the account's parts are
+// joined as for any other.
+TEST(MT940, UsualAccountFormAtEveryLengthAndPlace) {
+  auto joined = [](const UnicodeString& AAccount) {
+    Char parts[22];
+    UnicodeString form(parts, ZvJoinNationalAccountParts(AAccount, parts));
+    form.erase(0, std::min(form.find_first_not_of(u'0'), form.size()));
+    form.erase(0, std::min(form.find_first_not_of(u'-'), form.size()));
+    return form;
+  };
+  const Char kOutOfPlace[] = {u'/', u':', u' ', u'\u0130', u'\u0139', u'\u3030', u'\uFF10', u'\u002F' + 0x100};
+  for (size_t digits = 1; digits <= 10; ++digits) {
+    UnicodeString account;
+    for (size_t k = 0; k < digits; ++k) account += static_cast<Char>(u'1' + (k % 9));
+    account += u"/0309";
+    const UnicodeString padded = UnicodeString(10 - digits, u'0') + account;
+    EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(account), padded) << StringToUTF8(account);
+    for (size_t at = 0; at < account.size(); ++at) {
+      if (at == digits) continue;
+      for (const Char c : kOutOfPlace) {
+        UnicodeString changed = account;
+        changed[at] = c;
+        EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(changed), joined(changed))
+            << digits << " digits, U+" << std::hex << unsigned(c) << " at " << std::dec << at;
+      }
+    }
+  }
+}
+
 TEST(MT940, CSOBSubFieldsAndSeveralLines) {
   Statement st;
   st.Read(kCSOB);
