@@ -16,6 +16,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uMT940Parsers.h"
+#include "uMixFunc.h"
 #include "uParams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,6 +32,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::NumberDelimiter, flags & 16 ? u"." : u",");
   HBDSetParamStr(*extra, HBDKey::OwnBankAccount, u"1234567890/0800");
   const UnicodeString text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+  // Each piece of the text between sub-field marks and line ends, as a
+  // counter-account: its form the same as the plain reading gives, the
+  // usual "digits/four digits" told character by character.
+  for (size_t from = 0; from < text.size();) {
+    size_t to = text.find_first_of(u"?\r\n", from);
+    if (to == UnicodeString::npos) to = text.size();
+    const UnicodeString account = text.substr(from, std::min<size_t>(to - from, 24));
+    from = to + 1;
+    if (ZvIsIBAN(account)) continue;
+    const size_t n = account.size();
+    bool usual = n >= 6 && n <= 15 && account[n - 5] == u'/';
+    for (size_t k = 0; usual && k < n; ++k) usual = k == n - 5 || (account[k] >= u'0' && account[k] <= u'9');
+    UnicodeString plain;
+    if (usual) {
+      plain = UnicodeString(15 - n, u'0') + account;
+    } else {
+      Char parts[22];
+      plain.assign(parts, ZvJoinNationalAccountParts(account, parts));
+      plain.erase(0, std::min(plain.find_first_not_of(u'0'), plain.size()));
+      plain.erase(0, std::min(plain.find_first_not_of(u'-'), plain.size()));
+    }
+    if (TZvCustomMT940Parser::FormatBankAccount(account) != plain) std::abort();
+  }
   // The rows' own account in the form the host's settings make of it, or
   // (the first byte past the banks' count) as the text has it: a piece's
   // rows, held until their details are read, hold it either way.

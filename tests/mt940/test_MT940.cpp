@@ -224,6 +224,38 @@ TEST(MT940, FormatBankAccount) {
   }
 }
 
+// The usual counter-account "digits/four digits" is told at every length
+// and with one character out of place anywhere: a character next to the
+// digits, one whose low byte is a digit, a wide digit, the slash and a
+// blank. Where the form is not the usual one, the account's parts are
+// joined as for any other.
+TEST(MT940, UsualAccountFormAtEveryLengthAndPlace) {
+  auto joined = [](const UnicodeString& AAccount) {
+    Char parts[22];
+    UnicodeString form(parts, ZvJoinNationalAccountParts(AAccount, parts));
+    form.erase(0, std::min(form.find_first_not_of(u'0'), form.size()));
+    form.erase(0, std::min(form.find_first_not_of(u'-'), form.size()));
+    return form;
+  };
+  const Char kOutOfPlace[] = {u'/', u':', u' ', u'\u0130', u'\u0139', u'\u3030', u'\uFF10', u'\u002F' + 0x100};
+  for (size_t digits = 1; digits <= 10; ++digits) {
+    UnicodeString account;
+    for (size_t k = 0; k < digits; ++k) account += static_cast<Char>(u'1' + (k % 9));
+    account += u"/0309";
+    const UnicodeString padded = UnicodeString(10 - digits, u'0') + account;
+    EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(account), padded) << StringToUTF8(account);
+    for (size_t at = 0; at < account.size(); ++at) {
+      if (at == digits) continue;
+      for (const Char c : kOutOfPlace) {
+        UnicodeString changed = account;
+        changed[at] = c;
+        EXPECT_EQ(TZvCustomMT940Parser::FormatBankAccount(changed), joined(changed))
+            << digits << " digits, U+" << std::hex << unsigned(c) << " at " << std::dec << at;
+      }
+    }
+  }
+}
+
 TEST(MT940, CSOBSubFieldsAndSeveralLines) {
   Statement st;
   st.Read(kCSOB);
@@ -283,6 +315,36 @@ TEST(MT940, CSOBRowsTakeOnlyTheirOwnDetails) {
     EXPECT_EQ(r.ConstSymbolCode, want[i].Const) << i;
     EXPECT_EQ(r.Description, want[i].Description) << i;
   }
+}
+
+// A row's type is told from its three-character code, blanks and controls
+// around it aside: each code read as the code it stands for, and a code
+// close to one (a character more or less, one whose low byte is a digit, a
+// wide digit, the Slovak code in a Czech file) as no known code.
+TEST(MT940, CSOBTransactionCodes) {
+  auto rowOf = [](const UnicodeString& ACode) {
+    Statement st;
+    st.Read(u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n:20:STMT1\r\n:25:0300/1234567890\r\n"
+            u":28C:00045/001\r\n:60F:C240130CZK1000,00\r\n:61:2401310131C1,00NTRFNONREF//B1\r\n:86:" +
+            ACode + u"?00Zero?20123/0300?21VS:5?22 7?24Text?25SS:3?31DE89370400440532013000\r\n"
+                    u":62F:C240131CZK1001,00\r\n-}");
+    EXPECT_EQ(st.S.RowCount(), 1) << StringToUTF8(ACode);
+    const TZvHBDBankStatementRow& r = st.S.Rows(0);
+    return r.BankAccount + u"|" + r.VarSymbol() + u"|" + r.SpecSymbol + u"|" + r.Description;
+  };
+  const UnicodeString none = rowOf(u"999");
+  const UnicodeString domestic = rowOf(u"111"), foreign = rowOf(u"030"), other = rowOf(u"040");
+  EXPECT_NE(domestic, none);
+  EXPECT_NE(foreign, none);
+  EXPECT_NE(other, none);
+  const struct {
+    const char16_t* Code;
+    const UnicodeString& As;
+  } cases[] = {{u" 111", domestic}, {u"111 ", domestic}, {u"\t030\t", foreign}, {u" 040 ", other},
+               {u"1111", none},     {u"11", none},       {u"", none},           {u"0301", none},
+               {u"115", none},      {u"\u0131\u0131\u0131", none},             {u"\uFF10\uFF14\uFF10", none},
+               {u"1 11", none},     {u"04", none},       {u"\u0100\u0130\u0130", none}};
+  for (const auto& c : cases) EXPECT_EQ(rowOf(c.Code), c.As) << StringToUTF8(c.Code);
 }
 
 // The lines are split and searched several characters at a time: lines of

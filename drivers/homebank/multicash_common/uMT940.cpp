@@ -640,7 +640,27 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
       if (AAccount[k] < u'0' || AAccount[k] > u'9') return false;
     return true;
   };
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // Every row asks: the first eight characters and the last eight (the
+    // slash fourth of them), tested at once. Between them they hold every
+    // character of at most sixteen; a character is a digit when it less
+    // '0' (the sum wrapping round) is at most 9.
+    const auto load = [&](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(AAccount.data() + i)); };
+    const auto digitBits = [](__m128i c) {
+      const __m128i over = _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16(u'0')), _mm_set1_epi16(9));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())));
+    };
+    const size_t number = std::min<size_t>(n - 5, 8);
+    const unsigned firstWanted = (1u << (2 * number)) - 1, lastWanted = 0xFFFFu & ~0xC0u;
+    if ((digitBits(load(0)) & firstWanted) != firstWanted || (digitBits(load(n - 8)) & lastWanted) != lastWanted)
+      return false;
+  } else if (!digits(0, n - 5) || !digits(n - 4, n)) {
+    return false;
+  }
+#else
   if (!digits(0, n - 5) || !digits(n - 4, n)) return false;
+#endif
   // Into the room the text has (a row made again keeps it), written in
   // place unless the account lies in it.
   const auto at = reinterpret_cast<uintptr_t>(AAccount.data()), own = reinterpret_cast<uintptr_t>(AForm.data());
@@ -653,6 +673,20 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
   }
   AForm.resize(15);
   Char* const out = AForm.data();
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // Zeros over the fifteen characters, then the account's first eight
+    // and last eight over their end.
+    const auto at = [out](size_t i) { return reinterpret_cast<__m128i*>(out + i); };
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AAccount.data()));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AAccount.data() + n - 8));
+    _mm_storeu_si128(at(0), _mm_set1_epi16(u'0'));
+    _mm_storeu_si128(at(7), _mm_set1_epi16(u'0'));
+    _mm_storeu_si128(at(15 - n), first);
+    _mm_storeu_si128(at(7), last);
+    return true;
+  }
+#endif
   std::fill_n(out, 15 - n, u'0');
   std::copy(AAccount.begin(), AAccount.end(), out + (15 - n));
   return true;

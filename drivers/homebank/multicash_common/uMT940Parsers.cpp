@@ -15,12 +15,21 @@ TZvHBDTransactionType TZvCSOBMT940Parser::GetTransactionType(StringView AText) {
   size_t b = 0, e = AText.size();
   while (b < e && AText[b] <= u' ') ++b;
   while (e > b && AText[e - 1] <= u' ') --e;
-  const StringView code = StringView(AText).substr(b, e - b);
-  if (code == u"111") return httDomestic;
-  if (code == u"030") return httForeign;
-  if (code == u"040") return httOther;
-  if (code == u"115" && IsSlovak()) return httSEPA;
-  return httNone;
+  // Every code is three characters, told apart as one number of them.
+  if (e - b != 3) return httNone;
+  constexpr auto key = [](Char A, Char B, Char C) { return uint64_t(A) | uint64_t(B) << 16 | uint64_t(C) << 32; };
+  switch (key(AText[b], AText[b + 1], AText[b + 2])) {
+    case key(u'1', u'1', u'1'):
+      return httDomestic;
+    case key(u'0', u'3', u'0'):
+      return httForeign;
+    case key(u'0', u'4', u'0'):
+      return httOther;
+    case key(u'1', u'1', u'5'):
+      return IsSlovak() ? httSEPA : httNone;
+    default:
+      return httNone;
+  }
 }
 
 void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
