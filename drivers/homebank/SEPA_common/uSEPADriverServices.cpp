@@ -1618,6 +1618,10 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
       sum += row.Amount;
     }
 
+  // In blocks each block is a text of its own, and this one holds only the
+  // file's head and end: no room for the whole file made present for them.
+  const bool inBlocks = parts.size() >= 2;
+  if (inBlocks) w.Out.Reserve(4096);
   const UnicodeString ns = w.V2 ? u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.02"
                                 : u"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03";
   w.Open(u"Document");
@@ -1628,13 +1632,13 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.GroupHeader(count, sum);
   // A row takes about a kilobyte in the file. A large file written in one
   // pass goes out a step at a time as it is made, written while its bytes
-  // are fresh, into the same room each time; in blocks, each is its own.
+  // are fresh, into the same room each time.
   const size_t estimate = 4096 + static_cast<size_t>(count) * 1536;
   const size_t drain = gDrainBytes.load(std::memory_order_relaxed);
-  if (parts.size() < 2 && (drain ? drain != SIZE_MAX : estimate >= 4 * kDrainBytes)) {
+  if (!inBlocks && (drain ? drain != SIZE_MAX : estimate >= 4 * kDrainBytes)) {
     w.Out.StreamFileAhead(fullName, drain ? drain : kDrainBytes);
     w.Out.Reserve(std::min(estimate, (drain ? drain : kDrainBytes) + (size_t(64) << 10)));
-  } else {
+  } else if (!inBlocks) {
     w.Out.Reserve(estimate);
   }
   const bool allInOne = w.AllInOne();
