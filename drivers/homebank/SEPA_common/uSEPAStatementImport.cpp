@@ -2055,9 +2055,9 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
   std::deque<TStatementGuess> guesses;  // of each statement with entries, as frames
   std::deque<std::atomic<bool>> done;  // of each part handed on, in order
   std::atomic<bool> clean{true};
-  // The rows a part packed are made again by the next part its thread
-  // reads, their texts in the room they had: each part takes a stock and
-  // gives it back.
+  // The rows a part packed are made again by a part read after it, on
+  // whichever thread takes its stock, their texts in the room they had:
+  // each part takes a stock and gives it back.
   std::mutex stocksLock;
   std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   TPublishedWork<TPart> work(workers, [&](TPart& APart) {
