@@ -1917,11 +1917,14 @@ struct TZvHBDRowAccess {
     return p;
   }
 
-  // The most bytes a row packs into.  // The most bytes a row packs into.
+  // The most bytes a row packs into: those of all but its texts, and those
+  // of each text of AChars characters.
+  static constexpr size_t kFixedMost = 3 + 4 * 8 + 2 * 5;
+  static constexpr size_t TextMost(size_t AChars) { return 10 + 2 * AChars; }
   template <class A>
   static size_t MostBytes(const A& ATexts) {
-    size_t n = 3 + 4 * 8 + 2 * 5;
-    for (const UnicodeString* t : ATexts) n += 10 + 2 * t->size();
+    size_t n = kFixedMost;
+    for (const UnicodeString* t : ATexts) n += TextMost(t->size());
     return n;
   }
 
@@ -2151,7 +2154,7 @@ struct TZvHBDRowAccess {
         &TZvHBDRowView::FirmName};
     // Room for the row where its texts are short; a longer text makes room
     // for itself and for short ones after it.
-    constexpr size_t kShort = 255, kShortText = 10 + 2 * kShort, kRowMost = 3 + 4 * 8 + 2 * 5 + kTexts * kShortText;
+    constexpr size_t kShort = 255, kShortText = TextMost(kShort), kRowMost = kFixedMost + kTexts * kShortText;
     if (P.fUsed + kRowMost > P.fRoom.size()) P.fRoom.resize(std::max(P.fUsed + kRowMost, 2 * P.fRoom.size()));
     uint8_t* room = P.fRoom.data();
     uint8_t* at = room + P.fUsed;
@@ -2195,7 +2198,7 @@ struct TZvHBDRowAccess {
       }
       if (n > kShort) {
         const size_t row = static_cast<size_t>(at - room), used = static_cast<size_t>(p - room);
-        const size_t most = used + 10 + 2 * n + (kTexts - k - 1) * kShortText;
+        const size_t most = used + TextMost(n) + (kTexts - k - 1) * kShortText;
         if (most > P.fRoom.size()) {
           P.fRoom.resize(std::max(most, 2 * P.fRoom.size()));
           room = P.fRoom.data();
@@ -2582,8 +2585,6 @@ void TZvHBDRowPacker::End() {
   s.fCount.PlainRows = std::move(fPlainRows);
   s.fCount.Packed = std::move(fPacked);
   s.fPackedRows = fRow;
-  fBlockRows.assign(1, 0);
-  fRow = fBlockFrom = 0;
 }
 
 void TZvHBDBankStatement::CountAnswerRows() {

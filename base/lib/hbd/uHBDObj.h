@@ -320,9 +320,9 @@ class TZvHBDRowPacker {
   // Raises EConvertError for an amount the answer cannot carry (the row is
   // not added; the statement stays without rows).
   void Add(const TZvHBDRowView& ARow);
-  // Hands the rows to the statement.
+  // Hands the rows to the statement and finishes the packer for good: no
+  // row is added after it.
   void End();
-  size_t Rows() const { return fRow; }
 
  private:
   friend struct TZvHBDRowAccess;

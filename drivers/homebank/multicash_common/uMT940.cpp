@@ -731,18 +731,12 @@ namespace {
 // call instead, as the rows' own blocks are (on several processors the
 // call would hold the address space while the other threads' heaps grow).
 // The step is small: the cleared pages are still in the cache when the
-// texts fill them, and a piece's last step leaves little unused.
-// The pieces of a text read on one processor are read one after another on
-// one thread, whose rows are made again in the room of the rows of the piece
-// before (TRowStock): what is present stays known from piece to piece, so
-// the texts made again in place ask for nothing. Each reading of a text
-// starts anew (AFresh): the room of an earlier one may have gone back to the
-// system.
+// texts fill them, and the last step leaves little unused. Each reading of
+// a text starts anew: the room of an earlier one may have gone back to the
+// system. (The pieces of a text make no rows: they pack them from views.)
 class TTextsAhead {
  public:
-  explicit TTextsAhead(bool AFresh) : fOn(HBDOrderThreads(2) == 1) {
-    if (AFresh) tPresentTo = 0;
-  }
+  TTextsAhead() : fOn(HBDOrderThreads(2) == 1) { tPresentTo = 0; }
   explicit operator bool() const { return fOn; }
   void Before(const UnicodeString& AText) {
     // Only a text of its own lies in the heap.
@@ -824,9 +818,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   TToken last = tkEnd;
   bool lastAtEnd = false;
   bool anyStatement = false;
-  // A piece whose rows take the room of the rows of the piece before it
-  // reads on where that one left the texts.
-  TTextsAhead textsAhead(!piece || piece->FreshRows);
+  TTextsAhead textsAhead;
   // A piece's rows are packed for the answer as they are read, never made:
   // the row is held as views of the text and of the texts read for it until
   // its details are read (or the next row starts, or the text ends). Its
@@ -925,7 +917,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         break;
       }
       case tkField86: {
-        if (piece) unsureUnless(rowRead && (!inStatement || (!openRow && !viewOpen) || piece->HasNumber));
+        if (piece) unsureUnless(rowRead && (!inStatement || !viewOpen || piece->HasNumber));
         if (packer) {
           if (!inStatement || !viewOpen) break;
           FillView(view, viewAccount);
@@ -1227,10 +1219,6 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     largest = std::max(largest, (k + 1 < count ? ACuts[k] : AText.size()) - (k == 0 ? 0 : ACuts[k - 1]));
   std::mutex placesLock;
   std::vector<std::unique_ptr<Char[]>> places;
-  // The rows a thread packed are made again by the next piece it reads:
-  // each thread takes a stock for a piece and gives it back, as it does a
-  // place.
-  std::vector<std::unique_ptr<TZvHBDBankStatement::TRowStock>> stocks;
   std::atomic<size_t> started{0};
   ForEachBlock(count, workers, [&](size_t k) {
     if (dropped.load(std::memory_order_relaxed)) return;
@@ -1241,17 +1229,6 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
     TPiece& p = pieces[k];
     tReadingPiece = true;
     std::unique_ptr<Char[]> place;
-    std::unique_ptr<TZvHBDBankStatement::TRowStock> stock;
-    {
-      std::lock_guard<std::mutex> lock(placesLock);
-      if (!stocks.empty()) {
-        stock = std::move(stocks.back());
-        stocks.pop_back();
-      }
-    }
-    p.Report.FreshRows = !stock;
-    if (!stock) stock = std::make_unique<TZvHBDBankStatement::TRowStock>();
-    p.Statement.UseRowStock(stock.get());
     try {
       {
         std::lock_guard<std::mutex> lock(ownLock);
@@ -1261,15 +1238,13 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Report.Follows = k > 0;
       p.Parser->fPiece = &p.Report;
       const size_t from = k == 0 ? 0 : ACuts[k - 1], to = k + 1 < count ? ACuts[k] : AText.size();
-      // Room at once for what the thread's heap holds: the rows' texts
-      // (about a byte and a half for each character read) of one piece, as
-      // the next pieces' rows take the room of the first one's, and, beside
-      // other threads, the packed rows it keeps for the answer (about half
-      // a byte a character of its share), so that its heap does not grow
-      // while the others' pages are made (one processor's heap grows
-      // without holding anyone up). The same room for every piece: only a
-      // thread's first piece asks for it.
-      ReserveThreadHeap(largest * 2 + (workers > 1 ? AText.size() / workers / 2 : 0));
+      // Room at once for what the thread's heap holds: the packed rows it
+      // keeps for the answer (about half a byte a character), beside other
+      // threads those of its share, so that its heap does not grow while
+      // the others' pages are made; on one processor those of one piece,
+      // as the heap grows for the next ones without holding anyone up. The
+      // same room for every piece: only a thread's first piece asks for it.
+      ReserveThreadHeap(workers > 1 ? AText.size() / workers / 2 : largest / 2);
       StringView text;
       if (!ADeferred) {
         text = AText.substr(from, to - from);
@@ -1288,36 +1263,23 @@ bool TZvCustomMT940Parser::FillFromPieces(StringView AText, const TZvStatementTe
       p.Parser->ReadInPlace(text);
       p.Parser->FillBankStatement(p.Statement, ATrimZeroes, AUseBookDate, ownAccount);
       p.Read = !p.Report.Unsure && (k + 1 == count || p.Report.EndsAtMessageEnd) && p.Parser->Notices().empty();
-      // The answer's count of the rows, made while they are in this
-      // thread's cache.
-      if (p.Read) p.Statement.CountAnswerRows();
     } catch (...) {
       p.Read = false;
     }
     tReadingPiece = false;
     // The parser goes with its piece, on the thread that made it.
     p.Parser.reset();
-    p.Statement.UseRowStock(nullptr);
-    // Where every piece is taken, no piece will take this stock or place
-    // again: the rows are freed here, by the thread that made them while
-    // they are in its cache, and the place with them, not all at once by
-    // the caller's thread after the reading.
-    if (started.load(std::memory_order_relaxed) >= count) {
-      stock.reset();
-      place.reset();
-    }
-    {
+    // Where every piece is taken, no piece will take this place again: it
+    // is freed here, by the thread that used it, not all at once by the
+    // caller's thread after the reading.
+    if (started.load(std::memory_order_relaxed) >= count) place.reset();
+    if (place) {
       std::lock_guard<std::mutex> lock(placesLock);
-      if (place) places.push_back(std::move(place));
-      if (stock) stocks.push_back(std::move(stock));
+      places.push_back(std::move(place));
     }
     if (!p.Read) dropped = true;
   });
   if (dropped) return false;
-  // The joined rows' list is made once, at its size.
-  size_t rows = 0;
-  for (const TPiece& p : pieces) rows += static_cast<size_t>(p.Statement.RowCount());
-  ABankStatement.ReserveRows(rows);
   // The statement's date is the first a piece set; its number the first
   // read, unless two statements following each other differ.
   int32_t lastNumber = -1;

@@ -172,9 +172,6 @@ class TZvCustomMT940Parser : public TObject {
     bool HasNumber = false;  // a statement number (field 28) was read
     int32_t FirstNumber = -1, LastNumber = -1;
     bool DateSet = false;  // it set the statement's date
-    // Its rows are made anew, not in the room of the rows of a piece read
-    // before it.
-    bool FreshRows = true;
   };
   // Reads the pieces on several threads; false when they are dropped. A
   // text read later (ADeferred, AText then empty) is decoded piece by piece.
