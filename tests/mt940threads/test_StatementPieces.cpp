@@ -605,6 +605,14 @@ TEST(StatementPieces, AmountsCheckNamesTheFirstRow) {
   }
 }
 
+#if defined(__SANITIZE_THREAD__)
+#define OLVAR_THREAD_CHECKED
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OLVAR_THREAD_CHECKED
+#endif
+#endif
+
 namespace {
 size_t ThreadsOfTheProcess() {
   size_t n = 0;
@@ -619,6 +627,9 @@ size_t ThreadsOfTheProcess() {
 // them idle and makes none). Seen in a child of fork, whose process has
 // made no thread before.
 TEST(StatementPieces, AnswerWritersMadeWhileThePiecesAreRead) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the thread checker does not follow threads made after a fork";
+#endif
   if (HBDOrderThreads(12) <= HBDOrderThreads(4)) GTEST_SKIP() << "no more answer writers than readers here";
   const Layout& layout = kLayouts[0];
   Shape shape;
