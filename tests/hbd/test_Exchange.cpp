@@ -268,14 +268,7 @@ TEST(HBDExchange, RowsPackedFromViewsAsRowsMade) {
                                       &r.IBANCode,     &r.FirmName};
       for (size_t k = 0; k < 10; ++k) held[k] = texts[k] ? *texts[k] : r.VarSymbol();
       TZvHBDRowView v;
-      v.TrimZeroes = r.TrimZeroes;
-      v.Credit = r.Credit;
-      v.LocalAmount = r.LocalAmount;
-      v.Amount = r.Amount;
-      v.TAmount = r.TAmount;
-      v.DocDate = r.DocDate;
-      v.ExternalNumber = r.ExternalNumber;
-      v.LegalSeqNumber = r.LegalSeqNumber;
+      HBDCopyRowNumbers(r, v);
       StringView* views[] = {&v.CurrencyCode, &v.CurrencyBankCode, &v.VarSymbol,       &v.OwnBankAccount,
                              &v.BankAccount,  &v.SpecSymbol,       &v.ConstSymbolCode, &v.Description,
                              &v.IBANCode,     &v.FirmName};

@@ -258,12 +258,8 @@ TEST(HBDHostTool, AsAUserMeetsIt) {
 // leaves the file as it was when nothing is changed; "--visible" shows a
 // failed send's box, which Enter closes.
 TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
-#if defined(__SANITIZE_THREAD__)
+#ifdef OLVAR_THREAD_CHECKED
   GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
-#endif
 #endif
   TZvVirtualDisplay display;
   OLVAR_REQUIRE_DISPLAY(display);

@@ -605,14 +605,6 @@ TEST(StatementPieces, AmountsCheckNamesTheFirstRow) {
   }
 }
 
-#if defined(__SANITIZE_THREAD__)
-#define OLVAR_THREAD_CHECKED
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define OLVAR_THREAD_CHECKED
-#endif
-#endif
-
 namespace {
 size_t ThreadsOfTheProcess() {
   size_t n = 0;

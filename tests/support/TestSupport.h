@@ -7,6 +7,16 @@
 #include "SysUtils.h"
 #include "UnitInit.h"
 
+// Defined where the thread checker watches the test program (gcc and clang
+// each say so in a way of their own).
+#if defined(__SANITIZE_THREAD__)
+#define OLVAR_THREAD_CHECKED
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OLVAR_THREAD_CHECKED
+#endif
+#endif
+
 // Runs the unit initializations once for the test program.
 class OlvarTestEnvironment : public ::testing::Environment {
  public:

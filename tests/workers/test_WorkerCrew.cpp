@@ -18,14 +18,6 @@
 #include "TestSupport.h"
 #include "Threading.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define OLVAR_THREAD_CHECKED
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define OLVAR_THREAD_CHECKED
-#endif
-#endif
-
 namespace {
 
 // The helpers of a share-out of AWorkers blocks (their threads' numbers),

@@ -2226,14 +2226,7 @@ struct TZvHBDRowAccess {
     if (!rowPlain) {
       // Its texts as the row writer writes them, of the row made of it.
       thread_local TZvHBDBankStatementRow made;
-      made.TrimZeroes = r.TrimZeroes;
-      made.Credit = r.Credit;
-      made.LocalAmount = r.LocalAmount;
-      made.Amount = r.Amount;
-      made.TAmount = r.TAmount;
-      made.DocDate = r.DocDate;
-      made.ExternalNumber = r.ExternalNumber;
-      made.LegalSeqNumber = r.LegalSeqNumber;
+      HBDCopyRowNumbers(r, made);
       const auto own = Texts(made);
       for (size_t k = 0; k < kTexts; ++k) own[k]->assign(r.*kViewTexts[k]);
       uint8_t plainMark = 0;

@@ -181,6 +181,19 @@ struct TZvHBDRowView {
   StringView CurrencyCode, CurrencyBankCode, VarSymbol, OwnBankAccount, BankAccount, SpecSymbol, ConstSymbolCode,
       Description, IBANCode, FirmName;
 };
+// A row's flags, amounts, date and numbers, from one of its forms to the
+// other (a row made, a view of one).
+template <class TFrom, class TTo>
+void HBDCopyRowNumbers(const TFrom& AFrom, TTo& ATo) {
+  ATo.TrimZeroes = AFrom.TrimZeroes;
+  ATo.Credit = AFrom.Credit;
+  ATo.LocalAmount = AFrom.LocalAmount;
+  ATo.Amount = AFrom.Amount;
+  ATo.TAmount = AFrom.TAmount;
+  ATo.DocDate = AFrom.DocDate;
+  ATo.ExternalNumber = AFrom.ExternalNumber;
+  ATo.LegalSeqNumber = AFrom.LegalSeqNumber;
+}
 // The variable symbol as SetVarSymbol keeps it: without blanks and, with
 // ATrimZeroes, without its leading zeros.
 StringView HBDVarSymbolView(StringView AValue, bool ATrimZeroes);
