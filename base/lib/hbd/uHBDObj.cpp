@@ -2109,35 +2109,43 @@ struct TZvHBDRowAccess {
   }
 
   // Whether the n characters at a are the n narrow ones packed at b: read
-  // as SameChars reads, nothing before or after either.
-  static bool SameAsNarrow(const Char* a, const uint8_t* b, size_t n) {
+  // as SameChars reads, nothing before or after either. Sixteen or more go
+  // sixteen at a time (the last sixteen overlapping the ones before), eight
+  // to fifteen and four to seven as two overlapping halves at once.
+  [[gnu::always_inline]] static bool SameAsNarrow(const Char* a, const uint8_t* b, size_t n) {
+    // Up to three: the first, the middle and the last are all of them.
+    if (n < 4) return n == 0 || (a[0] == b[0] && a[n >> 1] == b[n >> 1] && a[n - 1] == b[n - 1]);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const auto chars = [a](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)); };
     const auto same8 = [&](size_t i) {
-      const __m128i wide = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
-      return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), wide)) ==
-             0xFFFF;
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
+      return _mm_cmpeq_epi16(chars(i), _mm_unpacklo_epi8(bytes, zero));
     };
-    if (n >= 8) {
-      for (size_t i = 0;; i += 8) {
-        if (i + 8 > n) i = n - 8;
-        if (!same8(i)) return false;
-        if (i + 8 == n) return true;
+    if (n >= 16) {
+      for (size_t i = 0;; i += 16) {
+        if (i + 16 > n) i = n - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(chars(i), _mm_unpacklo_epi8(bytes, zero)),
+                                           _mm_cmpeq_epi16(chars(i + 8), _mm_unpackhi_epi8(bytes, zero)));
+        if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+        if (i + 16 == n) return true;
       }
     }
-    if (n >= 4) {
-      uint32_t b0, b1;
-      std::memcpy(&b0, b, 4);
-      std::memcpy(&b1, b + n - 4, 4);
-      const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b0)), _mm_cvtsi32_si128(static_cast<int>(b1)));
-      const __m128i chars = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + n - 4)));
-      return _mm_movemask_epi8(_mm_cmpeq_epi16(chars, _mm_unpacklo_epi8(bytes, zero))) == 0xFFFF;
-    }
-#endif
+    if (n >= 8) return _mm_movemask_epi8(_mm_and_si128(same8(0), same8(n - 8))) == 0xFFFF;
+    uint32_t b0, b1;
+    std::memcpy(&b0, b, 4);
+    std::memcpy(&b1, b + n - 4, 4);
+    const __m128i bytes =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b0)), _mm_cvtsi32_si128(static_cast<int>(b1)));
+    const __m128i halves = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + n - 4)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(halves, _mm_unpacklo_epi8(bytes, zero))) == 0xFFFF;
+#else
     for (; n > 0; --n)
       if (*a++ != *b++) return false;
     return true;
+#endif
   }
 
   // Packs a row given as views after the packer's rows, in the bytes and
