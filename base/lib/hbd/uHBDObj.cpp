@@ -2192,6 +2192,7 @@ struct TZvHBDRowAccess {
     }
     rowChars += P.fExternalChars + P.fLegalChars;
     bool rowPlain = true;
+    uint32_t same = 0;  // the texts the row before holds
     for (size_t k = 0; k < kTexts; ++k) {
       const StringView t = r.*kViewTexts[k];
       const size_t n = t.size();
@@ -2200,8 +2201,8 @@ struct TZvHBDRowAccess {
       if (n == P.fTextLength[k] &&
           (n == 0 || (P.fTextWide[k] ? std::memcmp(t.data(), room + P.fTextAt[k], 2 * n) == 0
                                      : SameAsNarrow(t.data(), room + P.fTextAt[k], n)))) {
-        mark |= 1u << (kTextsShift + k);
-        rowPlain = rowPlain && P.fTextPlain[k];
+        same |= 1u << k;
+        rowPlain &= P.fTextPlain[k];
         continue;
       }
       if (n > kShort) {
@@ -2228,8 +2229,9 @@ struct TZvHBDRowAccess {
       P.fTextWide[k] = !narrow;
       P.fTextPlain[k] = plain;
       p += narrow ? n : 2 * n;
-      rowPlain = rowPlain && plain;
+      rowPlain &= plain;
     }
+    mark |= same << kTextsShift;
     if (!r.OwnBankAccount.empty()) rowChars += Leaf(u"OwnBankAccount");
     if (!rowPlain) {
       // Its texts as the row writer writes them, of the row made of it.
