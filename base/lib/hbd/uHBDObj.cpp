@@ -2109,35 +2109,43 @@ struct TZvHBDRowAccess {
   }
 
   // Whether the n characters at a are the n narrow ones packed at b: read
-  // as SameChars reads, nothing before or after either.
-  static bool SameAsNarrow(const Char* a, const uint8_t* b, size_t n) {
+  // as SameChars reads, nothing before or after either. Sixteen or more go
+  // sixteen at a time (the last sixteen overlapping the ones before), eight
+  // to fifteen and four to seven as two overlapping halves at once.
+  [[gnu::always_inline]] static bool SameAsNarrow(const Char* a, const uint8_t* b, size_t n) {
+    // Up to three: the first, the middle and the last are all of them.
+    if (n < 4) return n == 0 || (a[0] == b[0] && a[n >> 1] == b[n >> 1] && a[n - 1] == b[n - 1]);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const auto chars = [a](size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)); };
     const auto same8 = [&](size_t i) {
-      const __m128i wide = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero);
-      return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), wide)) ==
-             0xFFFF;
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
+      return _mm_cmpeq_epi16(chars(i), _mm_unpacklo_epi8(bytes, zero));
     };
-    if (n >= 8) {
-      for (size_t i = 0;; i += 8) {
-        if (i + 8 > n) i = n - 8;
-        if (!same8(i)) return false;
-        if (i + 8 == n) return true;
+    if (n >= 16) {
+      for (size_t i = 0;; i += 16) {
+        if (i + 16 > n) i = n - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(chars(i), _mm_unpacklo_epi8(bytes, zero)),
+                                           _mm_cmpeq_epi16(chars(i + 8), _mm_unpackhi_epi8(bytes, zero)));
+        if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+        if (i + 16 == n) return true;
       }
     }
-    if (n >= 4) {
-      uint32_t b0, b1;
-      std::memcpy(&b0, b, 4);
-      std::memcpy(&b1, b + n - 4, 4);
-      const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b0)), _mm_cvtsi32_si128(static_cast<int>(b1)));
-      const __m128i chars = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + n - 4)));
-      return _mm_movemask_epi8(_mm_cmpeq_epi16(chars, _mm_unpacklo_epi8(bytes, zero))) == 0xFFFF;
-    }
-#endif
+    if (n >= 8) return _mm_movemask_epi8(_mm_and_si128(same8(0), same8(n - 8))) == 0xFFFF;
+    uint32_t b0, b1;
+    std::memcpy(&b0, b, 4);
+    std::memcpy(&b1, b + n - 4, 4);
+    const __m128i bytes =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(b0)), _mm_cvtsi32_si128(static_cast<int>(b1)));
+    const __m128i halves = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + n - 4)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(halves, _mm_unpacklo_epi8(bytes, zero))) == 0xFFFF;
+#else
     for (; n > 0; --n)
       if (*a++ != *b++) return false;
     return true;
+#endif
   }
 
   // Packs a row given as views after the packer's rows, in the bytes and
@@ -2184,6 +2192,7 @@ struct TZvHBDRowAccess {
     }
     rowChars += P.fExternalChars + P.fLegalChars;
     bool rowPlain = true;
+    uint32_t same = 0;  // the texts the row before holds
     for (size_t k = 0; k < kTexts; ++k) {
       const StringView t = r.*kViewTexts[k];
       const size_t n = t.size();
@@ -2192,8 +2201,8 @@ struct TZvHBDRowAccess {
       if (n == P.fTextLength[k] &&
           (n == 0 || (P.fTextWide[k] ? std::memcmp(t.data(), room + P.fTextAt[k], 2 * n) == 0
                                      : SameAsNarrow(t.data(), room + P.fTextAt[k], n)))) {
-        mark |= 1u << (kTextsShift + k);
-        rowPlain = rowPlain && P.fTextPlain[k];
+        same |= 1u << k;
+        rowPlain &= P.fTextPlain[k];
         continue;
       }
       if (n > kShort) {
@@ -2220,8 +2229,9 @@ struct TZvHBDRowAccess {
       P.fTextWide[k] = !narrow;
       P.fTextPlain[k] = plain;
       p += narrow ? n : 2 * n;
-      rowPlain = rowPlain && plain;
+      rowPlain &= plain;
     }
+    mark |= same << kTextsShift;
     if (!r.OwnBankAccount.empty()) rowChars += Leaf(u"OwnBankAccount");
     if (!rowPlain) {
       // Its texts as the row writer writes them, of the row made of it.
@@ -2341,7 +2351,12 @@ struct TZvHBDRowAccess {
   // row writer itself.
   class TWriter {
    public:
-    TWriter(const uint8_t* ABytes, const uint8_t* APlainRows) : fAt(ABytes), fPlainRows(APlainRows) {}
+    // ABytes to AEnd: a block's packed rows.
+    TWriter(const uint8_t* ABytes, const uint8_t* AEnd, const uint8_t* APlainRows)
+        : fAt(ABytes), fEnd(AEnd), fPlainRows(APlainRows) {
+      // The empty texts before the first row lie among the bytes too.
+      for (TText& t : fTexts) t.Bytes = ABytes;
+    }
     // Rows AFrom to ATo at AOut; where their text ends. AAfterRow(at) is
     // told where each row's text ended.
     template <class F>
@@ -2368,20 +2383,56 @@ struct TZvHBDRowAccess {
       std::memcpy(p, s, (N - 1) * sizeof(Char));
       return p + N - 1;
     }
+    // A value of a plain row, where markup of at least kBlock characters
+    // follows it within the row (so in every place of the row writer's
+    // text): one of up to kBlock characters is written as a block of
+    // kBlock, and the markup written next covers what lies beyond it.
+    static constexpr size_t kBlock = 16;
+    [[gnu::always_inline]] Char* PutValue(Char* p, const TText& t) const {
+#if defined(__SSE2__)
+      // Its narrow bytes read as a block where the block's bytes go on so far.
+      if (!t.Wide && t.Length <= kBlock && static_cast<size_t>(fEnd - t.Bytes) >= kBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Bytes)), zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(v, zero));
+        return p + t.Length;
+      }
+#endif
+      return Put(p, t);
+    }
+    // A number's or a date's text in a TValueRoom (read on as a block).
+    [[gnu::always_inline]] static Char* PutValue(Char* p, StringView t) {
+#if defined(__SSE2__)
+      if (t.size() - 1 < kBlock) {
+        const auto* q = reinterpret_cast<const __m128i*>(t.data());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_loadu_si128(q));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_loadu_si128(q + 1));
+        return p + t.size();
+      }
+#endif
+      return Put(p, t);
+    }
     // A value and the markup after it, or before and after it.
     template <class T, size_t N>
-    [[gnu::always_inline]] static Char* Put(Char* p, const T& AValue, const char16_t (&AAfter)[N]) {
-      return Put(Put(p, AValue), AAfter);
+    [[gnu::always_inline]] Char* Put(Char* p, const T& AValue, const char16_t (&AAfter)[N]) const {
+      return Put(PutValue(p, AValue), AAfter);
     }
     template <size_t M, class T, size_t N>
-    [[gnu::always_inline]] static Char* Put(Char* p, const char16_t (&ABefore)[M], const T& AValue,
-                                            const char16_t (&AAfter)[N]) {
-      return Put(Put(Put(p, ABefore), AValue), AAfter);
+    [[gnu::always_inline]] Char* Put(Char* p, const char16_t (&ABefore)[M], const T& AValue,
+                                     const char16_t (&AAfter)[N]) const {
+      return Put(Put(p, ABefore), AValue, AAfter);
     }
+    // A value's text and, after it, a block that may be read with it.
+    template <size_t N>
+    struct TValueRoom {
+      Char Text[N];
+      Char Slack[kBlock] = {};
+    };
     // The row as the packed bytes have made it so far, whole.
     void MakeRow(TZvHBDBankStatementRow& r, bool ACredit, bool ATrimZeroes) const;
 
     const uint8_t* fAt;
+    const uint8_t* fEnd;
     const uint8_t* fPlainRows;
     // The values of the row before (those of an empty row before the first).
     TText fTexts[kTexts];
@@ -2412,7 +2463,14 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
   Char* o = AOut;
   // The texts of the date, the amounts and the numbers, made again only
   // where a value changes.
-  Char dateBuf[8], amountBuf[3][24], externalBuf[12], legalBuf[12];
+  // Each in a room that goes on for a block beyond its text (PutValue).
+  TValueRoom<8> dateRoom;
+  TValueRoom<24> amountRooms[3];
+  TValueRoom<12> externalRoom, legalRoom;
+  Char(&dateBuf)[8] = dateRoom.Text;
+  Char(&externalBuf)[12] = externalRoom.Text;
+  Char(&legalBuf)[12] = legalRoom.Text;
+  Char(*const amountBuf[3])[24] = {&amountRooms[0].Text, &amountRooms[1].Text, &amountRooms[2].Text};
   StringView date, amounts[3], external = IntToChars(externalBuf, fExternal), legal = IntToChars(legalBuf, fLegal);
   double dateOf = 0;
   bool dateMade = false;
@@ -2437,15 +2495,15 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
         amounts[k] = amounts[0];
       } else {
         fAmounts[k] = TakeRaw<double>(p);
-        amounts[k] = AmountToChars(amountBuf[k], fAmounts[k]);
+        amounts[k] = AmountToChars(*amountBuf[k], fAmounts[k]);
       }
     }
     if (!(mark & kSameExternal)) external = IntToChars(externalBuf, fExternal = Unzigzag(TakeNumber(p)));
     if (!(mark & kSameLegal)) legal = IntToChars(legalBuf, fLegal = Unzigzag(TakeNumber(p)));
-    for (size_t k = 0; k < kTexts; ++k) {
-      if (mark & (1u << (kTextsShift + k))) continue;
+    // Only the texts the row before does not hold, in their order.
+    for (uint32_t packed = ~(mark >> kTextsShift) & ((1u << kTexts) - 1); packed != 0; packed &= packed - 1) {
       const uint64_t head = TakeNumber(p);
-      TText& t = fTexts[k];
+      TText& t = fTexts[std::countr_zero(packed)];
       t.Bytes = p;
       t.Length = static_cast<uint32_t>(head >> 1);
       t.Wide = (head & 1) != 0;
@@ -2737,7 +2795,7 @@ void TZvHBDStatementAnswer::WriteBlocks(size_t AFrom, size_t ATo, Char* AOut, bo
   if (AAhead) ahead.emplace(AOut, AOut + length);
   Char* at = AOut;
   for (size_t b = AFrom; b < ATo; ++b) {
-    TZvHBDRowAccess::TWriter w(fPacked[b].data(), fPlainRows.data());
+    TZvHBDRowAccess::TWriter w(fPacked[b].data(), fPacked[b].data() + fPacked[b].size(), fPlainRows.data());
     [[maybe_unused]] Char* const start = at;
     if (ahead)
       at = w.Write(fBlockRows[b], fBlockRows[b + 1], at, [&ahead](const Char* AAt) { ahead->Reach(AAt); });
