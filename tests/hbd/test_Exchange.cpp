@@ -2,10 +2,12 @@
 #include <bit>
 #include <thread>
 
+#include "DateUtils.h"
 #include "HBDTestDriver.h"
 #include "OneProcessor.h"
 #include "OrderRoadsSupport.h"
 #include "TestSupport.h"
+#include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
 
@@ -385,6 +387,32 @@ TEST(HBDExchange, OrderRowFieldsFirstMatchWithoutCase) {
   EXPECT_EQ(S8(HBDParamStr(o.Rows(0).UserFields(), u"X", u"")), "1");
   EXPECT_FALSE(o.Rows(1).HasTargetCompany);
   EXPECT_EQ(o.Rows(2).Position, 0);
+}
+
+// A row due the day the row before is keeps that day; a row whose date
+// differs, is blank, missing or unreadable after one that was read gets its
+// own, on the tree's road and on the bytes' road alike.
+TEST(HBDExchange, OrderRowsDueDatesOfTheirOwn) {
+  const char* const dates[] = {"20240603", "20240603", "20240604", "", nullptr, "20240604", "2024-06-04",
+                               "20240604", " 20240604", "20240230", "20240229"};
+  std::string xml = "<O><Rows>";
+  for (const char* d : dates)
+    xml += d ? std::string("<Row><DueDate>") + d + "</DueDate></Row>" : std::string("<Row><Position>1</Position></Row>");
+  xml += "</Rows></O>";
+  auto day = [](Word y, Word m, Word d) {
+    TDateTime v = 0;
+    EXPECT_TRUE(TryEncodeDate(y, m, d, v));
+    return v;
+  };
+  const TDateTime june3 = day(2024, 6, 3), june4 = day(2024, 6, 4), none = ZvStrToDate(u"");
+  const TDateTime want[] = {june3, june3, june4, none, 0, june4, none, june4, none, none, day(2024, 2, 29)};
+  TZvHBDPaymentOrder tree, bytes;
+  tree.LoadFromXML(Doc(xml));
+  bytes.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  for (TZvHBDPaymentOrder* o : {&tree, &bytes}) {
+    ASSERT_EQ(o->RowCount(), static_cast<int>(std::size(dates)));
+    for (int i = 0; i < o->RowCount(); ++i) EXPECT_EQ(o->Rows(i).DueDate, want[i]) << i << (o == &tree ? " tree" : " bytes");
+  }
 }
 
 // Rows read while the document loads (and dropped from its tree) give the

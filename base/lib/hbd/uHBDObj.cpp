@@ -218,7 +218,12 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.TargetBankAccount.BankCountryCode =
       f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
   text(row.DueDateText, f[rfDueDate]);
-  row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+  // Most rows are due the day the row before is: its date read once.
+  if (const TZvHBDPaymentOrderRow* last = a.Last;
+      last && !row.DueDateText.empty() && SameChars(last->DueDateText, row.DueDateText))
+    row.DueDate = last->DueDate;
+  else
+    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
   if (const TZvHBDPaymentOrderRow* last = a.Last;
@@ -371,9 +376,9 @@ class TRowBytes {
       if (p == end) break;
       uint32_t cp;
       if (*p == '&')
-        ZRLXmlReference(p, end, cp);  // both checked by Parse
+        Reference(p, end, cp);  // both checked by Parse
       else
-        ZRLUtf8Sequence(p, end, cp);
+        Utf8Char(p, end, cp);
       if (cp >= 0x10000) {
         cp -= 0x10000;
         *out++ = static_cast<Char>(0xD800 + (cp >> 10));
@@ -472,6 +477,28 @@ class TRowBytes {
 #endif
   }
 
+  // The character of a UTF-8 sequence at p, as ZRLUtf8Sequence reads it:
+  // one of two bytes (the Latin letters with marks of most texts here) in
+  // line, any other through it.
+  [[gnu::always_inline]] static bool Utf8Char(const uint8_t*& p, const uint8_t* end, uint32_t& cp) {
+    if (p[0] >= 0xC2 && p[0] <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      cp = (uint32_t(p[0] & 0x1F) << 6) | uint32_t(p[1] & 0x3F);
+      p += 2;
+      return true;
+    }
+    return ZRLUtf8Sequence(p, end, cp);
+  }
+  // The reference at p (its '&'), as ZRLXmlReference reads it: "&amp;", the
+  // one a company's name mostly holds, in line, any other through it.
+  [[gnu::always_inline]] static bool Reference(const uint8_t*& p, const uint8_t* end, uint32_t& cp) {
+    if (end - p >= 5 && std::memcmp(p + 1, "amp;", 4) == 0) {
+      cp = '&';
+      p += 5;
+      return true;
+    }
+    return ZRLXmlReference(p, end, cp);
+  }
+
   // Text up to the next '<'; false where a byte or a reference is not of
   // the simple form. ABlank: the text is blanks alone (or nothing);
   // AAscii: it is ASCII without a reference.
@@ -489,8 +516,8 @@ class TRowBytes {
       AAscii = false;
       uint32_t cp;
       if (c == '&') {
-        if (!ZRLXmlReference(p, end, cp)) return false;
-      } else if (c < 0x80 || !ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
+        if (!Reference(p, end, cp)) return false;
+      } else if (c < 0x80 || !Utf8Char(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
         return false;
       }
     }
