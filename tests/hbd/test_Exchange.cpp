@@ -583,6 +583,55 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
   EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
 }
 
+// Rows of the plain form read from their bytes one after another: a row
+// with the names of the row before in other places, in other cases, or
+// holding other elements, and the rows like the others after it, read as
+// the whole document gives them, in parts of every size.
+TEST(HBDExchange, OrderRowsUnlikeTheRowBeforeAsInOnePass) {
+  const TPartRowsRestore restore;
+  auto plain = [](int i) {
+    const std::string n = std::to_string(i);
+    return "<Row><Position>" + n + "</Position><Amount>" + n + ".25</Amount><Description>Faktura " + n +
+           "</Description><DueDate>20240603</DueDate><TargetBankAccount>DE89370400440532013000</TargetBankAccount>"
+           "<TargetCompany><Name>M\xC3\xBCller " + n + "</Name></TargetCompany><UserFields><U>u" + n +
+           "</U></UserFields></Row>";
+  };
+  const std::string unlike[] = {
+      // the same names, other cases
+      "<Row><POSITION>6</POSITION><Amount>6.25</Amount><description>D</description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><NAME>N</NAME></TargetCompany><UserFields><u>x</u>"
+      "</UserFields></Row>",
+      // other names of the same lengths in the same places
+      "<Row><Posizion>6</Posizion><Amoumt>6.25</Amoumt><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><City>C</City></TargetCompany><UserFields><V>x</V>"
+      "</UserFields></Row>",
+      // the same names in other places
+      "<Row><Amount>6.25</Amount><Position>7</Position><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetCompany><Name>N</Name></TargetCompany><TargetBankAccount>1</TargetBankAccount><UserFields><U>x</U>"
+      "</UserFields></Row>",
+      // holding other elements, or none
+      "<Row><Position>6</Position><Amount><Name>7</Name></Amount><Description>D</Description><DueDate>20240604"
+      "</DueDate><TargetBankAccount>1</TargetBankAccount><TargetCompany/><UserFields><U>x</U></UserFields></Row>",
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><Name>N</Name><City>C</City></TargetCompany>"
+      "<UserFields><U>x</U></UserFields></Row>",
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><Name>N</Name></TargetCompany><UserFields/></Row>",
+      // the same names one after another, under other elements
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany/><Name>N</Name><UserFields><U>x</U></UserFields></Row>",
+  };
+  for (const std::string& row : unlike) {
+    std::string xml = "<O><CompanyName>F</CompanyName><Rows>";
+    for (int i = 1; i <= 5; ++i) xml += plain(i);
+    xml += row;
+    for (int i = 7; i <= 12; ++i) xml += plain(i);
+    xml += row + plain(13) + "</Rows></O>";
+    const std::string one = OrderReadInParts(xml, SIZE_MAX);
+    for (size_t part : {size_t(3), size_t(7), size_t(100)}) EXPECT_EQ(OrderReadInParts(xml, part), one) << part << " " << row;
+  }
+}
+
 // Rows of the plain form a host writes are read from their own bytes
 // without a document: every field as the document gives it (first child
 // of a name without regard to case, blank text dropped, references read,

@@ -293,17 +293,48 @@ class TRowBytes {
   const TZvHBDPaymentOrderRow* Last = nullptr;
 
   // Reads the element at p (its '<'), up to end; p moves past its end.
+  // The bytes are those of the row read before, further on (they stay in
+  // place while the rows are read): a row of that row's elements, as most
+  // are, has its names compared with that row's, not scanned, and its
+  // fields where that row's were.
   bool Parse(const uint8_t*& p, const uint8_t* end) {
     fNodes.clear();
+    fLikePrev = true;
+    if (!ParseNodes(p, end)) {
+      // Nothing of it to compare the next row with.
+      fPrev.clear();
+      fSameShape = false;
+      fRowFound.Valid = fCompanyFound.Valid = false;
+      return false;
+    }
+    fSameShape = fLikePrev && fNodes.size() == fPrev.size();
+    for (size_t i = 0; fSameShape && i < fNodes.size(); ++i)
+      fSameShape = fNodes[i].First == fPrev[i].First && fNodes[i].Next == fPrev[i].Next;
+    // A row like the one before leaves that one's names, the same bytes,
+    // to compare the next with.
+    if (!fSameShape) {
+      fRowFound.Valid = fCompanyFound.Valid = false;
+      fPrev.assign(fNodes.begin(), fNodes.end());
+    }
+    return true;
+  }
+
+ private:
+  bool ParseNodes(const uint8_t*& p, const uint8_t* end) {
     uint32_t open[kMaxDepth], last[kMaxDepth];
     size_t depth = 0;
     for (;;) {
       // p is at the '<' of a start tag.
       const uint8_t* name = ++p;
-      if (p == end || kNameByte[*p] != 2) return false;
-      ++p;
-      SkipNameBytes(p, end);
-      while (p < end && kNameByte[*p]) ++p;
+      if (const size_t at = fNodes.size(); at < fPrev.size() && SameNameAt(p, end, fPrev[at])) {
+        p += fPrev[at].NameSize;
+      } else {
+        fLikePrev = false;
+        if (p == end || kNameByte[*p] != 2) return false;
+        ++p;
+        SkipNameBytes(p, end);
+        while (p < end && kNameByte[*p]) ++p;
+      }
       if (p == end) return false;
       const auto nameSize = static_cast<uint32_t>(p - name);
       bool empty = false;
@@ -354,10 +385,12 @@ class TRowBytes {
     }
   }
 
+
+ public:
   // The element Parse read.
   TNode Root() const { return fNodes.data(); }
-  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowNames, AOut); }
-  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyNames, AOut); }
+  void FindRowFields(TNode r, TNode* AOut) { FindAsBefore(r, kRowNames, fRowFound, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) { FindAsBefore(c, kCompanyNames, fCompanyFound, AOut); }
 
   // The node's text as its document holds it: the text as read, or
   // nothing where it is blank once its references are read.
@@ -625,7 +658,49 @@ class TRowBytes {
     }
   }
 
-  std::vector<TByteNode> fNodes;
+  // Whether the name at p is ANode's (a name of the row before) followed
+  // by a byte no name holds: the name a scan would find there.
+  static bool SameNameAt(const uint8_t* p, const uint8_t* end, const TByteNode& ANode) {
+    const size_t size = ANode.NameSize;
+    if (size_t(end - p) <= size) return false;
+#if defined(__SSE2__)
+    if (size < 16 && end - p >= 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ANode.Name));
+      const unsigned want = (1u << size) - 1;
+      return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & want) == want && !kNameByte[p[size]];
+    }
+#endif
+    return std::memcmp(p, ANode.Name, size) == 0 && !kNameByte[p[size]];
+  }
+
+  // The children a lookup found, for rows of the same elements after it
+  // (read into the same room: the nodes' places are theirs).
+  struct TFound {
+    bool Valid = false;
+    TNode Nodes = nullptr, Parent = nullptr;
+    std::array<TNode, kRowFieldCount> At{};
+  };
+  static_assert(size_t(kCompanyFieldCount) <= size_t(kRowFieldCount));
+  // Find, or where the row has the elements of the row the lookup was made
+  // for, the children it found there.
+  void FindAsBefore(TNode AParent, const TNames& ANames, TFound& AFound, TNode* AOut) {
+    const size_t n = ANames.Names.size();
+    if (fSameShape && AFound.Valid && AFound.Parent == AParent && AFound.Nodes == fNodes.data()) {
+      std::copy_n(AFound.At.begin(), n, AOut);
+      return;
+    }
+    Find(AParent, ANames, AOut);
+    AFound.Valid = true;
+    AFound.Nodes = fNodes.data();
+    AFound.Parent = AParent;
+    std::copy_n(AOut, n, AFound.At.begin());
+  }
+
+  std::vector<TByteNode> fNodes, fPrev;  // the row's nodes; those of the row before (their names and places)
+  bool fLikePrev = false;   // every name of the row at the place of the same in the row before
+  bool fSameShape = false;  // and the same elements in the same places
+  TFound fRowFound, fCompanyFound;
   std::u16string fText;
 };
 
