@@ -162,12 +162,13 @@ struct TRowFacts {
   const UnicodeString* IBAN = nullptr;  // set where the row's account goes as an IBAN
   const UnicodeString* BIC = nullptr;   // set where the creditor's agent goes as a BIC
   bool BICFI = false;                   // the BIC as version 9 takes it
+  bool DueDatePassed = false;           // the date is that of a row that passed
 };
 
 UnicodeString RowFault(const TRowFacts& ARow) {
   // The row's number only where a fault is told.
   const auto row = [&ARow] { return IntToStr(ARow.Position); };
-  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
+  if (!ARow.DueDatePassed && !IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
   // The amount as every other order file holds it: 15 digits, never less
   // than zero (InstdAmt has a minimum of 0).
   if (!std::isfinite(ARow.Amount) || ARow.Amount < 0 || ARow.Amount >= 1e13 ||
@@ -912,13 +913,14 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift.Text());
-    // An account or BIC the row before passed with passes again.
+    // An account, BIC or due date the row before passed with passes again.
     const bool ibanPassed =
         prev && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), prev->Account.Text());
     const bool bicPassed = prev && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), prev->Swift.Text());
+    const bool datePassed = prev && SameTextBytes(row.DueDate.Text(), prev->DueDate.Text());
     UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency.Text(), row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
-                                    agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
+                                    agentBIC && !bicPassed ? &row.Swift.Text() : nullptr, false, datePassed});
     if (!fault.empty()) {
       ARows.pop_back();
       return fault;
