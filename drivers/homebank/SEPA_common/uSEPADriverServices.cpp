@@ -207,6 +207,11 @@ UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& A
 
 struct TRow;
 
+// Equal texts, told by their bytes at once (a dozen times a row: in line).
+[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
+
 // Everything one send reads once: settings and the order's header.
 struct TOrderFacts {
   explicit TOrderFacts(TZvParameters& AParams) : P(AParams) {}
@@ -257,7 +262,7 @@ struct TOrderWriter : TOrderFacts {
   // keeps its bytes; elsewhere written every time).
   template <class F>
   void Repeated(TRepeated& APart, const UnicodeString& AKey, F&& AWrite) {
-    if (APart && APart->first == AKey) {
+    if (APart && SameTextBytes(APart->first, AKey)) {
       Out.PutBytes(APart->second);
       return;
     }
@@ -485,11 +490,6 @@ struct TRow {
   bool SEPA = false;
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
-
-// Equal texts, told by their bytes at once (a dozen times a row: in line).
-[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
-}
 
 // Into row, made just now where it stays. APrev: the row read before, from
 // the order's row ASource, or nullptr. A creditor paid in several rows one
