@@ -632,6 +632,31 @@ TEST(HBDExchange, OrderRowsUnlikeTheRowBeforeAsInOnePass) {
   }
 }
 
+// A row's amount read from its bytes as from its text: its value, its
+// fault and the text the fault names.
+TEST(HBDExchange, OrderRowAmountsFromBytesAsFromText) {
+  const TPartRowsRestore restore;
+  const char* const amounts[] = {"100.25", "0.004",   "12.345", "0.00", "1e1",  " 5",       "5 ",
+                                 "&#49;2.5", "",      "12.",    ".5",   "-1.5", "1234567890123456", "999999999999.99"};
+  std::string xml = "<O><Rows>";
+  for (const char* a : amounts)
+    xml += std::string("<Row><Position>1</Position><Amount>") + a + "</Amount><DueDate>20240603</DueDate></Row>";
+  xml += "<Row><Position>1</Position><DueDate>20240603</DueDate></Row></Rows></O>";
+  const std::string one = OrderReadInParts(xml, SIZE_MAX);
+  for (size_t part : {size_t(2), size_t(100)}) EXPECT_EQ(OrderReadInParts(xml, part), one) << part;
+  TZvHBDPaymentOrder o;
+  TZvHBDPaymentOrder::SetPartRows(100);
+  o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  ASSERT_EQ(o.RowCount(), static_cast<int>(std::size(amounts)) + 1);
+  EXPECT_DOUBLE_EQ(o.Rows(0).Amount, 100.25);
+  EXPECT_EQ(o.Rows(0).AmountFault, TZvHBDPaymentOrderRow::afNone);
+  EXPECT_EQ(o.Rows(1).AmountFault, TZvHBDPaymentOrderRow::afZero);
+  EXPECT_EQ(S8(o.Rows(1).UnreadableAmount), "0.004");
+  EXPECT_EQ(o.Rows(2).AmountFault, TZvHBDPaymentOrderRow::afTooManyDecimals);
+  EXPECT_EQ(S8(o.Rows(2).UnreadableAmount), "12.345");
+  EXPECT_EQ(o.Rows(std::size(amounts)).AmountFault, TZvHBDPaymentOrderRow::afMissing);
+}
+
 // Rows of the plain form a host writes are read from their own bytes
 // without a document: every field as the document gives it (first child
 // of a name without regard to case, blank text dropped, references read,

@@ -133,17 +133,20 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
 // digits over the power of ten of its decimals: both are exact doubles, so
 // their quotient is the text's value rounded once, which is what the general
 // reading of a number gives. False, AValue untouched, for any other text.
-bool PlainAmount(StringView AText, double& AValue) {
+// Of the characters of a text or the ASCII bytes of one alike.
+template <class V>
+bool PlainAmount(const V& AText, double& AValue) {
+  using C = std::remove_cvref_t<decltype(AText[0])>;
   static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t n = 0;
   size_t digits = 0, decimals = 0, i = 0;
-  auto digit = [&](size_t at) { return AText[at] >= u'0' && AText[at] <= u'9'; };
-  for (; i < AText.size() && digit(i); ++i, ++digits) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+  auto digit = [&](size_t at) { return AText[at] >= C('0') && AText[at] <= C('9'); };
+  for (; i < AText.size() && digit(i); ++i, ++digits) n = n * 10 + static_cast<uint64_t>(AText[i] - C('0'));
   if (digits == 0 || digits > 15) return false;
   if (i < AText.size()) {
-    if (AText[i] != u'.') return false;
-    for (++i; i < AText.size() && digit(i); ++i, ++decimals) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+    if (AText[i] != C('.')) return false;
+    for (++i; i < AText.size() && digit(i); ++i, ++decimals) n = n * 10 + static_cast<uint64_t>(AText[i] - C('0'));
     if (decimals == 0 || i != AText.size() || digits + decimals > 15) return false;
   }
   AValue = static_cast<double>(n) / kTens[decimals];
@@ -189,20 +192,23 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.Position = a.Int(f[rfPosition], 0);
   text(row.Description, f[rfDescription]);
   {
-    UnicodeString amount = a.Text(f[rfAmount]);
-    if (ZvIsBlank(amount)) {
+    // An amount of the plain form read where it stands (its text made only
+    // for a fault), any other from its text.
+    const bool plain = a.PlainAmount(f[rfAmount], row.Amount);
+    UnicodeString amount = plain ? UnicodeString() : a.Text(f[rfAmount]);
+    if (!plain && ZvIsBlank(amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
-    } else if (!PlainAmount(amount, row.Amount) && !ZvIBTryStrToFloat(amount, row.Amount)) {
+    } else if (!plain && !PlainAmount(StringView(amount), row.Amount) && !ZvIBTryStrToFloat(amount, row.Amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
       row.UnreadableAmount = std::move(amount);
     } else if (std::nearbyint(row.Amount * 100.0) == 0) {
       // What the order files would write as 0.00 (half a hundredth goes
       // to the even 0) pays nothing.
       row.AmountFault = TZvHBDPaymentOrderRow::afZero;
-      row.UnreadableAmount = std::move(amount);
+      row.UnreadableAmount = plain ? a.Text(f[rfAmount]) : std::move(amount);
     } else if (HasMoreThanTwoDecimals(row.Amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
-      row.UnreadableAmount = std::move(amount);
+      row.UnreadableAmount = plain ? a.Text(f[rfAmount]) : std::move(amount);
     }
   }
   text(row.CurrencyCode, f[rfCurrencyCode]);
@@ -264,6 +270,7 @@ class TRowReader {
   void FindRowFields(TNode r, TNode* AOut) { fRowFields.Find(r, AOut); }
   void FindCompanyFields(TNode c, TNode* AOut) { fCompanyFields.Find(c, AOut); }
   static UnicodeString Text(TNode n) { return TextOf(n); }
+  static bool PlainAmount(TNode, double&) { return false; }
   static int Int(TNode n, int ADefault) { return IntOf(n, ADefault); }
   static void ReadUserFields(TNode n, TZvParameters& AOut) { ::ReadUserFields(n, AOut); }
 
@@ -425,6 +432,13 @@ class TRowBytes {
     auto blank = [](Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
     return UnicodeString(out0, static_cast<size_t>(out - out0));
+  }
+  // An amount of the plain form written without references, read from its
+  // bytes as from its text (PlainAmount); false, AValue untouched, for any
+  // other.
+  static bool PlainAmount(TNode n, double& AValue) {
+    return n && n->Ascii && n->TextSize &&
+           ::PlainAmount(std::span<const uint8_t>(n->Text, n->TextSize), AValue);
   }
   // Digits alone (nine at most, so no overflow) are the number they
   // write, as the general reading gives it; any other text is read by it.
