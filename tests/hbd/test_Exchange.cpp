@@ -2,10 +2,12 @@
 #include <bit>
 #include <thread>
 
+#include "DateUtils.h"
 #include "HBDTestDriver.h"
 #include "OneProcessor.h"
 #include "OrderRoadsSupport.h"
 #include "TestSupport.h"
+#include "uCoreFunc.h"
 #include "uHBDServices.h"
 #include "uXML.h"
 
@@ -387,6 +389,32 @@ TEST(HBDExchange, OrderRowFieldsFirstMatchWithoutCase) {
   EXPECT_EQ(o.Rows(2).Position, 0);
 }
 
+// A row due the day the row before is keeps that day; a row whose date
+// differs, is blank, missing or unreadable after one that was read gets its
+// own, on the tree's road and on the bytes' road alike.
+TEST(HBDExchange, OrderRowsDueDatesOfTheirOwn) {
+  const char* const dates[] = {"20240603", "20240603", "20240604", "", nullptr, "20240604", "2024-06-04",
+                               "20240604", " 20240604", "20240230", "20240229"};
+  std::string xml = "<O><Rows>";
+  for (const char* d : dates)
+    xml += d ? std::string("<Row><DueDate>") + d + "</DueDate></Row>" : std::string("<Row><Position>1</Position></Row>");
+  xml += "</Rows></O>";
+  auto day = [](Word y, Word m, Word d) {
+    TDateTime v = 0;
+    EXPECT_TRUE(TryEncodeDate(y, m, d, v));
+    return v;
+  };
+  const TDateTime june3 = day(2024, 6, 3), june4 = day(2024, 6, 4), none = ZvStrToDate(u"");
+  const TDateTime want[] = {june3, june3, june4, none, 0, june4, none, june4, none, none, day(2024, 2, 29)};
+  TZvHBDPaymentOrder tree, bytes;
+  tree.LoadFromXML(Doc(xml));
+  bytes.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  for (TZvHBDPaymentOrder* o : {&tree, &bytes}) {
+    ASSERT_EQ(o->RowCount(), static_cast<int>(std::size(dates)));
+    for (int i = 0; i < o->RowCount(); ++i) EXPECT_EQ(o->Rows(i).DueDate, want[i]) << i << (o == &tree ? " tree" : " bytes");
+  }
+}
+
 // Rows read while the document loads (and dropped from its tree) give the
 // order that reading the whole tree gives, also where the row-by-row
 // reading has to give way to it.
@@ -553,6 +581,80 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
   for (int k = 0; k < 420; ++k) large += rows(8);
   large += "</Rows></O>";
   EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
+}
+
+// Rows of the plain form read from their bytes one after another: a row
+// with the names of the row before in other places, in other cases, or
+// holding other elements, and the rows like the others after it, read as
+// the whole document gives them, in parts of every size.
+TEST(HBDExchange, OrderRowsUnlikeTheRowBeforeAsInOnePass) {
+  const TPartRowsRestore restore;
+  auto plain = [](int i) {
+    const std::string n = std::to_string(i);
+    return "<Row><Position>" + n + "</Position><Amount>" + n + ".25</Amount><Description>Faktura " + n +
+           "</Description><DueDate>20240603</DueDate><TargetBankAccount>DE89370400440532013000</TargetBankAccount>"
+           "<TargetCompany><Name>M\xC3\xBCller " + n + "</Name></TargetCompany><UserFields><U>u" + n +
+           "</U></UserFields></Row>";
+  };
+  const std::string unlike[] = {
+      // the same names, other cases
+      "<Row><POSITION>6</POSITION><Amount>6.25</Amount><description>D</description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><NAME>N</NAME></TargetCompany><UserFields><u>x</u>"
+      "</UserFields></Row>",
+      // other names of the same lengths in the same places
+      "<Row><Posizion>6</Posizion><Amoumt>6.25</Amoumt><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><City>C</City></TargetCompany><UserFields><V>x</V>"
+      "</UserFields></Row>",
+      // the same names in other places
+      "<Row><Amount>6.25</Amount><Position>7</Position><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetCompany><Name>N</Name></TargetCompany><TargetBankAccount>1</TargetBankAccount><UserFields><U>x</U>"
+      "</UserFields></Row>",
+      // holding other elements, or none
+      "<Row><Position>6</Position><Amount><Name>7</Name></Amount><Description>D</Description><DueDate>20240604"
+      "</DueDate><TargetBankAccount>1</TargetBankAccount><TargetCompany/><UserFields><U>x</U></UserFields></Row>",
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><Name>N</Name><City>C</City></TargetCompany>"
+      "<UserFields><U>x</U></UserFields></Row>",
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany><Name>N</Name></TargetCompany><UserFields/></Row>",
+      // the same names one after another, under other elements
+      "<Row><Position>6</Position><Amount>6.25</Amount><Description>D</Description><DueDate>20240604</DueDate>"
+      "<TargetBankAccount>1</TargetBankAccount><TargetCompany/><Name>N</Name><UserFields><U>x</U></UserFields></Row>",
+  };
+  for (const std::string& row : unlike) {
+    std::string xml = "<O><CompanyName>F</CompanyName><Rows>";
+    for (int i = 1; i <= 5; ++i) xml += plain(i);
+    xml += row;
+    for (int i = 7; i <= 12; ++i) xml += plain(i);
+    xml += row + plain(13) + "</Rows></O>";
+    const std::string one = OrderReadInParts(xml, SIZE_MAX);
+    for (size_t part : {size_t(3), size_t(7), size_t(100)}) EXPECT_EQ(OrderReadInParts(xml, part), one) << part << " " << row;
+  }
+}
+
+// A row's amount read from its bytes as from its text: its value, its
+// fault and the text the fault names.
+TEST(HBDExchange, OrderRowAmountsFromBytesAsFromText) {
+  const TPartRowsRestore restore;
+  const char* const amounts[] = {"100.25", "0.004",   "12.345", "0.00", "1e1",  " 5",       "5 ",
+                                 "&#49;2.5", "",      "12.",    ".5",   "-1.5", "1234567890123456", "999999999999.99"};
+  std::string xml = "<O><Rows>";
+  for (const char* a : amounts)
+    xml += std::string("<Row><Position>1</Position><Amount>") + a + "</Amount><DueDate>20240603</DueDate></Row>";
+  xml += "<Row><Position>1</Position><DueDate>20240603</DueDate></Row></Rows></O>";
+  const std::string one = OrderReadInParts(xml, SIZE_MAX);
+  for (size_t part : {size_t(2), size_t(100)}) EXPECT_EQ(OrderReadInParts(xml, part), one) << part;
+  TZvHBDPaymentOrder o;
+  TZvHBDPaymentOrder::SetPartRows(100);
+  o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);
+  ASSERT_EQ(o.RowCount(), static_cast<int>(std::size(amounts)) + 1);
+  EXPECT_DOUBLE_EQ(o.Rows(0).Amount, 100.25);
+  EXPECT_EQ(o.Rows(0).AmountFault, TZvHBDPaymentOrderRow::afNone);
+  EXPECT_EQ(o.Rows(1).AmountFault, TZvHBDPaymentOrderRow::afZero);
+  EXPECT_EQ(S8(o.Rows(1).UnreadableAmount), "0.004");
+  EXPECT_EQ(o.Rows(2).AmountFault, TZvHBDPaymentOrderRow::afTooManyDecimals);
+  EXPECT_EQ(S8(o.Rows(2).UnreadableAmount), "12.345");
+  EXPECT_EQ(o.Rows(std::size(amounts)).AmountFault, TZvHBDPaymentOrderRow::afMissing);
 }
 
 // Rows of the plain form a host writes are read from their own bytes

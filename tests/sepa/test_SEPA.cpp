@@ -324,6 +324,9 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
   RowSpec r;
   r.position = 4;
   const std::string good = Row(r);
+  RowSpec three = r;
+  three.position = 3;
+  const std::string before = Row(three);  // a row that passes, due the day the row after names
   RowSpec negative = r, huge = r, badBIC = r, noNumber = r;
   negative.amount = "-0.01";
   huge.amount = "10000000000000";
@@ -334,6 +337,8 @@ TEST_F(SEPAFiles, RowsNoSchemaAcceptsAreRefused) {
       {with(good, "<DueDate>20240603</DueDate>", ""), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {with(good, "20240603", "20240231"), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {with(good, "20240603", "2024-6-3"), "Na řádku 4 není vyplněno platné datum splatnosti."},
+      {before + with(good, "20240603", "20240231"), "Na řádku 4 není vyplněno platné datum splatnosti."},
+      {before + with(good, "20240603", "20240603x"), "Na řádku 4 není vyplněno platné datum splatnosti."},
       {Row(negative), amount},
       {Row(huge), amount},
       {Row(noNumber), "Na řádku 4 nelze přečíst částku \"nan\"."},

@@ -133,17 +133,20 @@ UnicodeString NationalToIBAN(const UnicodeString& AAccount, const UnicodeString&
 // digits over the power of ten of its decimals: both are exact doubles, so
 // their quotient is the text's value rounded once, which is what the general
 // reading of a number gives. False, AValue untouched, for any other text.
-bool PlainAmount(StringView AText, double& AValue) {
+// Of the characters of a text or the ASCII bytes of one alike.
+template <class V>
+bool PlainAmount(const V& AText, double& AValue) {
+  using C = std::remove_cvref_t<decltype(AText[0])>;
   static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t n = 0;
   size_t digits = 0, decimals = 0, i = 0;
-  auto digit = [&](size_t at) { return AText[at] >= u'0' && AText[at] <= u'9'; };
-  for (; i < AText.size() && digit(i); ++i, ++digits) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+  auto digit = [&](size_t at) { return AText[at] >= C('0') && AText[at] <= C('9'); };
+  for (; i < AText.size() && digit(i); ++i, ++digits) n = n * 10 + static_cast<uint64_t>(AText[i] - C('0'));
   if (digits == 0 || digits > 15) return false;
   if (i < AText.size()) {
-    if (AText[i] != u'.') return false;
-    for (++i; i < AText.size() && digit(i); ++i, ++decimals) n = n * 10 + static_cast<uint64_t>(AText[i] - u'0');
+    if (AText[i] != C('.')) return false;
+    for (++i; i < AText.size() && digit(i); ++i, ++decimals) n = n * 10 + static_cast<uint64_t>(AText[i] - C('0'));
     if (decimals == 0 || i != AText.size() || digits + decimals > 15) return false;
   }
   AValue = static_cast<double>(n) / kTens[decimals];
@@ -189,20 +192,23 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.Position = a.Int(f[rfPosition], 0);
   text(row.Description, f[rfDescription]);
   {
-    UnicodeString amount = a.Text(f[rfAmount]);
-    if (ZvIsBlank(amount)) {
+    // An amount of the plain form read where it stands (its text made only
+    // for a fault), any other from its text.
+    const bool plain = a.PlainAmount(f[rfAmount], row.Amount);
+    UnicodeString amount = plain ? UnicodeString() : a.Text(f[rfAmount]);
+    if (!plain && ZvIsBlank(amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afMissing;
-    } else if (!PlainAmount(amount, row.Amount) && !ZvIBTryStrToFloat(amount, row.Amount)) {
+    } else if (!plain && !PlainAmount(StringView(amount), row.Amount) && !ZvIBTryStrToFloat(amount, row.Amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afUnreadable;
       row.UnreadableAmount = std::move(amount);
     } else if (std::nearbyint(row.Amount * 100.0) == 0) {
       // What the order files would write as 0.00 (half a hundredth goes
       // to the even 0) pays nothing.
       row.AmountFault = TZvHBDPaymentOrderRow::afZero;
-      row.UnreadableAmount = std::move(amount);
+      row.UnreadableAmount = plain ? a.Text(f[rfAmount]) : std::move(amount);
     } else if (HasMoreThanTwoDecimals(row.Amount)) {
       row.AmountFault = TZvHBDPaymentOrderRow::afTooManyDecimals;
-      row.UnreadableAmount = std::move(amount);
+      row.UnreadableAmount = plain ? a.Text(f[rfAmount]) : std::move(amount);
     }
   }
   text(row.CurrencyCode, f[rfCurrencyCode]);
@@ -218,7 +224,12 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
   row.TargetBankAccount.BankCountryCode =
       f[rfTargetBankCountryCode] ? a.Text(f[rfTargetBankCountryCode]) : row.CountryCode;
   text(row.DueDateText, f[rfDueDate]);
-  row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+  // Most rows are due the day the row before is: its date read once.
+  if (const TZvHBDPaymentOrderRow* last = a.Last;
+      last && !row.DueDateText.empty() && SameChars(last->DueDateText, row.DueDateText))
+    row.DueDate = last->DueDate;
+  else
+    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
   if (const TZvHBDPaymentOrderRow* last = a.Last;
@@ -259,6 +270,7 @@ class TRowReader {
   void FindRowFields(TNode r, TNode* AOut) { fRowFields.Find(r, AOut); }
   void FindCompanyFields(TNode c, TNode* AOut) { fCompanyFields.Find(c, AOut); }
   static UnicodeString Text(TNode n) { return TextOf(n); }
+  static bool PlainAmount(TNode, double&) { return false; }
   static int Int(TNode n, int ADefault) { return IntOf(n, ADefault); }
   static void ReadUserFields(TNode n, TZvParameters& AOut) { ::ReadUserFields(n, AOut); }
 
@@ -288,17 +300,48 @@ class TRowBytes {
   const TZvHBDPaymentOrderRow* Last = nullptr;
 
   // Reads the element at p (its '<'), up to end; p moves past its end.
+  // The bytes are those of the row read before, further on (they stay in
+  // place while the rows are read): a row of that row's elements, as most
+  // are, has its names compared with that row's, not scanned, and its
+  // fields where that row's were.
   bool Parse(const uint8_t*& p, const uint8_t* end) {
     fNodes.clear();
+    fLikePrev = true;
+    if (!ParseNodes(p, end)) {
+      // Nothing of it to compare the next row with.
+      fPrev.clear();
+      fSameShape = false;
+      fRowFound.Valid = fCompanyFound.Valid = false;
+      return false;
+    }
+    fSameShape = fLikePrev && fNodes.size() == fPrev.size();
+    for (size_t i = 0; fSameShape && i < fNodes.size(); ++i)
+      fSameShape = fNodes[i].First == fPrev[i].First && fNodes[i].Next == fPrev[i].Next;
+    // A row like the one before leaves that one's names, the same bytes,
+    // to compare the next with.
+    if (!fSameShape) {
+      fRowFound.Valid = fCompanyFound.Valid = false;
+      fPrev.assign(fNodes.begin(), fNodes.end());
+    }
+    return true;
+  }
+
+ private:
+  bool ParseNodes(const uint8_t*& p, const uint8_t* end) {
     uint32_t open[kMaxDepth], last[kMaxDepth];
     size_t depth = 0;
     for (;;) {
       // p is at the '<' of a start tag.
       const uint8_t* name = ++p;
-      if (p == end || kNameByte[*p] != 2) return false;
-      ++p;
-      SkipNameBytes(p, end);
-      while (p < end && kNameByte[*p]) ++p;
+      if (const size_t at = fNodes.size(); at < fPrev.size() && SameNameAt(p, end, fPrev[at])) {
+        p += fPrev[at].NameSize;
+      } else {
+        fLikePrev = false;
+        if (p == end || kNameByte[*p] != 2) return false;
+        ++p;
+        SkipNameBytes(p, end);
+        while (p < end && kNameByte[*p]) ++p;
+      }
       if (p == end) return false;
       const auto nameSize = static_cast<uint32_t>(p - name);
       bool empty = false;
@@ -349,10 +392,12 @@ class TRowBytes {
     }
   }
 
+
+ public:
   // The element Parse read.
   TNode Root() const { return fNodes.data(); }
-  void FindRowFields(TNode r, TNode* AOut) const { Find(r, kRowNames, AOut); }
-  void FindCompanyFields(TNode c, TNode* AOut) const { Find(c, kCompanyNames, AOut); }
+  void FindRowFields(TNode r, TNode* AOut) { FindAsBefore(r, kRowNames, fRowFound, AOut); }
+  void FindCompanyFields(TNode c, TNode* AOut) { FindAsBefore(c, kCompanyNames, fCompanyFound, AOut); }
 
   // The node's text as its document holds it: the text as read, or
   // nothing where it is blank once its references are read.
@@ -371,9 +416,9 @@ class TRowBytes {
       if (p == end) break;
       uint32_t cp;
       if (*p == '&')
-        ZRLXmlReference(p, end, cp);  // both checked by Parse
+        Reference(p, end, cp);  // both checked by Parse
       else
-        ZRLUtf8Sequence(p, end, cp);
+        Utf8Char(p, end, cp);
       if (cp >= 0x10000) {
         cp -= 0x10000;
         *out++ = static_cast<Char>(0xD800 + (cp >> 10));
@@ -387,6 +432,13 @@ class TRowBytes {
     auto blank = [](Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     if (blank(*out0) && std::all_of(out0, out, blank)) return UnicodeString();
     return UnicodeString(out0, static_cast<size_t>(out - out0));
+  }
+  // An amount of the plain form written without references, read from its
+  // bytes as from its text (PlainAmount); false, AValue untouched, for any
+  // other.
+  static bool PlainAmount(TNode n, double& AValue) {
+    return n && n->Ascii && n->TextSize &&
+           ::PlainAmount(std::span<const uint8_t>(n->Text, n->TextSize), AValue);
   }
   // Digits alone (nine at most, so no overflow) are the number they
   // write, as the general reading gives it; any other text is read by it.
@@ -472,6 +524,28 @@ class TRowBytes {
 #endif
   }
 
+  // The character of a UTF-8 sequence at p, as ZRLUtf8Sequence reads it:
+  // one of two bytes (the Latin letters with marks of most texts here) in
+  // line, any other through it.
+  [[gnu::always_inline]] static bool Utf8Char(const uint8_t*& p, const uint8_t* end, uint32_t& cp) {
+    if (p[0] >= 0xC2 && p[0] <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      cp = (uint32_t(p[0] & 0x1F) << 6) | uint32_t(p[1] & 0x3F);
+      p += 2;
+      return true;
+    }
+    return ZRLUtf8Sequence(p, end, cp);
+  }
+  // The reference at p (its '&'), as ZRLXmlReference reads it: "&amp;", the
+  // one a company's name mostly holds, in line, any other through it.
+  [[gnu::always_inline]] static bool Reference(const uint8_t*& p, const uint8_t* end, uint32_t& cp) {
+    if (end - p >= 5 && std::memcmp(p + 1, "amp;", 4) == 0) {
+      cp = '&';
+      p += 5;
+      return true;
+    }
+    return ZRLXmlReference(p, end, cp);
+  }
+
   // Text up to the next '<'; false where a byte or a reference is not of
   // the simple form. ABlank: the text is blanks alone (or nothing);
   // AAscii: it is ASCII without a reference.
@@ -489,8 +563,8 @@ class TRowBytes {
       AAscii = false;
       uint32_t cp;
       if (c == '&') {
-        if (!ZRLXmlReference(p, end, cp)) return false;
-      } else if (c < 0x80 || !ZRLUtf8Sequence(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
+        if (!Reference(p, end, cp)) return false;
+      } else if (c < 0x80 || !Utf8Char(p, end, cp) || cp == 0xFFFE || cp == 0xFFFF) {
         return false;
       }
     }
@@ -598,7 +672,49 @@ class TRowBytes {
     }
   }
 
-  std::vector<TByteNode> fNodes;
+  // Whether the name at p is ANode's (a name of the row before) followed
+  // by a byte no name holds: the name a scan would find there.
+  static bool SameNameAt(const uint8_t* p, const uint8_t* end, const TByteNode& ANode) {
+    const size_t size = ANode.NameSize;
+    if (size_t(end - p) <= size) return false;
+#if defined(__SSE2__)
+    if (size < 16 && end - p >= 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ANode.Name));
+      const unsigned want = (1u << size) - 1;
+      return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & want) == want && !kNameByte[p[size]];
+    }
+#endif
+    return std::memcmp(p, ANode.Name, size) == 0 && !kNameByte[p[size]];
+  }
+
+  // The children a lookup found, for rows of the same elements after it
+  // (read into the same room: the nodes' places are theirs).
+  struct TFound {
+    bool Valid = false;
+    TNode Nodes = nullptr, Parent = nullptr;
+    std::array<TNode, kRowFieldCount> At{};
+  };
+  static_assert(size_t(kCompanyFieldCount) <= size_t(kRowFieldCount));
+  // Find, or where the row has the elements of the row the lookup was made
+  // for, the children it found there.
+  void FindAsBefore(TNode AParent, const TNames& ANames, TFound& AFound, TNode* AOut) {
+    const size_t n = ANames.Names.size();
+    if (fSameShape && AFound.Valid && AFound.Parent == AParent && AFound.Nodes == fNodes.data()) {
+      std::copy_n(AFound.At.begin(), n, AOut);
+      return;
+    }
+    Find(AParent, ANames, AOut);
+    AFound.Valid = true;
+    AFound.Nodes = fNodes.data();
+    AFound.Parent = AParent;
+    std::copy_n(AOut, n, AFound.At.begin());
+  }
+
+  std::vector<TByteNode> fNodes, fPrev;  // the row's nodes; those of the row before (their names and places)
+  bool fLikePrev = false;   // every name of the row at the place of the same in the row before
+  bool fSameShape = false;  // and the same elements in the same places
+  TFound fRowFound, fCompanyFound;
   std::u16string fText;
 };
 

@@ -162,12 +162,13 @@ struct TRowFacts {
   const UnicodeString* IBAN = nullptr;  // set where the row's account goes as an IBAN
   const UnicodeString* BIC = nullptr;   // set where the creditor's agent goes as a BIC
   bool BICFI = false;                   // the BIC as version 9 takes it
+  bool DueDatePassed = false;           // the date is that of a row that passed
 };
 
 UnicodeString RowFault(const TRowFacts& ARow) {
   // The row's number only where a fault is told.
   const auto row = [&ARow] { return IntToStr(ARow.Position); };
-  if (!IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
+  if (!ARow.DueDatePassed && !IsISODate(ARow.DueDate)) return Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {row()});
   // The amount as every other order file holds it: 15 digits, never less
   // than zero (InstdAmt has a minimum of 0).
   if (!std::isfinite(ARow.Amount) || ARow.Amount < 0 || ARow.Amount >= 1e13 ||
@@ -205,6 +206,11 @@ UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& A
 }
 
 struct TRow;
+
+// Equal texts, told by their bytes at once (a dozen times a row: in line).
+[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+}
 
 // Everything one send reads once: settings and the order's header.
 struct TOrderFacts {
@@ -256,7 +262,7 @@ struct TOrderWriter : TOrderFacts {
   // keeps its bytes; elsewhere written every time).
   template <class F>
   void Repeated(TRepeated& APart, const UnicodeString& AKey, F&& AWrite) {
-    if (APart && APart->first == AKey) {
+    if (APart && SameTextBytes(APart->first, AKey)) {
       Out.PutBytes(APart->second);
       return;
     }
@@ -484,11 +490,6 @@ struct TRow {
   bool SEPA = false;
   TZvHBDRowType Type = hbdRtLocal, TypeEU = hbdRtLocal;
 };
-
-// Equal texts, told by their bytes at once (a dozen times a row: in line).
-[[gnu::always_inline]] inline bool SameTextBytes(const UnicodeString& a, const UnicodeString& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
-}
 
 // Into row, made just now where it stays. APrev: the row read before, from
 // the order's row ASource, or nullptr. A creditor paid in several rows one
@@ -912,13 +913,14 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     // Citi's local rows name the bank by its code where the BIC would go.
     const bool citiLocal = BankIn(w.B, {hbbCiti_CZ, hbbCiti_SK}) && row.TypeEU == hbdRtLocal;
     const bool agentBIC = !citiLocal && w.B != hbbBNPParibas_CZ && !ZRLString::IsBlank(row.Swift.Text());
-    // An account or BIC the row before passed with passes again.
+    // An account, BIC or due date the row before passed with passes again.
     const bool ibanPassed =
         prev && !citiLocal && lastIBANChecked && SameTextBytes(row.Account.Text(), prev->Account.Text());
     const bool bicPassed = prev && agentBIC && lastBICChecked && SameTextBytes(row.Swift.Text(), prev->Swift.Text());
+    const bool datePassed = prev && SameTextBytes(row.DueDate.Text(), prev->DueDate.Text());
     UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency.Text(), row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
-                                    agentBIC && !bicPassed ? &row.Swift.Text() : nullptr});
+                                    agentBIC && !bicPassed ? &row.Swift.Text() : nullptr, false, datePassed});
     if (!fault.empty()) {
       ARows.pop_back();
       return fault;
