@@ -510,14 +510,17 @@ TEST(HBDExchange, OrderRowsOfOneCreditorKeepTheirOwnIBAN) {
 TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
   const TPartRowsRestore restore;
   auto load = LoadInParts;
-  auto rows = [](int n, const std::string& AAt5 = "") {
+  // Rows with an attribute are read through the document, rows without one
+  // from their bytes: both forms, with every case around them.
+  std::string rowOpen;
+  auto rows = [&rowOpen](int n, const std::string& AAt5 = "") {
     std::string s;
     for (int i = 1; i <= n; ++i) {
       if (i == 5 && !AAt5.empty()) {
         s += AAt5;
         continue;
       }
-      s += "<Row a=\"x>/y\"><Position>" + std::to_string(i) + "</Position><Amount>" + std::to_string(i) +
+      s += rowOpen + "<Position>" + std::to_string(i) + "</Position><Amount>" + std::to_string(i) +
            ".25</Amount><Description>Faktura &amp; &#x17E; " + std::to_string(i) +
            "</Description><VarSymbol> 00" + std::to_string(i) +
            " </VarSymbol><DueDate>20240603</DueDate><TargetBankAccount>DE89370400440532013000</TargetBankAccount>"
@@ -528,39 +531,43 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
     return s;
   };
   const std::string head = "<O><CompanyName>F</CompanyName><Rows>";
-  const std::string cases[] = {
-      head + rows(9) + "</Rows><BankAccount><BankAccount>19-123/0800</BankAccount></BankAccount></O>",
-      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<O>\n <rows>\n" + rows(8) + "</rows>\n</O>\n",
-      "<?xml version=\"1.0\"?><O><Rows>" + rows(7) + "</Rows><Rows>" + rows(3) + "</Rows></O>",
-      head + rows(9, "<Row><Rows><Row><Position>77</Position></Row></Rows><Amount>x</Amount></Row>") + "</Rows></O>",
-      head + rows(6, "<Row><Amount>0.001</Amount></Row>") + "</Rows></O>",
-      // cut in one pass: another encoding, a comment, a CDATA section, a
-      // processing instruction, text between rows, namespaces, a document type
-      "<?xml version=\"1.0\" encoding=\"windows-1250\"?><O><Rows>" + rows(4) +
-          "<Row><Description>\x9E</Description></Row></Rows></O>",
-      head + rows(9, "<!-- a row -->") + "</Rows></O>",
-      head + rows(9, "<Row><Description><![CDATA[<&>]]></Description></Row>") + "</Rows></O>",
-      head + rows(9, "<?pi x?>") + "</Rows></O>",
-      head + rows(9, "text") + "</Rows></O>",
-      "<O xmlns=\"urn:x\"><Rows>" + rows(9) + "</Rows></O>",
-      "<x:O xmlns:x=\"urn:x\"><Rows>" + rows(9) + "</Rows></x:O>",
-      "<!DOCTYPE O [<!ATTLIST Row a CDATA \"d\">]><O><Rows>" + rows(9) + "</Rows></O>",
-      "<O><Rows/><Rows>" + rows(9) + "</Rows></O>",
-      "<O>" + rows(9) + "</O>",
-      // faults in a later part
-      head + rows(9, "<Row><Position>5</Posit></Row>") + "</Rows></O>",
-      head + rows(9, "<Row><Description>\xC3</Description></Row>") + "</Rows></O>",
-      head + rows(9) + "</Rows></O><O/>",
-      head + rows(9) + "</Rows>",
-  };
-  for (const std::string& xml : cases) {
-    const std::string one = load(xml, SIZE_MAX);
-    for (size_t part : {size_t(1), size_t(2), size_t(5)}) EXPECT_EQ(load(xml, part), one) << part << " " << xml;
+  for (const char* open : {"<Row a=\"x>/y\">", "<Row>"}) {
+    rowOpen = open;
+    const std::string cases[] = {
+        head + rows(9) + "</Rows><BankAccount><BankAccount>19-123/0800</BankAccount></BankAccount></O>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<O>\n <rows>\n" + rows(8) + "</rows>\n</O>\n",
+        "<?xml version=\"1.0\"?><O><Rows>" + rows(7) + "</Rows><Rows>" + rows(3) + "</Rows></O>",
+        head + rows(9, "<Row><Rows><Row><Position>77</Position></Row></Rows><Amount>x</Amount></Row>") + "</Rows></O>",
+        head + rows(6, "<Row><Amount>0.001</Amount></Row>") + "</Rows></O>",
+        // cut in one pass: another encoding, a comment, a CDATA section, a
+        // processing instruction, text between rows, namespaces, a document type
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?><O><Rows>" + rows(4) +
+            "<Row><Description>\x9E</Description></Row></Rows></O>",
+        head + rows(9, "<!-- a row -->") + "</Rows></O>",
+        head + rows(9, "<Row><Description><![CDATA[<&>]]></Description></Row>") + "</Rows></O>",
+        head + rows(9, "<?pi x?>") + "</Rows></O>",
+        head + rows(9, "text") + "</Rows></O>",
+        "<O xmlns=\"urn:x\"><Rows>" + rows(9) + "</Rows></O>",
+        "<x:O xmlns:x=\"urn:x\"><Rows>" + rows(9) + "</Rows></x:O>",
+        "<!DOCTYPE O [<!ATTLIST Row a CDATA \"d\">]><O><Rows>" + rows(9) + "</Rows></O>",
+        "<O><Rows/><Rows>" + rows(9) + "</Rows></O>",
+        "<O>" + rows(9) + "</O>",
+        // faults in a later part
+        head + rows(9, "<Row><Position>5</Posit></Row>") + "</Rows></O>",
+        head + rows(9, "<Row><Description>\xC3</Description></Row>") + "</Rows></O>",
+        head + rows(9) + "</Rows></O><O/>",
+        head + rows(9) + "</Rows>",
+    };
+    for (const std::string& xml : cases) {
+      const std::string one = load(xml, SIZE_MAX);
+      for (size_t part : {size_t(1), size_t(2), size_t(5)}) EXPECT_EQ(load(xml, part), one) << part << " " << xml;
+    }
   }
   // Orders damaged at random (a markup byte put in, or one taken out) read
   // as the one pass reads them, whatever the look through the bytes makes
   // of them.
-  {
+  for (const char* open : {"<Row a=\"x>/y\">", "<Row>"}) {
+    rowOpen = open;
     const std::string base = head + rows(12) + "</Rows><CompanyName>F</CompanyName></O>";
     const char marks[] = {'<', '>', '/', '"', '\'', '!', '?', '=', ' ', ':'};
     uint32_t seed = 12345;
@@ -577,10 +584,13 @@ TEST(HBDExchange, OrderRowsReadInPartsAsInOnePass) {
   }
   // Without a setting, so many rows that the default parts are cut and
   // the rows are let go a few hundred a thread.
-  std::string large = head;
-  for (int k = 0; k < 420; ++k) large += rows(8);
-  large += "</Rows></O>";
-  EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
+  for (const char* open : {"<Row a=\"x>/y\">", "<Row>"}) {
+    rowOpen = open;
+    std::string large = head;
+    for (int k = 0; k < 420; ++k) large += rows(8);
+    large += "</Rows></O>";
+    EXPECT_EQ(load(large, 0), load(large, SIZE_MAX));
+  }
 }
 
 // Rows of the plain form read from their bytes one after another: a row
