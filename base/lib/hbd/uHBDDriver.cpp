@@ -1,12 +1,15 @@
 #include "uHBDDriver.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "DateUtils.h"
+#include "Threading.h"
 #include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
@@ -22,6 +25,51 @@
 #include "uZRLStringList.h"
 
 namespace {
+// A large order let go after the send has answered, on a kept thread: ten
+// thousand rows of a dozen texts each take a millisecond or two that the
+// host need not wait for. Nothing reads them after the answer; the next
+// send, the end of a driver and the module's unload wait for the release.
+// On one processor it is done at once, as part of the send.
+class TOrderRelease {
+ public:
+  TOrderRelease() { pthread_atfork(nullptr, nullptr, [] { Self().ForgetInChild(); }); }
+  ~TOrderRelease() { Wait(); }
+  static TOrderRelease& Self() {
+    static TOrderRelease release;
+    return release;
+  }
+  void Later(std::unique_ptr<TZvHBDPaymentOrder> AOrder) {
+    std::lock_guard<std::mutex> hold(fLock);
+    WaitLocked();
+    if (AOrder->RowCount() < kLaterRows || HBDOrderThreads(2) < 2) return;
+    fOrder = std::move(AOrder);
+    fCrew = std::make_unique<TWorkerCrew>(1, [this] { fOrder.reset(); });
+    // No thread to be had: let go here.
+    if (!fCrew->Asked()) WaitLocked();
+  }
+  void Wait() {
+    std::lock_guard<std::mutex> hold(fLock);
+    WaitLocked();
+  }
+
+ private:
+  static constexpr int kLaterRows = 1024;
+  void WaitLocked() {
+    if (fCrew) fCrew->Join();
+    fCrew.reset();
+    fOrder.reset();
+  }
+  // A child of fork has none of the parent's threads: what they were
+  // letting go stays with the parent.
+  void ForgetInChild() {
+    (void)fCrew.release();
+    (void)fOrder.release();
+  }
+  std::mutex fLock;
+  std::unique_ptr<TZvHBDPaymentOrder> fOrder;
+  std::unique_ptr<TWorkerCrew> fCrew;
+};
+
 std::unique_ptr<TZvHBDDriver> gDriver;
 TZvHBDDriver::TFilePicker gFilePicker;
 
@@ -64,6 +112,7 @@ void TZvHBDDriver::SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswe
 }
 
 TZvHBDDriver::~TZvHBDDriver() {
+  TOrderRelease::Self().Wait();
   fPaymentOrderSupportedUFs.reset();
   fParams.reset();
   fReceivedData.reset();
@@ -299,6 +348,7 @@ void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
+  TOrderRelease::Self().Wait();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!IsPaymentOrderDocument(AXML)) return false;
   TZvHBDPaymentOrder order;
@@ -307,7 +357,17 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
-  TZvHBDPaymentOrder order;
+  TOrderRelease::Self().Wait();
+  // The document goes with the send (it stands on the host's bytes), the
+  // rows after it.
+  struct TLetGo {
+    std::unique_ptr<TZvHBDPaymentOrder> Order = std::make_unique<TZvHBDPaymentOrder>();
+    ~TLetGo() {
+      Order->ReleaseXML();
+      TOrderRelease::Self().Later(std::move(Order));
+    }
+  } letGo;
+  TZvHBDPaymentOrder& order = *letGo.Order;
   // A large order's rows need not stay in its document once read.
   order.LoadFromBuffer(ABytes, ACount, !WritesFromOrderDocumentRows());
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
