@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -1012,10 +1013,24 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
   // Which parts are done, how many of them are in the file, and whether a
   // thread is writing them there.
   std::mutex m;
+  std::condition_variable allMade;
   std::vector<char> done(blocks, 0);
-  size_t written = 0;
+  size_t written = 0, made = 0;
   bool writing = false;
-  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
+  // The work after the parts: their rows let go, once every part is made
+  // (a row may point at the texts of a row of an earlier part), by the
+  // threads the file's writing leaves idle, while it goes on. Ten thousand
+  // rows of a dozen texts each are a good part of the send's time on one.
+  ForEachBlock(2 * blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t k) {
+    if (k >= blocks) {
+      std::unique_lock<std::mutex> lock(m);
+      allMade.wait(lock, [&] { return made == blocks; });
+      lock.unlock();
+      // Where a part failed the rows are written again in one pass.
+      if (clean.load(std::memory_order_relaxed)) std::vector<TRow>().swap(AParts[k - blocks]);
+      return;
+    }
+    const size_t b = k;
     if (clean.load(std::memory_order_relaxed)) {
       try {
         texts[b]->Reserve(AParts[b].size() * 1536);
@@ -1027,8 +1042,9 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
       }
     }
     texts[b].reset();
-    if (!ahead) return;
     std::unique_lock<std::mutex> lock(m);
+    if (++made == blocks) allMade.notify_all();
+    if (!ahead) return;
     done[b] = 1;
     if (writing) return;
     writing = true;
@@ -1045,9 +1061,6 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     w.Out.DropFileAhead();
     return false;
   }
-  // Let go on several threads too: ten thousand rows of a dozen texts each
-  // are a good part of the send's time on one.
-  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) { std::vector<TRow>().swap(AParts[b]); });
   for (TBytes& b : bytes) w.Out.AddPiece(std::move(b));
   return true;
 }
