@@ -548,6 +548,8 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
     EXPECT_EQ(single.substr(0, 1), c.refused ? "0" : "1") << single;
     EXPECT_EQ(send(order, 3), single);
     EXPECT_EQ(send(order, 1), single);
+    // Blocks growing from one row to eight.
+    EXPECT_EQ(send(order, 8), single);
   }
   // Without a source the blocks draw new identifiers, none twice.
   Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});

@@ -931,11 +931,22 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
   return UnicodeString();
 }
 
-// Whether a large order's work is cut into blocks of rows for threads.
-size_t BlocksFor(size_t ARows) {
+// Where the blocks of rows a large order's work is cut into for threads
+// begin, and the order's end; none where it is not cut. The first blocks
+// are small and grow, two of each size from an eighth of a block on, so
+// that the file's writing starts soon on the first rows while the later
+// blocks are still being made.
+std::vector<size_t> BlockStarts(size_t ARows) {
   const size_t block = CFxSEPADriverServices::RowBlock();
-  const size_t blocks = (ARows + block - 1) / block;
-  return blocks >= 2 && HBDOrderThreads(2) > 1 ? blocks : 0;
+  std::vector<size_t> starts;
+  if (ARows <= block || HBDOrderThreads(2) < 2) return starts;
+  size_t size = std::max<size_t>(block / 8, 1);
+  for (size_t at = 0; at < ARows; at += std::min(size, ARows - at)) {
+    starts.push_back(at);
+    if (starts.size() % 2 == 0) size = std::min(block, size * 2);
+  }
+  starts.push_back(ARows);
+  return starts;
 }
 
 // The rows that go into the file, in parts that follow each other.
@@ -946,17 +957,17 @@ using TRowParts = std::vector<std::vector<TRow>>;
 // small order, or one where a row is refused or raises (the one pass then
 // reports it as it always has).
 bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, TRowParts& AParts) {
-  const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
-  const size_t blocks = BlocksFor(n);
-  if (blocks == 0) return false;
+  const std::vector<size_t> starts = BlockStarts(static_cast<size_t>(AOrder.RowCount()));
+  if (starts.empty()) return false;
+  const size_t blocks = starts.size() - 1;
   AParts.clear();
   AParts.resize(blocks);
   std::atomic<bool> clean{true};
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
-      ReserveRows(AParts[b], std::min(n, (b + 1) * block) - b * block);
-      if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
+      ReserveRows(AParts[b], starts[b + 1] - starts[b]);
+      if (!ReadRows(AOrder, w, starts[b], starts[b + 1], AParts[b]).empty()) clean = false;
     } catch (...) {
       clean = false;
     }
