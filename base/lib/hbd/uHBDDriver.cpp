@@ -25,49 +25,59 @@
 #include "uZRLStringList.h"
 
 namespace {
-// A large order let go after the send has answered, on a kept thread: ten
-// thousand rows of a dozen texts each take a millisecond or two that the
-// host need not wait for. Nothing reads them after the answer; the next
-// send, the end of a driver and the module's unload wait for the release.
-// On one processor it is done at once, as part of the send.
-class TOrderRelease {
+// What a send no longer needs, let go on kept threads while the caller
+// goes on: ten thousand rows of a dozen texts each, or the twelve megabytes
+// of a file once written, take a millisecond or two that the host need not
+// wait for. Nothing reads them any more; the next send, the end of a driver
+// and the module's unload wait for the work.
+class TLetGoLater {
  public:
-  TOrderRelease() { pthread_atfork(nullptr, nullptr, [] { Self().ForgetInChild(); }); }
-  ~TOrderRelease() { Wait(); }
-  static TOrderRelease& Self() {
-    static TOrderRelease release;
-    return release;
+  TLetGoLater() { pthread_atfork(nullptr, nullptr, [] { Self().ForgetInChild(); }); }
+  ~TLetGoLater() { Wait(); }
+  static TLetGoLater& Self() {
+    static TLetGoLater letGo;
+    return letGo;
   }
-  void Later(std::unique_ptr<TZvHBDPaymentOrder> AOrder) {
+  void Later(std::function<void()> AWork) {
     std::lock_guard<std::mutex> hold(fLock);
-    WaitLocked();
-    if (AOrder->RowCount() < kLaterRows || HBDOrderThreads(2) < 2) return;
-    fOrder = std::move(AOrder);
-    fCrew = std::make_unique<TWorkerCrew>(1, [this] { fOrder.reset(); });
-    // No thread to be had: let go here.
-    if (!fCrew->Asked()) WaitLocked();
+    // On one processor the work is the send's, as it always was.
+    if (HBDOrderThreads(2) < 2) return AWork();
+    auto job = std::make_unique<TJob>();
+    job->Work = std::move(AWork);
+    job->Crew = std::make_unique<TWorkerCrew>(1, [j = job.get()] {
+      j->Work();
+      j->Work = nullptr;
+    });
+    // No thread to be had: done here.
+    if (!job->Crew->Asked()) return Finish(*job);
+    fJobs.push_back(std::move(job));
   }
   void Wait() {
     std::lock_guard<std::mutex> hold(fLock);
-    WaitLocked();
+    for (const auto& job : fJobs) Finish(*job);
+    fJobs.clear();
   }
 
  private:
-  static constexpr int kLaterRows = 1024;
-  void WaitLocked() {
-    if (fCrew) fCrew->Join();
-    fCrew.reset();
-    fOrder.reset();
+  struct TJob {
+    std::function<void()> Work;
+    std::unique_ptr<TWorkerCrew> Crew;
+  };
+  // Once the crew is joined, work its helper never started is done here.
+  static void Finish(TJob& AJob) {
+    if (AJob.Crew) AJob.Crew->Join();
+    AJob.Crew.reset();
+    if (AJob.Work) AJob.Work();
+    AJob.Work = nullptr;
   }
   // A child of fork has none of the parent's threads: what they were
   // letting go stays with the parent.
   void ForgetInChild() {
-    (void)fCrew.release();
-    (void)fOrder.release();
+    for (auto& job : fJobs) (void)job.release();
+    fJobs.clear();
   }
   std::mutex fLock;
-  std::unique_ptr<TZvHBDPaymentOrder> fOrder;
-  std::unique_ptr<TWorkerCrew> fCrew;
+  std::vector<std::unique_ptr<TJob>> fJobs;
 };
 
 std::unique_ptr<TZvHBDDriver> gDriver;
@@ -84,6 +94,8 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
   return p;
 }
 }  // namespace
+
+void HBDLetGoLater(std::function<void()> AWork) { TLetGoLater::Self().Later(std::move(AWork)); }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
@@ -112,7 +124,7 @@ void TZvHBDDriver::SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswe
 }
 
 TZvHBDDriver::~TZvHBDDriver() {
-  TOrderRelease::Self().Wait();
+  TLetGoLater::Self().Wait();
   fPaymentOrderSupportedUFs.reset();
   fParams.reset();
   fReceivedData.reset();
@@ -348,7 +360,7 @@ void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
-  TOrderRelease::Self().Wait();
+  TLetGoLater::Self().Wait();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!IsPaymentOrderDocument(AXML)) return false;
   TZvHBDPaymentOrder order;
@@ -357,14 +369,15 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
-  TOrderRelease::Self().Wait();
+  TLetGoLater::Self().Wait();
   // The document goes with the send (it stands on the host's bytes), the
   // rows after it.
   struct TLetGo {
     std::unique_ptr<TZvHBDPaymentOrder> Order = std::make_unique<TZvHBDPaymentOrder>();
     ~TLetGo() {
       Order->ReleaseXML();
-      TOrderRelease::Self().Later(std::move(Order));
+      // A small order goes at once.
+      if (Order->RowCount() >= 1024) HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
     }
   } letGo;
   TZvHBDPaymentOrder& order = *letGo.Order;

@@ -1317,6 +1317,7 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
   // in the meantime (EZvHBDFileExists then).
   HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
   AOrder.DropFileAhead();
+  AOrder.LetPiecesGoLater();
   if (!existed) driver->FilePublished(AFileName);
   return true;
 }
@@ -1572,6 +1573,16 @@ void TZvSEPAOrderText::DrainNow() {
   FAhead->AppendOnly(FUtf8->Data(), FUtf8->Size());
   FUtf8->Restart();
   FPieces.emplace_back();
+}
+
+void TZvSEPAOrderText::LetPiecesGoLater() {
+  size_t bytes = 0;
+  for (const TBytes& b : FPieces) bytes += b.size();
+  // Each piece of a large file is a mapping of its own, given back to the
+  // system one call at a time.
+  if (bytes < (size_t(1) << 20)) return;
+  HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
+  FPieces.clear();
 }
 
 void TZvSEPAOrderText::DropFileAhead() {
