@@ -41,7 +41,7 @@ class TLetGoLater {
   void Later(std::function<void()> AWork) {
     std::lock_guard<std::mutex> hold(fLock);
     // On one processor the work is the send's, as it always was.
-    if (HBDOrderThreads(2) < 2) return AWork();
+    if (!HBDCanLetGoLater()) return AWork();
     auto job = std::make_unique<TJob>();
     job->Work = std::move(AWork);
     job->Crew = std::make_unique<TWorkerCrew>(1, [j = job.get()] {
@@ -96,6 +96,7 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
 }  // namespace
 
 void HBDLetGoLater(std::function<void()> AWork) { TLetGoLater::Self().Later(std::move(AWork)); }
+bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
@@ -375,9 +376,10 @@ bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
   struct TLetGo {
     std::unique_ptr<TZvHBDPaymentOrder> Order = std::make_unique<TZvHBDPaymentOrder>();
     ~TLetGo() {
-      Order->ReleaseXML();
       // A small order goes at once.
-      if (Order->RowCount() >= 1024) HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
+      if (Order->RowCount() < 1024 || !HBDCanLetGoLater()) return;
+      Order->ReleaseXML();
+      HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
     }
   } letGo;
   TZvHBDPaymentOrder& order = *letGo.Order;

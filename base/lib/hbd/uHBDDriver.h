@@ -223,6 +223,9 @@ class TZvHBDDriver : public TObject {
 // holds lets it go there. Where the process may use one processor only, or
 // no thread is to be had, it runs at once.
 void HBDLetGoLater(std::function<void()> AWork);
+// Whether HBDLetGoLater may leave its work to another thread: where not, a
+// send lets go of what it holds where it always did.
+bool HBDCanLetGoLater();
 
 // The module's one driver object, created by the driver unit's
 // initialization and freed by its finalization.

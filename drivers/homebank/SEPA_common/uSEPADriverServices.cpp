@@ -1580,7 +1580,7 @@ void TZvSEPAOrderText::LetPiecesGoLater() {
   for (const TBytes& b : FPieces) bytes += b.size();
   // Each piece of a large file is a mapping of its own, given back to the
   // system one call at a time.
-  if (bytes < (size_t(1) << 20)) return;
+  if (bytes < (size_t(1) << 20) || !HBDCanLetGoLater()) return;
   HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
   FPieces.clear();
 }
