@@ -38,19 +38,31 @@ class TLetGoLater {
     static TLetGoLater letGo;
     return letGo;
   }
-  void Later(std::function<void()> AWork) {
+  // Never raises: it is called as a send's holders go.
+  void Later(std::function<void()> AWork) noexcept {
     std::lock_guard<std::mutex> hold(fLock);
-    // On one processor the work is the send's, as it always was.
-    if (!HBDCanLetGoLater()) return AWork();
-    auto job = std::make_unique<TJob>();
-    job->Work = std::move(AWork);
-    job->Crew = std::make_unique<TWorkerCrew>(1, [j = job.get()] {
-      j->Work();
-      j->Work = nullptr;
-    });
-    // No thread to be had: done here.
-    if (!job->Crew->Asked()) return Finish(*job);
-    fJobs.push_back(std::move(job));
+    std::unique_ptr<TJob> job;
+    try {
+      if (HBDCanLetGoLater()) {
+        job = std::make_unique<TJob>();
+        job->Work = std::move(AWork);
+        job->Crew = std::make_unique<TWorkerCrew>(1, [j = job.get()] {
+          j->Work();
+          j->Work = nullptr;
+        });
+        if (job->Crew->Asked()) {
+          fJobs.push_back(std::move(job));
+          return;
+        }
+      }
+    } catch (const std::bad_alloc&) {
+    }
+    // On one processor, or without the memory or a thread for it, the work
+    // is the send's, as it always was.
+    if (job)
+      Finish(*job);
+    else if (AWork)
+      AWork();
   }
   void Wait() {
     std::lock_guard<std::mutex> hold(fLock);
@@ -95,7 +107,7 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
 }
 }  // namespace
 
-void HBDLetGoLater(std::function<void()> AWork) { TLetGoLater::Self().Later(std::move(AWork)); }
+void HBDLetGoLater(std::function<void()> AWork) noexcept { TLetGoLater::Self().Later(std::move(AWork)); }
 bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
@@ -379,7 +391,11 @@ bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
       // A small order goes at once.
       if (Order->RowCount() < 1024 || !HBDCanLetGoLater()) return;
       Order->ReleaseXML();
-      HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
+      try {
+        HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
+      } catch (const std::bad_alloc&) {
+        // Let go here.
+      }
     }
   } letGo;
   TZvHBDPaymentOrder& order = *letGo.Order;

@@ -222,7 +222,7 @@ class TZvHBDDriver : public TObject {
 // and the module's unload wait for it, and the last holder of what AWork
 // holds lets it go there. Where the process may use one processor only, or
 // no thread is to be had, it runs at once.
-void HBDLetGoLater(std::function<void()> AWork);
+void HBDLetGoLater(std::function<void()> AWork) noexcept;
 // Whether HBDLetGoLater may leave its work to another thread: where not, a
 // send lets go of what it holds where it always did.
 bool HBDCanLetGoLater();

@@ -1581,7 +1581,11 @@ void TZvSEPAOrderText::LetPiecesGoLater() {
   // Each piece of a large file is a mapping of its own, given back to the
   // system one call at a time.
   if (bytes < (size_t(1) << 20) || !HBDCanLetGoLater()) return;
-  HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
+  try {
+    HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
+  } catch (const std::bad_alloc&) {
+    // The file is published: what could not be handed over goes here.
+  }
   FPieces.clear();
 }
 
