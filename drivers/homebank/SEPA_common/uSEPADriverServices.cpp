@@ -1578,8 +1578,8 @@ void TZvSEPAOrderText::DrainNow() {
 void TZvSEPAOrderText::LetPiecesGoLater() {
   size_t bytes = 0;
   for (const TBytes& b : FPieces) bytes += b.size();
-  // Each piece of a large file is a mapping of its own, given back to the
-  // system one call at a time.
+  // A large file's pieces, of some 150 kB each, are blocks the allocator
+  // may map apart, each given back to the system by a call of its own.
   if (bytes < (size_t(1) << 20) || !HBDCanLetGoLater()) return;
   try {
     HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
