@@ -2,7 +2,8 @@
 // road a large order may take, against the plain one (the rows read in one
 // pass, the pain.001 text written in one block on this thread): the rows
 // read in parts of one or two rows on several threads, the payments
-// written in blocks of one, two or three rows on several threads, the
+// written in blocks of one, two or three rows, or growing from one to
+// eight, on several threads, the
 // text written in one pass going out to its file as it is made, after every
 // row or every few hundred bytes. Each road
 // writes into the same emptied folder and must answer as the plain road
@@ -99,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                {"rows in parts of two, payments in blocks of one", 1, 2, 0},
                {"payments in blocks of two", 2, SIZE_MAX, 0},
                {"rows in parts of one, payments in blocks of three", 3, 1, 0},
+               {"payments in blocks growing from one row to eight", 8, SIZE_MAX, 0},
                {"the file out after every row", 0, SIZE_MAX, 1},
                {"rows in parts of two, the file out every 700 bytes", 0, 2, 700}};
   for (const auto& road : roads) {

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "DateUtils.h"
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "iLocalization.h"
 #include "iZRLEncodings.h"
@@ -552,6 +553,8 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
     EXPECT_EQ(single.substr(0, 1), c.refused ? "0" : "1") << single;
     EXPECT_EQ(send(order, 3), single);
     EXPECT_EQ(send(order, 1), single);
+    // Blocks growing from one row to eight.
+    EXPECT_EQ(send(order, 8), single);
   }
   // Without a source the blocks draw new identifiers, none twice.
   Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
@@ -561,6 +564,54 @@ TEST_F(SEPAFiles, RowsInBlocksGiveTheSingleFile) {
   const std::vector<std::string> ids = Identifiers(XmlFile());
   EXPECT_EQ(ids.size(), 11u);
   EXPECT_TRUE(DistinctPackedGuids(ids)) << ::testing::PrintToString(ids);
+}
+
+// A large order's rows are let go after the send has answered: the host
+// may reuse its bytes at once, send again (the next send waits for the
+// release), fork and send in the child, and end the driver meanwhile.
+TEST_F(SEPAFiles, ALargeOrderLetGoAfterTheAnswerLeavesTheNextCallsAlone) {
+  std::string rows;
+  for (int i = 1; i <= 1100; ++i) {
+    RowSpec r;
+    r.position = i;
+    r.vs = std::to_string(i);
+    rows += Row(r);
+  }
+  Settings({});
+  auto sent = [&](int32_t ok, size_t count) {
+    const std::string file = XmlFile();
+    const std::string f = ok == 1 && !file.empty() ? ReadFile(file) : Setting(HBDKey::ErrorMessage_NV);
+    if (!file.empty()) unlink(file.c_str());
+    return std::to_string(ok) + " " + std::to_string(count) + " " +
+           (f.find("<NbOfTxs>" + std::to_string(count) + "</NbOfTxs>") != std::string::npos ? "counted" : f);
+  };
+  for (int round = 0; round < 2; ++round) {
+    auto host = std::make_unique<std::string>(Order(rows));
+    const int32_t ok = Send(*host);
+    // The host's bytes overwritten and given back while the rows go.
+    std::fill(host->begin(), host->end(), '<');
+    host.reset();
+    EXPECT_EQ(sent(ok, 1100), "1 1100 counted");
+  }
+  const std::string small = Order(Row(RowSpec()));
+#ifndef OLVAR_THREAD_CHECKED
+  ASSERT_EQ(Send(Order(rows)), 1);
+  // The child has none of the threads that let the rows go; it must not
+  // wait for them.
+  const int status = ZvRunInChildProcess([&] {
+    alarm(20);
+    return Send(small) == 1;
+  });
+  EXPECT_TRUE(ZvChildSucceeded(status)) << ZvChildEnd(status);
+  for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
+#endif
+  ASSERT_EQ(Send(Order(rows)), 1);
+  D.reset();
+  D = std::make_unique<TZvMultiCashDriver>();
+  D->AfterConstruction();
+  Settings({});
+  for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
+  EXPECT_EQ(sent(Send(small), 1), "1 1 counted");
 }
 
 // The file of a large order is written while its rows are still being

@@ -1,12 +1,15 @@
 #include "uHBDDriver.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "DateUtils.h"
+#include "Threading.h"
 #include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
@@ -22,6 +25,73 @@
 #include "uZRLStringList.h"
 
 namespace {
+// What a send no longer needs, let go on kept threads while the caller
+// goes on: ten thousand rows of a dozen texts each, or the twelve megabytes
+// of a file once written, take a millisecond or two that the host need not
+// wait for. Nothing reads them any more; the next send, the end of a driver
+// and the module's unload wait for the work.
+class TLetGoLater {
+ public:
+  TLetGoLater() { pthread_atfork(nullptr, nullptr, [] { Self().ForgetInChild(); }); }
+  ~TLetGoLater() { Wait(); }
+  static TLetGoLater& Self() {
+    static TLetGoLater letGo;
+    return letGo;
+  }
+  // Never raises: it is called as a send's holders go.
+  void Later(std::function<void()> AWork) noexcept {
+    std::lock_guard<std::mutex> hold(fLock);
+    std::unique_ptr<TJob> job;
+    try {
+      if (HBDCanLetGoLater()) {
+        job = std::make_unique<TJob>();
+        job->Work = std::move(AWork);
+        job->Crew = std::make_unique<TWorkerCrew>(1, [j = job.get()] {
+          j->Work();
+          j->Work = nullptr;
+        });
+        if (job->Crew->Asked()) {
+          fJobs.push_back(std::move(job));
+          return;
+        }
+      }
+    } catch (const std::bad_alloc&) {
+    }
+    // On one processor, or without the memory or a thread for it, the work
+    // is the send's, as it always was.
+    if (job)
+      Finish(*job);
+    else if (AWork)
+      AWork();
+  }
+  void Wait() {
+    std::lock_guard<std::mutex> hold(fLock);
+    for (const auto& job : fJobs) Finish(*job);
+    fJobs.clear();
+  }
+
+ private:
+  struct TJob {
+    std::function<void()> Work;
+    std::unique_ptr<TWorkerCrew> Crew;
+  };
+  // Once the crew is joined, work its helper never started is done here.
+  static void Finish(TJob& AJob) {
+    if (AJob.Crew) AJob.Crew->Join();
+    AJob.Crew.reset();
+    if (AJob.Work) AJob.Work();
+    AJob.Work = nullptr;
+  }
+  // A child of fork has none of the parent's threads: what they were
+  // letting go stays with the parent.
+  void ForgetInChild() {
+    for (auto& job : fJobs) (void)job.release();
+    fJobs.clear();
+  }
+  std::mutex fLock;
+  std::vector<std::unique_ptr<TJob>> fJobs;
+};
+
 std::unique_ptr<TZvHBDDriver> gDriver;
 TZvHBDDriver::TFilePicker gFilePicker;
 
@@ -36,6 +106,9 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
   return p;
 }
 }  // namespace
+
+void HBDLetGoLater(std::function<void()> AWork) noexcept { TLetGoLater::Self().Later(std::move(AWork)); }
+bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
@@ -64,6 +137,7 @@ void TZvHBDDriver::SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswe
 }
 
 TZvHBDDriver::~TZvHBDDriver() {
+  TLetGoLater::Self().Wait();
   fPaymentOrderSupportedUFs.reset();
   fParams.reset();
   fReceivedData.reset();
@@ -299,6 +373,7 @@ void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
+  TLetGoLater::Self().Wait();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!IsPaymentOrderDocument(AXML)) return false;
   TZvHBDPaymentOrder order;
@@ -307,7 +382,23 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
-  TZvHBDPaymentOrder order;
+  TLetGoLater::Self().Wait();
+  // The document goes with the send (it stands on the host's bytes), the
+  // rows after it.
+  struct TLetGo {
+    std::unique_ptr<TZvHBDPaymentOrder> Order = std::make_unique<TZvHBDPaymentOrder>();
+    ~TLetGo() {
+      // A small order goes at once.
+      if (Order->RowCount() < 1024 || !HBDCanLetGoLater()) return;
+      Order->ReleaseXML();
+      try {
+        HBDLetGoLater([o = std::shared_ptr<TZvHBDPaymentOrder>(std::move(Order))] {});
+      } catch (const std::bad_alloc&) {
+        // Let go here.
+      }
+    }
+  } letGo;
+  TZvHBDPaymentOrder& order = *letGo.Order;
   // A large order's rows need not stay in its document once read.
   order.LoadFromBuffer(ABytes, ACount, !WritesFromOrderDocumentRows());
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());

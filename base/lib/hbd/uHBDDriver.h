@@ -217,6 +217,16 @@ class TZvHBDDriver : public TObject {
   std::vector<std::function<void()>> fAfterAllWritten;
 };
 
+// Runs AWork, which lets go of what a send holds and no longer needs, on a
+// kept thread while the caller goes on; the next send, the end of a driver
+// and the module's unload wait for it, and the last holder of what AWork
+// holds lets it go there. Where the process may use one processor only, or
+// no thread is to be had, it runs at once.
+void HBDLetGoLater(std::function<void()> AWork) noexcept;
+// Whether HBDLetGoLater may leave its work to another thread: where not, a
+// send lets go of what it holds where it always did.
+bool HBDCanLetGoLater();
+
 // The module's one driver object, created by the driver unit's
 // initialization and freed by its finalization.
 TZvHBDDriver* ZvHBDDriver();

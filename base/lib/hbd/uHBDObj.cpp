@@ -851,6 +851,8 @@ TZvHBDPaymentOrderRow::~TZvHBDPaymentOrderRow() = default;
 TZvHBDPaymentOrder::TZvHBDPaymentOrder() : fUserFields(HBDNewParams()) {}
 TZvHBDPaymentOrder::~TZvHBDPaymentOrder() { ClearRows(); }
 
+void TZvHBDPaymentOrder::ReleaseXML() { fXML = IRef<IZvXMLDOMDocument>(); }
+
 void TZvHBDPaymentOrder::ClearRows() {
   // A large order's rows are let go a few hundred of them a thread: each
   // holds a dozen texts. Each thread also gives back the pages its rows

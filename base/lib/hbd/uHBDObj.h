@@ -110,6 +110,9 @@ class TZvHBDPaymentOrder {
   double TotalAmount() const;
   TZvParameters& UserFields() { return *fUserFields; }
   const IRef<IZvXMLDOMDocument>& XML() const { return fXML; }
+  // Lets the document go while the bytes it was read from are still the
+  // caller's; the rows stay.
+  void ReleaseXML();
   // Rows a thread reads at a time from the bytes of a large order (0: the
   // default, and then only an order of some hundred kilobytes is cut;
   // SIZE_MAX: every order in one pass).

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -932,11 +933,22 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
   return UnicodeString();
 }
 
-// Whether a large order's work is cut into blocks of rows for threads.
-size_t BlocksFor(size_t ARows) {
+// Where the blocks of rows a large order's work is cut into for threads
+// begin, and the order's end; none where it is not cut. The first blocks
+// are small and grow, two of each size from an eighth of a block on, so
+// that the file's writing starts soon on the first rows while the later
+// blocks are still being made.
+std::vector<size_t> BlockStarts(size_t ARows) {
   const size_t block = CFxSEPADriverServices::RowBlock();
-  const size_t blocks = (ARows + block - 1) / block;
-  return blocks >= 2 && HBDOrderThreads(2) > 1 ? blocks : 0;
+  std::vector<size_t> starts;
+  if (ARows <= block || HBDOrderThreads(2) < 2) return starts;
+  size_t size = std::max<size_t>(block / 8, 1);
+  for (size_t at = 0; at < ARows; at += std::min(size, ARows - at)) {
+    starts.push_back(at);
+    if (starts.size() % 2 == 0) size = std::min(block, size * 2);
+  }
+  starts.push_back(ARows);
+  return starts;
 }
 
 // The rows that go into the file, in parts that follow each other.
@@ -947,17 +959,17 @@ using TRowParts = std::vector<std::vector<TRow>>;
 // small order, or one where a row is refused or raises (the one pass then
 // reports it as it always has).
 bool ReadRowsInBlocks(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, TRowParts& AParts) {
-  const size_t n = static_cast<size_t>(AOrder.RowCount()), block = CFxSEPADriverServices::RowBlock();
-  const size_t blocks = BlocksFor(n);
-  if (blocks == 0) return false;
+  const std::vector<size_t> starts = BlockStarts(static_cast<size_t>(AOrder.RowCount()));
+  if (starts.empty()) return false;
+  const size_t blocks = starts.size() - 1;
   AParts.clear();
   AParts.resize(blocks);
   std::atomic<bool> clean{true};
   ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
     if (!clean.load(std::memory_order_relaxed)) return;
     try {
-      ReserveRows(AParts[b], std::min(n, (b + 1) * block) - b * block);
-      if (!ReadRows(AOrder, w, b * block, std::min(n, (b + 1) * block), AParts[b]).empty()) clean = false;
+      ReserveRows(AParts[b], starts[b + 1] - starts[b]);
+      if (!ReadRows(AOrder, w, starts[b], starts[b + 1], AParts[b]).empty()) clean = false;
     } catch (...) {
       clean = false;
     }
@@ -1014,10 +1026,24 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
   // Which parts are done, how many of them are in the file, and whether a
   // thread is writing them there.
   std::mutex m;
+  std::condition_variable allMade;
   std::vector<char> done(blocks, 0);
-  size_t written = 0;
+  size_t written = 0, made = 0;
   bool writing = false;
-  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) {
+  // The work after the parts: their rows let go, once every part is made
+  // (a row may point at the texts of a row of an earlier part), by the
+  // threads the file's writing leaves idle, while it goes on. Ten thousand
+  // rows of a dozen texts each are a good part of the send's time on one.
+  ForEachBlock(2 * blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t k) {
+    if (k >= blocks) {
+      std::unique_lock<std::mutex> lock(m);
+      allMade.wait(lock, [&] { return made == blocks; });
+      lock.unlock();
+      // Where a part failed the rows are written again in one pass.
+      if (clean.load(std::memory_order_relaxed)) std::vector<TRow>().swap(AParts[k - blocks]);
+      return;
+    }
+    const size_t b = k;
     if (clean.load(std::memory_order_relaxed)) {
       try {
         texts[b]->Reserve(AParts[b].size() * 1536);
@@ -1029,8 +1055,9 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
       }
     }
     texts[b].reset();
-    if (!ahead) return;
     std::unique_lock<std::mutex> lock(m);
+    if (++made == blocks) allMade.notify_all();
+    if (!ahead) return;
     done[b] = 1;
     if (writing) return;
     writing = true;
@@ -1047,9 +1074,6 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     w.Out.DropFileAhead();
     return false;
   }
-  // Let go on several threads too: ten thousand rows of a dozen texts each
-  // are a good part of the send's time on one.
-  ForEachBlock(blocks, std::min(blocks, HBDOrderThreads(8)), [&](size_t b) { std::vector<TRow>().swap(AParts[b]); });
   for (TBytes& b : bytes) w.Out.AddPiece(std::move(b));
   return true;
 }
@@ -1295,6 +1319,7 @@ bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEP
   // in the meantime (EZvHBDFileExists then).
   HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
   AOrder.DropFileAhead();
+  AOrder.LetPiecesGoLater();
   if (!existed) driver->FilePublished(AFileName);
   return true;
 }
@@ -1550,6 +1575,20 @@ void TZvSEPAOrderText::DrainNow() {
   FAhead->AppendOnly(FUtf8->Data(), FUtf8->Size());
   FUtf8->Restart();
   FPieces.emplace_back();
+}
+
+void TZvSEPAOrderText::LetPiecesGoLater() {
+  size_t bytes = 0;
+  for (const TBytes& b : FPieces) bytes += b.size();
+  // A large file's pieces, of some 150 kB each, are blocks the allocator
+  // may map apart, each given back to the system by a call of its own.
+  if (bytes < (size_t(1) << 20) || !HBDCanLetGoLater()) return;
+  try {
+    HBDLetGoLater([p = std::make_shared<std::vector<TBytes>>(std::move(FPieces))] {});
+  } catch (const std::bad_alloc&) {
+    // The file is published: what could not be handed over goes here.
+  }
+  FPieces.clear();
 }
 
 void TZvSEPAOrderText::DropFileAhead() {

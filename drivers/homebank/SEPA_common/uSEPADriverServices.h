@@ -189,6 +189,9 @@ class TZvSEPAOrderText {
   void Finish();
   // The whole file once finished, in pieces that follow each other.
   const std::vector<TBytes>& Pieces() const { return FPieces; }
+  // Once the file is published: a large file's pieces are let go on
+  // another thread, the caller going on.
+  void LetPiecesGoLater();
   // A fragment's bytes, once all its elements are closed; false where
   // encoding it failed (the failure is then the whole text's to report).
   bool FinishFragment(TBytes& ABytes);
