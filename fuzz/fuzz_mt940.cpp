@@ -163,6 +163,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       failure = u"!" + ExceptionMessage(e);
     }
     if (failure != pieceFailure || (failure.empty() && answer != pieceAnswer)) std::abort();
+    // The details' items split into a list first, then parsed: the same
+    // rows or the same failure as items parsed as they are split.
+    {
+      std::unique_ptr<TZvCustomMT940Parser> listing = ZvCreateMT940Parser(bank, text, *settings, *extra);
+      listing->ListDetailsFirst(true);
+      TZvHBDBankStatement listed;
+      UnicodeString listedFailure;
+      TBytes listedAnswer;
+      try {
+        listing->FillBankStatement(listed, flags & 32, flags & 64, own);
+        HBDWriteStatementAnswer(&listed, listedAnswer);
+      } catch (const std::exception& e) {
+        listedFailure = u"!" + ExceptionMessage(e);
+      }
+      if (listedFailure != failure || listedAnswer != answer) std::abort();
+    }
     if (!failure.empty()) return 0;
     HBDCheckStatementAmounts(*statement);
     // The host's form of the same answer: counted, then written in place

@@ -150,7 +150,7 @@ bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && 
   size_t b = 0, e = s.size();
   while (b < e && s[b] <= u' ') ++b;
   while (e > b && s[e - 1] <= u' ') --e;
-  return s.substr(b, e - b);
+  return StringView(s.data() + b, e - b);
 }
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
@@ -1316,45 +1316,57 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
     AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
-  const Char d = GetSubFieldDelimiter();
-  const StringView text(AText);
-  const size_t n = text.size();
-  AList.clear();
-  // Every delimiter ends the item before it; what follows the last one is
-  // an item unless it is empty.
+namespace {
+// Hands AEach the items of a details text split at ADelimiter, in order:
+// every delimiter ends the item before it; what follows the last one is an
+// item unless it is empty. The delimiters are found sixteen and then eight
+// characters at a time, each handled by its bit.
+template <class F>
+[[gnu::always_inline]] inline void ForEachItem(StringView AText, Char ADelimiter, F&& AEach) {
+  const size_t n = AText.size();
+  const Char* const d = AText.data();
   size_t start = 0, i = 0;
 #if defined(__SSE2__)
-  // The delimiters of sixteen and then eight characters at a time, each
-  // handled by its bit.
-  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(ADelimiter));
   for (; i + 16 <= n; i += 16) {
-    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter);
-    const __m128i high =
-        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8)), delimiter);
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
     for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m));
-      AList.emplace_back(text.data() + start, at - start);
+      AEach(StringView(d + start, at - start));
       start = at + 1;
     }
   }
   for (; i + 8 <= n; i += 8) {
     unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
+                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter))) &
                  0x5555u;
     for (; m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AList.emplace_back(text.data() + start, at - start);
+      AEach(StringView(d + start, at - start));
       start = at + 1;
     }
   }
 #endif
   for (; i < n; ++i)
-    if (text[i] == d) {
-      AList.emplace_back(text.data() + start, i - start);
+    if (d[i] == ADelimiter) {
+      AEach(StringView(d + start, i - start));
       start = i + 1;
     }
-  if (start < n) AList.emplace_back(text.data() + start, n - start);
+  if (start < n) AEach(StringView(d + start, n - start));
+}
+}  // namespace
+
+[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim) {
+  const int code = AItem.size() >= 2 ? TwoDigitsDef(AItem, 0, -1) : -1;
+  StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
+  if (ATrim && TrimSubField(AType, code)) t = TrimView(t);
+  ParseSubFieldText(code, t, AType);
+}
+
+void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
+  AList.clear();
+  ForEachItem(AText, GetSubFieldDelimiter(), [&AList](StringView AItem) { AList.push_back(AItem); });
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -1362,19 +1374,32 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
   if (!fSubFields.empty()) ParseSubFields(fSubFields);
 }
 
+void TZvCustomSubFieldsMT940Parser::ParseDetailsText(const UnicodeString& AText) {
+  // The items are parsed as the split finds them, without a list: the
+  // first tells the transaction type, each after it is a sub-field.
+  if (fListDetailsFirst) {
+    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
+    return;
+  }
+  if (AText.empty()) return;
+  const Char d = GetSubFieldDelimiter();
+  const StringView text(AText);
+  const size_t first = FindChar(text, d);
+  const TZvHBDTransactionType type = GetTransactionType(first == StringView::npos ? text : ViewAt(text, 0, first));
+  const bool trim = TrimSubFields();
+  if (first != StringView::npos)
+    ForEachItem(ViewAt(text, first + 1), d,
+                [this, type, trim](StringView AItem) __attribute__((always_inline)) { ParseItem(AItem, type, trim); });
+  SubFieldsParsed(type);
+}
+
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
-  for (size_t i = 1; i < AList.size(); ++i) {
-    const StringView item = AList[i];
-    const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
-    // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? StringView(item.data() + 2, item.size() - 2) : StringView();
-    if (trim && TrimSubField(type, code)) t = TrimView(t);
-    ParseSubFieldText(code, t, type);
-  }
+  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim);
   SubFieldsParsed(type);
 }
+
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
   fSubFieldText.assign(AText);

@@ -49,6 +49,10 @@ class TZvCustomMT940Parser : public TObject {
   // Reads AText instead of the text given at construction, without a copy
   // of its own: AText must outlive the parser.
   void ReadInPlace(StringView AText);
+  // The layouts of sub-fields split each details text into a list first
+  // and parse the list, as those that split it otherwise do, rather than
+  // parse each item as it is split (the two must read alike).
+  void ListDetailsFirst(bool AList) { fListDetailsFirst = AList; }
 
   // Reads the whole text once and adds its rows to the statement. A row's
   // own account is the statement's in the form AOwnAccount makes of it
@@ -231,6 +235,7 @@ class TZvCustomMT940Parser : public TObject {
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
   bool fReferenceRead = false;     // a field 61 named its reference
+  bool fListDetailsFirst = false;
   // The date text DecodeDate decoded last, and its date.
   Char fLastDateText[6] = {};
   TDateTime fLastDate = 0;
@@ -262,6 +267,10 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   using TZvCustomDelimitedMT940Parser::TZvCustomDelimitedMT940Parser;
 
  protected:
+  // The items are parsed as they are split, without a list of them. A
+  // layout that splits or parses them otherwise (SplitDetailsText,
+  // ParseSubFields) overrides this with the delimited layouts' reading.
+  void ParseDetailsText(const UnicodeString& AText) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(StringView AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
@@ -291,6 +300,9 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   }
 
  private:
+  // A sub-field item: its two-digit code, and its text trimmed where the
+  // layout trims it, to ParseSubFieldText.
+  void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim);
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
 };
 

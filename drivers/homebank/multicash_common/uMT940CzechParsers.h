@@ -130,6 +130,9 @@ class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
+  void ParseDetailsText(const UnicodeString& AText) override {
+    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
+  }
   void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   void ClearDetails() override;
