@@ -45,18 +45,18 @@ bool AnyEqual(const Char* ABlock, Char AChar) {
 // when there is none: sixteen and eight at a time, the text's last eight
 // read again for its rest (without the characters already looked at), so
 // a line's end is found without a look at each character.
-template <class M>
-[[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch) {
+//
+// Sixteen at a time, AMatchSixteen marks a byte for each of the sixteen
+// characters of two blocks of eight.
+template <class M, class S>
+[[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch, S AMatchSixteen) {
   const size_t n = AText.size();
   const Char* const d = AText.data();
   size_t i = AFrom;
-  // Sixteen at a time while there are, with one test for both halves.
-  // Sixteen at a time while there are: the two halves' marks packed into
-  // one bit a character.
   for (; i + 16 <= n; i += 16) {
-    const __m128i low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-    const __m128i high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
-    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))))
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
+    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(AMatchSixteen(low, high))))
       return i + static_cast<size_t>(std::countr_zero(m));
   }
   auto marks = [&](size_t AAt) {
@@ -73,6 +73,21 @@ template <class M>
   }
   return StringView::npos - 1;  // a text of fewer than eight: looked at one by one
 }
+
+// The marks of sixteen characters, each of the two blocks of eight
+// marked by AMatch.
+template <class M>
+[[gnu::always_inline]] inline auto SixteenOf(M AMatch) {
+  return [AMatch](__m128i ALow, __m128i AHigh) { return _mm_packs_epi16(AMatch(ALow), AMatch(AHigh)); };
+}
+
+// Sixteen characters narrowed to a byte each, without a change to those
+// below 256 that are not 0 or 255: one from 256 to 0x7FFF becomes 255,
+// and one from 0x8000 (a negative number to the narrowing) becomes 0. So
+// a character of 1 to 254 is found among sixteen by one compare of bytes.
+[[gnu::always_inline]] inline __m128i NarrowSixteen(__m128i ALow, __m128i AHigh) {
+  return _mm_packus_epi16(ALow, AHigh);
+}
 #endif
 
 // Index of the first AChar at or after AFrom, npos when there is none:
@@ -80,7 +95,15 @@ template <class M>
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
-  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); });
+  const auto match = [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); };
+  size_t at;
+  if (AChar > 0 && AChar < 255) {
+    const __m128i narrow = _mm_set1_epi8(static_cast<char>(AChar));
+    at = FirstMarked(AText, AFrom, match,
+                     [narrow](__m128i ALow, __m128i AHigh) { return _mm_cmpeq_epi8(NarrowSixteen(ALow, AHigh), narrow); });
+  } else {
+    at = FirstMarked(AText, AFrom, match, SixteenOf(match));
+  }
   if (at != StringView::npos - 1) return at;
 #else
   size_t i = AFrom;
@@ -98,9 +121,14 @@ size_t LineEnd(StringView AText, size_t AFrom) {
   size_t i = AFrom;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
-  const size_t at = FirstMarked(AText, AFrom, [cr, lf](__m128i ABlock) {
-    return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-  });
+  const __m128i cr8 = _mm_set1_epi8('\r'), lf8 = _mm_set1_epi8('\n');
+  const size_t at = FirstMarked(
+      AText, AFrom,
+      [cr, lf](__m128i ABlock) { return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf)); },
+      [cr8, lf8](__m128i ALow, __m128i AHigh) {
+        const __m128i narrow = NarrowSixteen(ALow, AHigh);
+        return _mm_or_si128(_mm_cmpeq_epi8(narrow, cr8), _mm_cmpeq_epi8(narrow, lf8));
+      });
   if (at == StringView::npos) return n;
   if (at != StringView::npos - 1) return at;
 #endif
@@ -118,10 +146,18 @@ size_t LineEnd(StringView AText, size_t AFrom) {
 size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
-  const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-    return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
-  });
+  const __m128i cr8 = _mm_set1_epi8('\r'), lf8 = _mm_set1_epi8('\n'), brace8 = _mm_set1_epi8('{');
+  const size_t at = FirstMarked(
+      AText, AFrom,
+      [cr, lf, brace](__m128i ABlock) {
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
+        return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
+      },
+      [cr8, lf8, brace8](__m128i ALow, __m128i AHigh) {
+        const __m128i narrow = NarrowSixteen(ALow, AHigh);
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(narrow, cr8), _mm_cmpeq_epi8(narrow, lf8));
+        return _mm_or_si128(breaks, _mm_cmpeq_epi8(narrow, brace8));
+      });
   if (at == StringView::npos) {
     ABrace = false;
     return AText.size();
@@ -251,6 +287,14 @@ bool TZvCustomMT940Parser::NextLine() {
 }
 
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
+
+size_t TZvCustomMT940Parser::LineEndOf(StringView AText, size_t AFrom, bool& ABrace) {
+  return LineEndNotingBrace(AText, AFrom, ABrace);
+}
+
+size_t TZvCustomMT940Parser::FindCharOf(StringView AText, Char AChar, size_t AFrom) {
+  return FindChar(AText, AChar, AFrom);
+}
 
 size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
   return ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;

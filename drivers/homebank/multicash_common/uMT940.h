@@ -90,6 +90,13 @@ class TZvCustomMT940Parser : public TObject {
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
   static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
+  // Where the reading finds the end of the line at AFrom (its first CR or
+  // LF, else the text's end) and whether a brace lies before it; and the
+  // first AChar at or after AFrom (npos when there is none). Both look at
+  // several characters at once; the fuzz target holds them to a look at
+  // each.
+  static size_t LineEndOf(StringView AText, size_t AFrom, bool& ABrace);
+  static size_t FindCharOf(StringView AText, Char AChar, size_t AFrom);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
 
   // Information texts a parser collected in a run without a visible user
