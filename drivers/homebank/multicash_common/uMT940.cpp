@@ -296,9 +296,6 @@ size_t TZvCustomMT940Parser::FindCharOf(StringView AText, Char AChar, size_t AFr
   return FindChar(AText, AChar, AFrom);
 }
 
-size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
-  return ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
-}
 
 bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
   // Asked of every line: most hold no brace at all.
@@ -518,27 +515,43 @@ void TZvCustomMT940Parser::ReadField61() {
   const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
-  // Mostly the currency of the row before: compared in line.
-  if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) fCurrencyCode = fHeaderCurrencyCode;
+  // Mostly the currency of the row before: compared in line, the usual
+  // three letters at once.
+  const size_t currencyLength = fCurrencyCode.size();
+  if (currencyLength != fHeaderCurrencyCode.size()) {
+    fCurrencyCode = fHeaderCurrencyCode;
+  } else if (currencyLength == 3) {
+    const Char* const a = fCurrencyCode.data();
+    const Char* const b = fHeaderCurrencyCode.data();
+    if (((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) != 0) fCurrencyCode = fHeaderCurrencyCode;
+  } else if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) {
+    fCurrencyCode = fHeaderCurrencyCode;
+  }
   const StringView valueDate = i < line.size() ? ViewAt(line, i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
     const StringView entryDate = ViewAt(line, i, 4);
-    // Mostly the value date's own day: DecodeDate knows the text it read last.
-    Char bookDate[6];
     const size_t year = std::min<size_t>(valueDate.size(), 2);
-    if (year == 2 && entryDate.size() == 4) {
-      // The usual dates: copied character by character, without a call.
-      bookDate[0] = valueDate[0];
-      bookDate[1] = valueDate[1];
-      for (size_t k = 0; k < 4; ++k) bookDate[2 + k] = entryDate[k];
+    if (year == 2 && entryDate.size() == 4 && entryDate[0] == valueDate[2] && entryDate[1] == valueDate[3] &&
+        entryDate[2] == valueDate[4] && entryDate[3] == valueDate[5]) {
+      // Mostly the value date's own day, just decoded (so a date).
+      fBookDate = fItemDate;
     } else {
-      std::copy_n(valueDate.begin(), year, bookDate);
-      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      // DecodeDate knows the text it read last.
+      Char bookDate[6];
+      if (year == 2 && entryDate.size() == 4) {
+        // The usual dates: copied character by character, without a call.
+        bookDate[0] = valueDate[0];
+        bookDate[1] = valueDate[1];
+        for (size_t k = 0; k < 4; ++k) bookDate[2 + k] = entryDate[k];
+      } else {
+        std::copy_n(valueDate.begin(), year, bookDate);
+        std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      }
+      fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     }
-    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;

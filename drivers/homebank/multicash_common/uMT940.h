@@ -171,7 +171,12 @@ class TZvCustomMT940Parser : public TObject {
   static bool IsStatementHeader(StringView ALine);
   // 0-based index of the colon that ends the tag (searched from the fourth
   // character); npos when there is none.
-  static size_t TagEnd(StringView ALine);
+  static size_t TagEnd(StringView ALine) {
+    // Mostly a tag of two digits (":61:"), its colon where it is looked
+    // for first.
+    if (ALine.size() > 3 && ALine[3] == u':') return 3;
+    return ALine.size() > 3 ? ALine.find(u':', 3) : StringView::npos;
+  }
 
   // What the reading of one piece of a text tells the join of the pieces.
   struct TPieceReport {
