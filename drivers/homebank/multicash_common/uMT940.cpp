@@ -622,13 +622,24 @@ void TZvCustomMT940Parser::ReadField86() {
   // none, the first colon of the lines joined ends the tag.
   const StringView first = CurrentLine();
   const size_t tag = TagEnd(first);
-  HBDSetText(text, tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
+  const StringView firstText = tag == UnicodeString::npos ? first : ViewAt(first, tag + 1);
+  // The text is copied only where it goes on onto a next line: the lines
+  // stay where they are while the details are read.
   fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
+    if (!fDetailsJoined) HBDSetText(text, firstText);
     text.append(kMT940CRLF).append(l);
     fDetailsJoined = true;
+  }
+  ClearDetails();
+  if (!fDetailsJoined) {
+    if (tag != UnicodeString::npos && ParseDetailsInPlace(firstText)) {
+      DetailsRead();
+      return;
+    }
+    HBDSetText(text, firstText);
   }
   if (tag == UnicodeString::npos) {
     const size_t p = TagEnd(text);
@@ -637,7 +648,6 @@ void TZvCustomMT940Parser::ReadField86() {
     else
       text.erase(0, p + 1);
   }
-  ClearDetails();
   PrepareDetailsText(text);
   ParseDetailsText(text);
   DetailsRead();
@@ -1432,20 +1442,28 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseDetailsText(const UnicodeString& AText) {
+  if (fListDetailsFirst)
+    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
+  else
+    ParseItems(AText);
+}
+
+bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
+  if (fListDetailsFirst) return false;
+  ParseItems(AText);
+  return true;
+}
+
+void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
   // The items are parsed as the split finds them, without a list: the
   // first tells the transaction type, each after it is a sub-field.
-  if (fListDetailsFirst) {
-    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
-    return;
-  }
   if (AText.empty()) return;
   const Char d = GetSubFieldDelimiter();
-  const StringView text(AText);
-  const size_t first = FindChar(text, d);
-  const TZvHBDTransactionType type = GetTransactionType(first == StringView::npos ? text : ViewAt(text, 0, first));
+  const size_t first = FindChar(AText, d);
+  const TZvHBDTransactionType type = GetTransactionType(first == StringView::npos ? AText : ViewAt(AText, 0, first));
   const bool trim = TrimSubFields();
   if (first != StringView::npos)
-    ForEachItem(ViewAt(text, first + 1), d,
+    ForEachItem(ViewAt(AText, first + 1), d,
                 [this, type, trim](StringView AItem) __attribute__((always_inline)) { ParseItem(AItem, type, trim); });
   SubFieldsParsed(type);
 }

@@ -125,6 +125,10 @@ class TZvCustomMT940Parser : public TObject {
   // Rewrites the details text in place before it is parsed.
   virtual void PrepareDetailsText(UnicodeString& AText) {}
   virtual void ParseDetailsText(const UnicodeString& AText) = 0;
+  // The details of one line (AText: the line after the tag) parsed where
+  // they stand, without a copy: false leaves them to PrepareDetailsText
+  // and ParseDetailsText, as every other details text.
+  virtual bool ParseDetailsInPlace(StringView AText) { return false; }
   // The line after field 61 when it is no field of its own; the base
   // consumes it, a bank may read it and leave it to the tokenizer.
   virtual void ReadField61Supplement(StringView ALine) { NextLine(); }
@@ -283,6 +287,9 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // layout that splits or parses them otherwise (SplitDetailsText,
   // ParseSubFields) overrides this with the delimited layouts' reading.
   void ParseDetailsText(const UnicodeString& AText) override;
+  // A layout that overrides ParseDetailsText (or the split or the parse
+  // as above) overrides this too, to answer false.
+  bool ParseDetailsInPlace(StringView AText) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(StringView AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
@@ -315,6 +322,8 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // A sub-field item: its two-digit code, and its text trimmed where the
   // layout trims it, to ParseSubFieldText.
   void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim);
+  // The details' items parsed as they are split.
+  void ParseItems(StringView AText);
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
 };
 

@@ -133,6 +133,7 @@ class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
   void ParseDetailsText(const UnicodeString& AText) override {
     TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
   }
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   void ClearDetails() override;
@@ -167,6 +168,7 @@ class TZvCommerzMT940Parser : public TZvTextTypedMT940Parser {
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };
 
@@ -178,6 +180,7 @@ class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
   // The bank code is kept from one statement for the next.
   bool ReadsStatementsApart() override { return false; }
   void ParseDetailsText(const UnicodeString& AText) override;
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
