@@ -1457,15 +1457,18 @@ bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
 void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
   // The items are parsed as the split finds them, without a list: the
   // first tells the transaction type, each after it is a sub-field.
-  if (AText.empty()) return;
-  const Char d = GetSubFieldDelimiter();
-  const size_t first = FindChar(AText, d);
-  const TZvHBDTransactionType type = GetTransactionType(first == StringView::npos ? AText : ViewAt(AText, 0, first));
-  const bool trim = TrimSubFields();
-  if (first != StringView::npos)
-    ForEachItem(ViewAt(AText, first + 1), d,
-                [this, type, trim](StringView AItem) __attribute__((always_inline)) { ParseItem(AItem, type, trim); });
-  SubFieldsParsed(type);
+  bool typed = false, trim = false;
+  TZvHBDTransactionType type = httNone;
+  ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
+    if (__builtin_expect(typed, true)) {
+      ParseItem(AItem, type, trim);
+      return;
+    }
+    type = GetTransactionType(AItem);
+    trim = TrimSubFields();
+    typed = true;
+  });
+  if (typed) SubFieldsParsed(type);
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
