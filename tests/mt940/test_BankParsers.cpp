@@ -626,6 +626,9 @@ TEST(BankParsers, SubFieldsParsedAsSplitAsFromAList) {
       u"NTRF?00CARD?20x?60Z?32Name?33more",
       u"?00SEPA?20/VS1/SS2/KS3?31SK31?32Name?60S",
       u"051?00Platba?20VS0000012345?21SS?22KS0308?30 0300?31 000000123456?32Name?60K",
+      // Padded description lines, which some layouts keep with their blanks.
+      u"020?20 a ?25  words  in  columns ?26 b ?27 c ?28 d ",
+      u"030?20 a ?26  words  in  columns ?27 b ?28 c ",
   };
   auto statement = [&](bool AContinued) {
     UnicodeString text = u":20:STMT\r\n:25:0800/1234567890\r\n:28C:12/1\r\n:60F:C240130CZK1000,00\r\n";

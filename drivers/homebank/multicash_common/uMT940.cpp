@@ -1424,10 +1424,11 @@ template <class F>
 }
 }  // namespace
 
-[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim) {
+[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim,
+                                                                      bool ATrimEvery) {
   const int code = AItem.size() >= 2 ? TwoDigitsDef(AItem, 0, -1) : -1;
   StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
-  if (ATrim && TrimSubField(AType, code)) t = TrimView(t);
+  if (ATrim && (ATrimEvery || TrimSubField(AType, code))) t = TrimView(t);
   ParseSubFieldText(code, t, AType);
 }
 
@@ -1457,15 +1458,16 @@ bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
 void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
   // The items are parsed as the split finds them, without a list: the
   // first tells the transaction type, each after it is a sub-field.
-  bool typed = false, trim = false;
+  bool typed = false, trim = false, trimEvery = false;
   TZvHBDTransactionType type = httNone;
   ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
     if (__builtin_expect(typed, true)) {
-      ParseItem(AItem, type, trim);
+      ParseItem(AItem, type, trim, trimEvery);
       return;
     }
     type = GetTransactionType(AItem);
     trim = TrimSubFields();
+    trimEvery = trim && TrimsEverySubField();
     typed = true;
   });
   if (typed) SubFieldsParsed(type);
@@ -1474,7 +1476,7 @@ void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
-  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim);
+  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim, false);
   SubFieldsParsed(type);
 }
 

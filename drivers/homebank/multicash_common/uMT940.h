@@ -301,6 +301,9 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
   virtual bool TrimSubFields() { return true; }
   virtual bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) { return true; }
+  // Whether TrimSubField answers true for every sub-field, asked once a
+  // row: a layout that overrides it to answer otherwise says false here.
+  virtual bool TrimsEverySubField() { return true; }
 
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
@@ -321,7 +324,7 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
  private:
   // A sub-field item: its two-digit code, and its text trimmed where the
   // layout trims it, to ParseSubFieldText.
-  void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim);
+  void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim, bool ATrimEvery);
   // The details' items parsed as they are split.
   void ParseItems(StringView AText);
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one

@@ -64,6 +64,7 @@ class TZvCSMT940Parser : public TZvBankSubFieldsMT940Parser {
  protected:
   TZvHBDTransactionType GetTransactionType(StringView AText) override;
   bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) override;
+  bool TrimsEverySubField() override { return false; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void DetailsRead() override;
 
