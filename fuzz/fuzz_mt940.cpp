@@ -32,6 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBDSetParamStr(*settings, HBDKey::NumberDelimiter, flags & 16 ? u"." : u",");
   HBDSetParamStr(*extra, HBDKey::OwnBankAccount, u"1234567890/0800");
   const UnicodeString text = UTF8ToString(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+  // The lines, their braces and the marks the reading looks for, found
+  // several characters at a time from each of the first few hundred
+  // places (in the text up to a few blocks further): where a look at each
+  // character finds them.
+  for (size_t from = 0; from <= std::min<size_t>(text.size(), 256); ++from) {
+    const StringView t = StringView(text).substr(0, from + 40 + from % 29);
+    bool brace = false;
+    const size_t end = TZvCustomMT940Parser::LineEndOf(t, from, brace);
+    size_t plainEnd = from;
+    while (plainEnd < t.size() && t[plainEnd] != u'\r' && t[plainEnd] != u'\n') ++plainEnd;
+    if (end != plainEnd || brace != (t.substr(from, plainEnd - from).find(u'{') != StringView::npos)) std::abort();
+    for (const Char c : {u'{', u'/', u'\r', u'?', u'>', u'~', Char(0), Char(0x00FF), Char(0x013F), Char(0xFF3F)})
+      if (TZvCustomMT940Parser::FindCharOf(t, c, from) != t.find(c, from)) std::abort();
+  }
   // Each piece of the text between sub-field marks and line ends, as a
   // counter-account: its form the same as the plain reading gives, the
   // usual "digits/four digits" told character by character.
@@ -163,6 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       failure = u"!" + ExceptionMessage(e);
     }
     if (failure != pieceFailure || (failure.empty() && answer != pieceAnswer)) std::abort();
+    // The details' items split into a list first, then parsed: the same
+    // rows or the same failure as items parsed as they are split.
+    {
+      std::unique_ptr<TZvCustomMT940Parser> listing = ZvCreateMT940Parser(bank, text, *settings, *extra);
+      listing->ListDetailsFirst(true);
+      TZvHBDBankStatement listed;
+      UnicodeString listedFailure;
+      TBytes listedAnswer;
+      try {
+        listing->FillBankStatement(listed, flags & 32, flags & 64, own);
+        HBDWriteStatementAnswer(&listed, listedAnswer);
+      } catch (const std::exception& e) {
+        listedFailure = u"!" + ExceptionMessage(e);
+      }
+      if (listedFailure != failure || listedAnswer != answer) std::abort();
+    }
     if (!failure.empty()) return 0;
     HBDCheckStatementAmounts(*statement);
     // The host's form of the same answer: counted, then written in place

@@ -596,3 +596,80 @@ TEST(BankParsers, TheGuidesDetailTablesAreWhatTheReadersDo) {
     }
   }
 }
+
+// The layouts of sub-fields parse each item as the split finds it; a
+// details text split into a list first and then parsed must give every
+// layout the same rows: the items at the ends, empty ones, one character
+// long, delimiters at the edges of the blocks the split looks at, each
+// layout's delimiter and codes, continuation lines.
+TEST(BankParsers, SubFieldsParsedAsSplitAsFromAList) {
+  const UnicodeString longText(37, u'w');
+  const UnicodeString details[] = {
+      u"",
+      u"?",
+      u"??",
+      u"111",
+      u"111?",
+      u"111??20x",
+      u"111?20123/0300?21VS:0456?22SS:?23KS:0308?24Payment",
+      u"111?20 4800015/0800 ?21VS:12 ?24 Rent  ?25more?",
+      u"?20a?21b",
+      u"030?20foreign?22 77 ?23x?31CZ6508000000192000145399",
+      u"040?00x?20VS:1?25SS:2?26KS:3?21abc",
+      u"115?20SK3112000000198742637541?21/VS123/SS4/KS0308?24x?29y",
+      u"999free text?20not a sub-field",
+      u"111?2?3?",
+      u"111?24" + longText + u"?25" + longText.substr(0, 9) + u"?26" + longText.substr(0, 16) + u"??27",
+      u"1234567?20" + longText.substr(0, 6) + u"?21" + longText.substr(0, 7),
+      u"111>20123/0300>21VS:5>24desc>",
+      u"~20123/0300~21VS:5~24desc~30 0800~31 1234",
+      u"NTRF?00CARD?20x?60Z?32Name?33more",
+      u"?00SEPA?20/VS1/SS2/KS3?31SK31?32Name?60S",
+      u"051?00Platba?20VS0000012345?21SS?22KS0308?30 0300?31 000000123456?32Name?60K",
+      // Padded description lines, which some layouts keep with their blanks.
+      u"020?20 a ?25  words  in  columns ?26 b ?27 c ?28 d ",
+      u"030?20 a ?26  words  in  columns ?27 b ?28 c ",
+  };
+  auto statement = [&](bool AContinued) {
+    UnicodeString text = u":20:STMT\r\n:25:0800/1234567890\r\n:28C:12/1\r\n:60F:C240130CZK1000,00\r\n";
+    for (const UnicodeString& d : details) {
+      text += u":61:2401310131D12,50NTRFNONREF//R\r\n:86:" + d + u"\r\n";
+      if (AContinued) text += u"?24continued?25" + d + u"\r\n";
+    }
+    return text + u":62F:C240131CZK2487,50\r\n-}\r\n";
+  };
+  // The answer's bytes, or the reason the text was refused.
+  auto answer = [](TZvCustomMT940Parser& AParser) {
+    TZvHBDBankStatement s;
+    TBytes bytes;
+    try {
+      AParser.FillBankStatement(s, false, false);
+      HBDWriteStatementAnswer(&s, bytes);
+    } catch (const Exception& e) {
+      return std::make_pair(bytes, S8(e.Message()));
+    }
+    return std::make_pair(bytes, std::string());
+  };
+  int compared = 0;
+  for (const auto kind : {CFxLocalization::lkCzech, CFxLocalization::lkSlovak}) {
+    const TLocalization localization(kind);
+    for (const bool structured : {false, true})
+      for (const bool sepa : {false, true})
+        for (const bool continued : {false, true})
+          for (int b = 0; b < HBDBankCount; ++b) {
+            const UnicodeString text = statement(continued);
+            Bank bank;
+            HBDSetParamBool(*bank.Settings, HBDKey::StructuredBankStatement, structured);
+            HBDSetParamBool(*bank.Settings, HBDKey::MT940SEPA, sepa);
+            std::unique_ptr<TZvCustomMT940Parser> asSplit =
+                ZvCreateMT940Parser(TZvHBDBank(b), text, *bank.Settings, *bank.Extra);
+            if (!asSplit) continue;
+            std::unique_ptr<TZvCustomMT940Parser> listed =
+                ZvCreateMT940Parser(TZvHBDBank(b), text, *bank.Settings, *bank.Extra);
+            listed->ListDetailsFirst(true);
+            EXPECT_EQ(answer(*asSplit), answer(*listed)) << b << structured << sepa << continued << int(kind);
+            ++compared;
+          }
+  }
+  EXPECT_GT(compared, 0);
+}

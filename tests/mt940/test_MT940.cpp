@@ -376,6 +376,38 @@ TEST(MT940, LinesOfEveryLengthWithEachLineEnd) {
   }
 }
 
+// Lines are ended, and their braces and delimiters found, sixteen
+// characters at a time narrowed to a byte each: a character that narrows
+// to a line end, a brace or a sub-field mark, or lies next to one, at
+// every place of the lines, is no line end, brace or mark; the true ones
+// next to it still are.
+TEST(MT940, CharactersNearLineEndsAndMarksAtEveryPlace) {
+  const Char near[] = {0x0000, 0x0009, 0x000B, 0x000C, 0x000E, 0x003E, 0x0040, 0x007A, 0x007C, 0x00FF,
+                       0x010A, 0x010D, 0x013F, 0x017B, 0x0A0D, 0x0D0A, 0x3F00, 0x7B00, 0x7FFF, 0x8000,
+                       0x800A, 0x800D, 0x803F, 0x807B, 0xFF0A, 0xFF0D, 0xFF3F, 0xFF7B, 0xFFFF};
+  for (const Char c : near) {
+    UnicodeString text = u":20:STMT1\r\n:25:0300/1234567890\r\n:60F:C240130CZK1000,00\r\n";
+    std::vector<UnicodeString> expected;
+    for (size_t k = 0; k <= 40; ++k) {
+      // The character at place k of the details, of the rest of the
+      // sub-field ("?25") and of the line after field 61's amount.
+      UnicodeString x(40, u'x');
+      x[k % 40] = c;
+      const UnicodeString y = x.substr(0, k % 17);
+      text += u":61:2401310131C1,00NTRFNONREF//B" + x.substr(0, k % 23) + u"\r\n";
+      text += u":86:111?20123/0300?24a" + x + u"b?25d" + y + u"c\r\n";
+      expected.push_back(u"a" + x + u"b, d" + y + u"c");
+    }
+    Statement st;
+    st.Read(text);
+    ASSERT_EQ(st.S.RowCount(), 41) << int(c);
+    for (size_t k = 0; k <= 40; ++k) {
+      EXPECT_EQ(st.S.Rows(int(k)).Description, expected[k]) << int(c) << " " << k;
+      EXPECT_EQ(st.S.Rows(int(k)).BankAccount, u"0000000123/0300") << int(c) << " " << k;
+    }
+  }
+}
+
 // The details are cut at their delimiters several characters at a time:
 // a delimiter at every place around those blocks, an empty item between two
 // delimiters and one closing the details leave the same items.

@@ -45,18 +45,18 @@ bool AnyEqual(const Char* ABlock, Char AChar) {
 // when there is none: sixteen and eight at a time, the text's last eight
 // read again for its rest (without the characters already looked at), so
 // a line's end is found without a look at each character.
-template <class M>
-[[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch) {
+//
+// Sixteen at a time, AMatchSixteen marks a byte for each of the sixteen
+// characters of two blocks of eight.
+template <class M, class S>
+[[gnu::always_inline]] inline size_t FirstMarked(StringView AText, size_t AFrom, M AMatch, S AMatchSixteen) {
   const size_t n = AText.size();
   const Char* const d = AText.data();
   size_t i = AFrom;
-  // Sixteen at a time while there are, with one test for both halves.
-  // Sixteen at a time while there are: the two halves' marks packed into
-  // one bit a character.
   for (; i + 16 <= n; i += 16) {
-    const __m128i low = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
-    const __m128i high = AMatch(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)));
-    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))))
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
+    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(AMatchSixteen(low, high))))
       return i + static_cast<size_t>(std::countr_zero(m));
   }
   auto marks = [&](size_t AAt) {
@@ -73,6 +73,21 @@ template <class M>
   }
   return StringView::npos - 1;  // a text of fewer than eight: looked at one by one
 }
+
+// The marks of sixteen characters, each of the two blocks of eight
+// marked by AMatch.
+template <class M>
+[[gnu::always_inline]] inline auto SixteenOf(M AMatch) {
+  return [AMatch](__m128i ALow, __m128i AHigh) { return _mm_packs_epi16(AMatch(ALow), AMatch(AHigh)); };
+}
+
+// Sixteen characters narrowed to a byte each, without a change to those
+// below 256 that are not 0 or 255: one from 256 to 0x7FFF becomes 255,
+// and one from 0x8000 (a negative number to the narrowing) becomes 0. So
+// a character of 1 to 254 is found among sixteen by one compare of bytes.
+[[gnu::always_inline]] inline __m128i NarrowSixteen(__m128i ALow, __m128i AHigh) {
+  return _mm_packus_epi16(ALow, AHigh);
+}
 #endif
 
 // Index of the first AChar at or after AFrom, npos when there is none:
@@ -80,7 +95,15 @@ template <class M>
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
   const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
-  const size_t at = FirstMarked(AText, AFrom, [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); });
+  const auto match = [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); };
+  size_t at;
+  if (AChar > 0 && AChar < 255) {
+    const __m128i narrow = _mm_set1_epi8(static_cast<char>(AChar));
+    at = FirstMarked(AText, AFrom, match,
+                     [narrow](__m128i ALow, __m128i AHigh) { return _mm_cmpeq_epi8(NarrowSixteen(ALow, AHigh), narrow); });
+  } else {
+    at = FirstMarked(AText, AFrom, match, SixteenOf(match));
+  }
   if (at != StringView::npos - 1) return at;
 #else
   size_t i = AFrom;
@@ -98,9 +121,14 @@ size_t LineEnd(StringView AText, size_t AFrom) {
   size_t i = AFrom;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n');
-  const size_t at = FirstMarked(AText, AFrom, [cr, lf](__m128i ABlock) {
-    return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-  });
+  const __m128i cr8 = _mm_set1_epi8('\r'), lf8 = _mm_set1_epi8('\n');
+  const size_t at = FirstMarked(
+      AText, AFrom,
+      [cr, lf](__m128i ABlock) { return _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf)); },
+      [cr8, lf8](__m128i ALow, __m128i AHigh) {
+        const __m128i narrow = NarrowSixteen(ALow, AHigh);
+        return _mm_or_si128(_mm_cmpeq_epi8(narrow, cr8), _mm_cmpeq_epi8(narrow, lf8));
+      });
   if (at == StringView::npos) return n;
   if (at != StringView::npos - 1) return at;
 #endif
@@ -118,10 +146,18 @@ size_t LineEnd(StringView AText, size_t AFrom) {
 size_t LineEndNotingBrace(StringView AText, size_t AFrom, bool& ABrace) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi16(u'\r'), lf = _mm_set1_epi16(u'\n'), brace = _mm_set1_epi16(u'{');
-  const size_t at = FirstMarked(AText, AFrom, [cr, lf, brace](__m128i ABlock) {
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
-    return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
-  });
+  const __m128i cr8 = _mm_set1_epi8('\r'), lf8 = _mm_set1_epi8('\n'), brace8 = _mm_set1_epi8('{');
+  const size_t at = FirstMarked(
+      AText, AFrom,
+      [cr, lf, brace](__m128i ABlock) {
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(ABlock, cr), _mm_cmpeq_epi16(ABlock, lf));
+        return _mm_or_si128(breaks, _mm_cmpeq_epi16(ABlock, brace));
+      },
+      [cr8, lf8, brace8](__m128i ALow, __m128i AHigh) {
+        const __m128i narrow = NarrowSixteen(ALow, AHigh);
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(narrow, cr8), _mm_cmpeq_epi8(narrow, lf8));
+        return _mm_or_si128(breaks, _mm_cmpeq_epi8(narrow, brace8));
+      });
   if (at == StringView::npos) {
     ABrace = false;
     return AText.size();
@@ -150,7 +186,7 @@ bool IsDigitAt(StringView s, size_t i) { return i < s.size() && s[i] >= u'0' && 
   size_t b = 0, e = s.size();
   while (b < e && s[b] <= u' ') ++b;
   while (e > b && s[e - 1] <= u' ') --e;
-  return s.substr(b, e - b);
+  return StringView(s.data() + b, e - b);
 }
 
 // StrToIntDef of the two characters at APos; tags, sub-field codes and
@@ -252,9 +288,14 @@ bool TZvCustomMT940Parser::NextLine() {
 
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
 
-size_t TZvCustomMT940Parser::TagEnd(StringView ALine) {
-  return ALine.size() > 3 ? ALine.find(u':', 3) : UnicodeString::npos;
+size_t TZvCustomMT940Parser::LineEndOf(StringView AText, size_t AFrom, bool& ABrace) {
+  return LineEndNotingBrace(AText, AFrom, ABrace);
 }
+
+size_t TZvCustomMT940Parser::FindCharOf(StringView AText, Char AChar, size_t AFrom) {
+  return FindChar(AText, AChar, AFrom);
+}
+
 
 bool TZvCustomMT940Parser::IsStatementHeader(StringView ALine) {
   // Asked of every line: most hold no brace at all.
@@ -474,27 +515,43 @@ void TZvCustomMT940Parser::ReadField61() {
   const StringView line = CurrentLine();
   const size_t p = TagEnd(line);
   size_t i = p == UnicodeString::npos ? line.size() : p + 1;
-  // Mostly the currency of the row before: compared in line.
-  if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) fCurrencyCode = fHeaderCurrencyCode;
+  // Mostly the currency of the row before: compared in line, the usual
+  // three letters at once.
+  const size_t currencyLength = fCurrencyCode.size();
+  if (currencyLength != fHeaderCurrencyCode.size()) {
+    fCurrencyCode = fHeaderCurrencyCode;
+  } else if (currencyLength == 3) {
+    const Char* const a = fCurrencyCode.data();
+    const Char* const b = fHeaderCurrencyCode.data();
+    if (((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) != 0) fCurrencyCode = fHeaderCurrencyCode;
+  } else if (StringView(fCurrencyCode) != StringView(fHeaderCurrencyCode)) {
+    fCurrencyCode = fHeaderCurrencyCode;
+  }
   const StringView valueDate = i < line.size() ? ViewAt(line, i, 6) : StringView();
   fItemDate = DecodeDate(valueDate);
   i += 6;
   if (IsDigitAt(line, i)) {
     // MMDD in the value date's year
     const StringView entryDate = ViewAt(line, i, 4);
-    // Mostly the value date's own day: DecodeDate knows the text it read last.
-    Char bookDate[6];
     const size_t year = std::min<size_t>(valueDate.size(), 2);
-    if (year == 2 && entryDate.size() == 4) {
-      // The usual dates: copied character by character, without a call.
-      bookDate[0] = valueDate[0];
-      bookDate[1] = valueDate[1];
-      for (size_t k = 0; k < 4; ++k) bookDate[2 + k] = entryDate[k];
+    if (year == 2 && entryDate.size() == 4 && entryDate[0] == valueDate[2] && entryDate[1] == valueDate[3] &&
+        entryDate[2] == valueDate[4] && entryDate[3] == valueDate[5]) {
+      // Mostly the value date's own day, just decoded (so a date).
+      fBookDate = fItemDate;
     } else {
-      std::copy_n(valueDate.begin(), year, bookDate);
-      std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      // DecodeDate knows the text it read last.
+      Char bookDate[6];
+      if (year == 2 && entryDate.size() == 4) {
+        // The usual dates: copied character by character, without a call.
+        bookDate[0] = valueDate[0];
+        bookDate[1] = valueDate[1];
+        for (size_t k = 0; k < 4; ++k) bookDate[2 + k] = entryDate[k];
+      } else {
+        std::copy_n(valueDate.begin(), year, bookDate);
+        std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
+      }
+      fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     }
-    fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
     i += 4;
   } else {
     if (line.compare(std::min(i, line.size()), 4, u"    ") == 0) i += 4;
@@ -565,13 +622,24 @@ void TZvCustomMT940Parser::ReadField86() {
   // none, the first colon of the lines joined ends the tag.
   const StringView first = CurrentLine();
   const size_t tag = TagEnd(first);
-  HBDSetText(text, tag == UnicodeString::npos ? first : ViewAt(first, tag + 1));
+  const StringView firstText = tag == UnicodeString::npos ? first : ViewAt(first, tag + 1);
+  // The text is copied only where it goes on onto a next line: the lines
+  // stay where they are while the details are read.
   fDetailsJoined = false;
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
+    if (!fDetailsJoined) HBDSetText(text, firstText);
     text.append(kMT940CRLF).append(l);
     fDetailsJoined = true;
+  }
+  ClearDetails();
+  if (!fDetailsJoined) {
+    if (tag != UnicodeString::npos && ParseDetailsInPlace(firstText)) {
+      DetailsRead();
+      return;
+    }
+    HBDSetText(text, firstText);
   }
   if (tag == UnicodeString::npos) {
     const size_t p = TagEnd(text);
@@ -580,7 +648,6 @@ void TZvCustomMT940Parser::ReadField86() {
     else
       text.erase(0, p + 1);
   }
-  ClearDetails();
   PrepareDetailsText(text);
   ParseDetailsText(text);
   DetailsRead();
@@ -1316,45 +1383,58 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
     AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
-  const Char d = GetSubFieldDelimiter();
-  const StringView text(AText);
-  const size_t n = text.size();
-  AList.clear();
-  // Every delimiter ends the item before it; what follows the last one is
-  // an item unless it is empty.
+namespace {
+// Hands AEach the items of a details text split at ADelimiter, in order:
+// every delimiter ends the item before it; what follows the last one is an
+// item unless it is empty. The delimiters are found sixteen and then eight
+// characters at a time, each handled by its bit.
+template <class F>
+[[gnu::always_inline]] inline void ForEachItem(StringView AText, Char ADelimiter, F&& AEach) {
+  const size_t n = AText.size();
+  const Char* const d = AText.data();
   size_t start = 0, i = 0;
 #if defined(__SSE2__)
-  // The delimiters of sixteen and then eight characters at a time, each
-  // handled by its bit.
-  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(d));
+  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(ADelimiter));
   for (; i + 16 <= n; i += 16) {
-    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter);
-    const __m128i high =
-        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8)), delimiter);
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
     for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m));
-      AList.emplace_back(text.data() + start, at - start);
+      AEach(StringView(d + start, at - start));
       start = at + 1;
     }
   }
   for (; i + 8 <= n; i += 8) {
     unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), delimiter))) &
+                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter))) &
                  0x5555u;
     for (; m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AList.emplace_back(text.data() + start, at - start);
+      AEach(StringView(d + start, at - start));
       start = at + 1;
     }
   }
 #endif
   for (; i < n; ++i)
-    if (text[i] == d) {
-      AList.emplace_back(text.data() + start, i - start);
+    if (d[i] == ADelimiter) {
+      AEach(StringView(d + start, i - start));
       start = i + 1;
     }
-  if (start < n) AList.emplace_back(text.data() + start, n - start);
+  if (start < n) AEach(StringView(d + start, n - start));
+}
+}  // namespace
+
+[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim,
+                                                                      bool ATrimEvery) {
+  const int code = AItem.size() >= 2 ? TwoDigitsDef(AItem, 0, -1) : -1;
+  StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
+  if (ATrim && (ATrimEvery || TrimSubField(AType, code))) t = TrimView(t);
+  ParseSubFieldText(code, t, AType);
+}
+
+void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
+  AList.clear();
+  ForEachItem(AText, GetSubFieldDelimiter(), [&AList](StringView AItem) { AList.push_back(AItem); });
 }
 
 void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText) {
@@ -1362,19 +1442,44 @@ void TZvCustomDelimitedMT940Parser::ParseDetailsText(const UnicodeString& AText)
   if (!fSubFields.empty()) ParseSubFields(fSubFields);
 }
 
+void TZvCustomSubFieldsMT940Parser::ParseDetailsText(const UnicodeString& AText) {
+  if (fListDetailsFirst)
+    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
+  else
+    ParseItems(AText);
+}
+
+bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
+  if (fListDetailsFirst) return false;
+  ParseItems(AText);
+  return true;
+}
+
+void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
+  // The items are parsed as the split finds them, without a list: the
+  // first tells the transaction type, each after it is a sub-field.
+  bool typed = false, trim = false, trimEvery = false;
+  TZvHBDTransactionType type = httNone;
+  ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
+    if (__builtin_expect(typed, true)) {
+      ParseItem(AItem, type, trim, trimEvery);
+      return;
+    }
+    type = GetTransactionType(AItem);
+    trim = TrimSubFields();
+    trimEvery = trim && TrimsEverySubField();
+    typed = true;
+  });
+  if (typed) SubFieldsParsed(type);
+}
+
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
-  for (size_t i = 1; i < AList.size(); ++i) {
-    const StringView item = AList[i];
-    const int code = item.size() >= 2 ? TwoDigitsDef(item, 0, -1) : -1;
-    // One buffer for every sub-field's text: its room is reused row by row.
-    StringView t = item.size() > 2 ? StringView(item.data() + 2, item.size() - 2) : StringView();
-    if (trim && TrimSubField(type, code)) t = TrimView(t);
-    ParseSubFieldText(code, t, type);
-  }
+  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim, false);
   SubFieldsParsed(type);
 }
+
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
   fSubFieldText.assign(AText);

@@ -49,6 +49,10 @@ class TZvCustomMT940Parser : public TObject {
   // Reads AText instead of the text given at construction, without a copy
   // of its own: AText must outlive the parser.
   void ReadInPlace(StringView AText);
+  // The layouts of sub-fields split each details text into a list first
+  // and parse the list, as those that split it otherwise do, rather than
+  // parse each item as it is split (the two must read alike).
+  void ListDetailsFirst(bool AList) { fListDetailsFirst = AList; }
 
   // Reads the whole text once and adds its rows to the statement. A row's
   // own account is the statement's in the form AOwnAccount makes of it
@@ -86,6 +90,13 @@ class TZvCustomMT940Parser : public TObject {
   // Counter-account in the national form: prefix (leading zeros removed),
   // "-", ten-digit number, "/", bank code. Foreign IBANs stay unchanged.
   static UnicodeString FormatBankAccount(const UnicodeString& AAccount);
+  // Where the reading finds the end of the line at AFrom (its first CR or
+  // LF, else the text's end) and whether a brace lies before it; and the
+  // first AChar at or after AFrom (npos when there is none). Both look at
+  // several characters at once; the fuzz target holds them to a look at
+  // each.
+  static size_t LineEndOf(StringView AText, size_t AFrom, bool& ABrace);
+  static size_t FindCharOf(StringView AText, Char AChar, size_t AFrom);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
 
   // Information texts a parser collected in a run without a visible user
@@ -114,6 +125,10 @@ class TZvCustomMT940Parser : public TObject {
   // Rewrites the details text in place before it is parsed.
   virtual void PrepareDetailsText(UnicodeString& AText) {}
   virtual void ParseDetailsText(const UnicodeString& AText) = 0;
+  // The details of one line (AText: the line after the tag) parsed where
+  // they stand, without a copy: false leaves them to PrepareDetailsText
+  // and ParseDetailsText, as every other details text.
+  virtual bool ParseDetailsInPlace(StringView AText) { return false; }
   // The line after field 61 when it is no field of its own; the base
   // consumes it, a bank may read it and leave it to the tokenizer.
   virtual void ReadField61Supplement(StringView ALine) { NextLine(); }
@@ -160,7 +175,12 @@ class TZvCustomMT940Parser : public TObject {
   static bool IsStatementHeader(StringView ALine);
   // 0-based index of the colon that ends the tag (searched from the fourth
   // character); npos when there is none.
-  static size_t TagEnd(StringView ALine);
+  static size_t TagEnd(StringView ALine) {
+    // Mostly a tag of two digits (":61:"), its colon where it is looked
+    // for first.
+    if (ALine.size() > 3 && ALine[3] == u':') return 3;
+    return ALine.size() > 3 ? ALine.find(u':', 3) : StringView::npos;
+  }
 
   // What the reading of one piece of a text tells the join of the pieces.
   struct TPieceReport {
@@ -231,6 +251,7 @@ class TZvCustomMT940Parser : public TObject {
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
   bool fReferenceRead = false;     // a field 61 named its reference
+  bool fListDetailsFirst = false;
   // The date text DecodeDate decoded last, and its date.
   Char fLastDateText[6] = {};
   TDateTime fLastDate = 0;
@@ -262,6 +283,13 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   using TZvCustomDelimitedMT940Parser::TZvCustomDelimitedMT940Parser;
 
  protected:
+  // The items are parsed as they are split, without a list of them. A
+  // layout that splits or parses them otherwise (SplitDetailsText,
+  // ParseSubFields) overrides this with the delimited layouts' reading.
+  void ParseDetailsText(const UnicodeString& AText) override;
+  // A layout that overrides ParseDetailsText (or the split or the parse
+  // as above) overrides this too, to answer false.
+  bool ParseDetailsInPlace(StringView AText) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   virtual TZvHBDTransactionType GetTransactionType(StringView AText) = 0;
   virtual void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) = 0;
@@ -273,6 +301,9 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   virtual void SubFieldsParsed(TZvHBDTransactionType ATransType) {}
   virtual bool TrimSubFields() { return true; }
   virtual bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) { return true; }
+  // Whether TrimSubField answers true for every sub-field, asked once a
+  // row: a layout that overrides it to answer otherwise says false here.
+  virtual bool TrimsEverySubField() { return true; }
 
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
@@ -291,6 +322,11 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   }
 
  private:
+  // A sub-field item: its two-digit code, and its text trimmed where the
+  // layout trims it, to ParseSubFieldText.
+  void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim, bool ATrimEvery);
+  // The details' items parsed as they are split.
+  void ParseItems(StringView AText);
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
 };
 

@@ -64,6 +64,7 @@ class TZvCSMT940Parser : public TZvBankSubFieldsMT940Parser {
  protected:
   TZvHBDTransactionType GetTransactionType(StringView AText) override;
   bool TrimSubField(TZvHBDTransactionType ATransType, int ACode) override;
+  bool TrimsEverySubField() override { return false; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
   void DetailsRead() override;
 
@@ -130,6 +131,10 @@ class TZvUniCreditMT940StructuredParser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
+  void ParseDetailsText(const UnicodeString& AText) override {
+    TZvCustomDelimitedMT940Parser::ParseDetailsText(AText);
+  }
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) override;
   void ParseSubFields(const std::vector<StringView>& AList) override;
   void ClearDetails() override;
@@ -164,6 +169,7 @@ class TZvCommerzMT940Parser : public TZvTextTypedMT940Parser {
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 };
 
@@ -175,6 +181,7 @@ class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
   // The bank code is kept from one statement for the next.
   bool ReadsStatementsApart() override { return false; }
   void ParseDetailsText(const UnicodeString& AText) override;
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ReadField61Supplement(StringView ALine) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 

@@ -52,6 +52,8 @@ void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
 }
 
 void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
+  // The usual rows' sub-fields are only views kept: the rest, which copy
+  // texts, are read apart, so this stays a short step.
   switch (ATransType) {
     // The account and the symbols of the usual rows stay in the details
     // text, where the row takes them from.
@@ -63,16 +65,7 @@ void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTr
       else if (ACode >= 24 && ACode <= 27) AddDescription(AText);
       break;
     case httForeign:
-      if (ACode == 20 || (ACode >= 23 && ACode <= 26)) {
-        AddDescription(AText);
-      } else if (ACode == 22) {
-        if (AText != u".") {
-          AddDescription(AText);
-          fVarSymbol = CFxMt940::GetVarSymbolFromText(AText);
-        }
-      } else if (ACode == 31) {
-        fBankAccount = AText;
-      }
+      ParseForeignSubField(ACode, AText);
       break;
     case httOther:
       if (ACode == 0 || (ACode >= 21 && ACode <= 24)) AddDescription(AText);
@@ -81,29 +74,46 @@ void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTr
       else if (ACode == 26) fConstSymbolView = WithoutPrefix(AText, u"KS:");
       break;
     case httSEPA:
-      if (ACode == 20) {
-        fBankAccount = AText;
-      } else if (ACode == 21 || ACode == 22) {
-        size_t start = 0;
-        while (start <= AText.size()) {
-          size_t e = AText.find(u'/', start);
-          const UnicodeString part(AText.substr(start, e == UnicodeString::npos ? UnicodeString::npos : e - start));
-          if (part.find(u"VS") != UnicodeString::npos) fVarSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
-          else if (part.find(u"SS") != UnicodeString::npos) fSpecSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
-          else if (part.find(u"KS") != UnicodeString::npos) fConstSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
-          if (e == UnicodeString::npos) break;
-          start = e + 1;
-        }
-      } else if (ACode >= 24 && ACode <= 29) {
-        AddDescription(AText);
-      } else if (ACode == 31 && ZRLString::IsBlank(fBankAccount)) {
-        fBankAccount = AText;
-      }
+      ParseSEPASubField(ACode, AText);
       break;
     case httNone:
       break;
     default:
       ZRL_ASSERT(false);
+  }
+}
+
+void TZvCSOBMT940Parser::ParseForeignSubField(int ACode, StringView AText) {
+  if (ACode == 20 || (ACode >= 23 && ACode <= 26)) {
+    AddDescription(AText);
+  } else if (ACode == 22) {
+    if (AText != u".") {
+      AddDescription(AText);
+      fVarSymbol = CFxMt940::GetVarSymbolFromText(AText);
+    }
+  } else if (ACode == 31) {
+    fBankAccount = AText;
+  }
+}
+
+void TZvCSOBMT940Parser::ParseSEPASubField(int ACode, StringView AText) {
+  if (ACode == 20) {
+    fBankAccount = AText;
+  } else if (ACode == 21 || ACode == 22) {
+    size_t start = 0;
+    while (start <= AText.size()) {
+      size_t e = AText.find(u'/', start);
+      const UnicodeString part(AText.substr(start, e == UnicodeString::npos ? UnicodeString::npos : e - start));
+      if (part.find(u"VS") != UnicodeString::npos) fVarSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
+      else if (part.find(u"SS") != UnicodeString::npos) fSpecSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
+      else if (part.find(u"KS") != UnicodeString::npos) fConstSymbol = part.size() > 2 ? part.substr(2) : UnicodeString();
+      if (e == UnicodeString::npos) break;
+      start = e + 1;
+    }
+  } else if (ACode >= 24 && ACode <= 29) {
+    AddDescription(AText);
+  } else if (ACode == 31 && ZRLString::IsBlank(fBankAccount)) {
+    fBankAccount = AText;
   }
 }
 

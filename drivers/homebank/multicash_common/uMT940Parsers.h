@@ -19,6 +19,10 @@ class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
   }
   void ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) override;
   virtual bool IsSlovak() const { return false; }
+
+ private:
+  [[gnu::noinline]] void ParseForeignSubField(int ACode, StringView AText);
+  [[gnu::noinline]] void ParseSEPASubField(int ACode, StringView AText);
 };
 
 class TZvCSOBSKMT940Parser : public TZvCSOBMT940Parser {

@@ -46,6 +46,7 @@ class TZvTatraSKMT940Parser : public TZvTextTypedMT940Parser {
 
  protected:
   void ParseDetailsText(const UnicodeString& AText) override;
+  bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
