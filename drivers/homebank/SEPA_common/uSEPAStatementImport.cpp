@@ -1208,19 +1208,32 @@ class TEntryBytes {
       // the entry before most often had this very name, followed by the same
       // byte. Its bytes, found well formed then, need no look again, and its
       // key stays.
+      // Where an entry's shape differs from the one before (a batch after a
+      // single transaction), the places move: the name that followed the
+      // name before it when last they moved is then compared.
       size_t nameSize;
-      if (e.SeenSize != 0 && end - p >= 16 &&
-          (((Word(p) ^ e.SeenA) & e.SeenMaskA) | ((Word(p + 8) ^ e.SeenB) & e.SeenMaskB)) == 0) {
+      if (SameSeen(e.Seen, p, end)) {
         nameSize = e.NameSize;
         p += nameSize;
       } else {
-        if (p == end || kNameByte[*p] != 2) return false;
-        p = NameEnd(p + 1, end);
-        if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
-        nameSize = size_t(p - name);
-        e.NameSize = uint32_t(nameSize);
-        Key(name, nameSize, end, e.KeyA, e.KeyB);
-        Seen(e, name, nameSize + 1, end);
+        TAfter* const after = at ? &fAfter[AfterSlot(elems[size_t(at) - 1])] : nullptr;
+        if (after && SameSeen(after->Seen, p, end)) {
+          e.Seen = after->Seen;
+          e.KeyA = after->KeyA;
+          e.KeyB = after->KeyB;
+          e.NameSize = after->NameSize;
+          nameSize = e.NameSize;
+          p += nameSize;
+        } else {
+          if (p == end || kNameByte[*p] != 2) return false;
+          p = NameEnd(p + 1, end);
+          if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
+          nameSize = size_t(p - name);
+          e.NameSize = uint32_t(nameSize);
+          Key(name, nameSize, end, e.KeyA, e.KeyB);
+          Seen(e.Seen, name, nameSize + 1, end);
+          if (after) *after = TAfter{e.Seen, e.KeyA, e.KeyB, e.NameSize};
+        }
       }
       if (open == kNone ? count != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
                         : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
@@ -1364,16 +1377,18 @@ class TEntryBytes {
   }
 
  private:
+  // A name's bytes and the byte after it (Size of them, 0: none to compare
+  // with), with the masks that keep just them of two words.
+  struct TSeen {
+    uint64_t A, B, MaskA, MaskB;
+    uint32_t Size;
+  };
   struct TElem {
     const uint8_t* Name;
     const uint8_t* Text;  // the one run of text that is not blank
     const uint8_t* Currency;
     uint64_t KeyA, KeyB;  // as TNameKey's
-    // The name's bytes and the byte after it, as the last entry held them
-    // here (SeenSize 0: none to compare with), with the masks that keep
-    // just them of two words.
-    uint64_t SeenA, SeenB, SeenMaskA, SeenMaskB;
-    uint32_t SeenSize;
+    TSeen Seen;  // the name as the last entry held it here
     uint32_t NameSize, TextSize, CurrencySize;
     int Parent, First, Last, Next;
     bool TextAscii, CurrencyAscii, Mixed;
@@ -1414,18 +1429,34 @@ class TEntryBytes {
   }
   // The mask of a word's first n bytes (all of them from eight).
   static uint64_t LowBytes(size_t n) { return n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1; }
-  // The n bytes at p (a name and the byte after it) kept in AElem for the
-  // next entry's element at its place, where two words hold them.
-  static void Seen(TElem& AElem, const uint8_t* p, size_t n, const uint8_t* end) {
+  // The n bytes at p (a name and the byte after it) kept for the names of
+  // entries to come, where two words hold them.
+  static void Seen(TSeen& ASeen, const uint8_t* p, size_t n, const uint8_t* end) {
     if (n > 16 || end - p < 16) {
-      AElem.SeenSize = 0;
+      ASeen.Size = 0;
       return;
     }
-    AElem.SeenMaskA = LowBytes(n);
-    AElem.SeenMaskB = n > 8 ? LowBytes(n - 8) : 0;
-    AElem.SeenA = Word(p) & AElem.SeenMaskA;
-    AElem.SeenB = Word(p + 8) & AElem.SeenMaskB;
-    AElem.SeenSize = uint32_t(n);
+    ASeen.MaskA = LowBytes(n);
+    ASeen.MaskB = n > 8 ? LowBytes(n - 8) : 0;
+    ASeen.A = Word(p) & ASeen.MaskA;
+    ASeen.B = Word(p + 8) & ASeen.MaskB;
+    ASeen.Size = uint32_t(n);
+  }
+  // The bytes at p begin with those seen (which were of a well-formed name).
+  static bool SameSeen(const TSeen& ASeen, const uint8_t* p, const uint8_t* end) {
+    return ASeen.Size != 0 && end - p >= 16 &&
+           (((Word(p) ^ ASeen.A) & ASeen.MaskA) | ((Word(p + 8) ^ ASeen.B) & ASeen.MaskB)) == 0;
+  }
+  // The name that last followed a name where the places had moved, found
+  // by the name before (its slot of fAfter, from its key).
+  struct TAfter {
+    TSeen Seen;
+    uint64_t KeyA, KeyB;
+    uint32_t NameSize;
+  };
+  static constexpr size_t kAfterSlots = 64;
+  static size_t AfterSlot(const TElem& ABefore) {
+    return size_t(((ABefore.KeyA ^ (ABefore.KeyB << 1)) * 0x9E3779B97F4A7C15ULL) >> 58);
   }
   // The key of the n name bytes at p (the bytes beyond them up to end may
   // be read, not used).
@@ -1488,6 +1519,7 @@ class TEntryBytes {
   }
 
   std::vector<TElem> fElems;  // the first fCount are the entry's
+  std::array<TAfter, kAfterSlots> fAfter{};
   size_t fCount = 0;
 };
 
