@@ -1383,7 +1383,9 @@ class TEntryBytes {
     uint64_t A, B, MaskA, MaskB;
     uint32_t Size;
   };
-  struct TElem {
+  // Of a power of two bytes: the table's readers find an element by a
+  // shift (one of 112 bytes took three steps at every look).
+  struct alignas(128) TElem {
     const uint8_t* Name;
     const uint8_t* Text;  // the one run of text that is not blank
     const uint8_t* Currency;
