@@ -559,6 +559,42 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
   }
 }
 
+TEST(PartsReading, ANameAsTheEntryBeforesButForOneByteIsReadAsTheTreeReadsIt) {
+  // The entries before hold a name of every kind of name byte at a place;
+  // the entry after holds there the same name in other cases (read from
+  // its bytes), or with one byte a name may not hold that differs from the
+  // name's own only in the bit of a letter's case (the file refused). That
+  // entry has the shape of the others, or one more element before the
+  // name, as an entry long before it had.
+  const std::string name = "Zz_a-b.c1";
+  auto statement = [&](const std::string& AName, bool AMoved) {
+    std::string s = "<Stmt><LglSeqNb>4</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>\n";
+    for (int i = 0; i < 60; ++i) {
+      const std::string n = i == 40 ? AName : name, moved = AMoved && (i == 20 || i == 40) ? "<Sts>BOOK</Sts>" : "";
+      s += EntryOf(kAmount, "CRDT", moved + "<" + n + ">x</" + n + ">", Tx("<RmtInf><Ustrd>F</Ustrd></RmtInf>")) + "\n";
+    }
+    return Camt(s + "</Stmt>");
+  };
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved" : "in place");
+    const std::string good = statement("zZ_A-B.C1", moved);
+    const std::string serial = Received(good, false);
+    ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+    const long before = CFxSEPAStatementImport::BytesEntries();
+    EXPECT_EQ(ReceivedInParts(good, 16, true), serial);
+    EXPECT_EQ(CFxSEPAStatementImport::BytesEntries() - before, 120);
+    for (const auto& [from, to] : {std::pair{'_', '\x7F'}, {'-', '\r'}, {'.', '\x0E'}, {'1', '\x11'}}) {
+      SCOPED_TRACE(int(to));
+      std::string bad = name;
+      bad[bad.find(from)] = to;
+      const std::string xml = statement(bad, moved);
+      const std::string refused = Received(xml, false);
+      EXPECT_EQ(refused.rfind("E", 0), 0u) << refused.substr(0, 200);
+      EXPECT_EQ(ReceivedInParts(xml, 16, false, false), refused);
+    }
+  }
+}
+
 TEST(PartsReading, RowsAfterRicherOnesKeepNothingOfTheirTexts) {
   // Each kind of entry after each other: one with every text the rows take
   // (longer than a short text's room), a batch whose later transaction

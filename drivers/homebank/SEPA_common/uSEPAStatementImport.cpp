@@ -1196,27 +1196,53 @@ class TEntryBytes {
       // A start tag.
       ++p;
       const uint8_t* const name = p;
-      if (p == end || kNameByte[*p] != 2) return false;
-      p = NameEnd(p + 1, end);
-      if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
-      const size_t nameSize = size_t(p - name);
-      if (open == kNone ? count != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
-                        : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
-        return false;  // not the entry, or an entry inside it
-      if (++depth > kDepth) return false;
       // Every field written here: the table is not cleared between entries.
       if (count == room) {
         fElems.resize(2 * count + 64);
         elems = fElems.data();
         room = fElems.size();
       }
-      const int at = int(count++);
+      const int at = int(count);
       TElem& e = elems[size_t(at)];
+      // The entries of a statement are alike: the element at this place in
+      // the entry before most often had this very name, followed by the same
+      // byte. Its bytes, found well formed then, need no look again, and its
+      // key stays.
+      // Where an entry's shape differs from the one before (a batch after a
+      // single transaction), the places move: the name that followed the
+      // name before it when last they moved is then compared.
+      size_t nameSize;
+      if (SameSeen(e.Seen, p, end)) {
+        nameSize = e.NameSize;
+        p += nameSize;
+      } else {
+        TAfter* const after = at ? &fAfter[AfterSlot(elems[size_t(at) - 1])] : nullptr;
+        if (after && SameSeen(after->Seen, p, end)) {
+          e.Seen = after->Seen;
+          e.KeyA = after->KeyA;
+          e.KeyB = after->KeyB;
+          e.NameSize = after->NameSize;
+          nameSize = e.NameSize;
+          p += nameSize;
+        } else {
+          if (p == end || kNameByte[*p] != 2) return false;
+          p = NameEnd(p + 1, end);
+          if (p == end || !(*p == '>' || IsBlankByte(*p) || *p == '/')) return false;
+          nameSize = size_t(p - name);
+          e.NameSize = uint32_t(nameSize);
+          Key(name, nameSize, end, e.KeyA, e.KeyB);
+          Seen(e.Seen, name, nameSize + 1, end);
+          if (after) *after = TAfter{e.Seen, e.KeyA, e.KeyB, e.NameSize};
+        }
+      }
+      if (open == kNone ? count != 0 || nameSize != 4 || std::memcmp(name, "Ntry", 4) != 0
+                        : nameSize == 4 && std::memcmp(name, "Ntry", 4) == 0)
+        return false;  // not the entry, or an entry inside it
+      if (++depth > kDepth) return false;
+      ++count;
       e.Name = name;
       e.Text = e.Currency = nullptr;
-      e.NameSize = uint32_t(nameSize);
       e.TextSize = e.CurrencySize = 0;
-      Key(name, nameSize, end, e.KeyA, e.KeyB);
       e.Parent = open;
       e.First = e.Last = e.Next = kNone;
       e.TextAscii = e.CurrencyAscii = true;
@@ -1351,11 +1377,20 @@ class TEntryBytes {
   }
 
  private:
-  struct TElem {
+  // A name's bytes and the byte after it (Size of them, 0: none to compare
+  // with), with the masks that keep just them of two words.
+  struct TSeen {
+    uint64_t A, B, MaskA, MaskB;
+    uint32_t Size;
+  };
+  // Of a power of two bytes: the table's readers find an element by a
+  // shift (one of 112 bytes took three steps at every look).
+  struct alignas(128) TElem {
     const uint8_t* Name;
     const uint8_t* Text;  // the one run of text that is not blank
     const uint8_t* Currency;
     uint64_t KeyA, KeyB;  // as TNameKey's
+    TSeen Seen;  // the name as the last entry held it here
     uint32_t NameSize, TextSize, CurrencySize;
     int Parent, First, Last, Next;
     bool TextAscii, CurrencyAscii, Mixed;
@@ -1373,23 +1408,10 @@ class TEntryBytes {
     return t;
   }();
 
-  // Past the name bytes from p (kNameByte's 1 or 2), sixteen at a time
-  // where the bytes allow: a name's bytes are most of a tag's.
+  // Past the name bytes from p (kNameByte's 1 or 2), one at a time: a
+  // statement's names are short (five or six bytes), and a look of sixteen
+  // at a time cost more in its setting up than it saved.
   static const uint8_t* NameEnd(const uint8_t* p, const uint8_t* const end) {
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // A range [lo, lo + n) by one signed compare: lo moved to -128.
-      auto in = [](__m128i x, char lo, int n) {
-        return _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(char(-128 - lo))), _mm_set1_epi8(char(-128 + n)));
-      };
-      auto is = [&](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-      const __m128i name = _mm_or_si128(_mm_or_si128(in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26), in(v, '0', 10)),
-                                        _mm_or_si128(_mm_or_si128(is('_'), is('.')), is('-')));
-      const unsigned others = ~unsigned(_mm_movemask_epi8(name)) & 0xFFFFu;
-      if (others) return p + std::countr_zero(others);
-    }
-#endif
     while (p < end && kNameByte[*p]) ++p;
     return p;
   }
@@ -1407,13 +1429,43 @@ class TEntryBytes {
     std::memcpy(&w, p, sizeof w);
     return w;
   }
+  // The mask of a word's first n bytes (all of them from eight).
+  static uint64_t LowBytes(size_t n) { return n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1; }
+  // The n bytes at p (a name and the byte after it) kept for the names of
+  // entries to come, where two words hold them.
+  static void Seen(TSeen& ASeen, const uint8_t* p, size_t n, const uint8_t* end) {
+    if (n > 16 || end - p < 16) {
+      ASeen.Size = 0;
+      return;
+    }
+    ASeen.MaskA = LowBytes(n);
+    ASeen.MaskB = n > 8 ? LowBytes(n - 8) : 0;
+    ASeen.A = Word(p) & ASeen.MaskA;
+    ASeen.B = Word(p + 8) & ASeen.MaskB;
+    ASeen.Size = uint32_t(n);
+  }
+  // The bytes at p begin with those seen (which were of a well-formed name).
+  static bool SameSeen(const TSeen& ASeen, const uint8_t* p, const uint8_t* end) {
+    return ASeen.Size != 0 && end - p >= 16 &&
+           (((Word(p) ^ ASeen.A) & ASeen.MaskA) | ((Word(p + 8) ^ ASeen.B) & ASeen.MaskB)) == 0;
+  }
+  // The name that last followed a name where the places had moved, found
+  // by the name before (its slot of fAfter, from its key).
+  struct TAfter {
+    TSeen Seen;
+    uint64_t KeyA, KeyB;
+    uint32_t NameSize;
+  };
+  static constexpr size_t kAfterSlots = 64;
+  static size_t AfterSlot(const TElem& ABefore) {
+    return size_t(((ABefore.KeyA ^ (ABefore.KeyB << 1)) * 0x9E3779B97F4A7C15ULL) >> 58);
+  }
   // The key of the n name bytes at p (the bytes beyond them up to end may
   // be read, not used).
   static void Key(const uint8_t* p, size_t n, const uint8_t* end, uint64_t& A, uint64_t& B) {
     if (end - p >= 16) {
-      auto mask = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
-      A = (Word(p) | kCaseBits) & mask(n);
-      B = n > 8 ? (Word(p + 8) | kCaseBits) & mask(n - 8) : 0;
+      A = (Word(p) | kCaseBits) & LowBytes(n);
+      B = n > 8 ? (Word(p + 8) | kCaseBits) & LowBytes(n - 8) : 0;
     } else {
       A = B = 0;
       for (size_t i = 0; i < n && i < 16; ++i) (i < 8 ? A : B) |= uint64_t(p[i] | 0x20) << (8 * (i % 8));
@@ -1424,10 +1476,9 @@ class TEntryBytes {
   }
   // The same where 16 bytes beyond n may be read at both.
   static bool SameWords(const uint8_t* a, const uint8_t* b, size_t n) {
-    auto mask = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
     if (n > 16) return SameBytes(a, b, n);
-    if ((Word(a) ^ Word(b)) & mask(n)) return false;
-    return n <= 8 || !((Word(a + 8) ^ Word(b + 8)) & mask(n - 8));
+    if ((Word(a) ^ Word(b)) & LowBytes(n)) return false;
+    return n <= 8 || !((Word(a + 8) ^ Word(b + 8)) & LowBytes(n - 8));
   }
   static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
     if (n >= 8) {
@@ -1470,6 +1521,7 @@ class TEntryBytes {
   }
 
   std::vector<TElem> fElems;  // the first fCount are the entry's
+  std::array<TAfter, kAfterSlots> fAfter{};
   size_t fCount = 0;
 };
 
