@@ -14,6 +14,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <chrono>
+#include <thread>
+#include <future>
 
 #include "DateUtils.h"
 #include "ChildProcess.h"
@@ -612,6 +615,37 @@ TEST_F(SEPAFiles, ALargeOrderLetGoAfterTheAnswerLeavesTheNextCallsAlone) {
   Settings({});
   for (auto& f : ListDir(Dir)) unlink((Dir + f).c_str());
   EXPECT_EQ(sent(Send(small), 1), "1 1 counted");
+}
+
+// A fork while another thread waits for what is let go: the fork waits
+// for the wait, and the child, which has none of the parent's threads,
+// lets go and waits for its own as any process does.
+TEST(SEPALetGo, AForkWhileAnotherThreadWaitsLeavesTheChildFree) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the thread checker does not follow threads made after a fork";
+#else
+  if (!HBDCanLetGoLater()) GTEST_SKIP() << "one processor: nothing is let go later";
+  std::promise<void> open;
+  const std::shared_future<void> opened = open.get_future().share();
+  HBDLetGoLater([opened] { opened.wait(); });
+  // Holds the wait's lock until the work above may end.
+  std::thread waiter([] { HBDWaitLetGo(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::thread opener([&open] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    open.set_value();
+  });
+  const int status = ZvRunInChildProcess([] {
+    alarm(20);
+    bool ran = false;
+    HBDLetGoLater([&ran] { ran = true; });
+    HBDWaitLetGo();
+    return ran;
+  });
+  opener.join();
+  waiter.join();
+  EXPECT_TRUE(ZvChildSucceeded(status)) << ZvChildEnd(status);
+#endif
 }
 
 // The file of a large order is written while its rows are still being

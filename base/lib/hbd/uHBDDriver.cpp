@@ -32,11 +32,24 @@ namespace {
 // and the module's unload wait for the work.
 class TLetGoLater {
  public:
-  TLetGoLater() { pthread_atfork(nullptr, nullptr, [] { Self().ForgetInChild(); }); }
-  ~TLetGoLater() { Wait(); }
+  TLetGoLater() {
+    // A fork waits until no thread is in the middle of a wait or a hand
+    // over, so that the child never holds a lock a thread it lacks took.
+    pthread_atfork([] { Self().fLock.lock(); }, [] { Self().fLock.unlock(); },
+                   [] {
+                     Self().ForgetInChild();
+                     Self().fLock.unlock();
+                   });
+  }
   static TLetGoLater& Self() {
-    static TLetGoLater letGo;
-    return letGo;
+    // Kept to the end: the driver's end at the process's exit, which comes
+    // after the statics made later are gone, still waits on it. The work
+    // left is done before the exit goes on.
+    static TLetGoLater* letGo = new TLetGoLater();
+    static const struct TAtExit {
+      ~TAtExit() { letGo->Wait(); }
+    } atExit;
+    return *letGo;
   }
   // Never raises: it is called as a send's holders go.
   void Later(std::function<void()> AWork) noexcept {
@@ -108,6 +121,7 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
 }  // namespace
 
 void HBDLetGoLater(std::function<void()> AWork) noexcept { TLetGoLater::Self().Later(std::move(AWork)); }
+void HBDWaitLetGo() { TLetGoLater::Self().Wait(); }
 bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
@@ -137,7 +151,7 @@ void TZvHBDDriver::SetReceivedData(std::unique_ptr<TZvHBDStatementAnswer> AAnswe
 }
 
 TZvHBDDriver::~TZvHBDDriver() {
-  TLetGoLater::Self().Wait();
+  HBDWaitLetGo();
   fPaymentOrderSupportedUFs.reset();
   fParams.reset();
   fReceivedData.reset();
@@ -373,7 +387,7 @@ void TZvHBDDriver::AfterExport(const UnicodeString& AFileName) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
-  TLetGoLater::Self().Wait();
+  HBDWaitLetGo();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
   if (!IsPaymentOrderDocument(AXML)) return false;
   TZvHBDPaymentOrder order;
@@ -382,7 +396,7 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
-  TLetGoLater::Self().Wait();
+  HBDWaitLetGo();
   // The document goes with the send (it stands on the host's bytes), the
   // rows after it.
   struct TLetGo {

@@ -226,6 +226,8 @@ void HBDLetGoLater(std::function<void()> AWork) noexcept;
 // Whether HBDLetGoLater may leave its work to another thread: where not, a
 // send lets go of what it holds where it always did.
 bool HBDCanLetGoLater();
+// Waits until what HBDLetGoLater left to its threads is let go.
+void HBDWaitLetGo();
 
 // The module's one driver object, created by the driver unit's
 // initialization and freed by its finalization.
