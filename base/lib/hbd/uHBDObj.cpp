@@ -327,7 +327,16 @@ class TRowBytes {
   }
 
  private:
-  bool ParseNodes(const uint8_t*& p, const uint8_t* end) {
+  // The scan's place is a local of its own: were the caller's reference
+  // moved, every step would go through memory, as the readers of
+  // sequences and references it hands the place to could see it.
+  bool ParseNodes(const uint8_t*& AP, const uint8_t* end) {
+    const uint8_t* p = AP;
+    const bool ok = ParseNodesFrom(p, end);
+    AP = p;
+    return ok;
+  }
+  [[gnu::always_inline]] bool ParseNodesFrom(const uint8_t*& p, const uint8_t* end) {
     uint32_t open[kMaxDepth], last[kMaxDepth];
     size_t depth = 0;
     for (;;) {
@@ -533,7 +542,11 @@ class TRowBytes {
       p += 2;
       return true;
     }
-    return ZRLUtf8Sequence(p, end, cp);
+    // Through a copy of the place: the place itself stays in a register.
+    const uint8_t* q = p;
+    const bool ok = ZRLUtf8Sequence(q, end, cp);
+    p = q;
+    return ok;
   }
   // The reference at p (its '&'), as ZRLXmlReference reads it: "&amp;", the
   // one a company's name mostly holds, in line, any other through it.
@@ -543,7 +556,10 @@ class TRowBytes {
       p += 5;
       return true;
     }
-    return ZRLXmlReference(p, end, cp);
+    const uint8_t* q = p;
+    const bool ok = ZRLXmlReference(q, end, cp);
+    p = q;
+    return ok;
   }
 
   // Text up to the next '<'; false where a byte or a reference is not of

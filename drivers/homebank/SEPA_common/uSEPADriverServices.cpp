@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <tuple>
@@ -447,19 +448,25 @@ StringView TrimmedText(StringView AText) {
 // A text of a row as the order's row, or the row before, holds it (both
 // stay in place while the row lives), or one of its own where the row
 // changes it: most rows copy the same account, BIC and date, and each copy
-// of more than seven characters would be a block of the heap.
+// of more than seven characters would be a block of the heap. A text of its
+// own lives apart: ten thousand rows of five texts each would otherwise
+// carry five empty strings each, a megabyte of fresh pages.
 class TRowText {
  public:
-  const UnicodeString& Text() const { return fAt ? *fAt : fOwn; }
-  void Refer(const UnicodeString& AText) { fAt = &AText; }
+  const UnicodeString& Text() const { return *fAt; }
+  void Refer(const UnicodeString& AText) {
+    fAt = &AText;
+    fOwn.reset();
+  }
   void Take(UnicodeString AText) {
-    fOwn = std::move(AText);
-    fAt = nullptr;
+    fOwn = std::make_unique<UnicodeString>(std::move(AText));
+    fAt = fOwn.get();
   }
 
  private:
-  const UnicodeString* fAt = nullptr;
-  UnicodeString fOwn;
+  inline static const UnicodeString kNone;
+  const UnicodeString* fAt = &kNone;
+  std::unique_ptr<UnicodeString> fOwn;
 };
 
 // One row of the order as the writer sees it.
