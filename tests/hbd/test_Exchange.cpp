@@ -642,6 +642,54 @@ TEST(HBDExchange, OrderRowsUnlikeTheRowBeforeAsInOnePass) {
   }
 }
 
+// Rows whose bytes are the row before's but for their texts, as most rows
+// of an order are: every text changed in each way a text may change (made
+// blank or made from blanks, longer, shorter, with references, characters
+// of several bytes, '\r' or ']'), or the bytes between texts changed
+// (blanks between elements, a text become an element, a name's case), and
+// a row cut short: each read as the document reads it, on every road.
+TEST(HBDExchange, OrderRowsLikeTheRowBeforeButForTheirTextsAsInOnePass) {
+  const TPartRowsRestore restore;
+  auto row = [](const std::string& APos, const std::string& AAmount, const std::string& ADesc,
+                const std::string& AVs, const std::string& AName, const std::string& ABetween = "") {
+    return "<Row><Position>" + APos + "</Position><Amount>" + AAmount + "</Amount><Description>" + ADesc +
+           "</Description>" + ABetween + "<VarSymbol>" + AVs + "</VarSymbol><DueDate>20240603</DueDate>"
+           "<TargetCompany><Name>" + AName + "</Name><City>Berlin</City></TargetCompany><UserFields><U>" + AVs +
+           "</U></UserFields></Row>";
+  };
+  const std::string base = row("1", "100.25", "Faktura 1", "100000", "M\xC3\xBCller &amp; S\xC3\xB6hne");
+  const std::string like[] = {
+      row("2", "101.25", "Faktura 2", "100001", "M\xC3\xBCller &amp; S\xC3\xB6hne"),
+      row("3", "7", "A much longer description of the third payment", "1", "N"),
+      row("4", "  ", "Faktura 4", " \t\n ", "Name"),
+      row("5", "5.5", " ", "&#32;", "&#x17E;&#382;&#x1F600; \xE2\x82\xAC"),
+      row("6", "&#49;2.5", "a &lt;b&gt; &quot;c&apos;", "12", "x"),
+      row("7", "1.5", "line\r\nend", "12", "x"),
+      row("8", "1.5", "a]]>b", "12", "x"),
+      row("9", "1.5", "a]b", "12", "x"),
+      row("10", "1.5", "D", "12", "x", "\n  "),
+      row("11", "1.5", "D", "<V>1</V>", "x"),
+      "<Row><POSITION>12</POSITION>" + row("12", "1.5", "D", "12", "x").substr(28),
+      row("13", "", "", "", ""),
+      row("14", "1.5", "&bad;", "12", "x"),
+      row("15", "1.5", "\xC3", "12", "x"),
+      row("16", "1.5", "D", "100001", "x").insert(row("16", "1.5", "D", "100001", "x").size() - 6, "<W/>"),
+  };
+  for (const std::string& r : like) {
+    for (const bool cut : {false, true}) {
+      std::string xml = "<O><CompanyName>F</CompanyName><Rows>" + base + base + r + r + base + r;
+      if (cut) xml += r.substr(0, r.size() / 2);
+      xml += "</Rows></O>";
+      const std::string one = OrderReadInParts(xml, SIZE_MAX);
+      if (!cut) {
+        EXPECT_EQ(OrderReadInParts(xml, SIZE_MAX, false), OrderReadWhole(xml)) << r;
+      }
+      for (size_t part : {size_t(2), size_t(3), size_t(100)})
+        EXPECT_EQ(OrderReadInParts(xml, part), one) << part << " " << cut << " " << r;
+    }
+  }
+}
+
 // A row's amount read from its bytes as from its text: its value, its
 // fault and the text the fault names.
 TEST(HBDExchange, OrderRowAmountsFromBytesAsFromText) {

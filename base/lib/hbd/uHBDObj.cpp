@@ -304,7 +304,15 @@ class TRowBytes {
   // place while the rows are read): a row of that row's elements, as most
   // are, has its names compared with that row's, not scanned, and its
   // fields where that row's were.
+  // Most rows are the bytes of the row parsed before but for their texts:
+  // those are compared at once, between their texts, and the elements of
+  // that row stand.
   bool Parse(const uint8_t*& p, const uint8_t* end) {
+    if (fTemplate && ParseLikeTemplate(p, end)) {
+      fSameShape = true;
+      return true;
+    }
+    const uint8_t* const start = p;
     fNodes.clear();
     fLikePrev = true;
     if (!ParseNodes(p, end)) {
@@ -312,6 +320,7 @@ class TRowBytes {
       fPrev.clear();
       fSameShape = false;
       fRowFound.Valid = fCompanyFound.Valid = false;
+      fTemplate = nullptr;
       return false;
     }
     fSameShape = fLikePrev && fNodes.size() == fPrev.size();
@@ -323,10 +332,85 @@ class TRowBytes {
       fRowFound.Valid = fCompanyFound.Valid = false;
       fPrev.assign(fNodes.begin(), fNodes.end());
     }
+    KeepTemplate(start, p);
     return true;
   }
 
  private:
+  // Where the texts of the row parsed last lie among its bytes: for each
+  // text that is not blank, its node and the bytes from the end of the text
+  // before (or the row's start) to its own start; then the bytes after the
+  // last text, to the row's end.
+  struct TSlot {
+    uint32_t Node, From, Before;
+  };
+  void KeepTemplate(const uint8_t* AStart, const uint8_t* AEnd) {
+    fSlots.clear();
+    uint32_t at = 0;
+    for (size_t i = 0; i < fNodes.size(); ++i)
+      if (const TByteNode& n = fNodes[i]; n.TextSize) {
+        const auto from = static_cast<uint32_t>(n.Text - AStart);
+        fSlots.push_back({static_cast<uint32_t>(i), at, from - at});
+        at = from + n.TextSize;
+      }
+    fTemplate = AStart;
+    fTailFrom = at;
+    fTailSize = static_cast<uint32_t>(AEnd - AStart) - at;
+  }
+  // A row whose bytes are those of the template but for its texts, each
+  // scanned as the parse scans a text: the parse would find the same
+  // elements in it (the same tags and blanks between texts of the simple
+  // form, which end at the same tags), so the template's nodes stand, their
+  // texts set anew. False, p where it was, where a byte between the texts
+  // differs or a text is not of the simple form (the nodes' texts are then
+  // left half set: the parse that follows makes them anew).
+  bool ParseLikeTemplate(const uint8_t*& AP, const uint8_t* end) {
+    const uint8_t* p = AP;
+    for (const TSlot& s : fSlots) {
+      if (size_t(end - p) < s.Before || !SameBytes(p, fTemplate + s.From, s.Before)) return false;
+      p += s.Before;
+      const uint8_t* const text = p;
+      bool blank, ascii;
+      if (!ScanText(p, end, blank, ascii)) return false;
+      TByteNode& n = fNodes[s.Node];
+      // A text blank here is none, as the parse leaves it.
+      n.Text = blank ? nullptr : text;
+      n.TextSize = blank ? 0 : static_cast<uint32_t>(p - text);
+      n.Ascii = blank || ascii;
+    }
+    if (size_t(end - p) < fTailSize || !SameBytes(p, fTemplate + fTailFrom, fTailSize)) return false;
+    AP = p + fTailSize;
+    return true;
+  }
+  // Whether ASize bytes at a and b are the same: sixteen at a time, the
+  // last sixteen overlapping those before.
+  static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t ASize) {
+#if defined(__SSE2__)
+    if (ASize >= 16) {
+      auto same16 = [](const uint8_t* x, const uint8_t* y) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)))) == 0xFFFF;
+      };
+      for (size_t i = 0; i + 16 < ASize; i += 16)
+        if (!same16(a + i, b + i)) return false;
+      return same16(a + ASize - 16, b + ASize - 16);
+    }
+#endif
+    auto word = [](const uint8_t* q) {
+      uint64_t w;
+      std::memcpy(&w, q, sizeof w);
+      return w;
+    };
+    if (ASize >= 8) {
+      for (size_t i = 0; i + 8 < ASize; i += 8)
+        if (word(a + i) != word(b + i)) return false;
+      return word(a + ASize - 8) == word(b + ASize - 8);
+    }
+    for (size_t i = 0; i < ASize; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
   // The scan's place is a local of its own: were the caller's reference
   // moved, every step would go through memory, as the readers of
   // sequences and references it hands the place to could see it.
@@ -565,7 +649,7 @@ class TRowBytes {
   // Text up to the next '<'; false where a byte or a reference is not of
   // the simple form. ABlank: the text is blanks alone (or nothing);
   // AAscii: it is ASCII without a reference.
-  static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank, bool& AAscii) {
+  [[gnu::always_inline]] static bool ScanText(const uint8_t*& p, const uint8_t* end, bool& ABlank, bool& AAscii) {
     const uint8_t* const from = p;
     AAscii = true;
     ABlank = true;
@@ -728,6 +812,9 @@ class TRowBytes {
   }
 
   std::vector<TByteNode> fNodes, fPrev;  // the row's nodes; those of the row before (their names and places)
+  const uint8_t* fTemplate = nullptr;     // the bytes of the row parsed last, or none
+  std::vector<TSlot> fSlots;              // its texts
+  uint32_t fTailFrom = 0, fTailSize = 0;  // its bytes after its last text
   bool fLikePrev = false;   // every name of the row at the place of the same in the row before
   bool fSameShape = false;  // and the same elements in the same places
   TFound fRowFound, fCompanyFound;
