@@ -869,6 +869,56 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   EXPECT_GE(apart.size(), 3u);
 }
 
+// Payment blocks one after another share most of their head (the service
+// level, the due date, the debtor, the charges), written once and copied
+// while it stays the same: each block of rows due on other days, of other
+// kinds and levels, is written as it is when its row is sent alone.
+TEST_F(SEPAFiles, PaymentBlocksOneAfterAnotherAreWrittenAsAlone) {
+  // Each payment block by its transaction's end-to-end reference, its own
+  // identifier masked; the file is removed.
+  auto blocks = [&] {
+    std::map<std::string, std::string> r;
+    const std::string file = XmlFile();
+    if (file.empty()) return r;
+    std::string f = ReadMasked(file);
+    unlink(file.c_str());
+    for (size_t at = f.find("<PmtInf>"); at != std::string::npos; at = f.find("<PmtInf>", at + 1)) {
+      std::string b = f.substr(at, f.find("</PmtInf>", at) - at);
+      const size_t id = b.find("<PmtInfId>");
+      b.erase(id, b.find("</PmtInfId>") - id);
+      const size_t e = b.find("<EndToEndId>");
+      r[b.substr(e, b.find("</EndToEndId>") - e)] = b;
+    }
+    return r;
+  };
+  const char* const days[] = {"20240603", "20240603", "20240604", "20240604", "20240603", "20240605"};
+  const char* const countries[] = {"DE", "DE", "CH", "US", "AT", "CH", "DE", "NO"};
+  for (const TZvHBDBank bank : {hbbKB_CZ, hbbCiti_CZ}) {
+    for (const TZvHBDSEPAMode mode : {hbsmSEPAForEU, hbsmSEPAForAllForeign}) {
+      Settings({{HBDKey::Bank, IntToStr(bank)}, {HBDKey::SEPAOrderMode, IntToStr(mode)}});
+      std::string rows;
+      std::map<std::string, std::string> alone;
+      for (int i = 0; i < 24; ++i) {
+        RowSpec r;
+        r.position = i + 1;
+        r.vs = std::to_string(1000 + i);
+        r.country = countries[size_t(i) % std::size(countries)];
+        std::string row = Row(r);
+        row.replace(row.find("20240603"), 8, days[size_t(i) % std::size(days)]);
+        rows += row;
+        if (Send(Order(row, "<UseRowsDueDates>1</UseRowsDueDates>")) != 1) continue;
+        for (auto& [id, b] : blocks()) alone[id] = b;
+      }
+      for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+      ASSERT_EQ(Send(Order(rows, "<UseRowsDueDates>1</UseRowsDueDates>")), 1) << Setting(HBDKey::ErrorMessage_NV);
+      const std::map<std::string, std::string> together = blocks();
+      EXPECT_GE(together.size(), 6u) << bank << " " << mode;
+      EXPECT_EQ(together, alone) << bank << " " << mode;
+      for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+    }
+  }
+}
+
 // A creditor paid on several rows one after another has its part of each
 // transaction (agent, name, address, account) written once and copied:
 // a row that differs from the one before in any one of those texts has

@@ -253,6 +253,40 @@ struct TOrderWriter : TOrderFacts {
   // count).
   using TRepeated = std::optional<std::pair<UnicodeString, TBytes>>;
   TRepeated Debtor, PaymentType, Method, Regulatory;
+  // The part of a payment block from its service level to its charges
+  // (the level, the due date, the debtor, the charges) as last written, and
+  // the key it was written for: the level, the charges and the date, each
+  // after its length. Blocks one after another mostly share it whole.
+  struct TBlockMiddle {
+    std::array<Char, 64> Key{};
+    size_t KeySize = 0;
+    bool Valid = false;
+    TBytes Bytes;
+  } Middle;
+  template <class F>
+  void RepeatedMiddle(std::initializer_list<StringView> AKey, F&& AWrite) {
+    std::array<Char, 64> key;
+    size_t n = 0;
+    for (const StringView k : AKey) {
+      // A key that does not fit is never kept: the part is written.
+      if (n + 1 + k.size() > key.size()) {
+        AWrite();
+        Middle.Valid = false;
+        return;
+      }
+      key[n++] = static_cast<Char>(k.size());
+      n = static_cast<size_t>(std::copy(k.begin(), k.end(), key.begin() + n) - key.begin());
+    }
+    if (Middle.Valid && Middle.KeySize == n && std::equal(key.begin(), key.begin() + n, Middle.Key.begin())) {
+      Out.PutBytes(Middle.Bytes);
+      return;
+    }
+    const size_t mark = Out.Mark();
+    AWrite();
+    Middle.Valid = Out.BytesSince(mark, Middle.Bytes);
+    Middle.Key = key;
+    Middle.KeySize = n;
+  }
   // Room for a row's texts made anew for every row (its payment's
   // identification, its remittance text), kept from row to row; whether
   // the identification of the row being written is the row's symbols after
@@ -605,25 +639,9 @@ UnicodeString VSK(StringView p, const TRow& row) {
   return s;
 }
 
-// ASum: the block's control sum as written.
-void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, StringView AId) {
+// A payment block's part from its payment type to its charges.
+void PaymentInfoMiddle(TOrderWriter& w, const UnicodeString& level, StringView ADue, StringView ACharges) {
   const TZvHBDBank B = w.B;
-  w.Text(u"PmtInfId", AId);
-  // The same for every block of as many rows (one, mostly).
-  const UnicodeString n = count == 1 ? UnicodeString(u"1") : IntToStr(count);
-  w.Repeated(w.Method, n, [&] {
-    w.Text(u"PmtMtd", u"TRF");
-    if (!w.V2) {
-      w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
-      w.Text(u"NbOfTxs", n);
-    }
-  });
-  if (!w.V2) w.Text(u"CtrlSum", ASum);
-  UnicodeString level = u"SEPA";
-  if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
-    level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
-  else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
-    level = u"NURG";
   // The same for every block of a service level.
   w.Repeated(w.PaymentType, level, [&] {
     w.Open(u"PmtTpInf");
@@ -640,9 +658,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     }
     w.Close();
   });
-  const UnicodeString& d = row.DueDate.Text();
-  const Char date[] = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
-  w.Text(u"ReqdExctnDt", StringView(date, std::size(date)));
+  w.Text(u"ReqdExctnDt", ADue);
 
   // The debtor, its account and its agent are the order's own, the same in
   // every payment block: written once, then copied.
@@ -692,7 +708,35 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     w.Close();
     w.Close();
   });
-  w.Text(u"ChrgBr", B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV");
+  w.Text(u"ChrgBr", ACharges);
+}
+
+// ASum: the block's control sum as written.
+void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const UnicodeString& ASum, StringView AId) {
+  const TZvHBDBank B = w.B;
+  w.Text(u"PmtInfId", AId);
+  // The same for every block of as many rows (one, mostly).
+  const UnicodeString n = count == 1 ? UnicodeString(u"1") : IntToStr(count);
+  w.Repeated(w.Method, n, [&] {
+    w.Text(u"PmtMtd", u"TRF");
+    if (!w.V2) {
+      w.Text(u"BtchBookg", BankIn(B, {hbbCSOB_CZ, hbbING_CZ, hbbCSOB_SK}) ? u"false" : u"true");
+      w.Text(u"NbOfTxs", n);
+    }
+  });
+  if (!w.V2) w.Text(u"CtrlSum", ASum);
+  UnicodeString level = u"SEPA";
+  if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
+    level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
+  else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
+    level = u"NURG";
+  const UnicodeString& d = row.DueDate.Text();
+  const Char date[] = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
+  const StringView charges = B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign ? u"SHAR" : u"SLEV";
+  const StringView due(date, std::size(date));
+  // The service level, the date, the debtor and the charges: the same in
+  // most blocks one after another, written once and then copied.
+  w.RepeatedMiddle({level, charges, due}, [&] { PaymentInfoMiddle(w, level, due, charges); });
 }
 
 // Into w.RowRemittance, which it returns.
