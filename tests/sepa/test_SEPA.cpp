@@ -156,6 +156,49 @@ TEST_F(SEPAFiles, TextCleaning) {
             "/out/240531007.xml");
 }
 
+// A row's remittance text is its description without the characters the
+// host's documents must not hold (the tab, five C1 characters) and, where
+// so set, without marks (Latin letters one for one, others as the general
+// removal gives them), trimmed, before its symbols.
+TEST_F(SEPAFiles, RemittanceTextsLoseBannedCharactersAndMarks) {
+  const struct {
+    const char* Description;
+    const char* Plain;   // without marks
+    const char* Marked;  // with them
+  } cases[] = {
+      {"Faktura x", "Faktura x", "Faktura x"},
+      {"a\xC2\x81" "b c", "ab c", "ab c"},
+      {"\xC3\x9Ahrada \xC4\x8D. 5", "Uhrada c. 5", "\xC3\x9Ahrada \xC4\x8D. 5"},
+      {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 1", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB1\xCE\xB4\xCE\xB1 1",
+       "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 1"},
+      {"Stra\xC3\x9F" "e \xC9\x8F\xC9\x90", "Stra\xC3\x9F" "e \xC9\x8F\xC9\x90", "Stra\xC3\x9F" "e \xC9\x8F\xC9\x90"},
+      {"tab\there", "tabhere", "tabhere"},
+      {"  \xC3\xA9t\xC3\xA9\n ", "ete", "\xC3\xA9t\xC3\xA9"},
+      {"x\xC2\x98y\xC3\xA4", "xya", "xy\xC3\xA4"},
+  };
+  for (const char* removeDiacritics : {"A", "N"}) {
+    Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}, {HBDKey::RemoveDiacritics, U16(removeDiacritics)}});
+    std::string rows;
+    int position = 0;
+    for (const auto& c : cases) {
+      RowSpec r;
+      r.position = ++position;
+      r.vs = std::to_string(100 + position);
+      r.ss = r.ks = "";
+      r.description = c.Description;
+      rows += Row(r);
+    }
+    ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::vector<std::string> texts = ElementTexts(XmlFile(), "RmtInf/Ustrd");
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(texts[i], std::string(*removeDiacritics == 'A' ? cases[i].Plain : cases[i].Marked) + " /VS" +
+                              std::to_string(101 + i) + "/SS/KS")
+          << removeDiacritics << " " << cases[i].Description;
+    for (auto& name : ListDir(Dir)) unlink((Dir + name).c_str());
+  }
+}
+
 TEST_F(SEPAFiles, DefaultVersionPerBank) {
   EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbNone), hbsofPain3);
   EXPECT_EQ(CFxSEPADriverServices::GetSEPAOrderFormat(hbbKB_CZ), hbsofPain3);

@@ -78,6 +78,23 @@ bool IsPrintableASCII(StringView s) {
   return true;
 }
 
+// Whether every character is a Latin one (below U+0250) that the host's
+// documents may hold (CFxString::HasXmlBannedChars finds none), in one
+// look: most descriptions with marks, which then lose them one for one.
+bool IsCleanLatin(StringView s) {
+  for (Char c : s) {
+    // Printable ASCII and the letters with marks first, as most are.
+    if (static_cast<unsigned>(c - 0x20) < 0x60) continue;
+    if (c >= 0xA0) {
+      if (c >= 0x250) return false;
+      continue;
+    }
+    if (c < 0x20 ? c != u'\n' && c != u'\r' : c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98)
+      return false;
+  }
+  return true;
+}
+
 // Every from in s replaced by to, left to right; s itself when there is
 // nothing to replace (no copy).
 UnicodeString ReplaceAll(UnicodeString s, StringView from, StringView to) {
@@ -756,10 +773,14 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   // in: never into a blank, so the trimming may go first.
   bool latin = false;
   if (!IsPrintableASCII(D)) {
-    if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
-    if (w.RemoveDiacritics) {
-      latin = ZRLEncoding::IsLatin(D);
-      if (!latin) D = plain = ZRLEncoding::RemoveDiacritics(D);
+    if (w.RemoveDiacritics && IsCleanLatin(D)) {
+      latin = true;
+    } else {
+      if (CFxString::HasXmlBannedChars(D)) D = clean = CFxString::RemoveXmlBannedChars(D);
+      if (w.RemoveDiacritics) {
+        latin = ZRLEncoding::IsLatin(D);
+        if (!latin) D = plain = ZRLEncoding::RemoveDiacritics(D);
+      }
     }
   }
   D = TrimmedText(D);
