@@ -314,15 +314,16 @@ struct TOrderWriter : TOrderFacts {
   // AWrite's part, written once for AKey and then copied (where the text
   // keeps its bytes; elsewhere written every time).
   template <class F>
-  void Repeated(TRepeated& APart, const UnicodeString& AKey, F&& AWrite) {
-    if (APart && SameTextBytes(APart->first, AKey)) {
+  void Repeated(TRepeated& APart, StringView AKey, F&& AWrite) {
+    if (APart && APart->first.size() == AKey.size() &&
+        std::equal(AKey.begin(), AKey.end(), APart->first.begin())) {
       Out.PutBytes(APart->second);
       return;
     }
     const size_t mark = Out.Mark();
     AWrite();
     TBytes bytes;
-    if (Out.BytesSince(mark, bytes)) APart.emplace(AKey, std::move(bytes));
+    if (Out.BytesSince(mark, bytes)) APart.emplace(UnicodeString(AKey), std::move(bytes));
   }
   // The last creditor's address given to RowAddress (its inputs) and
   // written.
@@ -657,7 +658,7 @@ UnicodeString VSK(StringView p, const TRow& row) {
 }
 
 // A payment block's part from its payment type to its charges.
-void PaymentInfoMiddle(TOrderWriter& w, const UnicodeString& level, StringView ADue, StringView ACharges) {
+void PaymentInfoMiddle(TOrderWriter& w, StringView level, StringView ADue, StringView ACharges) {
   const TZvHBDBank B = w.B;
   // The same for every block of a service level.
   w.Repeated(w.PaymentType, level, [&] {
@@ -679,7 +680,7 @@ void PaymentInfoMiddle(TOrderWriter& w, const UnicodeString& level, StringView A
 
   // The debtor, its account and its agent are the order's own, the same in
   // every payment block: written once, then copied.
-  w.Repeated(w.Debtor, UnicodeString(), [&] {
+  w.Repeated(w.Debtor, StringView(), [&] {
     w.Open(u"Dbtr");
     w.OptText(u"Nm", w.CompanyName, sepaMaxName);
     if (w.HasOwnAddress) w.Address(w.OwnAddress);
@@ -733,7 +734,8 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
   const TZvHBDBank B = w.B;
   w.Text(u"PmtInfId", AId);
   // The same for every block of as many rows (one, mostly).
-  const UnicodeString n = count == 1 ? UnicodeString(u"1") : IntToStr(count);
+  UnicodeString many;
+  const StringView n = count == 1 ? StringView(u"1") : StringView(many = IntToStr(count));
   w.Repeated(w.Method, n, [&] {
     w.Text(u"PmtMtd", u"TRF");
     if (!w.V2) {
@@ -742,7 +744,7 @@ void PaymentInfoHeader(TOrderWriter& w, const TRow& row, int count, const Unicod
     }
   });
   if (!w.V2) w.Text(u"CtrlSum", ASum);
-  UnicodeString level = u"SEPA";
+  StringView level = u"SEPA";
   if (BankIn(B, {hbbCiti_CZ, hbbCiti_SK}))
     level = row.TypeEU == hbdRtLocal ? u"NURG" : row.TypeEU == hbdRtForeign ? u"URGP" : u"SEPA";
   else if (B == hbbUniCredit_CZ && row.TypeEU == hbdRtForeign)
@@ -931,10 +933,10 @@ void Transaction(TOrderWriter& w, const TRow& row, const UnicodeString& AAmount)
 
   if (!w.V2 && !BankIn(B, {hbbCS_CZ, hbbCSOB_CZ, hbbSlSp_SK, hbbCSOB_SK})) {
     // The same for every row of a code.
-    const UnicodeString code =
-        !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(UnicodeString(row.KS)) ? UnicodeString(row.KS)
-        : row.Amount <= 50000                                                             ? u"000"
-                                                                                          : u"120";
+    const StringView code = !row.KS.empty() && CFxSEPADriverServices::IsPaymentTitle(UnicodeString(row.KS))
+                                ? row.KS
+                            : row.Amount <= 50000 ? StringView(u"000")
+                                                  : StringView(u"120");
     w.Repeated(w.Regulatory, code, [&] {
       w.Open(u"RgltryRptg");
       w.Open(u"Dtls");
