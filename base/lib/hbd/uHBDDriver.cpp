@@ -178,6 +178,7 @@ void HBDWaitLetGo() { TLetGoLater::Self().Wait(); }
 THBDLetGoAtEnd::THBDLetGoAtEnd() { TLetGoLater::Self().Hold(); }
 THBDLetGoAtEnd::~THBDLetGoAtEnd() { TLetGoLater::Self().Release(); }
 bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
+void HBDPrepareThreads() { PrepareWorkerThreads(HBDOrderThreads(8) - 1); }
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
