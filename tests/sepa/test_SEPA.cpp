@@ -691,6 +691,45 @@ TEST(SEPALetGo, AForkWhileAnotherThreadWaitsLeavesTheChildFree) {
 #endif
 }
 
+// What a send lets go while it is open waits for its end and then goes
+// to a thread, the work in the order it was given; a wait meanwhile lets
+// it go at once. Nested sends hand it over at the outer end.
+TEST(SEPALetGo, WorkGivenDuringASendWaitsForItsEnd) {
+  if (!HBDCanLetGoLater()) GTEST_SKIP() << "one processor: nothing is let go later";
+  std::mutex m;
+  std::string ran;
+  auto work = [&](char c) {
+    return [&m, &ran, c] {
+      std::lock_guard<std::mutex> hold(m);
+      ran += c;
+    };
+  };
+  auto seen = [&] {
+    std::lock_guard<std::mutex> hold(m);
+    return ran;
+  };
+  {
+    const THBDLetGoAtEnd outer;
+    {
+      const THBDLetGoAtEnd inner;
+      HBDLetGoLater(work('a'));
+    }
+    HBDLetGoLater(work('b'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(seen(), "");
+  }
+  HBDWaitLetGo();
+  EXPECT_EQ(seen(), "ab");
+  {
+    const THBDLetGoAtEnd open;
+    HBDLetGoLater(work('c'));
+    HBDWaitLetGo();
+    EXPECT_EQ(seen(), "abc");
+  }
+  HBDWaitLetGo();
+  EXPECT_EQ(seen(), "abc");
+}
+
 // The file of a large order is written while its rows are still being
 // written, but appears only once whole: where it is not to be made (a name
 // taken already, a folder that is not there,

@@ -54,6 +54,55 @@ class TLetGoLater {
   // Never raises: it is called as a send's holders go.
   void Later(std::function<void()> AWork) noexcept {
     std::lock_guard<std::mutex> hold(fLock);
+    if (fHolding > 0 && AWork && HBDCanLetGoLater()) {
+      try {
+        fPending.push_back(std::move(AWork));
+        return;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    Hand(std::move(AWork));
+  }
+  // While a send is open what it lets go waits for its end: the system's
+  // unmapping of a large file's pieces, started beside the send's last
+  // steps, holds up what the send still asks of the system (a thread's
+  // hand-over alone took up to 5 ms so). At the end all of it goes to one
+  // thread at once.
+  void Hold() {
+    std::lock_guard<std::mutex> hold(fLock);
+    ++fHolding;
+  }
+  void Release() noexcept {
+    std::lock_guard<std::mutex> hold(fLock);
+    if (fHolding > 0 && --fHolding > 0) return;
+    if (fPending.empty()) return;
+    // One thread's hand-over before any of the work starts.
+    std::function<void()> all;
+    try {
+      auto pending = std::make_shared<std::vector<std::function<void()>>>();
+      pending->swap(fPending);
+      all = [pending] {
+        for (auto& work : *pending) {
+          work();
+          work = nullptr;
+        }
+      };
+    } catch (const std::bad_alloc&) {
+      RunPending();
+      return;
+    }
+    Hand(std::move(all));
+  }
+  void Wait() {
+    std::lock_guard<std::mutex> hold(fLock);
+    for (const auto& job : fJobs) Finish(*job);
+    fJobs.clear();
+    RunPending();
+  }
+
+ private:
+  // Under the lock.
+  void Hand(std::function<void()> AWork) noexcept {
     std::unique_ptr<TJob> job;
     try {
       if (HBDCanLetGoLater()) {
@@ -77,13 +126,11 @@ class TLetGoLater {
     else if (AWork)
       AWork();
   }
-  void Wait() {
-    std::lock_guard<std::mutex> hold(fLock);
-    for (const auto& job : fJobs) Finish(*job);
-    fJobs.clear();
+  void RunPending() {
+    std::vector<std::function<void()>> pending;
+    pending.swap(fPending);
+    for (auto& work : pending) work();
   }
-
- private:
   struct TJob {
     std::function<void()> Work;
     std::unique_ptr<TWorkerCrew> Crew;
@@ -100,9 +147,15 @@ class TLetGoLater {
   void ForgetInChild() {
     for (auto& job : fJobs) (void)job.release();
     fJobs.clear();
+    // What waited for a send of the parent's stays with the parent too.
+    if (!fPending.empty()) (void)new std::vector<std::function<void()>>(std::move(fPending));
+    fPending.clear();
+    fHolding = 0;
   }
   std::mutex fLock;
   std::vector<std::unique_ptr<TJob>> fJobs;
+  std::vector<std::function<void()>> fPending;  // waiting for the sends open
+  int fHolding = 0;                              // the sends open
 };
 
 std::unique_ptr<TZvHBDDriver> gDriver;
@@ -122,7 +175,16 @@ UnicodeString WithDelimiter(const UnicodeString& APath) {
 
 void HBDLetGoLater(std::function<void()> AWork) noexcept { TLetGoLater::Self().Later(std::move(AWork)); }
 void HBDWaitLetGo() { TLetGoLater::Self().Wait(); }
+THBDLetGoAtEnd::THBDLetGoAtEnd() { TLetGoLater::Self().Hold(); }
+THBDLetGoAtEnd::~THBDLetGoAtEnd() { TLetGoLater::Self().Release(); }
 bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
+void HBDPrepareThreads() {
+  // Made here, side by side, and not each by one made before it: on a
+  // machine whose idle processors wake slowly a thread's first steps take
+  // a millisecond or more, and the last of a chain of makings would start
+  // only as the send begins. Offered nothing, the helpers go idle at once.
+  if (const size_t threads = HBDOrderThreads(8); threads > 1) TWorkerCrew(threads - 1, [] {});
+}
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }
@@ -397,6 +459,8 @@ bool TZvHBDDriver::SendPaymentOrder(const IRef<IZvXMLDOMDocument>& AXML) {
 
 bool TZvHBDDriver::SendPaymentOrder(const uint8_t* ABytes, size_t ACount) {
   HBDWaitLetGo();
+  // Ends after the rows are handed over below: all goes at once then.
+  const THBDLetGoAtEnd atEnd;
   // The document goes with the send (it stands on the host's bytes), the
   // rows after it.
   struct TLetGo {
