@@ -848,6 +848,10 @@ void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccoun
   if (std::fabs(AView.TAmount - fTAmount) >= 0.0000005) AView.TAmount = fTAmount;
 }
 
+namespace {
+constexpr TZvHBDRowView kNoRowView{};
+}  // namespace
+
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate,
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
@@ -946,7 +950,11 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         }
         if (packer) {
           if (viewOpen) packView();
-          view = TZvHBDRowView();
+          // Emptied from a row that is empty from the start, not from one
+          // made on the stack: that one's texts would be stored eight bytes
+          // at a time and read back sixteen at a time, which the processor
+          // cannot take from its stores, and waits for each.
+          view = kNoRowView;
           view.TrimZeroes = ATrimZeroes;
           view.DocDate = AUseBookDate ? fBookDate : fItemDate;
           view.Credit = fCredit;
