@@ -88,17 +88,29 @@ template <class M>
 [[gnu::always_inline]] inline __m128i NarrowSixteen(__m128i ALow, __m128i AHigh) {
   return _mm_packus_epi16(ALow, AHigh);
 }
+
+// AChar in each of eight lanes, made in a register: made by the compiler,
+// a character known only at run time went through memory, stored as two
+// bytes and read back as four, which the processor cannot take from its
+// store and waits for.
+[[gnu::always_inline]] inline __m128i EveryLane(Char AChar) {
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(uint32_t(AChar) * 0x10001u)), 0);
+}
+// Its low byte in each of sixteen lanes (for a character below 256).
+[[gnu::always_inline]] inline __m128i EveryByteLane(Char AChar) {
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>((uint32_t(AChar) & 0xFFu) * 0x01010101u)), 0);
+}
 #endif
 
 // Index of the first AChar at or after AFrom, npos when there is none:
 // blocks without one are passed over at once.
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
+  const __m128i c = EveryLane(AChar);
   const auto match = [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); };
   size_t at;
   if (AChar > 0 && AChar < 255) {
-    const __m128i narrow = _mm_set1_epi8(static_cast<char>(AChar));
+    const __m128i narrow = EveryByteLane(AChar);
     at = FirstMarked(AText, AFrom, match,
                      [narrow](__m128i ALow, __m128i AHigh) { return _mm_cmpeq_epi8(NarrowSixteen(ALow, AHigh), narrow); });
   } else {
@@ -686,6 +698,7 @@ void TZvCustomMT940Parser::ClearDetails() {
   fVarSymbolView = TDetailView();
   fSpecSymbolView = TDetailView();
   fConstSymbolView = TDetailView();
+  fDescriptionView = TDetailView();
   fBankAccount.clear();
   fIBANCode.clear();
   fVarSymbol.clear();
@@ -842,7 +855,7 @@ void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccoun
   AView.VarSymbol = HBDVarSymbolView(fVarSymbolView.Or(fVarSymbol), AView.TrimZeroes);
   AView.SpecSymbol = fSpecSymbolView.Or(fSpecSymbol);
   AView.ConstSymbolCode = fConstSymbolView.Or(fConstSymbol);
-  AView.Description = fDescription;
+  AView.Description = fDescriptionView.Or(fDescription);
   AView.CurrencyCode = fCurrencyCode;
   if (std::fabs(AView.Amount - fAmount) >= 0.0000005) AView.Amount = fAmount;
   if (std::fabs(AView.TAmount - fTAmount) >= 0.0000005) AView.TAmount = fTAmount;
@@ -1026,7 +1039,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) HBDSetText(row.ConstSymbolCode, t);
         // The description goes to the row as it stands; the row's empty
         // text, with its room, takes the next one.
-        if (!fDescription.empty()) {
+        if (fDescriptionView.Set) {
+          HBDSetText(row.Description, fDescriptionView.Text);
+        } else if (!fDescription.empty()) {
           row.Description.swap(fDescription);
           fDescription.clear();
         }
@@ -1402,7 +1417,7 @@ template <class F>
   const Char* const d = AText.data();
   size_t start = 0, i = 0;
 #if defined(__SSE2__)
-  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(ADelimiter));
+  const __m128i delimiter = EveryLane(ADelimiter);
   for (; i + 16 <= n; i += 16) {
     const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
     const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
@@ -1510,6 +1525,19 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
   fDescription.append(u", ").append(AText);
 }
 
+void TZvCustomSubFieldsMT940Parser::AddDescriptionInPlace(StringView AText) {
+  if (AText.empty() || AText == u".") return;
+  if (!fDescriptionView.Set && fDescription.empty()) {
+    fDescriptionView = AText;
+    return;
+  }
+  // A second part: the description is made from here on.
+  if (fDescriptionView.Set) {
+    HBDSetText(fDescription, fDescriptionView.Text);
+    fDescriptionView = TDetailView();
+  }
+  AddDescription(AText);
+}
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
   const StringView t = TrimView(AText);

@@ -246,6 +246,9 @@ class TZvCustomMT940Parser : public TObject {
     StringView Or(const UnicodeString& AMember) const { return Set ? Text : StringView(AMember); }
   };
   TDetailView fBankAccountView, fVarSymbolView, fSpecSymbolView, fConstSymbolView;
+  // The description of one part left in the details text (only
+  // AddDescriptionInPlace sets it; fDescription is empty while it is set).
+  TDetailView fDescriptionView;
   // Created when the reading starts, for parsers whose UsesRowDocDate says so.
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
@@ -308,6 +311,10 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
   void AddDescription(StringView AText, StringView AUnless = u".");
+  // AddDescription(AText) of a text that stays where it stands in the
+  // details text until the row takes the details: a description of one
+  // part is left there, not copied.
+  void AddDescriptionInPlace(StringView AText);
   // Asked of nearly every sub-field: compared in place.
   [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, StringView APrefix) {
     if (AText.size() < APrefix.size()) return AText;

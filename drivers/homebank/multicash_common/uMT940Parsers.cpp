@@ -62,7 +62,7 @@ void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTr
       else if (ACode == 21) fVarSymbolView = WithoutPrefix(AText, u"VS:");
       else if (ACode == 22) fSpecSymbolView = WithoutPrefix(AText, u"SS:");
       else if (ACode == 23) fConstSymbolView = WithoutPrefix(AText, u"KS:");
-      else if (ACode >= 24 && ACode <= 27) AddDescription(AText);
+      else if (ACode >= 24 && ACode <= 27) AddDescriptionInPlace(AText);
       break;
     case httForeign:
       ParseForeignSubField(ACode, AText);
