@@ -1406,54 +1406,7 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
     AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-namespace {
-// Hands AEach the items of a details text split at ADelimiter, in order:
-// every delimiter ends the item before it; what follows the last one is an
-// item unless it is empty. The delimiters are found sixteen and then eight
-// characters at a time, each handled by its bit.
-template <class F>
-[[gnu::always_inline]] inline void ForEachItem(StringView AText, Char ADelimiter, F&& AEach) {
-  const size_t n = AText.size();
-  const Char* const d = AText.data();
-  size_t start = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i delimiter = EveryLane(ADelimiter);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
-    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
-    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
-      const size_t at = i + static_cast<size_t>(std::countr_zero(m));
-      AEach(StringView(d + start, at - start));
-      start = at + 1;
-    }
-  }
-  for (; i + 8 <= n; i += 8) {
-    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter))) &
-                 0x5555u;
-    for (; m != 0; m &= m - 1) {
-      const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AEach(StringView(d + start, at - start));
-      start = at + 1;
-    }
-  }
-#endif
-  for (; i < n; ++i)
-    if (d[i] == ADelimiter) {
-      AEach(StringView(d + start, i - start));
-      start = i + 1;
-    }
-  if (start < n) AEach(StringView(d + start, n - start));
-}
-}  // namespace
-
-[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim,
-                                                                      bool ATrimEvery) {
-  const int code = AItem.size() >= 2 ? TwoDigitsDef(AItem, 0, -1) : -1;
-  StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
-  if (ATrim && (ATrimEvery || TrimSubField(AType, code))) t = TrimView(t);
-  ParseSubFieldText(code, t, AType);
-}
+int TZvCustomSubFieldsMT940Parser::OtherItemCode(StringView AItem) { return TwoDigitsDef(AItem, 0, -1); }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   AList.clear();
@@ -1479,27 +1432,18 @@ bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
-  // The items are parsed as the split finds them, without a list: the
-  // first tells the transaction type, each after it is a sub-field.
-  bool typed = false, trim = false, trimEvery = false;
-  TZvHBDTransactionType type = httNone;
-  ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
-    if (__builtin_expect(typed, true)) {
-      ParseItem(AItem, type, trim, trimEvery);
-      return;
-    }
-    type = GetTransactionType(AItem);
-    trim = TrimSubFields();
-    trimEvery = trim && TrimsEverySubField();
-    typed = true;
+  ParseItemsWith(AText, [this](int ACode, StringView AText, TZvHBDTransactionType AType) {
+    ParseSubFieldText(ACode, AText, AType);
   });
-  if (typed) SubFieldsParsed(type);
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
-  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim, false);
+  auto step = [this](int ACode, StringView AText, TZvHBDTransactionType AType) {
+    ParseSubFieldText(ACode, AText, AType);
+  };
+  for (size_t i = 1; i < AList.size(); ++i) StepItem(AList[i], type, trim, false, step);
   SubFieldsParsed(type);
 }
 
