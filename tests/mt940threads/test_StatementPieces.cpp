@@ -575,11 +575,15 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
               single && Threads());
     if (!later.IsDeferred()) continue;
     const UnicodeString all = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
-    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 40}) {
-      std::vector<Char> part(40);
-      ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
-      EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size())) << from;
-    }
+    // Parts of every length around the blocks the bytes are widened in
+    // (sixteen and thirty-two), bytes past ASCII among them or not.
+    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 100, size_t(98)})
+      for (size_t count : {1, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65, 100}) {
+        std::vector<Char> part(count);
+        ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
+        EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size()))
+            << from << " " << count;
+      }
     EXPECT_TRUE(later.View() == all);
     EXPECT_FALSE(later.IsDeferred());
     TZvStatementText failing;

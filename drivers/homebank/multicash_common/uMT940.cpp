@@ -1106,7 +1106,13 @@ size_t NextStatementStart(StringView AText, size_t AFrom, size_t* ACutOff = null
     if (ACutOff) *ACutOff = AAt;
     return StringView::npos;
   };
-  for (size_t p = AText.find(u"-}", AFrom); p != StringView::npos; p = AText.find(u"-}", p + 1)) {
+  // Each "-}" found by its '-', several characters at a time.
+  auto endMark = [&AText, n](size_t AAt) {
+    for (size_t p = FindChar(AText, u'-', AAt); p != StringView::npos; p = FindChar(AText, u'-', p + 1))
+      if (p + 1 < n && AText[p + 1] == u'}') return p;
+    return StringView::npos;
+  };
+  for (size_t p = endMark(AFrom); p != StringView::npos; p = endMark(p + 1)) {
     if (p == 0 || (AText[p - 1] != u'\n' && AText[p - 1] != u'\r')) continue;
     size_t end, next;
     LineAt(AText, p, end, next);
