@@ -751,7 +751,8 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
     AForm.assign(form, 15);
     return true;
   }
-  AForm.resize(15);
+  // Mostly the form of the row before, of the same length.
+  if (AForm.size() != 15) AForm.resize(15);
   Char* const out = AForm.data();
 #if defined(__SSE2__)
   if (n >= 8) {
@@ -976,9 +977,16 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
           // The currency is a few characters, held without a text of its
           // own. The own account's form stays as it is until the next row
           // asks for it; the account as read, until field 25 is read again.
-          if (fCurrencyCode.size() <= std::size(viewCurrencyChars)) {
+          if (const size_t cn = fCurrencyCode.size(); cn == 3) {
+            // The usual three letters, set one by one (a copy of a length
+            // known only now is a call of its own).
+            viewCurrencyChars[0] = fCurrencyCode[0];
+            viewCurrencyChars[1] = fCurrencyCode[1];
+            viewCurrencyChars[2] = fCurrencyCode[2];
+            view.CurrencyCode = StringView(viewCurrencyChars, 3);
+          } else if (cn <= std::size(viewCurrencyChars)) {
             std::copy(fCurrencyCode.begin(), fCurrencyCode.end(), viewCurrencyChars);
-            view.CurrencyCode = StringView(viewCurrencyChars, fCurrencyCode.size());
+            view.CurrencyCode = StringView(viewCurrencyChars, cn);
           } else {
             viewCurrency = fCurrencyCode;
             view.CurrencyCode = viewCurrency;
