@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -863,7 +864,35 @@ void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccoun
 }
 
 namespace {
-constexpr TZvHBDRowView kNoRowView{};
+// A row view emptied field by field, each text by a store of sixteen
+// bytes. Not from an empty one made on the stack: its texts were stored
+// eight bytes at a time and read back sixteen at a time, which the
+// processor cannot take from its stores and waits for; nor by a copy of an
+// empty one, which the compiler makes a string instruction slow to start.
+[[gnu::always_inline]] inline void EmptyRowView(TZvHBDRowView& AView) {
+  AView.TrimZeroes = AView.Credit = false;
+  AView.LocalAmount = AView.Amount = AView.TAmount = 0;
+  AView.DocDate = 0;
+  AView.ExternalNumber = AView.LegalSeqNumber = 0;
+#if defined(__SSE2__)
+  // An empty view is sixteen bytes of zeros (a length and a pointer).
+  static_assert(sizeof(StringView) == 16 && std::is_trivially_copyable_v<StringView>);
+  const __m128i zero = _mm_setzero_si128();
+  const auto empty = [zero](StringView& AText) { _mm_storeu_si128(reinterpret_cast<__m128i*>(&AText), zero); };
+#else
+  const auto empty = [](StringView& AText) { AText = StringView(); };
+#endif
+  empty(AView.CurrencyCode);
+  empty(AView.CurrencyBankCode);
+  empty(AView.VarSymbol);
+  empty(AView.OwnBankAccount);
+  empty(AView.BankAccount);
+  empty(AView.SpecSymbol);
+  empty(AView.ConstSymbolCode);
+  empty(AView.Description);
+  empty(AView.IBANCode);
+  empty(AView.FirmName);
+}
 }  // namespace
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
@@ -964,11 +993,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         }
         if (packer) {
           if (viewOpen) packView();
-          // Emptied from a row that is empty from the start, not from one
-          // made on the stack: that one's texts would be stored eight bytes
-          // at a time and read back sixteen at a time, which the processor
-          // cannot take from its stores, and waits for each.
-          view = kNoRowView;
+          EmptyRowView(view);
           view.TrimZeroes = ATrimZeroes;
           view.DocDate = AUseBookDate ? fBookDate : fItemDate;
           view.Credit = fCredit;
