@@ -838,7 +838,8 @@ class TTextsAhead {
 };
 }  // namespace
 
-void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccount) {
+// Made in line: asked once a row, by the statement loop alone.
+[[gnu::always_inline]] inline void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccount) {
   // As the details go into a row made (below), the row's texts empty till now.
   switch (CFxLocalization::Kind()) {
     case CFxLocalization::lkCzech:
