@@ -204,6 +204,52 @@ TEST(StatementPieces, LayoutsGiveTheWholeReading) {
     }
 }
 
+// The ČSOB description of one part is left where it stands in the details
+// text until its row takes it, one of more parts is joined: the same
+// description read whole (rows made), in pieces (rows packed from views)
+// and in pieces of a file read later, with parts skipped as "." or empty,
+// trimmed, and continued onto a second line.
+TEST(StatementPieces, CsobDescriptionsOfOneOrMoreParts) {
+  const struct {
+    const char16_t* Details;
+    const char* Description;
+  } cases[] = {
+      {u"111?20123/0300?24Payment", "Payment"},
+      {u"111?20123/0300?24a?25b", "a, b"},
+      {u"111?20123/0300?24.?25b", "b"},
+      {u"111?20123/0300?24a?25.", "a"},
+      {u"111?20123/0300?24?25b?26", "b"},
+      {u"111?20123/0300?24 a ?25b?26c?27d", "a, b, c, d"},
+      {u"111?20123/0300?21VS:1", ""},
+      {u"111?24a?28b", "a"},
+      {u"111?20123/0300?24first\r\n?25second", "first, second"},
+      {u"111?24one\r\n?20123/0300", "one"},
+  };
+  Layout layout{"CSOB descriptions", hbbCSOB_CZ, {}, {u"B1"}};
+  for (const auto& c : cases) layout.Details.push_back(c.Details);
+  Shape shape;
+  shape.Rows = static_cast<int>(std::size(cases));
+  const UnicodeString text = Text(layout, shape);
+  Reading whole, pieces, later;
+  Read(layout, text, 1, whole);
+  Read(layout, text, 5, pieces);
+  Read(layout, text, 5, later, true);
+  ASSERT_EQ(S8(whole.Failure), "");
+  ASSERT_EQ(S8(pieces.Failure), "");
+  ASSERT_EQ(S8(later.Failure), "");
+  if (Threads()) {
+    EXPECT_EQ(pieces.Pieces, 5u);
+    EXPECT_EQ(later.Pieces, 5u);
+  }
+  for (Reading* r : {&whole, &pieces, &later}) {
+    ASSERT_EQ(r->Statement.RowCount(), shape.Statements * shape.Rows);
+    for (int i = 0; i < r->Statement.RowCount(); ++i)
+      EXPECT_EQ(S8(r->Statement.Rows(i).Description), cases[size_t(i) % std::size(cases)].Description) << i;
+  }
+  EXPECT_TRUE(pieces.Answer == whole.Answer);
+  EXPECT_TRUE(later.Answer == whole.Answer);
+}
+
 // A long statement first, where the searches for the pieces' starts that
 // fall in it find none, and short ones after it: the starts after the long
 // one are still found (the last searches look to the text's end), and the
@@ -575,11 +621,15 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
               single && Threads());
     if (!later.IsDeferred()) continue;
     const UnicodeString all = CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e);
-    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 40}) {
-      std::vector<Char> part(40);
-      ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
-      EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size())) << from;
-    }
+    // Parts of every length around the blocks the bytes are widened in
+    // (sixteen and thirty-two), bytes past ASCII among them or not.
+    for (size_t from : {size_t(0), (size_t(1) << 20) - 3, bytes.size() - 100, size_t(98)})
+      for (size_t count : {1, 15, 16, 17, 31, 32, 33, 40, 63, 64, 65, 100}) {
+        std::vector<Char> part(count);
+        ASSERT_TRUE(later.DecodeInto(from, part.size(), part.data()));
+        EXPECT_TRUE(StringView(part.data(), part.size()) == StringView(all).substr(from, part.size()))
+            << from << " " << count;
+      }
     EXPECT_TRUE(later.View() == all);
     EXPECT_FALSE(later.IsDeferred());
     TZvStatementText failing;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -88,17 +89,29 @@ template <class M>
 [[gnu::always_inline]] inline __m128i NarrowSixteen(__m128i ALow, __m128i AHigh) {
   return _mm_packus_epi16(ALow, AHigh);
 }
+
+// AChar in each of eight lanes, made in a register: made by the compiler,
+// a character known only at run time went through memory, stored as two
+// bytes and read back as four, which the processor cannot take from its
+// store and waits for.
+[[gnu::always_inline]] inline __m128i EveryLane(Char AChar) {
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(uint32_t(AChar) * 0x10001u)), 0);
+}
+// Its low byte in each of sixteen lanes (for a character below 256).
+[[gnu::always_inline]] inline __m128i EveryByteLane(Char AChar) {
+  return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>((uint32_t(AChar) & 0xFFu) * 0x01010101u)), 0);
+}
 #endif
 
 // Index of the first AChar at or after AFrom, npos when there is none:
 // blocks without one are passed over at once.
 size_t FindChar(StringView AText, Char AChar, size_t AFrom = 0) {
 #if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi16(static_cast<short>(AChar));
+  const __m128i c = EveryLane(AChar);
   const auto match = [c](__m128i ABlock) { return _mm_cmpeq_epi16(ABlock, c); };
   size_t at;
   if (AChar > 0 && AChar < 255) {
-    const __m128i narrow = _mm_set1_epi8(static_cast<char>(AChar));
+    const __m128i narrow = EveryByteLane(AChar);
     at = FirstMarked(AText, AFrom, match,
                      [narrow](__m128i ALow, __m128i AHigh) { return _mm_cmpeq_epi8(NarrowSixteen(ALow, AHigh), narrow); });
   } else {
@@ -686,6 +699,7 @@ void TZvCustomMT940Parser::ClearDetails() {
   fVarSymbolView = TDetailView();
   fSpecSymbolView = TDetailView();
   fConstSymbolView = TDetailView();
+  fDescriptionView = TDetailView();
   fBankAccount.clear();
   fIBANCode.clear();
   fVarSymbol.clear();
@@ -738,7 +752,8 @@ bool UsualAccountForm(StringView AAccount, UnicodeString& AForm) {
     AForm.assign(form, 15);
     return true;
   }
-  AForm.resize(15);
+  // Mostly the form of the row before, of the same length.
+  if (AForm.size() != 15) AForm.resize(15);
   Char* const out = AForm.data();
 #if defined(__SSE2__)
   if (n >= 8) {
@@ -823,7 +838,8 @@ class TTextsAhead {
 };
 }  // namespace
 
-void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccount) {
+// Made in line: asked once a row, by the statement loop alone.
+[[gnu::always_inline]] inline void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccount) {
   // As the details go into a row made (below), the row's texts empty till now.
   switch (CFxLocalization::Kind()) {
     case CFxLocalization::lkCzech:
@@ -842,11 +858,43 @@ void TZvCustomMT940Parser::FillView(TZvHBDRowView& AView, UnicodeString& AAccoun
   AView.VarSymbol = HBDVarSymbolView(fVarSymbolView.Or(fVarSymbol), AView.TrimZeroes);
   AView.SpecSymbol = fSpecSymbolView.Or(fSpecSymbol);
   AView.ConstSymbolCode = fConstSymbolView.Or(fConstSymbol);
-  AView.Description = fDescription;
+  AView.Description = fDescriptionView.Or(fDescription);
   AView.CurrencyCode = fCurrencyCode;
   if (std::fabs(AView.Amount - fAmount) >= 0.0000005) AView.Amount = fAmount;
   if (std::fabs(AView.TAmount - fTAmount) >= 0.0000005) AView.TAmount = fTAmount;
 }
+
+namespace {
+// A row view emptied field by field, each text by a store of sixteen
+// bytes. Not from an empty one made on the stack: its texts were stored
+// eight bytes at a time and read back sixteen at a time, which the
+// processor cannot take from its stores and waits for; nor by a copy of an
+// empty one, which the compiler makes a string instruction slow to start.
+[[gnu::always_inline]] inline void EmptyRowView(TZvHBDRowView& AView) {
+  AView.TrimZeroes = AView.Credit = false;
+  AView.LocalAmount = AView.Amount = AView.TAmount = 0;
+  AView.DocDate = 0;
+  AView.ExternalNumber = AView.LegalSeqNumber = 0;
+#if defined(__SSE2__)
+  // An empty view is sixteen bytes of zeros (a length and a pointer).
+  static_assert(sizeof(StringView) == 16 && std::is_trivially_copyable_v<StringView>);
+  const __m128i zero = _mm_setzero_si128();
+  const auto empty = [zero](StringView& AText) { _mm_storeu_si128(reinterpret_cast<__m128i*>(&AText), zero); };
+#else
+  const auto empty = [](StringView& AText) { AText = StringView(); };
+#endif
+  empty(AView.CurrencyCode);
+  empty(AView.CurrencyBankCode);
+  empty(AView.VarSymbol);
+  empty(AView.OwnBankAccount);
+  empty(AView.BankAccount);
+  empty(AView.SpecSymbol);
+  empty(AView.ConstSymbolCode);
+  empty(AView.Description);
+  empty(AView.IBANCode);
+  empty(AView.FirmName);
+}
+}  // namespace
 
 void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement, bool ATrimZeroes,
                                              bool AUseBookDate,
@@ -946,7 +994,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         }
         if (packer) {
           if (viewOpen) packView();
-          view = TZvHBDRowView();
+          EmptyRowView(view);
           view.TrimZeroes = ATrimZeroes;
           view.DocDate = AUseBookDate ? fBookDate : fItemDate;
           view.Credit = fCredit;
@@ -955,9 +1003,16 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
           // The currency is a few characters, held without a text of its
           // own. The own account's form stays as it is until the next row
           // asks for it; the account as read, until field 25 is read again.
-          if (fCurrencyCode.size() <= std::size(viewCurrencyChars)) {
+          if (const size_t cn = fCurrencyCode.size(); cn == 3) {
+            // The usual three letters, set one by one (a copy of a length
+            // known only now is a call of its own).
+            viewCurrencyChars[0] = fCurrencyCode[0];
+            viewCurrencyChars[1] = fCurrencyCode[1];
+            viewCurrencyChars[2] = fCurrencyCode[2];
+            view.CurrencyCode = StringView(viewCurrencyChars, 3);
+          } else if (cn <= std::size(viewCurrencyChars)) {
             std::copy(fCurrencyCode.begin(), fCurrencyCode.end(), viewCurrencyChars);
-            view.CurrencyCode = StringView(viewCurrencyChars, fCurrencyCode.size());
+            view.CurrencyCode = StringView(viewCurrencyChars, cn);
           } else {
             viewCurrency = fCurrencyCode;
             view.CurrencyCode = viewCurrency;
@@ -1018,7 +1073,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (const StringView t = fConstSymbolView.Or(fConstSymbol); !t.empty()) HBDSetText(row.ConstSymbolCode, t);
         // The description goes to the row as it stands; the row's empty
         // text, with its room, takes the next one.
-        if (!fDescription.empty()) {
+        if (fDescriptionView.Set) {
+          HBDSetText(row.Description, fDescriptionView.Text);
+        } else if (!fDescription.empty()) {
           row.Description.swap(fDescription);
           fDescription.clear();
         }
@@ -1083,7 +1140,13 @@ size_t NextStatementStart(StringView AText, size_t AFrom, size_t* ACutOff = null
     if (ACutOff) *ACutOff = AAt;
     return StringView::npos;
   };
-  for (size_t p = AText.find(u"-}", AFrom); p != StringView::npos; p = AText.find(u"-}", p + 1)) {
+  // Each "-}" found by its '-', several characters at a time.
+  auto endMark = [&AText, n](size_t AAt) {
+    for (size_t p = FindChar(AText, u'-', AAt); p != StringView::npos; p = FindChar(AText, u'-', p + 1))
+      if (p + 1 < n && AText[p + 1] == u'}') return p;
+    return StringView::npos;
+  };
+  for (size_t p = endMark(AFrom); p != StringView::npos; p = endMark(p + 1)) {
     if (p == 0 || (AText[p - 1] != u'\n' && AText[p - 1] != u'\r')) continue;
     size_t end, next;
     LineAt(AText, p, end, next);
@@ -1383,54 +1446,7 @@ void TZvCustomDelimitedMT940Parser::PrepareDetailsText(UnicodeString& AText) {
     AText = StringReplace(AText, u"\r\n", u"", rfReplaceAll);
 }
 
-namespace {
-// Hands AEach the items of a details text split at ADelimiter, in order:
-// every delimiter ends the item before it; what follows the last one is an
-// item unless it is empty. The delimiters are found sixteen and then eight
-// characters at a time, each handled by its bit.
-template <class F>
-[[gnu::always_inline]] inline void ForEachItem(StringView AText, Char ADelimiter, F&& AEach) {
-  const size_t n = AText.size();
-  const Char* const d = AText.data();
-  size_t start = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i delimiter = _mm_set1_epi16(static_cast<short>(ADelimiter));
-  for (; i + 16 <= n; i += 16) {
-    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
-    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
-    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
-      const size_t at = i + static_cast<size_t>(std::countr_zero(m));
-      AEach(StringView(d + start, at - start));
-      start = at + 1;
-    }
-  }
-  for (; i + 8 <= n; i += 8) {
-    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter))) &
-                 0x5555u;
-    for (; m != 0; m &= m - 1) {
-      const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
-      AEach(StringView(d + start, at - start));
-      start = at + 1;
-    }
-  }
-#endif
-  for (; i < n; ++i)
-    if (d[i] == ADelimiter) {
-      AEach(StringView(d + start, i - start));
-      start = i + 1;
-    }
-  if (start < n) AEach(StringView(d + start, n - start));
-}
-}  // namespace
-
-[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim,
-                                                                      bool ATrimEvery) {
-  const int code = AItem.size() >= 2 ? TwoDigitsDef(AItem, 0, -1) : -1;
-  StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
-  if (ATrim && (ATrimEvery || TrimSubField(AType, code))) t = TrimView(t);
-  ParseSubFieldText(code, t, AType);
-}
+int TZvCustomSubFieldsMT940Parser::OtherItemCode(StringView AItem) { return TwoDigitsDef(AItem, 0, -1); }
 
 void TZvCustomDelimitedMT940Parser::SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList) {
   AList.clear();
@@ -1456,27 +1472,18 @@ bool TZvCustomSubFieldsMT940Parser::ParseDetailsInPlace(StringView AText) {
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseItems(StringView AText) {
-  // The items are parsed as the split finds them, without a list: the
-  // first tells the transaction type, each after it is a sub-field.
-  bool typed = false, trim = false, trimEvery = false;
-  TZvHBDTransactionType type = httNone;
-  ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
-    if (__builtin_expect(typed, true)) {
-      ParseItem(AItem, type, trim, trimEvery);
-      return;
-    }
-    type = GetTransactionType(AItem);
-    trim = TrimSubFields();
-    trimEvery = trim && TrimsEverySubField();
-    typed = true;
+  ParseItemsWith(AText, [this](int ACode, StringView AText, TZvHBDTransactionType AType) {
+    ParseSubFieldText(ACode, AText, AType);
   });
-  if (typed) SubFieldsParsed(type);
 }
 
 void TZvCustomSubFieldsMT940Parser::ParseSubFields(const std::vector<StringView>& AList) {
   const TZvHBDTransactionType type = GetTransactionType(AList[0]);
   const bool trim = TrimSubFields();
-  for (size_t i = 1; i < AList.size(); ++i) ParseItem(AList[i], type, trim, false);
+  auto step = [this](int ACode, StringView AText, TZvHBDTransactionType AType) {
+    ParseSubFieldText(ACode, AText, AType);
+  };
+  for (size_t i = 1; i < AList.size(); ++i) StepItem(AList[i], type, trim, false, step);
   SubFieldsParsed(type);
 }
 
@@ -1502,6 +1509,19 @@ void TZvCustomSubFieldsMT940Parser::AddDescription(StringView AText, StringView 
   fDescription.append(u", ").append(AText);
 }
 
+void TZvCustomSubFieldsMT940Parser::AddDescriptionInPlace(StringView AText) {
+  if (AText.empty() || AText == u".") return;
+  if (!fDescriptionView.Set && fDescription.empty()) {
+    fDescriptionView = AText;
+    return;
+  }
+  // A second part: the description is made from here on.
+  if (fDescriptionView.Set) {
+    HBDSetText(fDescription, fDescriptionView.Text);
+    fDescriptionView = TDetailView();
+  }
+  AddDescription(AText);
+}
 
 UnicodeString CFxMt940::GetVarSymbolFromText(StringView AText) {
   const StringView t = TrimView(AText);

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "uHBDObj.h"
 #include "uHBDServices.h"
@@ -246,6 +252,9 @@ class TZvCustomMT940Parser : public TObject {
     StringView Or(const UnicodeString& AMember) const { return Set ? Text : StringView(AMember); }
   };
   TDetailView fBankAccountView, fVarSymbolView, fSpecSymbolView, fConstSymbolView;
+  // The description of one part left in the details text (only
+  // AddDescriptionInPlace sets it; fDescription is empty while it is set).
+  TDetailView fDescriptionView;
   // Created when the reading starts, for parsers whose UsesRowDocDate says so.
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
@@ -272,6 +281,11 @@ class TZvCustomDelimitedMT940Parser : public TZvCustomMT940Parser {
   virtual void SplitDetailsText(const UnicodeString& AText, std::vector<StringView>& AList);
   virtual Char GetSubFieldDelimiter() = 0;
   virtual void ParseSubFields(const std::vector<StringView>& AList) = 0;
+  // Hands AEach the items of a details text split at ADelimiter, in order:
+  // every delimiter ends the item before it; what follows the last one is
+  // an item unless it is empty.
+  template <class F>
+  static void ForEachItem(StringView AText, Char ADelimiter, F&& AEach);
 
  private:
   std::vector<StringView> fSubFields;  // reused for every row
@@ -308,6 +322,10 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   // Appends a text to the description with ", " (nothing for an empty text
   // or one equal to AUnless).
   void AddDescription(StringView AText, StringView AUnless = u".");
+  // AddDescription(AText) of a text that stays where it stands in the
+  // details text until the row takes the details: a description of one
+  // part is left there, not copied.
+  void AddDescriptionInPlace(StringView AText);
   // Asked of nearly every sub-field: compared in place.
   [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, StringView APrefix) {
     if (AText.size() < APrefix.size()) return AText;
@@ -320,15 +338,105 @@ class TZvCustomSubFieldsMT940Parser : public TZvCustomDelimitedMT940Parser {
   [[gnu::always_inline]] static StringView WithoutPrefix(StringView AText, const Char (&APrefix)[N]) {
     return WithoutPrefix(AText, StringView(APrefix, N - 1));
   }
+  // The details' items parsed as they are split: the first tells the
+  // transaction type, each after it is a sub-field, handed with its code
+  // and its text (trimmed where the layout trims it) to AStep(code, text,
+  // type). ParseItems steps with ParseSubFieldText; a layout whose own
+  // step is short steps with it here, without a call an item.
+  template <class S>
+  void ParseItemsWith(StringView AText, S&& AStep);
+  bool ListsDetailsFirst() const { return fListDetailsFirst; }
 
  private:
-  // A sub-field item: its two-digit code, and its text trimmed where the
-  // layout trims it, to ParseSubFieldText.
-  void ParseItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim, bool ATrimEvery);
+  // A sub-field item's code: its two digits, else what StrToIntDef reads
+  // of its first two characters (-1 for none).
+  [[gnu::always_inline]] static int ItemCode(StringView AItem) {
+    if (AItem.size() < 2) return -1;
+    const unsigned a = unsigned(AItem[0]) - u'0', b = unsigned(AItem[1]) - u'0';
+    return a <= 9 && b <= 9 ? int(a * 10 + b) : OtherItemCode(AItem);
+  }
+  static int OtherItemCode(StringView AItem);
+  // A sub-field item: its code, and its text trimmed where the layout
+  // trims it (every one with ATrimEvery), to AStep.
+  template <class S>
+  void StepItem(StringView AItem, TZvHBDTransactionType AType, bool ATrim, bool ATrimEvery, S&& AStep);
   // The details' items parsed as they are split.
   void ParseItems(StringView AText);
   UnicodeString fSubFieldText;  // the sub-field being parsed, reused for every one
 };
+
+template <class F>
+[[gnu::always_inline]] inline void TZvCustomDelimitedMT940Parser::ForEachItem(StringView AText, Char ADelimiter,
+                                                                             F&& AEach) {
+  // The delimiters are found sixteen and then eight characters at a time,
+  // each handled by its bit.
+  const size_t n = AText.size();
+  const Char* const d = AText.data();
+  size_t start = 0, i = 0;
+#if defined(__SSE2__)
+  // The delimiter in each lane, made in a register: made by the compiler
+  // it went through memory, stored as two bytes and read back as four,
+  // which the processor cannot take from its store and waits for.
+  const __m128i delimiter = _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(uint32_t(ADelimiter) * 0x10001u)), 0);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8)), delimiter);
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))); m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m));
+      AEach(StringView(d + start, at - start));
+      start = at + 1;
+    }
+  }
+  for (; i + 8 <= n; i += 8) {
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), delimiter))) &
+                 0x5555u;
+    for (; m != 0; m &= m - 1) {
+      const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 2;
+      AEach(StringView(d + start, at - start));
+      start = at + 1;
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    if (d[i] == ADelimiter) {
+      AEach(StringView(d + start, i - start));
+      start = i + 1;
+    }
+  if (start < n) AEach(StringView(d + start, n - start));
+}
+
+template <class S>
+[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::StepItem(StringView AItem, TZvHBDTransactionType AType,
+                                                                          bool ATrim, bool ATrimEvery, S&& AStep) {
+  const int code = ItemCode(AItem);
+  StringView t = AItem.size() > 2 ? StringView(AItem.data() + 2, AItem.size() - 2) : StringView();
+  if (ATrim && (ATrimEvery || TrimSubField(AType, code))) {
+    // Without the blanks and controls at its ends.
+    size_t b = 0, e = t.size();
+    while (b < e && t[b] <= u' ') ++b;
+    while (e > b && t[e - 1] <= u' ') --e;
+    t = StringView(t.data() + b, e - b);
+  }
+  AStep(code, t, AType);
+}
+
+template <class S>
+[[gnu::always_inline]] inline void TZvCustomSubFieldsMT940Parser::ParseItemsWith(StringView AText, S&& AStep) {
+  bool typed = false, trim = false, trimEvery = false;
+  TZvHBDTransactionType type = httNone;
+  ForEachItem(AText, GetSubFieldDelimiter(), [&](StringView AItem) __attribute__((always_inline)) {
+    if (__builtin_expect(typed, true)) {
+      StepItem(AItem, type, trim, trimEvery, AStep);
+      return;
+    }
+    type = GetTransactionType(AItem);
+    trim = TrimSubFields();
+    trimEvery = trim && TrimsEverySubField();
+    typed = true;
+  });
+  if (typed) SubFieldsParsed(type);
+}
 
 class CFxMt940 {
  public:

@@ -52,6 +52,17 @@ void TZvCSOBMT940Parser::ReadField61Supplement(StringView ALine) {
 }
 
 void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
+  Step(ACode, AText, ATransType);
+}
+
+bool TZvCSOBMT940Parser::ParseDetailsInPlace(StringView AText) {
+  if (ListsDetailsFirst()) return false;
+  ParseItemsWith(AText, [this](int ACode, StringView AItem, TZvHBDTransactionType AType)
+                            __attribute__((always_inline)) { Step(ACode, AItem, AType); });
+  return true;
+}
+
+inline void TZvCSOBMT940Parser::Step(int ACode, StringView AText, TZvHBDTransactionType ATransType) {
   // The usual rows' sub-fields are only views kept: the rest, which copy
   // texts, are read apart, so this stays a short step.
   switch (ATransType) {
@@ -62,7 +73,7 @@ void TZvCSOBMT940Parser::ParseSubFieldText(int ACode, StringView AText, TZvHBDTr
       else if (ACode == 21) fVarSymbolView = WithoutPrefix(AText, u"VS:");
       else if (ACode == 22) fSpecSymbolView = WithoutPrefix(AText, u"SS:");
       else if (ACode == 23) fConstSymbolView = WithoutPrefix(AText, u"KS:");
-      else if (ACode >= 24 && ACode <= 27) AddDescription(AText);
+      else if (ACode >= 24 && ACode <= 27) AddDescriptionInPlace(AText);
       break;
     case httForeign:
       ParseForeignSubField(ACode, AText);

@@ -18,9 +18,14 @@ class TZvCSOBMT940Parser : public TZvCustomSubFieldsMT940Parser {
     ParseSubFieldText(ACode, AText, ATransType);
   }
   void ParseSubFieldText(int ACode, StringView AText, TZvHBDTransactionType ATransType) override;
+  // The items stepped with this layout's own ParseSubFieldText, without a
+  // call an item: a layout deriving from this one that reads sub-fields
+  // otherwise overrides this too.
+  bool ParseDetailsInPlace(StringView AText) override;
   virtual bool IsSlovak() const { return false; }
 
  private:
+  [[gnu::always_inline]] inline void Step(int ACode, StringView AText, TZvHBDTransactionType ATransType);
   [[gnu::noinline]] void ParseForeignSubField(int ACode, StringView AText);
   [[gnu::noinline]] void ParseSEPASubField(int ACode, StringView AText);
 };

@@ -133,17 +133,33 @@ void DecodeBytes(const uint8_t* ABytes, size_t ACount, Char* AOut, const Unicode
   // stored, so bytes in AOut's own place are read in time.
   if (AAsciiAsItIs) {
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= ACount; i += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i));
-      if (_mm_movemask_epi8(chunk) != 0) {
+    // A block of sixteen: widened, or through the table where a byte is
+    // past ASCII.
+    const auto block = [&](size_t AAt, __m128i AChunk) __attribute__((always_inline)) {
+      if (_mm_movemask_epi8(AChunk) != 0) {
         alignas(16) uint8_t bytes[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), chunk);
-        for (size_t k = 0; k < 16; ++k) AOut[i + k] = ATable[bytes[k]];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), AChunk);
+        for (size_t k = 0; k < 16; ++k) AOut[AAt + k] = ATable[bytes[k]];
+        return;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + AAt), _mm_unpacklo_epi8(AChunk, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + AAt + 8), _mm_unpackhi_epi8(AChunk, zero));
+    };
+    // Two blocks at a time, both loaded first and tested at once.
+    for (; i + 32 <= ACount; i += 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i + 16));
+      if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
+        block(i, a);
+        block(i + 16, b);
         continue;
       }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), _mm_unpacklo_epi8(chunk, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(chunk, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i), _mm_unpacklo_epi8(a, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 8), _mm_unpackhi_epi8(a, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 16), _mm_unpacklo_epi8(b, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + i + 24), _mm_unpackhi_epi8(b, zero));
     }
+    for (; i + 16 <= ACount; i += 16) block(i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes + i)));
   }
 #else
   if (AAsciiAsItIs)
