@@ -1,8 +1,6 @@
 // The export bodies over a test driver: buffer rules, settings blob, the
 // send and receive flows and their reporting.
-#include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -10,15 +8,11 @@
 #include <csignal>
 #include <limits>
 
-#include "ChildProcess.h"
 #include "FileSupport.h"
 #include "HBDTestDriver.h"
 #include "ZRLMessageBox.h"
 #include "TestSupport.h"
-#include "Threading.h"
-#include "uHBDDriver.h"
 #include "uHBDExports.h"
-#include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 
@@ -752,38 +746,4 @@ TEST_F(HBDDriver, ANameTakenAfterItWasChosenMovesToTheNextFreeOne) {
   D->OnExport = [&](TZvHBDPaymentOrder&) { D->WriteOrderFile(U16(fixed), u"new"); };
   EXPECT_EQ(Send(kOrder), 0);
   EXPECT_EQ(ReadText(fixed), "old");
-}
-
-// The settings have the threads a large send shares its work with made
-// ahead, where the process may use more than one processor, and none
-// where it may use one only. Seen from a child, which starts without the
-// threads of its parent.
-TEST_F(HBDDriver, SettingsMakeTheSendThreadsAheadOnManyProcessorsOnly) {
-  if (WorkerThreads(2) < 2) GTEST_SKIP() << "one processor";
-  auto threads = [] {
-    size_t n = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-      while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-      closedir(dir);
-    }
-    return n;
-  };
-  for (const bool one : {true, false}) {
-    const int status = ZvRunInChildProcess([&] {
-      alarm(20);
-      if (one) {
-        cpu_set_t cpus;
-        CPU_ZERO(&cpus);
-        CPU_SET(sched_getcpu(), &cpus);
-        if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) return false;
-      }
-      if (threads() != 1) return false;
-      Settings({{HBDKey::ExportPath, U16(Dir)}});
-      const size_t wanted = one ? 1 : HBDOrderThreads(8);
-      for (int i = 0; i < 200 && threads() < wanted; ++i) usleep(5000);
-      usleep(20000);
-      return threads() == wanted;
-    });
-    EXPECT_TRUE(ZvChildSucceeded(status)) << (one ? "one processor: " : "many: ") << ZvChildEnd(status);
-  }
 }

@@ -178,13 +178,6 @@ void HBDWaitLetGo() { TLetGoLater::Self().Wait(); }
 THBDLetGoAtEnd::THBDLetGoAtEnd() { TLetGoLater::Self().Hold(); }
 THBDLetGoAtEnd::~THBDLetGoAtEnd() { TLetGoLater::Self().Release(); }
 bool HBDCanLetGoLater() { return HBDOrderThreads(2) >= 2; }
-void HBDPrepareThreads() {
-  // Made here, side by side, and not each by one made before it: on a
-  // machine whose idle processors wake slowly a thread's first steps take
-  // a millisecond or more, and the last of a chain of makings would start
-  // only as the send begins. Offered nothing, the helpers go idle at once.
-  if (const size_t threads = HBDOrderThreads(8); threads > 1) TWorkerCrew(threads - 1, [] {});
-}
 
 TZvHBDDriver* ZvHBDDriver() { return gDriver.get(); }
 void ZvSetHBDDriver(std::unique_ptr<TZvHBDDriver> ADriver) { gDriver = std::move(ADriver); }

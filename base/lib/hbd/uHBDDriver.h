@@ -228,11 +228,6 @@ void HBDLetGoLater(std::function<void()> AWork) noexcept;
 bool HBDCanLetGoLater();
 // Waits until what HBDLetGoLater left to its threads is let go.
 void HBDWaitLetGo();
-// Makes the kept threads a large order's reading and writing share their
-// work with, now and on the caller, ahead of the first send: its first
-// steps would otherwise make them one after another while the readers
-// wait. Nothing where the process may use one processor only.
-void HBDPrepareThreads();
 // While one is alive, what HBDLetGoLater is given waits, and goes to its
 // thread when the last one ends (HBDWaitLetGo lets it go at once).
 class THBDLetGoAtEnd {

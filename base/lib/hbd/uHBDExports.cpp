@@ -129,9 +129,6 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       HBDLoadParams(d.Params(), copy);
       HBDSetParamInt(d.Params(), HBDKey::SupportNonVisualExecution, HBDNonVisualExecutionLevel);
     }
-    // The settings come before the driver's work: its threads are made now,
-    // beside the host, and not by the first large send or receive.
-    HBDPrepareThreads();
     return 1;
   });
 }
