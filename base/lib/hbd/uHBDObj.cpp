@@ -2485,6 +2485,10 @@ struct TZvHBDRowAccess {
       const uint8_t* Bytes = nullptr;
       uint32_t Length = 0;
       bool Wide = false;
+      // Narrow and of up to kBlock characters: widened once, when it is
+      // taken from the bytes, into its room (fWidened); every row that
+      // holds it after that writes the room as a block.
+      bool Short = true;
     };
     [[gnu::always_inline]] static Char* Put(Char* p, const TText& t) {
       if (t.Wide) {
@@ -2507,16 +2511,29 @@ struct TZvHBDRowAccess {
     // kBlock, and the markup written next covers what lies beyond it.
     static constexpr size_t kBlock = 16;
     [[gnu::always_inline]] Char* PutValue(Char* p, const TText& t) const {
-#if defined(__SSE2__)
-      // Its narrow bytes read as a block where the block's bytes go on so far.
-      if (!t.Wide && t.Length <= kBlock && static_cast<size_t>(fEnd - t.Bytes) >= kBlock) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Bytes)), zero = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(v, zero));
+      if (t.Short) {
+        std::memcpy(p, fWidened[&t - fTexts], sizeof(Char) * kBlock);
         return p + t.Length;
       }
-#endif
       return Put(p, t);
+    }
+    // A short text's room made from its bytes (what lies in the room
+    // beyond its characters is never looked at: the markup after it is
+    // written over it).
+    [[gnu::always_inline]] void Widened(size_t k) {
+      TText& t = fTexts[k];
+      t.Short = !t.Wide && t.Length <= kBlock;
+      if (!t.Short) return;
+#if defined(__SSE2__)
+      // Its narrow bytes read as a block where the block's bytes go on so far.
+      if (static_cast<size_t>(fEnd - t.Bytes) >= kBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Bytes)), zero = _mm_setzero_si128();
+        _mm_store_si128(reinterpret_cast<__m128i*>(fWidened[k]), _mm_unpacklo_epi8(v, zero));
+        _mm_store_si128(reinterpret_cast<__m128i*>(fWidened[k] + 8), _mm_unpackhi_epi8(v, zero));
+        return;
+      }
+#endif
+      Widen(t.Bytes, t.Length, fWidened[k]);
     }
     // A number's or a date's text in a TValueRoom (read on as a block).
     [[gnu::always_inline]] static Char* PutValue(Char* p, StringView t) {
@@ -2554,6 +2571,7 @@ struct TZvHBDRowAccess {
     const uint8_t* fPlainRows;
     // The values of the row before (those of an empty row before the first).
     TText fTexts[kTexts];
+    alignas(16) Char fWidened[kTexts][kBlock] = {};
     double fDate = 0, fAmounts[3] = {0, 0, 0};
     int32_t fExternal = 0, fLegal = 0;
   };
@@ -2621,11 +2639,13 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
     // Only the texts the row before does not hold, in their order.
     for (uint32_t packed = ~(mark >> kTextsShift) & ((1u << kTexts) - 1); packed != 0; packed &= packed - 1) {
       const uint64_t head = TakeNumber(p);
-      TText& t = fTexts[std::countr_zero(packed)];
+      const size_t k = static_cast<size_t>(std::countr_zero(packed));
+      TText& t = fTexts[k];
       t.Bytes = p;
       t.Length = static_cast<uint32_t>(head >> 1);
       t.Wide = (head & 1) != 0;
       p += t.Wide ? 2 * size_t(t.Length) : t.Length;
+      Widened(k);
     }
     fAt = p;
     if (!fPlainRows[i]) {
