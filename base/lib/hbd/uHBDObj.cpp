@@ -36,12 +36,14 @@
 #include "uZRLXmlPlain.h"
 
 namespace {
-// Rounds half away from zero to two decimals, in hundredths.
+// Rounds half away from zero to two decimals, in hundredths; for a finite
+// AValue below 1e14 in size (as every caller has checked), so the
+// truncation of the non-negative sum is its floor.
 long long Hundredths(double AValue) {
   const double scaled = AValue * 100.0;
   // A tiny nudge keeps values such as 1.005, stored just below, rounding up.
-  const double r = std::floor(std::fabs(scaled) + 0.5 + 1e-9);
-  return static_cast<long long>(AValue < 0 ? -r : r);
+  const long long r = static_cast<long long>(std::fabs(scaled) + 0.5 + 1e-9);
+  return AValue < 0 ? -r : r;
 }
 
 void ReadAddress(const IRef<IZvXMLDOMDocument>& x, TZvHBDAddress& a) {
@@ -776,14 +778,21 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   // Written from the end: the decimals, the point, the whole part, the sign.
   Char* const end = ABuffer + std::size(ABuffer);
   Char* p = end;
-  const unsigned frac = static_cast<unsigned>(a % 100);
+  const unsigned long long whole = a / 100;
+  const unsigned frac = static_cast<unsigned>(a - whole * 100);
   if (frac != 0) {
-    if (frac % 10) *--p = static_cast<Char>(u'0' + frac % 10);
-    *--p = static_cast<Char>(u'0' + frac / 10);
+    // Both decimals, or the first alone where the second is 0.
+    if (frac % 10) {
+      p -= 2;
+      p[0] = kDigitPairs[2 * frac];
+      p[1] = kDigitPairs[2 * frac + 1];
+    } else {
+      *--p = static_cast<Char>(u'0' + frac / 10);
+    }
     *--p = u'.';
   }
   // No leading zero before the point: a whole part of 0 writes nothing.
-  if (const unsigned long long whole = a / 100; whole > 0)
+  if (whole > 0)
     p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
   if (h < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
