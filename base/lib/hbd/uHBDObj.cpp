@@ -2279,6 +2279,18 @@ struct TZvHBDRowAccess {
   // with the count Pack gives the row made of it. A value is compared with
   // the bytes the value before it was packed into, not with a row: the
   // views of the row before are gone by now. Raises what Pack raises.
+  // The view's k-th text in the order of Texts: its texts stand one after
+  // another in that order, so the k-th is found from the first.
+  [[gnu::always_inline]] static StringView ViewText(const TZvHBDRowView& r, size_t k) {
+    static_assert(std::is_standard_layout_v<TZvHBDRowView>);
+    static_assert(offsetof(TZvHBDRowView, FirmName) - offsetof(TZvHBDRowView, CurrencyCode) ==
+                      (kTexts - 1) * sizeof(StringView),
+                  "the view's texts no longer stand one after another");
+    const auto* first = reinterpret_cast<const unsigned char*>(&r) + offsetof(TZvHBDRowView, CurrencyCode);
+    StringView t;
+    std::memcpy(&t, first + k * sizeof(StringView), sizeof t);
+    return t;
+  }
   static void PackView(TZvHBDRowPacker& P, const TZvHBDRowView& r) {
     static_assert(TZvHBDRowPacker::kTexts == kTexts);
     // The texts in the order of Texts.
@@ -2321,7 +2333,7 @@ struct TZvHBDRowAccess {
     bool rowPlain = true;
     uint32_t same = 0;  // the texts the row before holds
     for (size_t k = 0; k < kTexts; ++k) {
-      const StringView t = r.*kViewTexts[k];
+      const StringView t = ViewText(r, k);
       const size_t n = t.size();
       rowChars += n;
       // An empty value is packed narrow.
