@@ -766,13 +766,9 @@ template <class U>
   throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
 }
 
-// The answer's amount text (see HBDAmountToXML) in a buffer of the caller;
-// empty for an amount of 0.00. The checks are AnswerCarries' own, with the
-// hundredths worked out once.
-StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
-  if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
-  const long long h = Hundredths(AValue);
-  if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
+// The answer's amount text of AHundredths, an amount the answer carries,
+// in a buffer of the caller; empty for 0.
+StringView HundredthsToChars(Char (&ABuffer)[24], long long h) {
   if (h == 0) return StringView();
   const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
   // Written from the end: the decimals, the point, the whole part, the sign.
@@ -796,6 +792,23 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
     p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
   if (h < 0) *--p = u'-';
   return StringView(p, static_cast<size_t>(end - p));
+}
+
+// The answer's amount text (see HBDAmountToXML) in a buffer of the caller;
+// empty for an amount of 0.00. The checks are AnswerCarries' own, with the
+// hundredths worked out once.
+StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
+  if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
+  const long long h = Hundredths(AValue);
+  if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
+  return HundredthsToChars(ABuffer, h);
+}
+
+// The same of an amount packed for the answer: its packing counted it
+// (AmountChars, which raises for any the answer cannot carry), so it is
+// not checked again.
+StringView PackedAmountToChars(Char (&ABuffer)[24], double AValue) {
+  return HundredthsToChars(ABuffer, Hundredths(AValue));
 }
 
 // The decimal digits of AValue, none for 0 (as AmountToChars writes a
@@ -2652,7 +2665,7 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
         amounts[k] = amounts[0];
       } else {
         fAmounts[k] = TakeRaw<double>(p);
-        amounts[k] = AmountToChars(*amountBuf[k], fAmounts[k]);
+        amounts[k] = PackedAmountToChars(*amountBuf[k], fAmounts[k]);
       }
     }
     if (!(mark & kSameExternal)) external = IntToChars(externalBuf, fExternal = Unzigzag(TakeNumber(p)));
