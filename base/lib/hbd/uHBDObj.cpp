@@ -835,9 +835,10 @@ size_t AmountChars(double AValue) {
   if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
   if (h == 0) return 0;
   const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
-  const unsigned frac = static_cast<unsigned>(a % 100);
+  const unsigned long long whole = a / 100;
+  const unsigned frac = static_cast<unsigned>(a - whole * 100);
   const size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
-  return n + DigitCount(a / 100) + (h < 0 ? 1 : 0);
+  return n + DigitCount(whole) + (h < 0 ? 1 : 0);
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
