@@ -2656,7 +2656,9 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
       dateOf = fDate;
       dateMade = true;
     }
-    for (unsigned k = 0; k < 3; ++k) {
+    // Each amount in turn, its place known at compile time.
+    const auto amount = [&](auto AIndex) {
+      constexpr unsigned k = decltype(AIndex)::value;
       const uint32_t code = (mark >> (kAmountsShift + 2 * k)) & 3;
       if (code == 0) {
         fAmounts[k] = 0.0;
@@ -2668,7 +2670,10 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
         fAmounts[k] = TakeRaw<double>(p);
         amounts[k] = PackedAmountToChars(*amountBuf[k], fAmounts[k]);
       }
-    }
+    };
+    amount(std::integral_constant<unsigned, 0>{});
+    amount(std::integral_constant<unsigned, 1>{});
+    amount(std::integral_constant<unsigned, 2>{});
     if (!(mark & kSameExternal)) external = IntToChars(externalBuf, fExternal = Unzigzag(TakeNumber(p)));
     if (!(mark & kSameLegal)) legal = IntToChars(legalBuf, fLegal = Unzigzag(TakeNumber(p)));
     // Only the texts the row before does not hold, in their order.
