@@ -2344,7 +2344,6 @@ struct TZvHBDRowAccess {
       P.fLegalChars = IntChars(r.LegalSeqNumber);
     }
     rowChars += P.fExternalChars + P.fLegalChars;
-    bool rowPlain = true;
     uint32_t same = 0;  // the texts the row before holds
     for (size_t k = 0; k < kTexts; ++k) {
       const StringView t = ViewText(r, k);
@@ -2355,7 +2354,6 @@ struct TZvHBDRowAccess {
           (n == 0 || (P.fTextWide[k] ? std::memcmp(t.data(), room + P.fTextAt[k], 2 * n) == 0
                                      : SameAsNarrow(t.data(), room + P.fTextAt[k], n)))) {
         same |= 1u << k;
-        rowPlain &= P.fTextPlain[k];
         continue;
       }
       if (n > kShort) {
@@ -2382,8 +2380,15 @@ struct TZvHBDRowAccess {
       P.fTextWide[k] = !narrow;
       P.fTextPlain[k] = plain;
       p += narrow ? n : 2 * n;
-      rowPlain &= plain;
     }
+    // Plain where all its texts are: a text as the row before's is as plain
+    // as it was, so the packer's marks of the ten are the row's.
+    static_assert(sizeof(bool) == 1 && kTexts == 10);
+    uint64_t first8;
+    uint16_t last2;
+    std::memcpy(&first8, P.fTextPlain, 8);
+    std::memcpy(&last2, P.fTextPlain + 8, 2);
+    const bool rowPlain = first8 == 0x0101010101010101ull && last2 == 0x0101;
     mark |= same << kTextsShift;
     if (!r.OwnBankAccount.empty()) rowChars += Leaf(u"OwnBankAccount");
     if (!rowPlain) {
