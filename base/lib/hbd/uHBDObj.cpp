@@ -36,12 +36,14 @@
 #include "uZRLXmlPlain.h"
 
 namespace {
-// Rounds half away from zero to two decimals, in hundredths.
+// Rounds half away from zero to two decimals, in hundredths; for a finite
+// AValue below 1e14 in size (as every caller has checked), so the
+// truncation of the non-negative sum is its floor.
 long long Hundredths(double AValue) {
   const double scaled = AValue * 100.0;
   // A tiny nudge keeps values such as 1.005, stored just below, rounding up.
-  const double r = std::floor(std::fabs(scaled) + 0.5 + 1e-9);
-  return static_cast<long long>(AValue < 0 ? -r : r);
+  const long long r = static_cast<long long>(std::fabs(scaled) + 0.5 + 1e-9);
+  return AValue < 0 ? -r : r;
 }
 
 void ReadAddress(const IRef<IZvXMLDOMDocument>& x, TZvHBDAddress& a) {
@@ -867,6 +869,34 @@ template <class U>
   throw EConvertError(Format(u"Částka je mimo rozsah, který odpověď pojme (%s).", {UnicodeString(kAmountRange)}));
 }
 
+// The answer's amount text of AHundredths, an amount the answer carries,
+// in a buffer of the caller; empty for 0.
+StringView HundredthsToChars(Char (&ABuffer)[24], long long h) {
+  if (h == 0) return StringView();
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  // Written from the end: the decimals, the point, the whole part, the sign.
+  Char* const end = ABuffer + std::size(ABuffer);
+  Char* p = end;
+  const unsigned long long whole = a / 100;
+  const unsigned frac = static_cast<unsigned>(a - whole * 100);
+  if (frac != 0) {
+    // Both decimals, or the first alone where the second is 0.
+    if (frac % 10) {
+      p -= 2;
+      p[0] = kDigitPairs[2 * frac];
+      p[1] = kDigitPairs[2 * frac + 1];
+    } else {
+      *--p = static_cast<Char>(u'0' + frac / 10);
+    }
+    *--p = u'.';
+  }
+  // No leading zero before the point: a whole part of 0 writes nothing.
+  if (whole > 0)
+    p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
+  if (h < 0) *--p = u'-';
+  return StringView(p, static_cast<size_t>(end - p));
+}
+
 // The answer's amount text (see HBDAmountToXML) in a buffer of the caller;
 // empty for an amount of 0.00. The checks are AnswerCarries' own, with the
 // hundredths worked out once.
@@ -874,22 +904,14 @@ StringView AmountToChars(Char (&ABuffer)[24], double AValue) {
   if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
   const long long h = Hundredths(AValue);
   if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
-  if (h == 0) return StringView();
-  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
-  // Written from the end: the decimals, the point, the whole part, the sign.
-  Char* const end = ABuffer + std::size(ABuffer);
-  Char* p = end;
-  const unsigned frac = static_cast<unsigned>(a % 100);
-  if (frac != 0) {
-    if (frac % 10) *--p = static_cast<Char>(u'0' + frac % 10);
-    *--p = static_cast<Char>(u'0' + frac / 10);
-    *--p = u'.';
-  }
-  // No leading zero before the point: a whole part of 0 writes nothing.
-  if (const unsigned long long whole = a / 100; whole > 0)
-    p = whole <= 0xFFFFFFFFull ? DigitsBefore(p, static_cast<uint32_t>(whole)) : DigitsBefore(p, whole);
-  if (h < 0) *--p = u'-';
-  return StringView(p, static_cast<size_t>(end - p));
+  return HundredthsToChars(ABuffer, h);
+}
+
+// The same of an amount packed for the answer: its packing counted it
+// (AmountChars, which raises for any the answer cannot carry), so it is
+// not checked again.
+StringView PackedAmountToChars(Char (&ABuffer)[24], double AValue) {
+  return HundredthsToChars(ABuffer, Hundredths(AValue));
 }
 
 // The decimal digits of AValue, none for 0 (as AmountToChars writes a
@@ -916,9 +938,10 @@ size_t AmountChars(double AValue) {
   if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
   if (h == 0) return 0;
   const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
-  const unsigned frac = static_cast<unsigned>(a % 100);
+  const unsigned long long whole = a / 100;
+  const unsigned frac = static_cast<unsigned>(a - whole * 100);
   const size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
-  return n + DigitCount(a / 100) + (h < 0 ? 1 : 0);
+  return n + DigitCount(whole) + (h < 0 ? 1 : 0);
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
@@ -2373,6 +2396,18 @@ struct TZvHBDRowAccess {
   // with the count Pack gives the row made of it. A value is compared with
   // the bytes the value before it was packed into, not with a row: the
   // views of the row before are gone by now. Raises what Pack raises.
+  // The view's k-th text in the order of Texts: its texts stand one after
+  // another in that order, so the k-th is found from the first.
+  [[gnu::always_inline]] static StringView ViewText(const TZvHBDRowView& r, size_t k) {
+    static_assert(std::is_standard_layout_v<TZvHBDRowView>);
+    static_assert(offsetof(TZvHBDRowView, FirmName) - offsetof(TZvHBDRowView, CurrencyCode) ==
+                      (kTexts - 1) * sizeof(StringView),
+                  "the view's texts no longer stand one after another");
+    const auto* first = reinterpret_cast<const unsigned char*>(&r) + offsetof(TZvHBDRowView, CurrencyCode);
+    StringView t;
+    std::memcpy(&t, first + k * sizeof(StringView), sizeof t);
+    return t;
+  }
   static void PackView(TZvHBDRowPacker& P, const TZvHBDRowView& r) {
     static_assert(TZvHBDRowPacker::kTexts == kTexts);
     // The texts in the order of Texts.
@@ -2412,10 +2447,9 @@ struct TZvHBDRowAccess {
       P.fLegalChars = IntChars(r.LegalSeqNumber);
     }
     rowChars += P.fExternalChars + P.fLegalChars;
-    bool rowPlain = true;
     uint32_t same = 0;  // the texts the row before holds
     for (size_t k = 0; k < kTexts; ++k) {
-      const StringView t = r.*kViewTexts[k];
+      const StringView t = ViewText(r, k);
       const size_t n = t.size();
       rowChars += n;
       // An empty value is packed narrow.
@@ -2423,7 +2457,6 @@ struct TZvHBDRowAccess {
           (n == 0 || (P.fTextWide[k] ? std::memcmp(t.data(), room + P.fTextAt[k], 2 * n) == 0
                                      : SameAsNarrow(t.data(), room + P.fTextAt[k], n)))) {
         same |= 1u << k;
-        rowPlain &= P.fTextPlain[k];
         continue;
       }
       if (n > kShort) {
@@ -2450,8 +2483,15 @@ struct TZvHBDRowAccess {
       P.fTextWide[k] = !narrow;
       P.fTextPlain[k] = plain;
       p += narrow ? n : 2 * n;
-      rowPlain &= plain;
     }
+    // Plain where all its texts are: a text as the row before's is as plain
+    // as it was, so the packer's marks of the ten are the row's.
+    static_assert(sizeof(bool) == 1 && kTexts == 10);
+    uint64_t first8;
+    uint16_t last2;
+    std::memcpy(&first8, P.fTextPlain, 8);
+    std::memcpy(&last2, P.fTextPlain + 8, 2);
+    const bool rowPlain = first8 == 0x0101010101010101ull && last2 == 0x0101;
     mark |= same << kTextsShift;
     if (!r.OwnBankAccount.empty()) rowChars += Leaf(u"OwnBankAccount");
     if (!rowPlain) {
@@ -2588,6 +2628,10 @@ struct TZvHBDRowAccess {
       const uint8_t* Bytes = nullptr;
       uint32_t Length = 0;
       bool Wide = false;
+      // Narrow and of up to kBlock characters: widened once, when it is
+      // taken from the bytes, into its room (fWidened); every row that
+      // holds it after that writes the room as a block.
+      bool Short = true;
     };
     [[gnu::always_inline]] static Char* Put(Char* p, const TText& t) {
       if (t.Wide) {
@@ -2610,16 +2654,29 @@ struct TZvHBDRowAccess {
     // kBlock, and the markup written next covers what lies beyond it.
     static constexpr size_t kBlock = 16;
     [[gnu::always_inline]] Char* PutValue(Char* p, const TText& t) const {
-#if defined(__SSE2__)
-      // Its narrow bytes read as a block where the block's bytes go on so far.
-      if (!t.Wide && t.Length <= kBlock && static_cast<size_t>(fEnd - t.Bytes) >= kBlock) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Bytes)), zero = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), _mm_unpackhi_epi8(v, zero));
+      if (t.Short) {
+        std::memcpy(p, fWidened[&t - fTexts], sizeof(Char) * kBlock);
         return p + t.Length;
       }
-#endif
       return Put(p, t);
+    }
+    // A short text's room made from its bytes (what lies in the room
+    // beyond its characters is never looked at: the markup after it is
+    // written over it).
+    [[gnu::always_inline]] void Widened(size_t k) {
+      TText& t = fTexts[k];
+      t.Short = !t.Wide && t.Length <= kBlock;
+      if (!t.Short) return;
+#if defined(__SSE2__)
+      // Its narrow bytes read as a block where the block's bytes go on so far.
+      if (static_cast<size_t>(fEnd - t.Bytes) >= kBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.Bytes)), zero = _mm_setzero_si128();
+        _mm_store_si128(reinterpret_cast<__m128i*>(fWidened[k]), _mm_unpacklo_epi8(v, zero));
+        _mm_store_si128(reinterpret_cast<__m128i*>(fWidened[k] + 8), _mm_unpackhi_epi8(v, zero));
+        return;
+      }
+#endif
+      Widen(t.Bytes, t.Length, fWidened[k]);
     }
     // A number's or a date's text in a TValueRoom (read on as a block).
     [[gnu::always_inline]] static Char* PutValue(Char* p, StringView t) {
@@ -2657,6 +2714,7 @@ struct TZvHBDRowAccess {
     const uint8_t* fPlainRows;
     // The values of the row before (those of an empty row before the first).
     TText fTexts[kTexts];
+    alignas(16) Char fWidened[kTexts][kBlock] = {};
     double fDate = 0, fAmounts[3] = {0, 0, 0};
     int32_t fExternal = 0, fLegal = 0;
   };
@@ -2706,7 +2764,9 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
       dateOf = fDate;
       dateMade = true;
     }
-    for (unsigned k = 0; k < 3; ++k) {
+    // Each amount in turn, its place known at compile time.
+    const auto amount = [&](auto AIndex) {
+      constexpr unsigned k = decltype(AIndex)::value;
       const uint32_t code = (mark >> (kAmountsShift + 2 * k)) & 3;
       if (code == 0) {
         fAmounts[k] = 0.0;
@@ -2716,19 +2776,24 @@ Char* TZvHBDRowAccess::TWriter::Write(size_t AFrom, size_t ATo, Char* AOut, cons
         amounts[k] = amounts[0];
       } else {
         fAmounts[k] = TakeRaw<double>(p);
-        amounts[k] = AmountToChars(*amountBuf[k], fAmounts[k]);
+        amounts[k] = PackedAmountToChars(*amountBuf[k], fAmounts[k]);
       }
-    }
+    };
+    amount(std::integral_constant<unsigned, 0>{});
+    amount(std::integral_constant<unsigned, 1>{});
+    amount(std::integral_constant<unsigned, 2>{});
     if (!(mark & kSameExternal)) external = IntToChars(externalBuf, fExternal = Unzigzag(TakeNumber(p)));
     if (!(mark & kSameLegal)) legal = IntToChars(legalBuf, fLegal = Unzigzag(TakeNumber(p)));
     // Only the texts the row before does not hold, in their order.
     for (uint32_t packed = ~(mark >> kTextsShift) & ((1u << kTexts) - 1); packed != 0; packed &= packed - 1) {
       const uint64_t head = TakeNumber(p);
-      TText& t = fTexts[std::countr_zero(packed)];
+      const size_t k = static_cast<size_t>(std::countr_zero(packed));
+      TText& t = fTexts[k];
       t.Bytes = p;
       t.Length = static_cast<uint32_t>(head >> 1);
       t.Wide = (head & 1) != 0;
       p += t.Wide ? 2 * size_t(t.Length) : t.Length;
+      Widened(k);
     }
     fAt = p;
     if (!fPlainRows[i]) {
