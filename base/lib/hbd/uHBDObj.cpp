@@ -1001,7 +1001,9 @@ void TZvHBDPaymentOrder::ClearRows() {
     });
     fRows.clear();
   }
-  while (!fRows.empty()) DropLastRow();
+  // The last first, as DropLastRow would, without its bookkeeping a row.
+  for (auto row = fRows.rbegin(); row != fRows.rend(); ++row) (*row)->~TZvHBDPaymentOrderRow();
+  fRows.clear();
   fRowsWithoutAmountFault = 0;
   fRowsOfOneKind.clear();
   fRowBlocks.clear();
