@@ -5,7 +5,9 @@
 // threads (a large order's road, taken here however small the order): each
 // must give the plain road's rows, field by field with their user fields,
 // or its refusal with the same text; the parts must also leave the one
-// pass's header document. The first difference stops the run.
+// pass's header document. What the parts' readers tell of the rows (the
+// first rows without an amount fault, the spans of rows of one kind) must
+// hold of the rows read. The first difference stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,42 @@ void Differs(const std::string& ARoad, const std::string& AExpected, const std::
                AOther.c_str());
   std::abort();
 }
+
+// What the readers of the parts told of the rows, where it does not hold
+// of the rows (empty where it holds).
+std::string ToldUntrue(const std::string& AXml, size_t APartRows) {
+  TZvHBDPaymentOrder::SetPartRows(APartRows);
+  std::string r;
+  try {
+    TZvHBDPaymentOrder o;
+    o.LoadFromBuffer(reinterpret_cast<const uint8_t*>(AXml.data()), AXml.size(), true);
+    o.LoadFromXML(o.XML());
+    const size_t n = static_cast<size_t>(o.RowCount());
+    if (o.RowsWithoutAmountFault() > n) r = "more rows without an amount fault than rows";
+    for (size_t i = 0; r.empty() && i < o.RowsWithoutAmountFault(); ++i)
+      if (o.Rows(int(i)).AmountFault != TZvHBDPaymentOrderRow::afNone) r = "row " + std::to_string(i) + "'s amount";
+    size_t after = 0;
+    for (const TZvHBDPaymentOrder::TRowSpan& span : o.RowsOfOneKind()) {
+      if (span.From < after || span.To <= span.From || span.To > n) {
+        r = "a span out of place";
+        break;
+      }
+      const TZvHBDPaymentOrderRow& first = o.Rows(int(span.From));
+      for (size_t i = span.From + 1; r.empty() && i < span.To; ++i) {
+        const TZvHBDPaymentOrderRow& row = o.Rows(int(i));
+        if (row.PaymentType != first.PaymentType || row.IsSEPAPayment != first.IsSEPAPayment ||
+            row.TargetBankAccount.BankCountryCode != first.TargetBankAccount.BankCountryCode ||
+            row.CurrencyCode != first.CurrencyCode)
+          r = "row " + std::to_string(i) + "'s kind";
+      }
+      after = span.To;
+    }
+  } catch (const std::exception&) {
+    // A refused order tells nothing.
+  }
+  TZvHBDPaymentOrder::SetPartRows(0);
+  return r;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const size_t part : {size_t(1), size_t(2), size_t(5)}) {
     const std::string inParts = OrderReadInParts(xml, part);
     if (inParts != onePass) Differs("in parts of " + std::to_string(part) + " rows", onePass, inParts);
+    if (const std::string untrue = ToldUntrue(xml, part); !untrue.empty())
+      Differs("in parts of " + std::to_string(part) + " rows, told of", "the rows read", untrue);
   }
   return 0;
 }

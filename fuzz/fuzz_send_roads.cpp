@@ -1,7 +1,7 @@
 // Payment-order XML from the host through the module's whole send on every
 // road a large order may take, against the plain one (the rows read in one
 // pass, the pain.001 text written in one block on this thread): the rows
-// read in parts of one or two rows on several threads, the payments
+// read in parts of one, two or five rows on several threads, the payments
 // written in blocks of one, two or three rows, or growing from one to
 // eight, on several threads, the
 // text written in one pass going out to its file as it is made, after every
@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                {"rows in parts of one, payments in blocks of three", 3, 1, 0},
                {"payments in blocks growing from one row to eight", 8, SIZE_MAX, 0},
                {"the file out after every row", 0, SIZE_MAX, 1},
-               {"rows in parts of two, the file out every 700 bytes", 0, 2, 700}};
+               {"rows in parts of two, the file out every 700 bytes", 0, 2, 700},
+               {"rows in parts of five, payments in blocks of two", 2, 5, 0}};
   for (const auto& road : roads) {
     next = 0;
     const TSent other =

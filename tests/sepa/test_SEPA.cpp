@@ -951,6 +951,72 @@ TEST_F(SEPAFiles, RowsAfterALikeRowAreWrittenAsAlone) {
   EXPECT_GE(apart.size(), 3u);
 }
 
+// A large order's readers judge its rows as they read them, each its own
+// part: the amounts, and whether a part's rows are all of one kind. The
+// send then sorts and refuses as it does for an order read in one pass:
+// the same files, the same message, the same first faulty row, whatever
+// the parts.
+TEST_F(SEPAFiles, AnOrderReadInPartsIsSortedAndRefusedAsReadInOnePass) {
+  struct TPartRows {
+    ~TPartRows() { TZvHBDPaymentOrder::SetPartRows(0); }
+  } restore;
+  std::vector<RowSpec> kinds(6);
+  kinds[1].country = "CZ";  // at home in crowns
+  kinds[1].currency = "CZK";
+  kinds[1].account = "19-2000145399/0800";
+  kinds[2].country = "US";  // abroad, beyond SEPA
+  kinds[2].extra = "<PaymentType>2</PaymentType>";
+  kinds[3].currency = "CZK";  // crowns to a SEPA country: abroad
+  kinds[4].extra = "<PaymentType>2</PaymentType>";  // differs from a SEPA row in its type alone
+  kinds[5].extra = "<SEPAPayment>1</SEPAPayment>";  // and in its flag alone
+  const std::vector<int> mixed = {0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 3, 0, 0, 4, 0, 5, 0, 0, 0, 0, 0, 1};
+  auto order = [&](const std::vector<int>& AKinds, const std::map<int, std::string>& AAmounts) {
+    std::string rows;
+    for (size_t i = 0; i < AKinds.size(); ++i) {
+      RowSpec r = kinds[size_t(AKinds[i])];
+      r.position = int(i) + 1;
+      r.vs = std::to_string(1000 + i);
+      r.amount = AAmounts.count(r.position) ? AAmounts.at(r.position) : std::to_string(i + 1) + ".5";
+      rows += Row(r);
+    }
+    return Order(rows);
+  };
+  // The answer and every file the send left (the folder emptied).
+  auto send = [&](const std::string& AOrder, size_t APartRows) {
+    TZvHBDPaymentOrder::SetPartRows(APartRows);
+    TCountingIdentifiers ids;
+    std::string out = std::to_string(Send(AOrder));
+    out += " " + Setting(HBDKey::ErrorMessage_NV);
+    for (auto& name : ListDir(Dir)) {
+      out += "\n" + name.substr(name.rfind('.')) + ":\n" + ReadMasked(Dir + name);
+      unlink((Dir + name).c_str());
+    }
+    return out;
+  };
+  const std::vector<int> sepa(20, 0);
+  const struct {
+    const char* Name;
+    std::vector<int> Kinds;
+    std::map<int, std::string> Amounts;
+  } cases[] = {
+      {"kinds mixed", mixed, {}},
+      {"SEPA rows only", sepa, {}},
+      {"faults in two parts", sepa, {{8, "nan"}, {14, "0.004"}}},
+      {"a fault in the last row", mixed, {{22, ""}}},
+      {"a fault in the first row", sepa, {{1, "12.345"}}},
+  };
+  for (TZvHBDBank bank : {hbbKB_CZ, hbbUniCredit_CZ}) {
+    Settings({{HBDKey::Bank, IntToStr(bank)}});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const std::string o = order(c.Kinds, c.Amounts);
+      const std::string whole = send(o, SIZE_MAX);
+      EXPECT_EQ(whole.substr(0, 1), c.Amounts.empty() ? "1" : "0") << whole;
+      for (size_t part : {1, 2, 3, 5, 7}) EXPECT_EQ(send(o, part), whole) << "parts of " << part;
+    }
+  }
+}
+
 // Payment blocks one after another share most of their head (the service
 // level, the due date, the debtor, the charges), written once and copied
 // while it stays the same: each block of rows due on other days, of other

@@ -496,7 +496,8 @@ bool TZvHBDDriver::IsPaymentOrderDocument(const IRef<IZvXMLDOMDocument>& AXML) {
 }
 
 bool TZvHBDDriver::SendOrder(TZvHBDPaymentOrder& order) {
-  for (int i = 0; i < order.RowCount(); ++i) {
+  // The rows the order's readers judged already are not looked at again.
+  for (int i = static_cast<int>(order.RowsWithoutAmountFault()); i < order.RowCount(); ++i) {
     const TZvHBDPaymentOrderRow& row = order.Rows(i);
     if (row.AmountFault == TZvHBDPaymentOrderRow::afNone) continue;
     // The host's text is quoted cut: an amount field can be of any length.

@@ -1001,7 +1001,11 @@ void TZvHBDPaymentOrder::ClearRows() {
     });
     fRows.clear();
   }
-  while (!fRows.empty()) DropLastRow();
+  // The last first, as DropLastRow would, without its bookkeeping a row.
+  for (auto row = fRows.rbegin(); row != fRows.rend(); ++row) (*row)->~TZvHBDPaymentOrderRow();
+  fRows.clear();
+  fRowsWithoutAmountFault = 0;
+  fRowsOfOneKind.clear();
   fRowBlocks.clear();
   fRoom = nullptr;
   fRoomLeft = 0;
@@ -1010,6 +1014,8 @@ void TZvHBDPaymentOrder::ClearRows() {
 void TZvHBDPaymentOrder::DropLastRow() {
   fRows.back()->~TZvHBDPaymentOrderRow();
   fRows.pop_back();
+  fRowsWithoutAmountFault = std::min(fRowsWithoutAmountFault, fRows.size());
+  while (!fRowsOfOneKind.empty() && fRowsOfOneKind.back().To > fRows.size()) fRowsOfOneKind.pop_back();
 }
 
 TZvHBDPaymentOrderRow& TZvHBDPaymentOrder::Rows(int AIndex) {
@@ -1281,6 +1287,9 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   struct TPart {
     size_t From, To;
     std::vector<TZvHBDPaymentOrderRow*> Rows;
+    // Told by its reader: a row of the part has an amount fault; every
+    // row is of the kind of the part's first.
+    bool AmountFault = false, OneKind = false;
   };
   std::deque<TPart> parts;  // stays in place as it grows
   std::mutex lock;
@@ -1294,8 +1303,21 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       new (APart.Rows[i]) TZvHBDPaymentOrderRow(this);
     }
   };
-  auto read = [&](const TPart& APart) {
+  // Each row is judged where it was just read, while it is at hand: its
+  // amount (the caller then looks again only at a part with a fault, whose
+  // first is named) and its kind against the part's first row's (a part of
+  // one kind is taken whole by the walks that sort rows by kind).
+  auto judge = [](const TPart& APart, size_t ARow, bool& AFault, bool& AOneKind) {
+    const TZvHBDPaymentOrderRow& row = *APart.Rows[ARow];
+    const TZvHBDPaymentOrderRow& first = *APart.Rows[0];
+    AFault |= row.AmountFault != TZvHBDPaymentOrderRow::afNone;
+    AOneKind = AOneKind && row.PaymentType == first.PaymentType && row.IsSEPAPayment == first.IsSEPAPayment &&
+               row.TargetBankAccount.BankCountryCode == first.TargetBankAccount.BankCountryCode &&
+               row.CurrencyCode == first.CurrencyCode;
+  };
+  auto read = [&](TPart& APart) {
     size_t next = 0;
+    bool fault = false, oneKind = true;
     try {
       {
         // Rows of the simple form straight from their bytes; where one is
@@ -1307,9 +1329,14 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
           while (p < end && IsBlankByte(*p)) ++p;
           if (p == end || *p != '<' || !row.Parse(p, end)) break;
           ReadRowFields(row, row.Root(), *APart.Rows[next]);
+          judge(APart, next, fault, oneKind);
         }
         while (p < end && IsBlankByte(*p)) ++p;
-        if (next == APart.Rows.size() && p == end) return;
+        if (next == APart.Rows.size() && p == end) {
+          APart.AmountFault = fault;
+          APart.OneKind = oneKind;
+          return;
+        }
         renew(APart, next);
         next = 0;
       }
@@ -1329,25 +1356,32 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
             },
             [&](const IRef<IZvXMLDOMDocument>& ARow) {
               if (next >= APart.Rows.size()) throw std::length_error("more rows than found");
-              reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next++]);
+              reader.Read(ZvXMLCurrentNode(ARow), *APart.Rows[next]);
+              judge(APart, next++, fault, oneKind);
               return true;
             });
       };
       // Without expat where the part is plain; otherwise (or where the
       // tree stopped) expat reads it again from the start, into rows made
       // anew.
+      fault = false;
+      oneKind = true;
       try {
         const TZRLXmlPlainReading plain;
         load();
       } catch (const EZRLXmlNotPlain&) {
         renew(APart, next);
         next = 0;
+        fault = false;
+        oneKind = true;
         load();
       }
     } catch (...) {
       clean = false;
     }
     if (next != APart.Rows.size()) clean = false;
+    APart.AmountFault = fault;
+    APart.OneKind = oneKind;
   };
   // A part's rows are made by the thread that takes the part (whether it
   // reads it or not), in the room the look found for them: their pages are
@@ -1361,7 +1395,7 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
       std::unique_lock<std::mutex> hold(lock);
       published.wait(hold, [&] { return taken < count || ended; });
       if (taken == count) return;
-      const TPart& part = parts[taken++];
+      TPart& part = parts[taken++];
       hold.unlock();
       make(part.Rows);
       if (clean.load(std::memory_order_relaxed)) read(part);
@@ -1374,6 +1408,10 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     ReserveThreadHeap(ACount / workers * 3);
     work();
   });
+  // Where no other thread reads, the rows are read as the look finds
+  // them, straight from their bytes; a row that is not of their simple
+  // form starts a part read through a document.
+  const bool alone = !crew.Asked();
   IRef<IZvXMLDOMDocument> doc;
   // The rooms from here on belong to no published part: where the look
   // fails, they are made rows here.
@@ -1390,10 +1428,6 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
     };
     TPart pending{0, 0, {}};
     size_t firstRow = SIZE_MAX, rowsEnd = 0;
-    // Where no other thread reads, the rows are read as the look finds
-    // them, straight from their bytes; a row that is not of their simple
-    // form starts a part read through a document.
-    const bool alone = !crew.Asked();
     TRowBytes direct;
     const bool found = FindRowSpans(ABytes, ACount, rowsEnd, [&](size_t AStart) -> size_t {
       if (firstRow == SIZE_MAX) firstRow = AStart;
@@ -1452,6 +1486,18 @@ bool TZvHBDPaymentOrder::LoadRowsInParts(const uint8_t* ABytes, size_t ACount) {
   if (!clean) {
     ClearRows();
     return false;
+  }
+  // Where threads read, every row is a part's, in the parts' order (one
+  // reading alone reads most rows outside parts, and tells nothing).
+  if (!alone) {
+    size_t from = 0;
+    bool faultSeen = false;
+    for (const TPart& part : parts) {
+      faultSeen = faultSeen || part.AmountFault;
+      if (!faultSeen) fRowsWithoutAmountFault = from + part.Rows.size();
+      if (part.OneKind && !part.Rows.empty()) fRowsOfOneKind.push_back({from, from + part.Rows.size()});
+      from += part.Rows.size();
+    }
   }
   fXML = doc;
   return true;

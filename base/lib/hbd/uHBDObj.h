@@ -104,6 +104,20 @@ class TZvHBDPaymentOrder {
   void LoadFromBuffer(const uint8_t* ABytes, size_t ACount, bool ADropRows);
 
   int RowCount() const { return static_cast<int>(fRows.size()); }
+  // How many of the first rows are known to read their amounts without a
+  // fault: a large order's readers tell it of their parts as they read
+  // them, so that a send need not look at those rows again. The rows after
+  // them are not judged (0: none is known).
+  size_t RowsWithoutAmountFault() const { return fRowsWithoutAmountFault; }
+  // Spans of rows [From, To) known to be of one kind: each row of a span
+  // has the payment type, SEPA flag, bank country and currency of its
+  // first row, as its reader found. A walk that sorts rows by those may
+  // take a span's rows as its first row's kind. In row order; rows outside
+  // every span are not judged.
+  struct TRowSpan {
+    size_t From, To;
+  };
+  const std::vector<TRowSpan>& RowsOfOneKind() const { return fRowsOfOneKind; }
   TZvHBDPaymentOrderRow& Rows(int AIndex);
   const TZvHBDPaymentOrderRow& Rows(int AIndex) const;
   TZvHBDPaymentOrderRow& AddRow();
@@ -147,6 +161,8 @@ class TZvHBDPaymentOrder {
   std::byte* fRoom = nullptr;  // in the last block: room for fRoomLeft rows
   size_t fRoomLeft = 0;
   std::vector<TZvHBDPaymentOrderRow*> fRows;
+  size_t fRowsWithoutAmountFault = 0;
+  std::vector<TRowSpan> fRowsOfOneKind;
   IRef<IZvXMLDOMDocument> fXML;
   THBDParamsPtr fUserFields;
 };

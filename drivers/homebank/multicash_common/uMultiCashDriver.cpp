@@ -580,6 +580,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   // lists are not searched again).
   const TZvHBDPaymentOrderRow* last = nullptr;
   TZvHBDRowType lastType = hbdRtLocal;
+  // Rows the order's readers found of one kind: the rest of such a span
+  // of SEPA rows is only counted here, and is counted at once.
+  const std::vector<TZvHBDPaymentOrder::TRowSpan>& spans = AOrder.RowsOfOneKind();
+  size_t span = 0, spanFrom = spans.empty() ? SIZE_MAX : spans[0].From;  // the next span to look at
   for (int i = 0; i < AOrder.RowCount(); ++i) {
     TZvHBDPaymentOrderRow& row = AOrder.Rows(i);
     if (enterDesc) {
@@ -608,6 +612,20 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                               {IntToStr(row.Position)}) +
                        u"\r\nPlatební příkaz nelze vyexportovat.");
       ++sepaCount;
+      if (const size_t at = static_cast<size_t>(i); at >= spanFrom) {
+        while (span < spans.size() && spans[span].To <= at) ++span;
+        // The description, once known, stays for the span's rows.
+        if (span < spans.size() && spans[span].From == at && (!enterDesc || !fBeneficiaryAccountDesc.empty())) {
+          const int end = static_cast<int>(spans[span].To);
+          sepaCount += end - i - 1;
+          last = &AOrder.Rows(end - 1);
+          i = end - 1;
+          ++span;
+        } else if (span < spans.size() && spans[span].From < at) {
+          ++span;  // a span entered in its middle is walked row by row
+        }
+        spanFrom = span < spans.size() ? spans[span].From : SIZE_MAX;
+      }
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       ++localCount;
