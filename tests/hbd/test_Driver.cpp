@@ -277,6 +277,61 @@ TEST_F(HBDDriver, PiecesOnlyTheFileAheadHoldsArePublishedOrFail) {
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.SKI", "b.SKI", "c.SKI"}));
 }
 
+// Pieces given together go to the file in as few writes as the system
+// takes (a megabyte or 64 pieces a write): a content of many pieces of
+// every size, empty ones among them, is published byte for byte, whether
+// the pieces stay in the content or only the file ahead holds them; a
+// write the disk takes only in part loses the file, never a piece.
+TEST_F(HBDDriver, PiecesWrittenTogetherArePublishedWhole) {
+  std::vector<TBytes> pieces;
+  std::string whole;
+  for (size_t i = 0; i < 150; ++i) {
+    const size_t size = i % 7 == 3 ? 0 : (i * 7919) % 40000 + (i % 50 == 0 ? (size_t(1) << 20) : 1);
+    TBytes piece(size);
+    for (size_t k = 0; k < size; ++k) piece[k] = uint8_t('a' + (i + k) % 26);
+    whole.append(piece.begin(), piece.end());
+    pieces.push_back(std::move(piece));
+  }
+  ASSERT_GT(whole.size(), size_t(4) << 20);
+  const std::span<const TBytes> all(pieces);
+  {
+    THBDFileAhead ahead(U16(Dir + "a.SKI"));
+    ahead.Append(pieces[0]);
+    ahead.AppendAll(all.subspan(1, 100));
+    ASSERT_EQ(ahead.Pieces(), 101u);
+    HBDPublishFile(U16(Dir + "a.SKI"), pieces, false, &ahead);
+  }
+  EXPECT_TRUE(ReadText(Dir + "a.SKI") == whole) << "the pieces after the file ahead's are written after them";
+  {
+    THBDFileAhead ahead(U16(Dir + "b.SKI"));
+    ahead.AppendAllOnly(all.subspan(0, 149));
+    std::vector<TBytes> content(149);
+    content.push_back(pieces[149]);
+    HBDPublishFile(U16(Dir + "b.SKI"), content, false, &ahead);
+  }
+  EXPECT_TRUE(ReadText(Dir + "b.SKI") == whole) << "the pieces only the file ahead holds";
+  {
+    THBDFileAhead ahead(U16(Dir + "c.SKI"));
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = (size_t(3) << 20) + 5;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    ahead.AppendAllOnly(all);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(ahead.Pieces(), 0u) << "set aside";
+    try {
+      HBDPublishFile(U16(Dir + "c.SKI"), std::vector<TBytes>(pieces.size()), false, &ahead);
+      ADD_FAILURE() << "published without its lost pieces";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(S8(e.Message()), "Soubor " + Dir + "c.SKI nelze zapsat: " + S8(HBDSystemErrorText(EFBIG)));
+    }
+  }
+  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.SKI", "b.SKI"}));
+}
+
 TEST_F(HBDDriver, WriteFailuresSayWhy) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);

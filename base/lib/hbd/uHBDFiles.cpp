@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,28 +162,67 @@ void THBDFileAhead::SetAside() {
 }
 
 bool THBDFileAhead::Write(const uint8_t* ABytes, size_t ACount) {
+  iovec one{const_cast<uint8_t*>(ABytes), ACount};
+  if (!WriteGathered(&one, 1, ACount)) return false;
+  ++FPieces;
+  return true;
+}
+
+bool THBDFileAhead::WriteGathered(iovec* AParts, size_t ACount, size_t ABytes) {
   if (FFd < 0) return false;
-  const uint8_t* p = ABytes;
-  for (size_t n = ACount; n > 0;) {
-    const ssize_t put = ::write(FFd, p, n);
+  for (size_t left = ABytes; left > 0;) {
+    const ssize_t put = ::writev(FFd, AParts, int(ACount));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       FError = put < 0 ? errno : ENOSPC;
       SetAside();
       return false;
     }
-    p += put;
-    n -= size_t(put);
+    left -= size_t(put);
+    // A short write goes on where it stopped.
+    for (size_t done = size_t(put); done > 0 && ACount > 0;) {
+      if (done < AParts->iov_len) {
+        AParts->iov_base = static_cast<uint8_t*>(AParts->iov_base) + done;
+        AParts->iov_len -= done;
+        break;
+      }
+      done -= AParts->iov_len;
+      ++AParts;
+      --ACount;
+    }
   }
-  // The disk starts taking the piece now, so that the sync of the whole
+  // The disk starts taking the bytes now, so that the sync of the whole
   // file at its publishing has less left to wait for.
-  ::sync_file_range(FFd, off_t(FSize), off_t(ACount), SYNC_FILE_RANGE_WRITE);
-  FSize += ACount;
-  ++FPieces;
+  if (ABytes > 0) ::sync_file_range(FFd, off_t(FSize), off_t(ABytes), SYNC_FILE_RANGE_WRITE);
+  FSize += ABytes;
   return true;
 }
 
 void THBDFileAhead::Append(const TBytes& APiece) { Write(APiece.data(), APiece.size()); }
+
+void THBDFileAhead::AppendAll(std::span<const TBytes> APieces) {
+  // About a megabyte a call: few enough calls, and the disk takes each
+  // while the next is copied, so that little is left for the sync.
+  constexpr size_t kAtOnce = 64, kBytesAtOnce = size_t(1) << 20;
+  iovec parts[kAtOnce];
+  for (size_t from = 0; from < APieces.size();) {
+    size_t count = 0, bytes = 0, used = 0;
+    while (from + count < APieces.size() && count < kAtOnce && bytes < kBytesAtOnce) {
+      const TBytes& piece = APieces[from + count++];
+      bytes += piece.size();
+      // An empty piece is a piece all the same; the system need not see it.
+      if (!piece.empty()) parts[used++] = iovec{const_cast<uint8_t*>(piece.data()), piece.size()};
+    }
+    if (!WriteGathered(parts, used, bytes)) return;
+    FPieces += count;
+    from += count;
+  }
+}
+
+void THBDFileAhead::AppendAllOnly(std::span<const TBytes> APieces) {
+  FHoldsOnly = true;
+  AppendAll(APieces);
+}
 
 void THBDFileAhead::AppendOnly(const uint8_t* ABytes, size_t ACount) {
   FHoldsOnly = true;

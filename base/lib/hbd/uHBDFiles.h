@@ -35,6 +35,13 @@ class THBDFileAhead {
   THBDFileAhead& operator=(const THBDFileAhead&) = delete;
   // Appends the bytes as the file's next piece.
   void Append(const TBytes& APiece);
+  // Appends the pieces, one after another, in as few calls of the system
+  // as it takes: a large file's pieces of some hundred kilobytes each,
+  // written and started towards the disk one by one, cost the page cache
+  // about half as much again as the same bytes taken a few pieces at once.
+  void AppendAll(std::span<const TBytes> APieces);
+  // The same of pieces this file alone is to hold (as AppendOnly).
+  void AppendAllOnly(std::span<const TBytes> APieces);
   // The same of bytes this file alone is to hold: their piece in the
   // content given to HBDPublishFile is empty, and the publishing takes them
   // from here. Where a write fails the file is set aside all the same, and
@@ -46,6 +53,10 @@ class THBDFileAhead {
  private:
   friend void HBDPublishFile(const UnicodeString&, std::span<const TBytes>, bool, THBDFileAhead*);
   bool Write(const uint8_t* ABytes, size_t ACount);
+  // Writes ABytes bytes from the ACount parts (which it may change) and
+  // starts them towards the disk; false, the file set aside, where that
+  // failed.
+  bool WriteGathered(struct iovec* AParts, size_t ACount, size_t ABytes);
   void SetAside();
   int FFd = -1;
   size_t FPieces = 0, FSize = 0;

@@ -1104,6 +1104,14 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
   std::vector<char> done(blocks, 0);
   size_t written = 0, made = 0;
   bool writing = false;
+  // A block in the file ahead is that file's alone, and its room is made
+  // into the next block on: a dozen megabytes of blocks touch the memory of
+  // the few that are being made and written at a time, not fresh memory
+  // each (whose every page the system makes and clears while the other
+  // threads wait on it). Where the file ahead could not be begun the
+  // blocks stay, to be published from.
+  const bool reuse = ahead != nullptr;
+  std::vector<TBytes> rooms;
   // The work after the parts: their rows let go, once every part is made
   // (a row may point at the texts of a row of an earlier part), by the
   // threads the file's writing leaves idle, while it goes on. Ten thousand
@@ -1120,10 +1128,21 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     const size_t b = k;
     if (clean.load(std::memory_order_relaxed)) {
       try {
+        if (reuse) {
+          TBytes room;
+          {
+            std::lock_guard<std::mutex> lock(m);
+            if (!rooms.empty()) {
+              room = std::move(rooms.back());
+              rooms.pop_back();
+            }
+          }
+          texts[b]->AdoptRoom(std::move(room));
+        }
         texts[b]->Reserve(AParts[b].size() * 1536);
         TOrderWriter bw(w, *texts[b]);
         WriteRows(bw, AParts[b], AOwnBlocks, AIds, first[b]);
-        if (!texts[b]->FinishFragment(bytes[b])) clean = false;
+        if (!texts[b]->FinishFragment(bytes[b], reuse)) clean = false;
       } catch (...) {
         clean = false;
       }
@@ -1135,15 +1154,31 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     done[b] = 1;
     if (writing) return;
     writing = true;
+    // The blocks made meanwhile go to the file together.
     while (written < blocks && done[written] && clean.load(std::memory_order_relaxed)) {
-      const size_t k = written;
+      const size_t from = written;
+      size_t to = from + 1;
+      while (to < blocks && done[to]) ++to;
       lock.unlock();
-      ahead->Append(bytes[k]);
+      ahead->AppendAllOnly(std::span<const TBytes>(bytes.data() + from, to - from));
       lock.lock();
-      ++written;
+      // Where the file ahead failed the blocks are lost all the same: the
+      // publishing reports why.
+      for (size_t i = from; i < to; ++i) {
+        rooms.push_back(std::move(bytes[i]));
+        bytes[i] = TBytes();
+      }
+      written = to;
     }
     writing = false;
   });
+  // The rooms left go on another thread where they can.
+  if (rooms.size() > 0 && HBDCanLetGoLater()) {
+    try {
+      HBDLetGoLater([r = std::make_shared<std::vector<TBytes>>(std::move(rooms))] {});
+    } catch (const std::bad_alloc&) {
+    }
+  }
   if (!clean) {
     w.Out.DropFileAhead();
     return false;
@@ -1608,12 +1643,12 @@ void TZvSEPAOrderText::Finish() {
   FBytes = TBytes();
 }
 
-bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
+bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes, bool AKeepRoom) {
   ZRL_ASSERT(FDepth == 0);
   if (FUtf8) {
     ABytes = FUtf8->Take();
     // Kept until the file is published: without the room reserved beyond.
-    ABytes.shrink_to_fit();
+    if (!AKeepRoom) ABytes.shrink_to_fit();
     return true;
   }
   FEnd = FWriter->Size();
@@ -1621,6 +1656,10 @@ bool TZvSEPAOrderText::FinishFragment(TBytes& ABytes) {
   if (FFailure) return false;
   ABytes = std::move(FBytes);
   return true;
+}
+
+void TZvSEPAOrderText::AdoptRoom(TBytes&& ARoom) {
+  if (FUtf8) FUtf8->Adopt(std::move(ARoom));
 }
 
 void TZvSEPAOrderText::BeginFileAhead(const UnicodeString& AFileName) {

@@ -194,7 +194,12 @@ class TZvSEPAOrderText {
   void LetPiecesGoLater();
   // A fragment's bytes, once all its elements are closed; false where
   // encoding it failed (the failure is then the whole text's to report).
-  bool FinishFragment(TBytes& ABytes);
+  // With AKeepRoom the bytes keep the room reserved beyond them, for bytes
+  // that are let go soon and their room given to another fragment.
+  bool FinishFragment(TBytes& ABytes, bool AKeepRoom = false);
+  // Before anything is written: the fragment is made in ARoom's room
+  // (see FinishFragment), where the text is UTF-8.
+  void AdoptRoom(TBytes&& ARoom);
   // Ends a piece at the place the text has reached and starts writing the
   // pieces so far ahead into a file of that name, which the rest follows
   // once it is published (FileAhead; none where it could not be begun).

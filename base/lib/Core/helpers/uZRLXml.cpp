@@ -1171,6 +1171,8 @@ size_t TZRLXmlStreamWriter::Size() const { return F->Size(); }
 // pages come in large ones where the system has them.
 void TZRLXmlUtf8Writer::Reserve(size_t ABytes) {
   if (ABytes <= FBuf.capacity()) return;
+  // Nothing written yet: an adopted room's old bytes need no copy.
+  if (FLen == 0) FBuf.clear();
   FBuf.reserve(ABytes);
   if (ABytes >= (size_t(256) << 10)) AdviseLargePages(FBuf.data(), FBuf.capacity());
 }
@@ -1326,6 +1328,13 @@ void TZRLXmlUtf8Writer::Finish() {
   p[0] = '\r';
   p[1] = '\n';
   FLen += 2;
+}
+
+void TZRLXmlUtf8Writer::Adopt(TBytes&& ARoom) {
+  ZRL_ASSERT(FLen == 0);
+  // Its bytes up to its size were written once, so they are in memory: the
+  // room grows from there as from its own.
+  if (ARoom.capacity() > FBuf.capacity()) FBuf = std::move(ARoom);
 }
 
 TBytes TZRLXmlUtf8Writer::Take() {

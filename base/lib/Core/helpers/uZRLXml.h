@@ -683,6 +683,10 @@ class TZRLXmlUtf8Writer {
   const uint8_t* Data() const { return FBuf.data(); }
   // The bytes written so far; the writer goes on into new ones.
   TBytes Take();
+  // Goes on into the room of ARoom (bytes another text took and let go):
+  // a text made there needs no fresh pages for what that room holds. Only
+  // before anything is written, and only where the room is the larger.
+  void Adopt(TBytes&& ARoom);
   // Lets go of the bytes written so far (the caller has handed them on
   // from Data()) and goes on in the same room; between two elements.
   void Restart() {
