@@ -2919,15 +2919,20 @@ namespace {
 // The bytes the last block packed on this thread took: the next block's
 // room is asked for at about that size.
 thread_local size_t tLastBlockBytes = 0;
+// The rows the last packer on this thread packed.
+thread_local size_t tLastPackerRows = 0;
 constexpr size_t kFirstBlockRoom = size_t(16) << 10;
 }  // namespace
 
 TZvHBDRowPacker::TZvHBDRowPacker(TZvHBDBankStatement& AStatement) : fStatement(AStatement) {
   fExternalChars = fLegalChars = TZvHBDRowAccess::IntChars(0);
   std::fill(std::begin(fTextPlain), std::end(fTextPlain), true);
+  // A mark a row: room for as many as the last packer on this thread took
+  // (a piece's rows are about as many as the piece before's).
+  fPlainRows.reserve(std::max(tLastPackerRows, size_t(64)));
 }
 
-TZvHBDRowPacker::~TZvHBDRowPacker() = default;
+TZvHBDRowPacker::~TZvHBDRowPacker() { tLastPackerRows = fRow; }
 
 void TZvHBDRowPacker::Grow(size_t AAtLeast) {
   // Each block is packed into the room it keeps, so its bytes are written
