@@ -914,13 +914,34 @@ StringView PackedAmountToChars(Char (&ABuffer)[24], double AValue) {
   return HundredthsToChars(ABuffer, Hundredths(AValue));
 }
 
+// The decimal digits of AValue, none for 0 (as AmountToChars writes a
+// whole part): its bits' count gives the digits within one, a power of ten
+// the rest.
+constexpr std::array<unsigned long long, 20> kPowersOfTen = [] {
+  std::array<unsigned long long, 20> t{};
+  t[0] = 1;
+  for (size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+  return t;
+}();
+[[gnu::always_inline]] inline size_t DigitCount(unsigned long long AValue) {
+  if (AValue == 0) return 0;
+  // floor(log10(2) * bits) is the number of digits or one more.
+  const size_t t = (static_cast<size_t>(std::bit_width(AValue)) * 1233) >> 12;
+  return t + (AValue >= kPowersOfTen[t] ? 1 : 0);
+}
+
 // How many characters AmountToChars writes for AValue (it raises as that
 // does): the count of an answer needs no digit of it.
 size_t AmountChars(double AValue) {
   if (!std::isfinite(AValue) || !(std::fabs(AValue) < 1e14)) RaiseAmountOutOfRange();
   const long long h = Hundredths(AValue);
   if (std::llabs(h) > kHBDMaxAnswerHundredths) RaiseAmountOutOfRange();
-  return HBDAmountTextChars(static_cast<unsigned long long>(h < 0 ? -h : h)) + (h < 0 ? 1 : 0);
+  if (h == 0) return 0;
+  const unsigned long long a = static_cast<unsigned long long>(h < 0 ? -h : h);
+  const unsigned long long whole = a / 100;
+  const unsigned frac = static_cast<unsigned>(a - whole * 100);
+  const size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
+  return n + DigitCount(whole) + (h < 0 ? 1 : 0);
 }
 
 StringView IntToChars(Char (&ABuffer)[12], int32_t AValue) {
@@ -2170,10 +2191,8 @@ struct TZvHBDRowAccess {
 
   // Packs a row's amounts at p, marks how each is held and counts their
   // elements' characters; where the packing goes on.
-  // AAmountChars are the characters of AAmount's text where they are
-  // known (else -1).
   [[gnu::always_inline]] static uint8_t* PutAmounts(uint8_t* p, uint32_t& AMark, size_t& AChars, double AAmount,
-                                                    double ATAmount, double ALocalAmount, int32_t AAmountChars = -1) {
+                                                    double ATAmount, double ALocalAmount) {
     const double amounts[] = {AAmount, ATAmount, ALocalAmount};
     size_t amountChars[3];
     static constexpr size_t kAmountLeaf[] = {0, Leaf(u"TAmount"), Leaf(u"LocalAmount")};
@@ -2182,10 +2201,7 @@ struct TZvHBDRowAccess {
       AMark |= code << (kAmountsShift + 2 * k);
       if (code == 2) p = PutRaw(p, amounts[k]);
       // An amount of 0.00 leaves its element out, but the first.
-      amountChars[k] = code == 0                        ? 0
-                       : code == 1                      ? amountChars[0]
-                       : k == 0 && AAmountChars >= 0 ? static_cast<size_t>(AAmountChars)
-                                                        : AmountChars(amounts[k]);
+      amountChars[k] = code == 0 ? 0 : code == 1 ? amountChars[0] : AmountChars(amounts[k]);
       if (k == 0 || amountChars[k]) AChars += kAmountLeaf[k] + amountChars[k];
     }
     return p;
@@ -2195,10 +2211,6 @@ struct TZvHBDRowAccess {
   // of each text of AChars characters.
   static constexpr size_t kFixedMost = 3 + 4 * 8 + 2 * 5;
   static constexpr size_t TextMost(size_t AChars) { return 10 + 2 * AChars; }
-  // A view's row packs where its room holds the most bytes of a row whose
-  // texts are all of kViewShort characters or fewer.
-  static constexpr size_t kViewShort = 255;
-  static constexpr size_t kViewRowMost = kFixedMost + kTexts * (10 + 2 * kViewShort);
   template <class A>
   static size_t MostBytes(const A& ATexts) {
     size_t n = kFixedMost;
@@ -2300,7 +2312,7 @@ struct TZvHBDRowAccess {
   // looks back at it until the next is). Raises what the count raises for
   // an amount the answer cannot carry.
   template <class F>
-  static size_t Pack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, TZvHBDPackedBytes& AOut,
+  static size_t Pack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, std::vector<uint8_t>& AOut,
                      size_t& AUsed, uint8_t* AMarks, const F& AAfterRow) {
     static const TZvHBDBankStatementRow kEmpty;
     const TZvHBDBankStatementRow* before = &kEmpty;
@@ -2452,9 +2464,8 @@ struct TZvHBDRowAccess {
         &TZvHBDRowView::FirmName};
     // Room for the row where its texts are short; a longer text makes room
     // for itself and for short ones after it.
-    constexpr size_t kShort = kViewShort, kShortText = TextMost(kShort), kRowMost = kViewRowMost;
-    static_assert(kRowMost == kFixedMost + kTexts * kShortText);
-    if (P.fUsed + kRowMost > P.fRoom.size()) P.Grow(P.fUsed + kRowMost);
+    constexpr size_t kShort = 255, kShortText = TextMost(kShort), kRowMost = kFixedMost + kTexts * kShortText;
+    if (P.fUsed + kRowMost > P.fRoom.size()) P.fRoom.resize(std::max(P.fUsed + kRowMost, 2 * P.fRoom.size()));
     uint8_t* room = P.fRoom.data();
     uint8_t* at = room + P.fUsed;
     uint8_t* p = at + 3;
@@ -2468,9 +2479,7 @@ struct TZvHBDRowAccess {
       P.fDateChars = ZvDateToChars(date, r.DocDate).size();
     }
     size_t rowChars = kRowChars + P.fDateChars;
-    const bool charsKnown =
-        r.AmountChars >= 0 && std::bit_cast<uint64_t>(r.AmountOfChars) == std::bit_cast<uint64_t>(r.Amount);
-    p = PutAmounts(p, mark, rowChars, r.Amount, r.TAmount, r.LocalAmount, charsKnown ? r.AmountChars : -1);
+    p = PutAmounts(p, mark, rowChars, r.Amount, r.TAmount, r.LocalAmount);
     if (r.ExternalNumber == P.fExternal) {
       mark |= kSameExternal;
     } else {
@@ -2500,7 +2509,7 @@ struct TZvHBDRowAccess {
         const size_t row = static_cast<size_t>(at - room), used = static_cast<size_t>(p - room);
         const size_t most = used + TextMost(n) + (kTexts - k - 1) * kShortText;
         if (most > P.fRoom.size()) {
-          P.Grow(most);
+          P.fRoom.resize(std::max(most, 2 * P.fRoom.size()));
           room = P.fRoom.data();
           at = room + row;
           p = room + used;
@@ -2894,11 +2903,11 @@ namespace {
 // Counts rows AFrom to ATo of AStatement for the answer (marking the plain
 // ones in AMarks) and packs them; the block's characters.
 size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, uint8_t* AMarks,
-                    TZvHBDPackedBytes& APacked, bool AEmpty) {
+                    std::vector<uint8_t>& APacked, bool AEmpty) {
   // Into room of the thread's own first (a row packs into some tens of
   // bytes), then into a block of its size. With AEmpty each row is emptied
   // once the row after it is packed, its texts freed while in the cache.
-  thread_local TZvHBDPackedBytes room;
+  thread_local std::vector<uint8_t> room;
   size_t used = 0;
   auto empty = [&AStatement](size_t AIndex) {
     TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(AIndex));
@@ -2910,21 +2919,20 @@ size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, u
   });
   if (AEmpty && ATo > AFrom) empty(ATo - 1);
   APacked.assign(room.begin(), room.begin() + static_cast<ptrdiff_t>(used));
-  if (room.capacity() > (size_t(4) << 20)) TZvHBDPackedBytes().swap(room);
+  if (room.capacity() > (size_t(4) << 20)) std::vector<uint8_t>().swap(room);
   return chars;
 }
 }  // namespace
 
 namespace {
-// The bytes the last block packed on this thread took: the next block's
-// room is asked for at about that size.
-thread_local size_t tLastBlockBytes = 0;
+// The room a thread packs its rows into first, kept for its next packer.
+thread_local std::vector<uint8_t> tPackRoom;
 // The rows the last packer on this thread packed.
 thread_local size_t tLastPackerRows = 0;
-constexpr size_t kFirstBlockRoom = size_t(16) << 10;
 }  // namespace
 
 TZvHBDRowPacker::TZvHBDRowPacker(TZvHBDBankStatement& AStatement) : fStatement(AStatement) {
+  fRoom.swap(tPackRoom);
   fExternalChars = fLegalChars = TZvHBDRowAccess::IntChars(0);
   std::fill(std::begin(fTextPlain), std::end(fTextPlain), true);
   // A mark a row: room for as many as the last packer on this thread took
@@ -2932,19 +2940,9 @@ TZvHBDRowPacker::TZvHBDRowPacker(TZvHBDBankStatement& AStatement) : fStatement(A
   fPlainRows.reserve(std::max(tLastPackerRows, size_t(64)));
 }
 
-TZvHBDRowPacker::~TZvHBDRowPacker() { tLastPackerRows = fRow; }
-
-void TZvHBDRowPacker::Grow(size_t AAtLeast) {
-  // Each block is packed into the room it keeps, so its bytes are written
-  // once, where the answer's writer reads them. A block's room is first
-  // asked for at about the last block's size (an eighth more); a room
-  // grows to what it holds (its bytes are not set), else to twice its size.
-  size_t size = AAtLeast <= fRoom.capacity() ? fRoom.capacity() : std::max(AAtLeast, 2 * fRoom.size());
-  if (fRoom.capacity() == 0) {
-    const size_t last = tLastBlockBytes;
-    size = std::max(AAtLeast, last == 0 ? kFirstBlockRoom : last + last / 8 + TZvHBDRowAccess::kViewRowMost);
-  }
-  fRoom.resize(size);
+TZvHBDRowPacker::~TZvHBDRowPacker() {
+  tLastPackerRows = fRow;
+  if (fRoom.capacity() <= (size_t(4) << 20)) fRoom.swap(tPackRoom);
 }
 
 void TZvHBDRowPacker::Add(const TZvHBDRowView& ARow) {
@@ -2953,12 +2951,7 @@ void TZvHBDRowPacker::Add(const TZvHBDRowView& ARow) {
 }
 
 void TZvHBDRowPacker::EndBlock() {
-  tLastBlockBytes = fUsed;
-  fRoom.resize(fUsed);
-  // A room much larger than its block (the first on a thread, a block far
-  // smaller than the one before) is let go for one of the block's size.
-  if (fRoom.capacity() - fUsed > fUsed / 4 + (size_t(4) << 10)) fRoom.shrink_to_fit();
-  fPacked.push_back(std::exchange(fRoom, TZvHBDPackedBytes()));
+  fPacked.emplace_back(fRoom.begin(), fRoom.begin() + static_cast<ptrdiff_t>(fUsed));
   fBlockChars.push_back(fChars);
   fBlockRows.push_back(fRow);
   // The next block reads back alone: its first row follows an empty one.

@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "Interfaces.h"
@@ -199,11 +197,6 @@ struct TZvHBDRowView {
   double LocalAmount = 0, Amount = 0, TAmount = 0;
   TDateTime DocDate = 0;
   int32_t ExternalNumber = 0, LegalSeqNumber = 0;
-  // Where the reader knows them: the characters of the answer's text of
-  // the amount AmountOfChars (as HBDAmountTextChars counts them), else -1.
-  // The packing takes them for Amount only while Amount is that amount.
-  int32_t AmountChars = -1;
-  double AmountOfChars = 0;
   StringView CurrencyCode, CurrencyBankCode, VarSymbol, OwnBankAccount, BankAccount, SpecSymbol, ConstSymbolCode,
       Description, IBANCode, FirmName;
 };
@@ -225,31 +218,6 @@ void HBDCopyRowNumbers(const TFrom& AFrom, TTo& ATo) {
 StringView HBDVarSymbolView(StringView AValue, bool ATrimZeroes);
 
 class TZvHBDRowPacker;
-
-// Room for packed rows: grown without its new bytes being set first, as
-// the packing writes every byte it keeps through a pointer.
-template <class T>
-struct TZvHBDUnsetAllocator {
-  using value_type = T;
-  TZvHBDUnsetAllocator() noexcept = default;
-  template <class U>
-  TZvHBDUnsetAllocator(const TZvHBDUnsetAllocator<U>&) noexcept {}
-  T* allocate(size_t AN) { return std::allocator<T>().allocate(AN); }
-  void deallocate(T* AP, size_t AN) noexcept { std::allocator<T>().deallocate(AP, AN); }
-  template <class U>
-  void construct(U* AP) noexcept {
-    ::new (static_cast<void*>(AP)) U;
-  }
-  template <class U, class... A>
-  void construct(U* AP, A&&... AArgs) {
-    ::new (static_cast<void*>(AP)) U(std::forward<A>(AArgs)...);
-  }
-  template <class U>
-  bool operator==(const TZvHBDUnsetAllocator<U>&) const noexcept {
-    return true;
-  }
-};
-using TZvHBDPackedBytes = std::vector<uint8_t, TZvHBDUnsetAllocator<uint8_t>>;
 
 class TZvHBDBankStatement {
  public:
@@ -308,7 +276,7 @@ class TZvHBDBankStatement {
   struct TAnswerCount {
     std::vector<size_t> BlockRows, BlockChars;
     std::vector<uint8_t> PlainRows;
-    std::vector<TZvHBDPackedBytes> Packed;
+    std::vector<std::vector<uint8_t>> Packed;
   };
   TAnswerCount fCount;
   // Frees every row (the answer has packed them); the head stays. On
@@ -392,17 +360,15 @@ class TZvHBDRowPacker {
   friend struct TZvHBDRowAccess;
   static constexpr size_t kTexts = 10;
   void EndBlock();
-  // Room for at least AAtLeast bytes of the block (see the definition).
-  void Grow(size_t AAtLeast);
   TZvHBDBankStatement& fStatement;
   std::vector<size_t> fBlockRows{0}, fBlockChars;
   std::vector<uint8_t> fPlainRows;
-  std::vector<TZvHBDPackedBytes> fPacked;
+  std::vector<std::vector<uint8_t>> fPacked;
   // The block being packed, and what the packing knows of the row before:
   // where each text's value was packed last (its characters' offset in the
   // room, their count, whether two bytes each, whether plain), the date's,
   // numbers' and their texts' lengths.
-  TZvHBDPackedBytes fRoom;
+  std::vector<uint8_t> fRoom;
   size_t fUsed = 0, fRow = 0, fBlockFrom = 0, fChars = 0;
   size_t fTextAt[kTexts] = {}, fTextLength[kTexts] = {};
   bool fTextWide[kTexts] = {}, fTextPlain[kTexts] = {};
@@ -471,7 +437,7 @@ class TZvHBDStatementAnswer {
   UnicodeString fFrame;
   size_t fHeadChars = 0;
   // Each block's rows, packed.
-  std::vector<TZvHBDPackedBytes> fPacked;
+  std::vector<std::vector<uint8_t>> fPacked;
   // Where each block's text starts within the Rows element's content, in
   // characters, and last where the content ends; empty without rows.
   std::vector<size_t> fBlockStarts;
@@ -514,40 +480,6 @@ UnicodeString HBDAmountToXML(double AValue);
 // The answer carries an amount as exactly as a double holds its
 // hundredths: 15 digits, up to 9999999999999.99 either side of zero.
 inline constexpr long long kHBDMaxAnswerHundredths = 999999999999999;
-// The characters of the answer's text (HBDAmountToXML) of a non-negative
-// amount of AHundredths hundredths, at most kHBDMaxAnswerHundredths: the
-// digits of its whole part (none for 0), and the point with one or two
-// decimals where they are not 0.
-inline size_t HBDAmountTextChars(unsigned long long AHundredths) {
-  if (AHundredths == 0) return 0;
-  const unsigned long long whole = AHundredths / 100;
-  const unsigned frac = static_cast<unsigned>(AHundredths - whole * 100);
-  const size_t n = frac == 0 ? 0 : frac % 10 ? 3 : 2;
-  if (whole == 0) return n;
-  // floor(log10(2) * bits) is the number of digits or one more.
-  constexpr unsigned long long kPowers[] = {1ull,
-                                            10ull,
-                                            100ull,
-                                            1000ull,
-                                            10000ull,
-                                            100000ull,
-                                            1000000ull,
-                                            10000000ull,
-                                            100000000ull,
-                                            1000000000ull,
-                                            10000000000ull,
-                                            100000000000ull,
-                                            1000000000000ull,
-                                            10000000000000ull,
-                                            100000000000000ull,
-                                            1000000000000000ull,
-                                            10000000000000000ull,
-                                            100000000000000000ull,
-                                            1000000000000000000ull,
-                                            10000000000000000000ull};
-  const size_t t = (static_cast<size_t>(64 - __builtin_clzll(whole)) * 1233) >> 12;
-  return n + t + (whole >= kPowers[t] ? 1 : 0);
-}
 // Raises EConvertError naming the first row whose amount the answer cannot
 // carry, so a statement is answered whole or refused.
 void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement);

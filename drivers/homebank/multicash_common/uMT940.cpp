@@ -613,22 +613,10 @@ void TZvCustomMT940Parser::ReadField61() {
                     rest.starts_with(u"//") || TrimView(rest).empty();
   if (!amount.empty() && (!ends || delimiters != 1))
     RaiseStructureError(Format(SBadAmount, {HBDQuotedInput(UnicodeString(line))}));
-  fAmountChars = -1;
-  if (delimiters == 1 && digits <= 15 && decimals > 0 && digits > decimals) {
+  if (delimiters == 1 && digits <= 15 && decimals > 0 && digits > decimals)
     fAmount = static_cast<double>(digitsValue) / kPowers[decimals];
-    // With one or two decimals the digits are the amount's hundredths (the
-    // quotient, rounded once, gives them back exactly), so its answer's
-    // text is counted from them, without a double's rounding.
-    if (decimals <= 2) {
-      const uint64_t hundredths = decimals == 1 ? digitsValue * 10 : digitsValue;
-      if (hundredths <= uint64_t(kHBDMaxAnswerHundredths)) {
-        fAmountChars = static_cast<int32_t>(HBDAmountTextChars(hundredths));
-        fAmountOfChars = fAmount;
-      }
-    }
-  } else if (!TryStrToAmount(amount, fAmount)) {
+  else if (!TryStrToAmount(amount, fAmount))
     RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
-  }
   fTAmount = fAmount;
   const size_t ref = FindDoubleSlash(line, i);
   if (ref != UnicodeString::npos) {
@@ -887,7 +875,6 @@ namespace {
   AView.LocalAmount = AView.Amount = AView.TAmount = 0;
   AView.DocDate = 0;
   AView.ExternalNumber = AView.LegalSeqNumber = 0;
-  AView.AmountChars = -1;
 #if defined(__SSE2__)
   // An empty view is sixteen bytes of zeros (a length and a pointer).
   static_assert(sizeof(StringView) == 16 && std::is_trivially_copyable_v<StringView>);
@@ -1013,8 +1000,6 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
           view.Credit = fCredit;
           view.Amount = fAmount;
           view.TAmount = fTAmount;
-          view.AmountChars = fAmountChars;
-          view.AmountOfChars = fAmountOfChars;
           // The currency is a few characters, held without a text of its
           // own. The own account's form stays as it is until the next row
           // asks for it; the account as read, until field 25 is read again.

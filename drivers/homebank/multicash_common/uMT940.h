@@ -235,10 +235,6 @@ class TZvCustomMT940Parser : public TObject {
   TDateTime fItemDate = 0, fBookDate = 0;
   bool fCredit = false;
   double fAmount = 0, fTAmount = 0;
-  // The characters of the answer's text of the amount field 61 read last
-  // (fAmountOfChars), where its digits told them; else -1.
-  int32_t fAmountChars = -1;
-  double fAmountOfChars = 0;
   UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fIBANCode;
   // The bank's reference of the last field 61 that named one: a view into
   // the text read, which outlives the reading.
