@@ -453,10 +453,10 @@ TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
                     u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
 }
 
-// Amounts of every length of whole part, with no decimals, one, two or
-// three, and of none at all, answer as the whole reading answers them: the
-// pieces count an amount's text from the digits they read where the
-// digits tell it, and from the amount where they do not.
+// Amounts of every length of whole part, at each power of ten and below
+// it, with no decimals, one, two or three, answer through the pieces'
+// count as the whole reading answers them: the answer's room is what the
+// pieces counted for each amount's text.
 TEST(StatementPieces, AmountsOfEveryLengthCountedAsReadWhole) {
   const Layout& layout = kLayouts[0];
   const std::vector<std::u16string> amounts = {
