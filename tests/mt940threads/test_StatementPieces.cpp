@@ -453,6 +453,35 @@ TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
                     u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
 }
 
+// Amounts of every length of whole part, at each power of ten and below
+// it, with no decimals, one, two or three, answer through the pieces'
+// count as the whole reading answers them: the answer's room is what the
+// pieces counted for each amount's text.
+TEST(StatementPieces, AmountsOfEveryLengthCountedAsReadWhole) {
+  const Layout& layout = kLayouts[0];
+  const std::vector<std::u16string> amounts = {
+      u"0,01",          u"0,1",         u"0,10",        u"0,00",           u"9,99",           u"10,00",
+      u"10,5",          u"99,90",       u"100,01",      u"999999,99",      u"1000000,00",     u"4294967296,50",
+      u"99999999,9",    u"1,005",       u"12,345",      u"7,",             u"0099,00",        u"9999999999999,99",
+      u"100000000000,01", u"1000000000000,00", u"999999999999,9"};
+  // Each field 61 of the generated text takes the next amount in turn.
+  std::u16string text(Text(layout, Shape{}));
+  size_t n = 0;
+  for (size_t at = text.find(u":61:"); at != std::u16string::npos; at = text.find(u":61:", at + 1), ++n) {
+    const size_t from = text.find_first_of(u"CD", at + 10) + 1, to = text.find(u"NTRF", from);
+    text.replace(from, to - from, amounts[n % amounts.size()]);
+  }
+  ASSERT_GE(n, amounts.size());
+  Reading whole, pieces;
+  Read(layout, UnicodeString(text), 1, whole);
+  Read(layout, UnicodeString(text), 5, pieces);
+  ASSERT_EQ(S8(whole.Failure), "");
+  ASSERT_EQ(S8(pieces.Failure), "");
+  EXPECT_EQ(pieces.Statement.RowCount(), whole.Statement.RowCount());
+  EXPECT_TRUE(AnswerOf(std::move(pieces.Statement)) == AnswerOf(std::move(whole.Statement)));
+  EXPECT_TRUE(pieces.Answer == whole.Answer);
+}
+
 // Texts whose statements lean on the one before them, or whose ends are
 // not ends of a message as the reading sees them, give the whole reading
 // too (read whole where the pieces would not).

@@ -2927,15 +2927,21 @@ size_t CountAndPack(TZvHBDBankStatement& AStatement, size_t AFrom, size_t ATo, u
 namespace {
 // The room a thread packs its rows into first, kept for its next packer.
 thread_local std::vector<uint8_t> tPackRoom;
+// The rows the last packer on this thread packed.
+thread_local size_t tLastPackerRows = 0;
 }  // namespace
 
 TZvHBDRowPacker::TZvHBDRowPacker(TZvHBDBankStatement& AStatement) : fStatement(AStatement) {
   fRoom.swap(tPackRoom);
   fExternalChars = fLegalChars = TZvHBDRowAccess::IntChars(0);
   std::fill(std::begin(fTextPlain), std::end(fTextPlain), true);
+  // A mark a row: room for as many as the last packer on this thread took
+  // (a piece's rows are about as many as the piece before's).
+  fPlainRows.reserve(std::max(tLastPackerRows, size_t(64)));
 }
 
 TZvHBDRowPacker::~TZvHBDRowPacker() {
+  tLastPackerRows = fRow;
   if (fRoom.capacity() <= (size_t(4) << 20)) fRoom.swap(tPackRoom);
 }
 
