@@ -194,6 +194,23 @@ TEST_F(HBDDriver, WrittenFilesFollowTheUmaskAndStaleTemporariesGo) {
   EXPECT_EQ(ReadText(Dir + "a.SKI"), "x");
 }
 
+namespace {
+// Runs AWrite with the process's files held to ABytes, as a disk that
+// takes no more would hold them (a write beyond fails, its signal ignored).
+template <class F>
+void WithFileSizeLimit(rlim_t ABytes, F&& AWrite) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  rlimit small = limit;
+  small.rlim_cur = ABytes;
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  AWrite();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previous);
+}
+}  // namespace
+
 // A file written ahead is published with the rest of its pieces, and
 // leaves nothing where it is dropped or its name was taken meanwhile.
 TEST_F(HBDDriver, FileWrittenAheadIsPublishedOrLeavesNothing) {
@@ -258,15 +275,7 @@ TEST_F(HBDDriver, PiecesOnlyTheFileAheadHoldsArePublishedOrFail) {
     // A piece the disk did not take.
     THBDFileAhead a(U16(Dir + "d.SKI"));
     a.Append(pieces[0]);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    rlimit small = limit;
-    small.rlim_cur = 3;
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    a.AppendOnly(reinterpret_cast<const uint8_t*>("cc"), 2);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, previous);
+    WithFileSizeLimit(3, [&] { a.AppendOnly(reinterpret_cast<const uint8_t*>("cc"), 2); });
     try {
       HBDPublishFile(U16(Dir + "d.SKI"), pieces, false, &a);
       ADD_FAILURE() << "published without its lost piece";
@@ -312,15 +321,7 @@ TEST_F(HBDDriver, PiecesWrittenTogetherArePublishedWhole) {
   EXPECT_TRUE(ReadText(Dir + "b.SKI") == whole) << "the pieces only the file ahead holds";
   {
     THBDFileAhead ahead(U16(Dir + "c.SKI"));
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    rlimit small = limit;
-    small.rlim_cur = (size_t(3) << 20) + 5;
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    ahead.AppendAllOnly(all);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, previous);
+    WithFileSizeLimit((size_t(3) << 20) + 5, [&] { ahead.AppendAllOnly(all); });
     EXPECT_EQ(ahead.Pieces(), 0u) << "set aside";
     try {
       HBDPublishFile(U16(Dir + "c.SKI"), std::vector<TBytes>(pieces.size()), false, &ahead);

@@ -369,7 +369,7 @@ class TRowBytes {
   bool ParseLikeTemplate(const uint8_t*& AP, const uint8_t* end) {
     const uint8_t* p = AP;
     for (const TSlot& s : fSlots) {
-      if (size_t(end - p) < s.Before || !SameBytes(p, fTemplate + s.From, s.Before)) return false;
+      if (size_t(end - p) < s.Before || !ZRLSameBytes(p, fTemplate + s.From, s.Before)) return false;
       p += s.Before;
       const uint8_t* const text = p;
       bool blank, ascii;
@@ -380,36 +380,8 @@ class TRowBytes {
       n.TextSize = blank ? 0 : static_cast<uint32_t>(p - text);
       n.Ascii = blank || ascii;
     }
-    if (size_t(end - p) < fTailSize || !SameBytes(p, fTemplate + fTailFrom, fTailSize)) return false;
+    if (size_t(end - p) < fTailSize || !ZRLSameBytes(p, fTemplate + fTailFrom, fTailSize)) return false;
     AP = p + fTailSize;
-    return true;
-  }
-  // Whether ASize bytes at a and b are the same: sixteen at a time, the
-  // last sixteen overlapping those before.
-  static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t ASize) {
-#if defined(__SSE2__)
-    if (ASize >= 16) {
-      auto same16 = [](const uint8_t* x, const uint8_t* y) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)))) == 0xFFFF;
-      };
-      for (size_t i = 0; i + 16 < ASize; i += 16)
-        if (!same16(a + i, b + i)) return false;
-      return same16(a + ASize - 16, b + ASize - 16);
-    }
-#endif
-    auto word = [](const uint8_t* q) {
-      uint64_t w;
-      std::memcpy(&w, q, sizeof w);
-      return w;
-    };
-    if (ASize >= 8) {
-      for (size_t i = 0; i + 8 < ASize; i += 8)
-        if (word(a + i) != word(b + i)) return false;
-      return word(a + ASize - 8) == word(b + ASize - 8);
-    }
-    for (size_t i = 0; i < ASize; ++i)
-      if (a[i] != b[i]) return false;
     return true;
   }
 

@@ -1173,7 +1173,7 @@ bool WriteRowsInBlocks(TOrderWriter& w, TRowParts& AParts, bool AOwnBlocks, cons
     writing = false;
   });
   // The rooms left go on another thread where they can.
-  if (rooms.size() > 0 && HBDCanLetGoLater()) {
+  if (!rooms.empty() && HBDCanLetGoLater()) {
     try {
       HBDLetGoLater([r = std::make_shared<std::vector<TBytes>>(std::move(rooms))] {});
     } catch (const std::bad_alloc&) {

@@ -31,6 +31,7 @@
 #include "SysUtils.h"
 #include "Threading.h"
 #include "iLocalization.h"
+#include "iZRLCharCopy.h"
 #include "iZRLFloats.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
@@ -1171,7 +1172,7 @@ class TEntryBytes {
         if (open == kNone) return false;
         const TElem& e = elems[size_t(open)];
         p += 2;
-        if (size_t(end - p) < e.NameSize + 16 ? size_t(end - p) < e.NameSize || !SameBytes(p, e.Name, e.NameSize)
+        if (size_t(end - p) < e.NameSize + 16 ? size_t(end - p) < e.NameSize || !ZRLSameBytes(p, e.Name, e.NameSize)
                                               : !SameWords(p, e.Name, e.NameSize))
           return false;
         p += e.NameSize;
@@ -1476,19 +1477,9 @@ class TEntryBytes {
   }
   // The same where 16 bytes beyond n may be read at both.
   static bool SameWords(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (n > 16) return SameBytes(a, b, n);
+    if (n > 16) return ZRLSameBytes(a, b, n);
     if ((Word(a) ^ Word(b)) & LowBytes(n)) return false;
     return n <= 8 || !((Word(a + 8) ^ Word(b + 8)) & LowBytes(n - 8));
-  }
-  static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (n >= 8) {
-      for (size_t i = 0; i + 8 < n; i += 8)
-        if (Word(a + i) != Word(b + i)) return false;
-      return Word(a + n - 8) == Word(b + n - 8);
-    }
-    for (size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
   }
   // The n ASCII bytes at p as characters at d: eight at a time where there
   // are eight (the last eight overlapping those before), one by one below.
