@@ -784,8 +784,9 @@ TEST_F(SEPAFiles, FileWrittenAheadAppearsOnlyWhenMade) {
 }
 
 // A file that goes out as it is made and fails on the way (the disk will
-// take no more) is reported as the same file kept whole until it is
-// published, and leaves nothing; one that the disk takes is the same file.
+// take no more), in one pass or in payment blocks written ahead, is
+// reported as the same file kept whole until it is published, and leaves
+// nothing; one that the disk takes is the same file.
 TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
   struct TRestore {
     rlimit Limit{};
@@ -799,6 +800,7 @@ TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
       setrlimit(RLIMIT_FSIZE, &Limit);
       signal(SIGXFSZ, Signal);
       CFxSEPADriverServices::SetDrainBytes(0);
+      CFxSEPADriverServices::SetRowBlock(0);
     }
   } restore;
   std::string rows;
@@ -809,8 +811,9 @@ TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
     rows += Row(r);
   }
   Settings({});
-  auto send = [&](size_t drain, rlim_t limit) {
+  auto send = [&](size_t drain, rlim_t limit, size_t block = 0) {
     CFxSEPADriverServices::SetDrainBytes(drain);
+    CFxSEPADriverServices::SetRowBlock(block);
     rlimit l = restore.Limit;
     l.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &l);
@@ -828,6 +831,7 @@ TEST_F(SEPAFiles, FileGoingOutAsItIsMadeFailsAsTheWholeFile) {
     SCOPED_TRACE(limit);
     const std::string whole = send(SIZE_MAX, limit);
     for (size_t drain : {size_t(1), size_t(4096), size_t(20000)}) EXPECT_EQ(send(drain, limit), whole) << drain;
+    for (size_t block : {size_t(1), size_t(3)}) EXPECT_EQ(send(SIZE_MAX, limit, block), whole) << "blocks of " << block;
     if (limit != restore.Limit.rlim_cur) {
       EXPECT_NE(whole.find("nelze zapsat"), std::string::npos) << whole;
     }
