@@ -33,7 +33,9 @@ class TZvBookmarkSet : public TInterfacedObject, public virtual IZvHashSet<TByte
   // Whether the bookmark was not a member and now is.
   bool Insert(const TBytes& B) {
     const THash h = HashOf(B);
-    size_t at;
+    // Find always sets it; the optimizer cannot see that through the
+    // second Find after Grow.
+    size_t at = 0;
     if (Find(B, h, at)) return false;
     Guard(__LINE__);
     if ((FEntries.size() + 1) * 4 > FSlots.size() * 3) {

@@ -74,10 +74,12 @@ TGUID StringToGUID(StringView s) {
 
 namespace {
 // Random bytes come from the kernel a block at a time, each handed out
-// once: a call per GUID cost more than the rest of making it. A forked
-// child forgets what its parent had left, so the two never share bytes.
+// once: a call per GUID cost more than the rest of making it, and a send
+// of ten thousand payments, a GUID each, still made six hundred calls with
+// sixteen GUIDs a block. A forked child forgets what its parent had left,
+// so the two never share bytes.
 struct TRandomPool {
-  uint8_t Bytes[256];
+  uint8_t Bytes[4096];
   size_t Left = 0;
 };
 thread_local TRandomPool tPool;

@@ -257,7 +257,13 @@ UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeStrin
 
 UnicodeString HBDQuotedInput(const UnicodeString& AText) {
   const size_t kMax = 80;
-  return u"\"" + (AText.size() > kMax ? AText.substr(0, kMax) + u"..." : AText) + u"\"";
+  UnicodeString quoted;
+  quoted.reserve(std::min(AText.size(), kMax) + 5);
+  quoted += u'"';
+  quoted.append(AText, 0, kMax);
+  if (AText.size() > kMax) quoted += u"...";
+  quoted += u'"';
+  return quoted;
 }
 
 namespace {

@@ -502,7 +502,7 @@ bool TZvInplaceEdit::NumberAccepts(char16_t Key) {
   UnicodeString text = EditText();
   const int s = std::clamp(SelStart(), 0, static_cast<int>(text.size()));
   const int l = std::clamp(SelLength(), 0, static_cast<int>(text.size()) - s);
-  text.replace(static_cast<size_t>(s), static_cast<size_t>(l), UnicodeString(1, Key));
+  text.replace(static_cast<size_t>(s), static_cast<size_t>(l), 1, Key);
   text = ZvCorrectFloatText(text);
   const size_t p = text.find(fFS.DecimalSeparator);
   if (p != UnicodeString::npos) {
