@@ -23,7 +23,8 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # own SetUp or Clear, and a class answers each through a facet of its own
 # (iDynamicSQL.h). Its own SetUp is meant to hide the facets' ones; a call
 # through the class would be ambiguous anyway.
-add_compile_options(-Wno-overloaded-virtual)
+# A C++ warning: the hosts and probes written in C are not told of it.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-overloaded-virtual>)
 # Warnings as errors where the tree is checked (CI): a warning is read as a
 # failure by whoever builds the tree next.
 option(OLVAR_WERROR "Treat compiler warnings as errors" OFF)
