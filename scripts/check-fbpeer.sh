@@ -6,7 +6,7 @@ tree=$1
 [ "${CI:-}" = true ] || exit 0
 root=$(cd "$(dirname "$0")/.." && pwd)
 # As the sanitizer tree's tests run (harmless in the other trees).
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 out=$(ctest --test-dir "$tree" -L '^dynsql_fbpeer$' --output-on-failure 2>&1) || {
   echo "$out"

@@ -22,8 +22,9 @@ if [ ! -f "$build/build.ninja" ]; then
   echo "no fuzz tree in $build: CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DOLVAR_FUZZ=ON -DOLVAR_TESTS=OFF" >&2
   exit 2
 fi
-# The caches of fontconfig and pango live until exit by design.
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The caches of fontconfig and pango live until exit by design; the leak
+# check's tracer is kept off dynamic TLS it would misread (see test.sh).
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Undefined behaviour stops the run with a stack, as a crash does.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 

@@ -73,8 +73,15 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
   san_cc=()
   if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then san_cc=(CC=clang CXX=clang++); fi
   timed "asan build" env "${san_cc[@]}" bash scripts/build.sh build-asan "${werror[@]}" -DOLVAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # intercept_tls_get_addr=0: the sanitizer runtimes of clang up to 16 and
+  # gcc up to 13 take a thread's block of dynamic TLS (a dlopen'ed library's,
+  # such as the Firebird engine's plugins) that happens to start 16 bytes past
+  # a page for a glibc header older than 2.25, read the allocator's own chunk
+  # header as its bounds, and the leak check's tracer dies scanning them
+  # ("Tracer caught signal 11") after every test has passed. Without the
+  # interception those blocks are still reached through each thread's DTV.
   timed "asan tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
+    LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:intercept_tls_get_addr=0 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   bash scripts/check-fbpeer.sh build-asan
   free_tree build-asan

@@ -30,11 +30,11 @@ constexpr unsigned short kDialect = 3;
 // The embedded engine keeps its worker threads after the last database is
 // dropped. They are stopped here, once every test has run. The client library
 // keeps one thread more, parked on a semaphore until the library is unloaded
-// at exit; the leak checker's own check at exit could meet it half torn down
-// while it stopped the world, and crashed after all tests had passed (seldom,
-// on a loaded machine). So under the leak checker the check runs here, with
-// that thread parked, and the one at exit is skipped (the checker runs its
-// check once).
+// at exit; under the leak checker the check runs here, with that thread
+// parked rather than half torn down, and the one at exit is skipped (the
+// checker runs its check once). The engine's plugins are dlopen'ed, so their
+// threads' TLS is dynamic: the test scripts keep the checker from misreading
+// it (intercept_tls_get_addr=0, see scripts/test.sh).
 class TFbEngineStop : public ::testing::Environment {
  public:
   void TearDown() override {
