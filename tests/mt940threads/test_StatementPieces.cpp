@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "OneProcessor.h"
 #include "TestSupport.h"
 #include "Threading.h"
@@ -706,7 +707,7 @@ TEST(StatementPieces, AnswerWritersMadeWhileThePiecesAreRead) {
   Shape shape;
   shape.Statements = 40;
   const UnicodeString text = Text(layout, shape);
-  const pid_t child = fork();
+  const pid_t child = ZvForkQuietly();
   ASSERT_GE(child, 0);
   if (child == 0) {
     THBDParamsPtr settings = HBDNewParams(), extra = HBDNewParams();

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "DateUtils.h"
 #include "FileSupport.h"
 #include "OrderTestSupport.h"
@@ -230,7 +231,7 @@ void MultiCashFiles::ConcurrentSends() {
   ASSERT_EQ(pipe(gate), 0);
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
-    const pid_t pid = fork();
+    const pid_t pid = ZvForkQuietly();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(gate[1]);

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 
@@ -82,7 +83,7 @@ TEST(ZRLGuid, ForkedChildMakesOtherGuids) {
   (void)ZRLGuid::CreateNew();  // the parent's block is drawn
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
+  const pid_t child = ZvForkQuietly();
   ASSERT_GE(child, 0);
   if (child == 0) {
     const TGUID g = ZRLGuid::CreateNew();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ChildProcess.h"
 #include "Registry.h"
 #include "StartupSupport.h"
 #include "uZelvoEnvACe.h"
@@ -20,7 +21,7 @@ namespace {
 std::string InChild(const std::function<std::string()>& ABody) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
+  pid_t pid = ZvForkQuietly();
   if (pid == 0) {
     close(fds[0]);
     std::string r;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "Threading.h"
 
@@ -150,7 +151,7 @@ TEST(WorkerCrew, ThreadsMadeAheadServeTheShareOut) {
 #ifdef OLVAR_THREAD_CHECKED
   GTEST_SKIP() << "the thread checker does not follow threads made after a fork";
 #endif
-  const pid_t child = fork();
+  const pid_t child = ZvForkQuietly();
   ASSERT_GE(child, 0);
   if (child == 0) {
     constexpr size_t kHelpers = 9;
@@ -202,7 +203,7 @@ TEST(WorkerCrew, AChildOfForkSharesOutWork) {
   GTEST_SKIP() << "the thread checker does not follow threads made after a fork";
 #endif
   ASSERT_EQ(HelperIds(4).size(), 3u);
-  const pid_t child = fork();
+  const pid_t child = ZvForkQuietly();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::atomic<size_t> done{0};
