@@ -41,7 +41,7 @@ for f in ./usr/lib/olvar/Olvar.hbd ./usr/bin/hbd-host ./usr/include/olvar/hbd.h 
   ./usr/share/doc/olvar/INTEGRATION.md ./usr/share/man/man1/hbd-host.1.gz ./usr/share/man/man3/olvar-hbd.3.gz \
   ./usr/lib/olvar/VERSION ./usr/lib/pkgconfig/olvar-hbd.pc ./usr/lib/cmake/OlvarHbd/OlvarHbdConfig.cmake \
   ./usr/share/doc/olvar/NEWS ./usr/share/doc/olvar/examples/host.c; do
-  echo "$files" | grep -qxF "$f" || fail "$f is not in the package"
+  grep -qxF "$f" <<<"$files" || fail "$f is not in the package"
 done
 bad=$(echo "$files" | grep -E '\.a$|/test_[^/]*$|/bench_[^/]*$|/fuzz_[^/]*$|/expr-eval$|_CPack_Packages|CMakeFiles' || true)
 [ -z "$bad" ] || fail "not for an integrator: $bad"
@@ -50,6 +50,6 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 check_paths "$unpacked" "$build"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends" | grep -q 'libc6' || fail "no dependencies computed from the shared libraries: '$depends'"
+grep -q 'libc6' <<<"$depends" || fail "no dependencies computed from the shared libraries: '$depends'"
 echo "package.sh: $deb"
 dpkg-deb -I "$deb" | sed -n '/^ [A-Z][A-Za-z-]*:/p'

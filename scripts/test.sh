@@ -85,7 +85,7 @@ if [ "${OLVAR_SKIP_SANITIZERS:-0}" != 1 ]; then
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
   bash scripts/check-fbpeer.sh build-asan
   free_tree build-asan
-  if ls tests | grep -q '^collections$'; then
+  if [ -d tests/collections ]; then
     # Only the locking, task and threaded tests run under ThreadSanitizer: build just them.
     env "${san_cc[@]}" cmake -S "$root" -B "$root/build-tsan" -G Ninja "${werror[@]}" -DOLVAR_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     tsan=(collections tasks workers components business hbd sepa mt940threads camtparallel expr profiler report_printer report_model report_run report_output zcl_dialog_controls cmpl_thread_links cmpl_showgrid)

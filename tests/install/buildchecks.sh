@@ -15,7 +15,7 @@ probe() {  # probe UNIT: configures the probe project, prints its output
 # The probe's CMAKE_SOURCE_DIR is its own folder: its CMakeLists.txt is there.
 probe CMakeLists.txt present >/dev/null || fail "configure refused a unit that exists"
 out=$(probe no/such/unit.cpp missing) && fail "configure went on past a missing unit"
-echo "$out" | grep -qF "olvar_unit_apart: no/such/unit.cpp does not exist" || fail "no clear reason: $out"
+grep -qF "olvar_unit_apart: no/such/unit.cpp does not exist" <<<"$out" || fail "no clear reason: $out"
 
 mkdir -p "$work/tree/usr/lib" "$work/build"
 printf 'plain\n' >"$work/tree/usr/lib/clean"

@@ -41,14 +41,14 @@ got=$(nm -D --defined-only "$prefix/lib/olvar/Olvar.hbd" | awk '$2 ~ /^[TtWwiDdB
 
 # The installed host finds the installed module by itself.
 info=$("$prefix/bin/hbd-host" info)
-echo "$info" | grep -qx 'DriverName: MultiCash' || fail "hbd-host info: $info"
-echo "$info" | grep -qx 'DriverID: {0D1750A6-0F7A-4D11-BC08-B9A2D4CBD609}' || fail "hbd-host info: $info"
+grep -qx 'DriverName: MultiCash' <<<"$info" || fail "hbd-host info: $info"
+grep -qx 'DriverID: {0D1750A6-0F7A-4D11-BC08-B9A2D4CBD609}' <<<"$info" || fail "hbd-host info: $info"
 
 # The round trip of the installed example against the installed files.
 out=$(TMPDIR=$stage bash "$prefix/share/doc/olvar/examples/roundtrip.sh" --prefix "$prefix" 2>&1) ||
   fail "the round trip failed: $out"
-echo "$out" | grep -q 'SendPaymentOrder: true' || fail "no order written: $out"
-echo "$out" | grep -q '<KVOR-VQ-BankStatement' || fail "no statement received: $out"
+grep -q 'SendPaymentOrder: true' <<<"$out" || fail "no order written: $out"
+grep -q '<KVOR-VQ-BankStatement' <<<"$out" || fail "no statement received: $out"
 # A C host built as an integrator builds it: the flags from pkg-config of
 # the installed tree, the module's path from its variable; run on the
 # installed examples.
