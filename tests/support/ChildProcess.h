@@ -15,8 +15,7 @@
 #include <string>
 
 // Whether every other thread of the process sleeps (none running, none in
-// the kernel's uninterruptible wait). Read with the system's calls only, so
-// that the reading allocates nothing.
+// the kernel's uninterruptible wait), as /proc tells each thread's state.
 inline bool ZvOtherThreadsAsleep() {
   const long self = syscall(SYS_gettid);
   DIR* tasks = opendir("/proc/self/task");
