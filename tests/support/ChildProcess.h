@@ -50,7 +50,14 @@ inline bool ZvOtherThreadsAsleep() {
 // first allocation of that size waits for ever. The C library's allocator
 // is safe; there the wait is a look at the threads.
 inline pid_t ZvForkQuietly() {
-  for (int i = 0; i < 2000 && !(ZvOtherThreadsAsleep() && (usleep(200), ZvOtherThreadsAsleep())); ++i) usleep(1000);
+  for (int i = 0; i < 2000; ++i) {
+    // Asleep at two looks a moment apart, not a thread caught between two waits.
+    if (ZvOtherThreadsAsleep()) {
+      usleep(200);
+      if (ZvOtherThreadsAsleep()) break;
+    }
+    usleep(1000);
+  }
   return fork();
 }
 
