@@ -34,7 +34,8 @@ struct HostileValuesRig : PrepareRig {
   }
 
   // MAIN with the fields ID and Code and the conditions Num (a number),
-  // Name (full text allowed) and Id (a list of identifiers).
+  // Name (full text allowed), Id (a list of identifiers) and Shown (full
+  // text in a condition whose SQL ends in a number).
   void StoreProbes() {
     StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {JOIN} {WHERE} {ORDERBY}",
               [](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc* AMain) {
@@ -55,12 +56,14 @@ struct HostileValuesRig : PrepareRig {
                 condition(u"Num", ctInteger, ckSingle, u"A.Num = {:VALUE}", {});
                 condition(u"Name", ctString, ckSingle, u"A.Name LIKE {:VALUE}", {u"FulltextAllow=True"});
                 condition(u"Id", ctString, ckList, u"A.ID IN ({:VALUE})", {});
+                condition(u"Shown", ctString, ckSingle, u"A.Name LIKE {:VALUE} AND A.Num > 0", {u"FulltextAllow=True"});
               });
   }
 
   static void UseNum(const IRef<IZvDynamicSQL>& S, const UnicodeString& AValue) { Use(S->LinkByID(u"Num"), AValue); }
-  static void UseFullText(const IRef<IZvDynamicSQL>& S, const UnicodeString& AValue) {
-    IRef<IZvConditionLink> l = S->LinkByID(u"Name");
+  static void UseFullText(const IRef<IZvDynamicSQL>& S, const UnicodeString& AValue,
+                          const UnicodeString& AID = u"Name") {
+    IRef<IZvConditionLink> l = S->LinkByID(AID);
     Use(l, AValue);
     l->GetValueBag()->GetOrCreateParam(dtBoolean, u"{FULLTEXTON}")->SetAsBoolean(true);
   }
@@ -124,6 +127,8 @@ struct HostileValuesRig : PrepareRig {
            UseFullText(S, u"'alpha OR beta OR eps'");
          },
          {2, 5}, {}, {}},
+        {"full text: the words of a condition that ends in a number",
+         [](const IRef<IZvDynamicSQL>& S) { UseFullText(S, u"'%l% %a'", u"Shown"); }, {1, 4}, {}, {}},
         {"list: lines added through the link's own list",
          [](const IRef<IZvDynamicSQL>& S) { AddLines(S, {u"'AB00000001'", u"'AB00000003'"}); }, {1, 3}, {}, {}},
         {"list: a line that is no literal",

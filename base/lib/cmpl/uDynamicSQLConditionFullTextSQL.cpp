@@ -22,6 +22,12 @@ TFullTextClass FullTextClassOf(const UnicodeString& AToken, const UnicodeString&
   return fcNone;
 }
 
+// A character that continues a number or a name in SQL.
+bool IsSqlWordChar(char16_t AChar) {
+  return (AChar >= u'0' && AChar <= u'9') || (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') ||
+         AChar == u'_' || AChar == u'$' || AChar >= 0x80;
+}
+
 constexpr TfaState kFullTextError = asEnd;  // asEnd is never entered: it marks "no transition"
 
 // By current state and token class (fcBinOper .. fcEmpty).
@@ -161,6 +167,12 @@ void TFulltextAutomat::Step(const UnicodeString& AToken, const UnicodeString& AT
     enter(asWord);
   }
 
+  // A word's SQL may end in a number or a name ("... AND A.X = 1"); the
+  // AND of two words side by side, written right after it, would make one
+  // token of both ("1AND"), which the database refuses or reads as another
+  // name. After a literal or a parenthesis the two stay as they are.
+  if (!fToken.empty() && !fResult.empty() && IsSqlWordChar(fResult.back()) && IsSqlWordChar(fToken.front()))
+    fResult += u' ';
   fResult += fToken;
   fResult += fState == asWord && fOnWord ? fOnWord->Complete(ATokenText) : ATokenText;
   fOriginal += AToken + ATokenText;
