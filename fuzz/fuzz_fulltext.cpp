@@ -2,12 +2,17 @@
 // full-text condition builder. The first byte picks the escape and phrase
 // characters and the letter case; the rest is the expression (UTF-8).
 // Every outcome is a condition or one of the two expression errors, never a
-// crash; the parser's tokens cover the text they came from, in order.
+// crash; the parser's tokens cover the text they came from, in order; a
+// condition stands as one closed piece of SQL between the author's parts
+// (its parentheses never close one they did not open, no two of its tokens
+// glued into one), whatever the words' SQL ends in.
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "iDynamicSQLInternals.h"
 #include "uDynamicSQLConditionFullTextSQL.h"
+#include "uSql.h"
 #include "uWordParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (covered > text.size()) __builtin_trap();
 
   IRef<IZvFullTextConditionFinalSQL> p = MakeObj<TZvFullTextConditionFinalSQL>();
-  p->GetOnWord()->SetTemplate(u"A.Name LIKE {:VALUE}");
+  p->GetOnWord()->SetTemplate(u"A.Name LIKE {:VALUE} AND A.N = 1");
   UnicodeString parsed, error;
-  const bool ok = p->Process(u"X /*FULLTEXT*/A.Name LIKE {:VALUE}/*FULLTEXT*/ Y", text, escape, phrase, parsed, error,
-                             (mode & 4) != 0);
+  const bool ok = p->Process(u"X = 1 AND /*FULLTEXT*/A.Name LIKE {:VALUE} AND A.N = 1/*FULLTEXT*/ AND Y = 1", text,
+                             escape, phrase, parsed, error, (mode & 4) != 0);
   if (ok != error.empty()) __builtin_trap();
+  if (ok && !CFxSql::IsFragment(ZvDynSqlUnmarkPasted(parsed))) __builtin_trap();
   return 0;
 }

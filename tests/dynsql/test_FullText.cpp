@@ -81,6 +81,8 @@ TEST(DynSqlFullText, BadExpressionsAnswerTheirErrors) {
       {u"abc AND", incomplete},
       {u"(abc", incomplete},
       {u"abc)", incomplete},
+      // Counted right at the end, but its ")" closes what it never opened.
+      {u"abc) OR (def", incomplete},
       {u"\"abc", incomplete},
       {u"+ abc", "Chyba ve výrazu, za + musí následovat slovo bez mezer."},
       {u"abc - def", "Chyba ve výrazu, za - musí následovat slovo bez mezer."},

@@ -34,8 +34,9 @@ struct HostileValuesRig : PrepareRig {
   }
 
   // MAIN with the fields ID and Code and the conditions Num (a number),
-  // Name (full text allowed), Id (a list of identifiers) and Shown (full
-  // text in a condition whose SQL ends in a number).
+  // Name (full text allowed), Id (a list of identifiers), Shown (full
+  // text in a condition whose SQL ends in a number) and Open (full text
+  // inside the author's condition on visible rows).
   void StoreProbes() {
     StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {JOIN} {WHERE} {ORDERBY}",
               [](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc* AMain) {
@@ -57,6 +58,8 @@ struct HostileValuesRig : PrepareRig {
                 condition(u"Name", ctString, ckSingle, u"A.Name LIKE {:VALUE}", {u"FulltextAllow=True"});
                 condition(u"Id", ctString, ckList, u"A.ID IN ({:VALUE})", {});
                 condition(u"Shown", ctString, ckSingle, u"A.Name LIKE {:VALUE} AND A.Num > 0", {u"FulltextAllow=True"});
+                condition(u"Open", ctString, ckSingle, u"A.Hidden = 'N' AND /*FULLTEXT*/A.Name LIKE {:VALUE}/*FULLTEXT*/",
+                          {u"FulltextAllow=True"});
               });
   }
 
@@ -127,6 +130,9 @@ struct HostileValuesRig : PrepareRig {
            UseFullText(S, u"'alpha OR beta OR eps'");
          },
          {2, 5}, {}, {}},
+        {"full text: a closing parenthesis before its opening one leaves the author's condition",
+         [](const IRef<IZvDynamicSQL>& S) { UseFullText(S, u"'alpha) OR (zeta'", u"Open"); }, {},
+         u"Chyba v rozšířené syntaxi hledání (Výraz je neúplný nebo nesouhlasí počet závorek)", {}},
         {"full text: the words of a condition that ends in a number",
          [](const IRef<IZvDynamicSQL>& S) { UseFullText(S, u"'%l% %a'", u"Shown"); }, {1, 4}, {}, {}},
         {"list: lines added through the link's own list",
@@ -218,6 +224,12 @@ struct HostileValuesRig : PrepareRig {
         PrepareMain(s, u"ID\r\nCode");
         sql = SqlOf(s);
       } catch (const EDynamicSQL& e) {
+        if (!probe.Gadget) {
+          EXPECT_EQ(S8(e.Message()), S8(probe.Refusal));
+        }
+        continue;
+      } catch (const ZvError& e) {
+        // A full-text expression the word parser refuses.
         if (!probe.Gadget) {
           EXPECT_EQ(S8(e.Message()), S8(probe.Refusal));
         }

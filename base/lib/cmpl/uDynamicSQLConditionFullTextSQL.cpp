@@ -144,6 +144,11 @@ void TFulltextAutomat::Step(const UnicodeString& AToken, const UnicodeString& AT
     throw ZvError(ZvErrFullTextSyntax, SZvFullTextCannotFollow, esSerious, {AToken + ATokenText, fOriginal});
   }
 
+  // A ")" with no "(" of its own open would close the SQL around the
+  // expression, and a "(" later would balance the count again: the user's
+  // words would leave the condition the author wrote them into.
+  if (next == asBlockOut && fBlockLevel == 0) throw ZvError(ZvErrFullTextIncomplete, SZvFullTextIncomplete, esSerious);
+
   // Rewrites of the token by the state left and the state entered.
   auto enter = [&](TfaState ATo) {
     const TfaState from = fState;
