@@ -816,9 +816,12 @@ void TZvPlayer<C>::Text(const uint8_t* R, uint32_t ASize) {
       placed.resize(n);
       int64_t run = 0;
       int before = 0;
+      // Advances come from the bytes: the running position stays within a
+      // margin of the target, so no step between two overflows.
+      const double reach = double(fRect.Width()) + 2.0 * kMargin;
       for (uint32_t i = 0; i < n; ++i) {
         run += dx[i];
-        const int upTo = static_cast<int>(std::lround(run * fSx));
+        const int upTo = static_cast<int>(std::lround(std::clamp(run * fSx, -reach, reach)));
         placed[i] = upTo - before;
         before = upTo;
       }

@@ -2,6 +2,7 @@
 // "The metafile subset"), and the record reader over them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "Forms.h"
@@ -268,6 +269,11 @@ TEST(Metafile, TextsTakeTheirCharacterSpacing) {
     const auto v = ink(10 + a + shift, u"V", nullptr, alone);
     EXPECT_EQ(ink(10, u"AV", &dx, spaced), std::make_pair(p.first, v.second)) << shift;
   }
+  // Advances far past any page, as a metafile's bytes may say: the first
+  // character stays, the others fall off the page.
+  TZvCanvas far(200, 80, clWhite), first(200, 80, clWhite);
+  const std::vector<int> huge{INT_MAX, INT_MAX, INT_MIN};
+  EXPECT_EQ(ink(10, u"AVA", &huge, far), ink(10, u"A", nullptr, first));
 }
 
 TEST(Metafile, PagePicture) {
