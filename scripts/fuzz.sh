@@ -2,6 +2,9 @@
 # Runs fuzz targets of the fuzz tree over their seeds:
 #   scripts/fuzz.sh NAME MINUTES     one target (fuzz_NAME or NAME)
 #   scripts/fuzz.sh all MINUTES      every target built, one after another
+#   scripts/fuzz.sh seeds            every target over its own seeds, each once:
+#                                    a change that breaks what a target judges
+#                                    shows at once, without a fuzzing run
 # Each grows its corpus outside the checkout (OLVAR_FUZZ_CORPUS, by default
 # ~/.cache/olvar-fuzz/<name>), starting from fuzz/corpus/<name>; crash inputs
 # and the log go to the same place. The fuzz tree is OLVAR_FUZZ_BUILD (by
@@ -9,13 +12,13 @@
 # arguments after MINUTES go to libFuzzer (-max_len=65536, -jobs=...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ $# -lt 2 ]; then
-  echo "usage: scripts/fuzz.sh NAME|all MINUTES [libFuzzer options...]" >&2
+if [ "${1:-}" != seeds ] && [ $# -lt 2 ]; then
+  echo "usage: scripts/fuzz.sh NAME|all MINUTES [libFuzzer options...] | scripts/fuzz.sh seeds" >&2
   exit 2
 fi
 what=$1
-minutes=$2
-shift 2
+minutes=${2:-0}
+shift $(($# < 2 ? $# : 2))
 build=${OLVAR_FUZZ_BUILD:-$root/build-fuzz}
 base=${OLVAR_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/olvar-fuzz}
 if [ ! -f "$build/build.ninja" ]; then
@@ -51,6 +54,37 @@ run_one() {
   [ $rc -eq 0 ] || echo "fuzz_$name failed ($rc): $corpus/last.log" >&2
   return $rc
 }
+
+# Each seed file run once, as libFuzzer runs inputs named one by one.
+replay_one() {
+  local name=${1#fuzz_}
+  local exe=$build/fuzz_$name
+  if [ ! -x "$exe" ]; then
+    cmake --build "$build" --target "fuzz_$name" -j "${OLVAR_FUZZ_JOBS:-6}"
+  fi
+  local files=()
+  [ -d "$root/fuzz/corpus/$name" ] && mapfile -t files < <(find "$root/fuzz/corpus/$name" -type f | sort)
+  [ ${#files[@]} -gt 0 ] || { echo "fuzz_$name: no seeds" >&2; return 0; }
+  local scratch rc=0
+  scratch=$(mktemp -d)
+  (cd "$scratch" && "$exe" -timeout=25 -rss_limit_mb=2560 "${files[@]}") >"$scratch/log" 2>&1 || rc=$?
+  if [ $rc -eq 0 ]; then
+    echo "fuzz_$name: ${#files[@]} seeds" >&2
+  else
+    grep -E 'Running:|ERROR|SUMMARY|runtime error' "$scratch/log" | tail -n 4 >&2
+    echo "fuzz_$name failed ($rc) on its seeds" >&2
+  fi
+  rm -rf "$scratch"
+  return $rc
+}
+
+if [ "$what" = seeds ]; then
+  status=0
+  for src in "$root"/fuzz/fuzz_*.cpp; do
+    replay_one "$(basename "$src" .cpp)" || status=1
+  done
+  exit $status
+fi
 
 if [ "$what" = all ]; then
   status=0

@@ -22,10 +22,11 @@ TFullTextClass FullTextClassOf(const UnicodeString& AToken, const UnicodeString&
   return fcNone;
 }
 
-// A character that continues a number or a name in SQL.
+// A character that continues a number or a name in SQL (the marks of
+// pasted values aside).
 bool IsSqlWordChar(char16_t AChar) {
   return (AChar >= u'0' && AChar <= u'9') || (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') ||
-         AChar == u'_' || AChar == u'$' || AChar >= 0x80;
+         AChar == u'_' || AChar == u'$' || (AChar >= 0x80 && AChar != ZvDynSqlPastedBegin && AChar != ZvDynSqlPastedEnd);
 }
 
 constexpr TfaState kFullTextError = asEnd;  // asEnd is never entered: it marks "no transition"
@@ -176,7 +177,12 @@ void TFulltextAutomat::Step(const UnicodeString& AToken, const UnicodeString& AT
   // AND of two words side by side, written right after it, would make one
   // token of both ("1AND"), which the database refuses or reads as another
   // name. After a literal or a parenthesis the two stay as they are.
-  if (!fToken.empty() && !fResult.empty() && IsSqlWordChar(fResult.back()) && IsSqlWordChar(fToken.front()))
+  // Within a preparation the words' literals are wrapped in marks that
+  // are taken out before the database sees the text: the character before
+  // them is the one that counts.
+  size_t last = fResult.size();
+  while (last > 0 && (fResult[last - 1] == ZvDynSqlPastedBegin || fResult[last - 1] == ZvDynSqlPastedEnd)) --last;
+  if (!fToken.empty() && last > 0 && IsSqlWordChar(fResult[last - 1]) && IsSqlWordChar(fToken.front()))
     fResult += u' ';
   fResult += fToken;
   fResult += fState == asWord && fOnWord ? fOnWord->Complete(ATokenText) : ATokenText;
