@@ -367,6 +367,9 @@ function(olvar_test_dirs)
       endif()
     endif()
   endforeach()
+  if(OLVAR_SANITIZE AND NOT OLVAR_FUZZ)
+    olvar_fuzz_seed_tests("${shared}")
+  endif()
   if(TARGET test_exportdef)
     # The export definitions' headers (the other programs link the layer only).
     target_link_libraries(test_exportdef PRIVATE olvar_rolls)
@@ -405,6 +408,38 @@ function(olvar_bench_dir)
       # Loads the built module in child processes.
       add_dependencies(${name} Olvar)
     endif()
+  endforeach()
+endfunction()
+
+# The sanitizer tree replays every fuzz target over its own seeds as a test
+# (fuzz_seeds_<name>): the target's source with a plain main that runs each
+# seed once, linked as the test programs are (the shared layers, so each
+# program is small and quick to link).
+function(olvar_fuzz_seed_tests shared)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  add_library(olvar_fuzzreplay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay/FuzzSeedReplay.cpp)
+  set(scratch ${CMAKE_BINARY_DIR}/fuzz-seeds)
+  file(MAKE_DIRECTORY ${scratch})
+  foreach(s ${srcs})
+    get_filename_component(name ${s} NAME_WE)
+    string(REGEX REPLACE "^fuzz_" "" short ${name})
+    file(GLOB_RECURSE seeds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/corpus/${short}/*)
+    if(NOT seeds)
+      continue()
+    endif()
+    list(SORT seeds)
+    add_executable(seeds_${short} ${s} $<TARGET_OBJECTS:olvar_fuzzreplay>)
+    olvar_test_flags(seeds_${short} "${shared}")
+    if(name STREQUAL "fuzz_host_blob")
+      target_sources(seeds_${short} PRIVATE ${CMAKE_SOURCE_DIR}/tools/hbd-host/Blob.cpp)
+      target_include_directories(seeds_${short} PRIVATE ${CMAKE_SOURCE_DIR}/tools/hbd-host)
+    endif()
+    if(NOT OLVAR_TESTS_IN_ALL)
+      set_target_properties(seeds_${short} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+    # Run where the scratch folders some targets make cannot land in the checkout.
+    add_test(NAME fuzz_seeds_${short} COMMAND seeds_${short} ${seeds} WORKING_DIRECTORY ${scratch})
+    set_tests_properties(fuzz_seeds_${short} PROPERTIES LABELS fuzz_seeds)
   endforeach()
 endfunction()
 

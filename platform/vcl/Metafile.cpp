@@ -403,9 +403,12 @@ void TMetafileCanvas::ExtTextOut(int X, int Y, StringView AText, const std::vect
       before = upTo;
     }
   }
-  int width = 0;
-  for (int d : dx) width += d;
-  TRect box = Rect(X, Y, X + width, Y + ZvTextMetrics().TextHeight(Font));
+  // The bounds as far as an int reaches: the advances are the caller's and
+  // may run past any page.
+  int64_t right = X;
+  for (int d : dx) right += d;
+  TRect box = Rect(X, Y, static_cast<int>(std::clamp<int64_t>(right, INT_MIN, INT_MAX)),
+                   Y + ZvTextMetrics().TextHeight(Font));
   TZvEmfRecord r(EMR_EXTTEXTOUTW);
   r.Put(box);
   r.Put(static_cast<uint32_t>(GM_COMPATIBLE));
