@@ -11,8 +11,9 @@
 // text is the same as for harmless values. The full-text piece holds its
 // words only in literals. SQLite judges the rest (not the framework's own
 // checks): it reads one statement only, every row it answers is one of the
-// table's, and the rows are those of the pieces each evaluated alone (and
-// within those of the author's and the user's text alone).
+// table's, and the rows are those of the pieces each evaluated alone (none
+// where SQLite refuses a piece alone, and within those of the author's and
+// the user's text alone).
 #include <cstddef>
 #include <cstdint>
 
@@ -176,9 +177,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<TFuzzSqliteOracle::TRows> rows = oracle->Rows(prepared.SQL);
   if (!rows) return 0;  // SQLite refused the text: nothing of it ran
   TFuzzSqliteOracle::TRows expected = all;
-  for (const UnicodeString& piece : prepared.Pieces) {
-    const std::optional<TFuzzSqliteOracle::TRows> alone = oracle->PieceRows(piece);
-    if (!alone) __builtin_trap();  // a piece that runs only beside the others reaches outside its parentheses
+  for (size_t i = 0; i < prepared.Pieces.size(); ++i) {
+    const std::optional<TFuzzSqliteOracle::TRows> alone = oracle->PieceRows(prepared.Pieces[i]);
+    if (!alone) {
+      // SQLite drops a term beside a constant false before it resolves the
+      // term's names ("(0) AND (A.'N')" runs, "(A.'N')" alone does not). So
+      // a piece it refuses alone is refused among harmless pieces too, and
+      // the statement answers no row; one that runs only beside the others
+      // reaches outside its parentheses.
+      std::vector<UnicodeString> harmless(prepared.Pieces.size(), u"1=1");
+      harmless[i] = prepared.Pieces[i];
+      if (oracle->Rows(Fill(reference, harmless))) __builtin_trap();
+      expected.clear();
+      continue;
+    }
     std::erase_if(expected, [&](const std::string& r) { return !alone->count(r); });
   }
   if (*rows != expected) __builtin_trap();

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,14 +29,24 @@ int16_t gKeys[256] = {};
 
 }  // namespace
 
+namespace {
+
+// The font's height without its sign (a stored font may say INT_MIN).
+int FixedHeight(const TFont& AFont) {
+  return static_cast<int>(std::min<int64_t>(std::abs(int64_t(AFont.Height())), INT_MAX));
+}
+
+}  // namespace
+
 int ZvFixedTextWidth(const TFont& AFont, StringView AText) {
-  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
+  int h = FixedHeight(AFont);
   int per = MulDiv(7, h, 11) + (AFont.Style().Contains(fsBold) ? 1 : 0);
-  return per * static_cast<int>(AText.size());
+  // As wide as an int reaches: a long text in a large font from stored data.
+  return static_cast<int>(std::min<int64_t>(int64_t(per) * int64_t(AText.size()), INT_MAX));
 }
 
 int ZvFixedTextHeight(const TFont& AFont) {
-  int h = AFont.Height() < 0 ? -AFont.Height() : AFont.Height();
+  int h = FixedHeight(AFont);
   return MulDiv(13, h, 11);
 }
 

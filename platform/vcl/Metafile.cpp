@@ -708,7 +708,11 @@ void TZvPlayer<C>::Play(const uint8_t* R, uint32_t ASize) {
         o.Kind = 3;
         const uint8_t* lf = R + 12;
         o.Font.Height = Size(EmfGetI32(lf), fSy, kMaxFontHeight);
+        // The height in the metafile's units, which the advances are
+        // compared in; one past what the target can show is no font's, and
+        // the text is then drawn whole.
         o.RecordHeight = EmfGetI32(lf);
+        if (std::abs(double(o.RecordHeight) * fSy) > kMaxFontHeight) o.RecordHeight = 0;
         o.Font.Orientation = EmfGetI32(lf + 8);
         TFontStyles st;
         if (EmfGetI32(lf + 16) >= 600) st.Include(fsBold);
