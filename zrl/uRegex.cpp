@@ -294,6 +294,10 @@ bool TZvRegEx::DoMatch(int offset) {
   uint32_t pairs = pcre2_get_ovector_count(fRE->Data);
   if (rc == 0) rc = static_cast<int>(pairs);
   PCRE2_SIZE* ov = pcre2_get_ovector_pointer(fRE->Data);
+  // Over a subject with stray surrogates the engine (10.42) lets an
+  // anchored pattern match in a later valid stretch of the text; anchored
+  // means at the start given, so such a match is none.
+  if ((fRE->CompiledWith & roAnchored) && ov[0] != at) return false;
   fRE->Ovector.assign(ov, ov + 2 * static_cast<size_t>(rc));
   fRE->Pairs = rc;
   AdvanceStart();

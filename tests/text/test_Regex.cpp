@@ -107,6 +107,17 @@ TEST(TZvRegEx, MatchPositionsAndEmptyMatches) {
   re.SetStart(3);
   EXPECT_TRUE(re.MatchAgain());
   EXPECT_EQ(re.MatchedOffset(), 3);
+  // Anchored is at the start given, also where a stray surrogate stands
+  // before the next place the expression would match.
+  re.SetSubject(UnicodeString(u"a") + static_cast<Char>(0xDC61) + u" b");
+  re.SetOptions(PreOpt(preAnchored));
+  re.SetRegEx(u"\\s");
+  EXPECT_FALSE(re.Match());
+  re.SetStart(2);
+  EXPECT_FALSE(re.MatchAgain());
+  re.SetStart(3);
+  EXPECT_TRUE(re.MatchAgain());
+  EXPECT_EQ(re.MatchedOffset(), 3);
 }
 
 TEST(TZvRegEx, GroupsAndErrors) {

@@ -78,6 +78,12 @@ TEST(SqlTokenizer, StartSetsOnlySaveWork) {
 
 TEST(SqlTokenizer, UnknownCharacterRaises) {
   for (const char16_t* s : {u"?", u"a | b", u"čas"}) EXPECT_THROW(Tokens(s), ENotMatched) << S8(s);
+  // A stray surrogate is no character of any token, on either road: the
+  // text is refused there, not read on past it.
+  const UnicodeString stray = UnicodeString(u"a") + static_cast<Char>(0xDC61) + u" b";
+  EXPECT_THROW(Tokens(stray), ENotMatched);
+  EXPECT_THROW(
+      for (IRef<IZvSqlTokenizer> t(MakeObj<TZvSqlTokenizer>(stray, false)); !t->Eof(); t->Next()), ENotMatched);
 }
 
 TEST(SqlTokenizer, UnterminatedQuotesFailInLinearTime) {
