@@ -27,10 +27,6 @@ namespace {
 
 int16_t gKeys[256] = {};
 
-}  // namespace
-
-namespace {
-
 // The font's height without its sign (a stored font may say INT_MIN).
 int FixedHeight(const TFont& AFont) {
   return static_cast<int>(std::min<int64_t>(std::abs(int64_t(AFont.Height())), INT_MAX));

@@ -825,7 +825,7 @@ void TZvPlayer<C>::Text(const uint8_t* R, uint32_t ASize) {
       int before = 0;
       // Advances come from the bytes: the running position stays within a
       // margin of the target, so no step between two overflows.
-      const double reach = double(fRect.Width()) + 2.0 * kMargin;
+      const double reach = std::max(double(fRect.Width()), 0.0) + 2.0 * kMargin;
       for (uint32_t i = 0; i < n; ++i) {
         run += dx[i];
         const int upTo = static_cast<int>(std::lround(std::clamp(run * fSx, -reach, reach)));
