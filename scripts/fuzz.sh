@@ -31,13 +31,16 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:intercept_tls_get_addr
 # Undefined behaviour stops the run with a stack, as a crash does.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
+# A target not yet built is built first.
+built() {
+  [ -x "$build/fuzz_$1" ] || cmake --build "$build" --target "fuzz_$1" -j "${OLVAR_FUZZ_JOBS:-6}"
+}
+
 run_one() {
   local name=${1#fuzz_}
   shift
   local exe=$build/fuzz_$name
-  if [ ! -x "$exe" ]; then
-    cmake --build "$build" --target "fuzz_$name" -j "${OLVAR_FUZZ_JOBS:-6}"
-  fi
+  built "$name"
   local corpus=$base/$name
   mkdir -p "$corpus"
   local seeds=()
@@ -59,9 +62,7 @@ run_one() {
 replay_one() {
   local name=${1#fuzz_}
   local exe=$build/fuzz_$name
-  if [ ! -x "$exe" ]; then
-    cmake --build "$build" --target "fuzz_$name" -j "${OLVAR_FUZZ_JOBS:-6}"
-  fi
+  built "$name"
   local files=()
   [ -d "$root/fuzz/corpus/$name" ] && mapfile -t files < <(find "$root/fuzz/corpus/$name" -type f | sort)
   [ ${#files[@]} -gt 0 ] || { echo "fuzz_$name: no seeds" >&2; return 0; }

@@ -4,6 +4,7 @@
 #include "iZRLStrings.h"
 #include "uDBFunc.h"
 #include "uError.h"
+#include "uSql.h"
 #include "uWordParser.h"
 
 namespace {
@@ -20,13 +21,6 @@ TFullTextClass FullTextClassOf(const UnicodeString& AToken, const UnicodeString&
   if ((AToken == u"+" || AToken == u"-") && !AText.empty()) return fcUnModif;
   if (AToken.empty() || AToken == u" ") return fcEmpty;
   return fcNone;
-}
-
-// A character that continues a number or a name in SQL (the marks of
-// pasted values aside).
-bool IsSqlWordChar(char16_t AChar) {
-  return (AChar >= u'0' && AChar <= u'9') || (AChar >= u'A' && AChar <= u'Z') || (AChar >= u'a' && AChar <= u'z') ||
-         AChar == u'_' || AChar == u'$' || (AChar >= 0x80 && AChar != ZvDynSqlPastedBegin && AChar != ZvDynSqlPastedEnd);
 }
 
 constexpr TfaState kFullTextError = asEnd;  // asEnd is never entered: it marks "no transition"
@@ -182,7 +176,7 @@ void TFulltextAutomat::Step(const UnicodeString& AToken, const UnicodeString& AT
   // them is the one that counts.
   size_t last = fResult.size();
   while (last > 0 && (fResult[last - 1] == ZvDynSqlPastedBegin || fResult[last - 1] == ZvDynSqlPastedEnd)) --last;
-  if (!fToken.empty() && last > 0 && IsSqlWordChar(fResult[last - 1]) && IsSqlWordChar(fToken.front()))
+  if (!fToken.empty() && last > 0 && ZvSqlIsWordChar(fResult[last - 1]) && ZvSqlIsWordChar(fToken.front()))
     fResult += u' ';
   fResult += fToken;
   fResult += fState == asWord && fOnWord ? fOnWord->Complete(ATokenText) : ATokenText;

@@ -164,6 +164,8 @@ Char LexQClose(Char c) {
 }
 }  // namespace
 
+bool ZvSqlIsWordChar(Char AChar) { return LexWordChar(AChar); }
+
 size_t TZvSqlLexer::QuotedEnd(size_t AFrom, Char AClose, bool ADoubled) const {
   for (size_t i = AFrom; i < fText.size(); ++i) {
     if (fText[i] != AClose) continue;

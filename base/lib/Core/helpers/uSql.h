@@ -204,6 +204,10 @@ class CFxSql {
   static bool IsFragment(const UnicodeString& AText);
 };
 
+// Whether a character continues a name or a number as the databases read
+// it (the lexer's own rule): two such characters side by side are one token.
+bool ZvSqlIsWordChar(Char AChar);
+
 // A token's text as the SQL helpers compare it: trimmed, and a quoted
 // identifier without its quotes (doubled quotes inside made single).
 UnicodeString ZvSqlTokenText(TZvSqlToken AToken, const UnicodeString& AValue);
