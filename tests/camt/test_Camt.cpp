@@ -120,6 +120,19 @@ TEST(CamtSymbols, EndToEndReference) {
   vs.clear(), ss.clear(), cs.clear();
   R::DecodeSymbolsCZSK(u"VS/0042KS/0308SS/77", vs, ss, cs, hbbUniCredit_CZ, true);
   EXPECT_EQ(S8(vs + u"|" + cs + u"|" + ss), "42|308|77");
+  // Equa Bank gives digits alone, or "VS" and at most ten characters after it.
+  const Case equa[] = {
+      {"0012345", "0012345", "", ""},
+      {"VS 987", "987", "", ""},
+      {"  VS12345678901234", "1234567890", "", ""},
+      {"/VS123/SS456/KS0308", "", "", ""},
+      {"KS0308", "", "", ""},
+  };
+  for (const Case& c : equa) {
+    vs.clear(), ss.clear(), cs.clear();
+    R::DecodeSymbolsCZSK(U16(c.Source), vs, ss, cs, hbbEquaBank_CZ, true);
+    EXPECT_EQ(S8(vs + u"|" + ss + u"|" + cs), std::string(c.VS) + "||") << c.Source;
+  }
 }
 
 TEST(CamtSymbols, ReadersOfAnEntry) {
@@ -185,6 +198,37 @@ TEST(CamtSymbols, SwissReferences) {
   EXPECT_EQ(S8(R::GetRowVariableSymbol(isr, hbbPostFinance_CH, false, false, true)), "313947143000901");
   TXML rf = Parse("<TxDtls><RmtInf><Strd><CdtrRefInf><Ref>RF18539007547034</Ref></CdtrRefInf></Strd></RmtInf></TxDtls>");
   EXPECT_EQ(S8(R::GetRowVariableSymbol(rf, hbbPostFinance_CH, false, false, true)), "539007547034");
+}
+
+// Tatra banka describes a transaction from its entry too: the entry's own
+// narrative, then the entry's structured one, or else the escaped document
+// its additional information carries (read without diacritics); text that
+// is no document is taken as it stands.
+TEST(CamtImport, TatraDescribesFromTheEntry) {
+  struct Case {
+    const char *Info, *Description;
+  } cases[] = {
+      {"<AddtlNtryInf><Nrtv>Záloha</Nrtv><NtryInf><Nrtv>Nájem</Nrtv></NtryInf></AddtlNtryInf>",
+       "Faktura, Záloha, Nájem"},
+      {"<AddtlNtryInf>&lt;R&gt;&lt;Nrtv&gt;Úhrada&lt;/Nrtv&gt;&lt;NtryInf&gt;&lt;Nrtv&gt;Nájem za"
+       " leden&lt;/Nrtv&gt;&lt;/NtryInf&gt;&lt;/R&gt;</AddtlNtryInf>",
+       "Faktura, Uhrada, Najem za leden"},
+      {"<AddtlNtryInf>Platba &lt;bez konce</AddtlNtryInf>", "Faktura, Platba <bez konce"},
+      {"<AddtlNtryInf>  </AddtlNtryInf>", "Faktura"},
+      {"", "Faktura"},
+  };
+  for (const Case& c : cases) {
+    Import im(hbbTatra_SK);
+    ASSERT_TRUE(im.Run(Camt("<Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct>" +
+                            Ntry("<NtryDtls>" + Tx("/VS1") + "</NtryDtls>" + c.Info))))
+        << c.Info;
+    EXPECT_EQ(S8(im.Row(0).Description), c.Description) << c.Info;
+    // Every other bank reads the transaction details' narratives, not the entry's.
+    Import other(hbbCSOB_CZ);
+    ASSERT_TRUE(other.Run(Camt("<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>" +
+                               Ntry("<NtryDtls>" + Tx("/VS1") + "</NtryDtls>" + c.Info))));
+    EXPECT_EQ(S8(other.Row(0).Description), "Faktura") << c.Info;
+  }
 }
 
 TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {

@@ -13,6 +13,11 @@ std::string WithCountry(std::string order) {
   return order.replace(order.find(city), city.size(), city + "<Country>CZ</Country>");
 }
 
+std::string Without(std::string order, std::initializer_list<std::string> parts) {
+  for (const std::string& part : parts) order.erase(order.find(part), part.size());
+  return order;
+}
+
 std::string ForeignRow(const std::string& extra, const std::string& country = "US") {
   return "<Row><Position>3</Position><Amount>10</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>" + country +
          "</CountryCode><TargetBankCountryCode>US</TargetBankCountryCode><DueDate>20240131</DueDate>"
@@ -37,6 +42,12 @@ TEST_F(MultiCashFiles, HsbcRefusesForeignRowsWithoutOrderingPartyOrSymbol) {
   } cases[] = {
       {Order(LocalRow("1") + ForeignRow("<VarSymbol>1</VarSymbol>")),
        "Není vyplněna země příkazce. Vyplňte zemi v adrese firmy ve firemním nastavení.\r\n" + refused},
+      {Without(Order(ForeignRow("<VarSymbol>1</VarSymbol>")),
+               {"<CompanyName>Firma s.r.o.</CompanyName>", "<Street>Hlavní 1</Street>", "<City>Praha</City>"}),
+       "Není vyplněno jméno příkazce. Vyplňte jméno firmy ve firemním nastavení.\r\n"
+       "Není vyplněna ulice příkazce. Vyplňte ulici v adrese firmy ve firemním nastavení.\r\n"
+       "Není vyplněno město příkazce. Vyplňte město v adrese firmy ve firemním nastavení.\r\n"
+       "Není vyplněna země příkazce. Vyplňte zemi v adrese firmy ve firemním nastavení.\r\n" + refused},
       {WithCountry(Order(ForeignRow("<VarSymbol> </VarSymbol>", "CZ"))),
        "Na řádku 3 není vyplněn variabilní symbol platby.\r\n" + refused},
       {WithCountry(Order(ForeignRow(""))), "Na řádku 3 není vyplněn popis platby.\r\n" + refused},
@@ -53,6 +64,32 @@ TEST_F(MultiCashFiles, HsbcRefusesForeignRowsWithoutOrderingPartyOrSymbol) {
   ASSERT_EQ(Send(WithCountry(Order(ForeignRow("<VarSymbol>77</VarSymbol>")))), 1) << Setting(HBDKey::ErrorMessage_NV);
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"24_01_31_01.SKA", "24_01_31_01.SKI"}));
   EXPECT_NE(ReadFile(Dir + "24_01_31_01.SKA").find("\r\nPARTNER ID\r\n77"), std::string::npos);
+}
+
+// UniCredit's foreign orders carry a long payee name on two lines, wrapped
+// at a blank or a hyphen and kept as written; a short name, and any name of
+// another bank, is the field's 35 characters as every field is written.
+TEST_F(MultiCashFiles, UniCreditWrapsALongPayeeName) {
+  struct Case {
+    TZvHBDBank bank;
+    std::string name, lines;
+  } cases[] = {
+      {hbbUniCredit_CZ, "Obchodni spolecnost Alfa Beta Gama Delta Epsilon s.r.o.",
+       "Obchodni spolecnost Alfa Beta Gama\r\nDelta Epsilon s.r.o."},
+      {hbbUniCredit_CZ, "Spolecnost Alfa-Betagamadeltaepsilon Praha", "Spolecnost Alfa-\r\nBetagamadeltaepsilon Praha"},
+      {hbbUniCredit_CZ, "Kratky nazev s.r.o.", "KRATKY NAZEV S.R.O."},
+      {hbbCSOB_CZ, "Obchodni spolecnost Alfa Beta Gama Delta Epsilon s.r.o.", "OBCHODNI SPOLECNOST ALFA BETA GAMA "},
+  };
+  for (const auto& c : cases) {
+    TTempFolder folder("olvar-rules");
+    Settings({{HBDKey::ExportPath, U16(folder.Path())}, {HBDKey::Bank, IntToStr(c.bank)},
+              {HBDKey::Version, IntToStr(mcv201)}});
+    std::string row = ForeignRow("<VarSymbol>1</VarSymbol>");
+    row.replace(row.find("Payee Inc"), 9, c.name);
+    ASSERT_EQ(Send(Order(row)), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string f = ReadFile(folder.Path() + ListDir(folder.Path()).front());
+    EXPECT_EQ(Between(f, ":59:/", "\r\n:70:"), ":59:/12345678\r\n" + c.lines) << c.name;
+  }
 }
 
 TEST_F(MultiCashFiles, CommonPayeeAccountDescription) {

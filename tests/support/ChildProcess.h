@@ -23,7 +23,8 @@ inline bool ZvOtherThreadsAsleep() {
   bool asleep = true;
   while (const dirent* e = readdir(tasks)) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9' || std::atol(e->d_name) == self) continue;
-    char path[64], stat[512];
+    // Room for any name the directory can hold, as the compiler checks.
+    char path[32 + sizeof e->d_name], stat[512];
     std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;  // the thread has ended
