@@ -328,6 +328,41 @@ const std::string kCamt =
     "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt>"
     "</Document>";
 
+// A statement file cut short (a download or a copy that did not finish)
+// is refused with the reason: no row of it reaches the host, which would
+// otherwise book a statement whose last rows are missing or cut.
+TEST_F(Integrator, AStatementFileCutShortIsRefused) {
+  const std::string whole = ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta");
+  const std::map<std::string, std::string> settings = {{"Bank", "35"}, {"ImportPath", Dir + "in"}};
+  const size_t secondDetails = whole.rfind(":86:");
+  struct Case {
+    std::string text;
+    bool read;
+  } cases[] = {
+      {whole, true},
+      {whole + "\x1A", true},                                    // an end-of-file character after the end
+      {whole.substr(0, whole.rfind("\r\n-}")) + "-}", true},     // the end mark left on the last line
+      {whole.substr(0, whole.rfind("-}")), false},                // the end mark missing
+      {whole.substr(0, secondDetails + 20), false},               // cut in the last row's details
+      {whole.substr(0, whole.rfind(":61:") + 25), false},         // cut after the last row's amount
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(c.text.size() > 30 ? c.text.size() - 30 : 0));
+    WriteText(Dir + "in/s.sta", c.text);
+    Settings(settings, {{"ImportFile", Dir + "in/s.sta"}});
+    const std::string answer = Receive();
+    if (c.read) {
+      EXPECT_NE(answer.find("<Amount>100</Amount>"), std::string::npos) << Message();
+      EXPECT_EQ(State(), "");
+    } else {
+      EXPECT_EQ(answer, "");
+      EXPECT_EQ(State(), "N");
+      EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nChybná struktura souboru:\r\n"
+                           "Soubor končí uprostřed zprávy výpisu (chybí její konec \"-}\"); soubor je zřejmě neúplný.");
+    }
+  }
+}
+
 // The MultiCash version shapes only the foreign file's BIC fields: a blob
 // without it receives both statement formats and sends a domestic order;
 // a foreign row needs a version the bank has, and the reason names the

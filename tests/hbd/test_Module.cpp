@@ -103,8 +103,8 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
   HBDLoadParams(*after, in2);
   // The XML parser's reason in the module's language, never its English.
   EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::ErrorMessage_NV, u"")),
-            "Při exportu platebního příkazu došlo k chybě:\r\nChyba XML na řádku 1, sloupec 8: dokument neobsahuje "
-            "žádný element.");
+            "Při exportu platebního příkazu došlo k chybě:\r\nChyba XML na řádku 1, sloupec 8: dokument je prázdný "
+            "nebo nečekaně končí.");
   EXPECT_EQ(S8(HBDParamStr(*after, HBDKey::Result_State, u"")), "N");
 
   // The settings dialog opens in the module and, with nobody to confirm

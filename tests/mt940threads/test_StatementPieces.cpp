@@ -590,6 +590,41 @@ TEST(StatementPieces, MalformedStatementInTheMiddle) {
   }
 }
 
+// A text cut short inside its last message (a download or a copy that did
+// not finish) is refused on every road, wherever the cut lies: in a row,
+// in its details, before the message's end; the whole text is read.
+TEST(StatementPieces, TextCutShortIsRefused) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[3]}) {
+    SCOPED_TRACE(layout.Name);
+    const UnicodeString text = Text(layout, Shape{});
+    const size_t lastRow = text.rfind(u":61:"), lastDetails = text.rfind(u":86:");
+    for (size_t cut : {lastRow + 20, lastDetails + 12, text.size() - 4, text.size() - 3}) {
+      SCOPED_TRACE(cut);
+      const UnicodeString shorter = text.substr(0, cut);
+      Reading whole, pieces, later;
+      Read(layout, shorter, 1, whole);
+      Read(layout, shorter, 4, pieces);
+      Read(layout, shorter, 4, later, true);
+      EXPECT_EQ(S8(whole.Failure), "Chybná struktura souboru:\r\nSoubor končí uprostřed zprávy výpisu (chybí její "
+                                   "konec \"-}\"); soubor je zřejmě neúplný.");
+      EXPECT_EQ(S8(pieces.Failure), S8(whole.Failure));
+      EXPECT_EQ(S8(later.Failure), S8(whole.Failure));
+    }
+    // The end mark left on the last line, or followed by blanks and an
+    // end-of-file character, still ends the message.
+    for (const UnicodeString& ending : {UnicodeString(u"-}"), UnicodeString(u"-}\r\n\x1A"),
+                                        UnicodeString(u":62F:C240131CZK2487,50-}")}) {
+      UnicodeString t = text.substr(0, text.rfind(u":62F:")) + ending;
+      Reading whole, pieces;
+      Read(layout, t, 1, whole);
+      Read(layout, t, 4, pieces);
+      EXPECT_EQ(S8(whole.Failure), "") << S8(ending);
+      EXPECT_EQ(pieces.Answer, whole.Answer) << S8(ending);
+      EXPECT_EQ(whole.Statement.RowCount(), Shape{}.Statements * Shape{}.Rows) << S8(ending);
+    }
+  }
+}
+
 // A file's content read later whose bytes cannot all be read fails as the
 // reading of the whole file fails, wherever the failing byte lies: in a
 // piece, where a cut is looked for, or in the first statement.

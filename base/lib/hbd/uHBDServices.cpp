@@ -272,7 +272,8 @@ namespace {
 UnicodeString CzechXMLReason(const UnicodeString& AReason) {
   static const std::pair<const char16_t*, const char16_t*> kReasons[] = {
       {u"syntax error", u"chyba syntaxe"},
-      {u"no element found", u"dokument neobsahuje žádný element"},
+      // The parser says so of a document cut short as well as of an empty one.
+      {u"no element found", u"dokument je prázdný nebo nečekaně končí"},
       {u"not well-formed (invalid token)", u"neplatný znak nebo značka"},
       {u"unclosed token", u"neuzavřená značka"},
       {u"partial character", u"neúplný znak"},

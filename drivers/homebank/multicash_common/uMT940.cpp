@@ -222,6 +222,8 @@ inline int TwoDigitsDef(StringView s, size_t APos, int ADefault) {
 const char16_t* const SStructureError = u"Chybná struktura souboru:";
 const char16_t* const SMessageEndBeforeHeader = u"Konec výpisu je uveden před hlavičkou výpisu.";
 const char16_t* const SRowBeforeHeader = u"Pohyb (pole :61:) je uveden před hlavičkou výpisu.";
+const char16_t* const SMessageNotEnded =
+    u"Soubor končí uprostřed zprávy výpisu (chybí její konec \"-}\"); soubor je zřejmě neúplný.";
 const char16_t* const SInvalidDate = u"Neplatné datum %s v poli %s.";
 const char16_t* const SNoMark = u"V řádku %s chybí označení pohybu (C, D, RC nebo RD).";
 const char16_t* const SNoAmount = u"V řádku %s chybí částka.";
@@ -901,6 +903,8 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
                                              const std::function<UnicodeString(const UnicodeString&)>& AOwnAccount) {
   if (UsesRowDocDate() && !fRowDocDateServant) fRowDocDateServant = std::make_unique<TZvRowDocDateServant>();
   bool inStatement = false, dateSet = false, numberSet = false;
+  // Whether a message opened by its header has not been closed yet.
+  bool inMessage = false;
   // The row the details that follow belong to (none once they are read):
   // the one added last, which stays where it was made.
   TZvHBDBankStatementRow* openRow = nullptr;
@@ -960,8 +964,10 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
       lastAtEnd = Eof();
     }
     switch (t) {
-      case tkField20:
       case tkHeader:
+        inMessage = true;
+        [[fallthrough]];
+      case tkField20:
         inStatement = anyStatement = true;
         break;
       case tkField25:
@@ -1095,12 +1101,17 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
       case tkMessageEnd:
         if (!inStatement)
           RaiseStructureError(SMessageEndBeforeHeader);
-        inStatement = false;
+        inStatement = inMessage = false;
         break;
       default:
         break;
     }
   }
+  // A message its header opened ends with "-}": a text that stops before
+  // it was cut short (a download or a copy that did not finish), and its
+  // last rows may be missing or cut. A mark left at the end of the last
+  // line, not on a line of its own, still ends the message.
+  if (inMessage && !TrimView(fLines).ends_with(u"-}")) RaiseStructureError(SMessageNotEnded);
   if (viewOpen) packView();
   if (packer) packer->End();
   // A text of something else (an archive, any binary) is no empty
