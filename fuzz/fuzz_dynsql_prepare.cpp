@@ -20,6 +20,7 @@
 #include "FuzzSupport.h"
 #include "FuzzSqliteOracle.h"
 #include "FuzzStatementRig.h"
+#include "iDynamicSQLInternals.h"
 #include "uCoreFunc.h"
 #include "uError.h"
 
@@ -114,8 +115,11 @@ bool Prepare(TFuzzStatementRig& ARig, const TInput& AIn, TPrepared& AOut) {
                        u"A.ID IN (" + list + u")", s->LinkByID(ZvRollFilterLinkID)->GetFinalSQL(),
                        s->LinkByID(u"UserDynSQLCondition")->GetFinalSQL()};
         // The WHERE part is one line: the resolver makes its line breaks
-        // spaces.
-        for (UnicodeString& piece : AOut.Pieces) piece = StringReplace(piece, u"\r\n", u" ", rfReplaceAll);
+        // spaces. A value pasted while the statement is prepared loses the
+        // two characters that mark pasted values; outside a preparation it
+        // keeps them.
+        for (UnicodeString& piece : AOut.Pieces)
+          piece = ZvDynSqlUnmarkPasted(StringReplace(piece, u"\r\n", u" ", rfReplaceAll));
       },
       AOut.SQL);
 }
