@@ -389,11 +389,24 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
   EXPECT_NE(text.find("<Amount>1234.57</Amount>"), std::string::npos);
   EXPECT_NE(text.find("<Amount>100</Amount>"), std::string::npos);
 
-  D->OnParse = [](const UnicodeString&, TZvHBDBankStatement&) { throw EConvertError(u"bad line"); };
-  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
-  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
-            "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nbad line");
-  EXPECT_EQ(Received(), good);
+  // The framework's own failures say their message; a failed internal
+  // check, and what a library raised in its own words, say that the driver
+  // failed (the log has the rest); memory that ran out says so.
+  struct Failure {
+    std::function<void()> Raise;
+    std::string Reason;
+  } failures[] = {
+      {[] { throw EConvertError(u"bad line"); }, "bad line"},
+      {[] { ZRLAssertFailed(u"a check", __FILE__, __LINE__); }, "Vnitřní chyba ovladače; podrobnosti jsou v protokolu."},
+      {[] { (void)std::string().at(1); }, "Vnitřní chyba ovladače; podrobnosti jsou v protokolu."},
+      {[] { throw std::bad_alloc(); }, "Nedostatek paměti pro dokončení operace."},
+  };
+  for (const Failure& f : failures) {
+    D->OnParse = [&f](const UnicodeString&, TZvHBDBankStatement&) { f.Raise(); };
+    EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+    EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n" + f.Reason);
+    EXPECT_EQ(Received(), good);
+  }
 
   // A missing file is reported once; a blank name is not reported.
   Prop(HBDKey::ImportFile, U16(Dir + "none.sta"));

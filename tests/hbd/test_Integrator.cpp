@@ -363,6 +363,26 @@ TEST_F(Integrator, AStatementFileCutShortIsRefused) {
   }
 }
 
+// A statement file that cannot be read to its end (here one of the
+// kernel's, which says it is larger than what it gives) is refused in the
+// user's words.
+TEST_F(Integrator, AStatementFileThatCannotBeReadWhole) {
+  const char* file = "/sys/devices/system/cpu/online";
+  struct stat st {};
+  if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) <= ReadText(file).size())
+    GTEST_SKIP() << file << " is not a file that gives less than its size";
+  // The MT940 reading and the camt.053 one.
+  for (const char* mode : {"0", "1"}) {
+    SCOPED_TRACE(mode);
+    Settings({{"Bank", "35"}, {"ImportPath", Dir + "in"}, {"SEPAStatementMode", mode}},
+             {{"ImportFile", file}, {"SEPAImportFile", file}});
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nSoubor výpisu nelze přečíst "
+                         "celý: během čtení se zkrátil, nebo je nečitelný.");
+  }
+}
+
 // The MultiCash version shapes only the foreign file's BIC fields: a blob
 // without it receives both statement formats and sends a domestic order;
 // a foreign row needs a version the bank has, and the reason names the

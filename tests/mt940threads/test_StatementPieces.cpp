@@ -638,7 +638,7 @@ TEST(StatementPieces, ContentReadLaterThatCannotBeRead) {
     TZvHBDBankStatement statement;
     EXPECT_RAISES(make()->ReadBankStatement(Later(text, at), statement, true, false, nullptr, make,
                                             TZvMT940Pieces{0, 4}),
-                  EReadError, u"Stream read error");
+                  EReadError, HBDStatementUnreadable);
   }
 }
 
@@ -700,7 +700,7 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
     TZvStatementText failing;
     ASSERT_TRUE(CFxHBDEncoding::DeferBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
                                                        TZvHBDEncodingSettings{}, e, failing));
-    EXPECT_RAISES(failing.View(), EReadError, u"Stream read error");
+    EXPECT_RAISES(failing.View(), EReadError, HBDStatementUnreadable);
   }
 }
 

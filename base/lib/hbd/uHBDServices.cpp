@@ -130,7 +130,7 @@ TZvStatementText HBDReadStatementText(TFileStream& AStream, TZvParameters& APara
   }
   if (!CFxHBDEncoding::ReadBankStatementText(static_cast<size_t>(AStream.Size()), read, EncodingSettings(AParams),
                                              hbdWINDOWS_1250, text))
-    throw EReadError(SReadError);
+    throw EReadError(HBDStatementUnreadable);
   return text;
 }
 
@@ -305,9 +305,12 @@ UnicodeString CzechXMLReason(const UnicodeString& AReason) {
 UnicodeString HBDFailureText(const std::exception& AError) {
   if (const auto* xml = dynamic_cast<const EDOMParseError*>(&AError))
     return Format(u"Chyba XML na řádku %d, sloupec %d: %s.", {xml->Line(), xml->LinePos(), CzechXMLReason(xml->Reason())});
-  if (!dynamic_cast<const EAssertionFailed*>(&AError)) return ExceptionMessage(AError);
-  // The place of a failed internal check is for the developer's log; the
-  // user reads what failed, in the module's language.
+  if (dynamic_cast<const std::bad_alloc*>(&AError)) return u"Nedostatek paměti pro dokončení operace.";
+  const bool own = dynamic_cast<const Exception*>(&AError) != nullptr;
+  if (own && !dynamic_cast<const EAssertionFailed*>(&AError)) return ExceptionMessage(AError);
+  // The place of a failed internal check, and what a library raised in
+  // its own words, are for the developer's log; the user reads what
+  // failed, in the module's language.
   const UnicodeString place = ExceptionMessage(AError);
   CFxLog::Log(&ZvSysLog(), llException, u"Olvar.hbd: " + place);
   std::fprintf(stderr, "Olvar.hbd: %s\n", StringToUTF8(place).c_str());

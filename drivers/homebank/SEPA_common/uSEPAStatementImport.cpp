@@ -699,6 +699,16 @@ size_t UnfinishedUTF8Tail(const uint8_t* p, size_t n) {
   return 0;
 }
 
+// ACount bytes of the statement file; a file cut while it is read gives
+// fewer than it had, which the user reads in words of their own.
+void ReadStatementBytes(TStream& AFile, void* ABuffer, size_t ACount) {
+  try {
+    if (ACount > 0) AFile.ReadBuffer(ABuffer, static_cast<int64_t>(ACount));
+  } catch (const EReadError&) {
+    throw EReadError(HBDStatementUnreadable);
+  }
+}
+
 // A UTF-8 statement parsed from its own bytes, read a piece at a time into
 // one buffer that is used again for every piece, each piece checked to be
 // well-formed UTF-8 before the parser sees it: the document the converted
@@ -780,7 +790,7 @@ class TUTF8StatementPieces {
     uint8_t* const data = FBuffer.get();
     if (FCarry) std::memmove(data, data + FChecked, FCarry);
     const size_t n = std::min(kPiece, FLeft);
-    FFile.ReadBuffer(data + FCarry, static_cast<int64_t>(n));
+    ReadStatementBytes(FFile, data + FCarry, n);
     FLeft -= n;
     const size_t total = FCarry + n;
     FCarry = FLeft ? UnfinishedUTF8Tail(data, total) : 0;
@@ -810,7 +820,7 @@ TBytes ReadWholeFile(const UnicodeString& AFileName) {
   TFileStream fs(AFileName, fmOpenRead);
   HBDCheckStatementSize(AFileName, fs.Size());
   TBytes bytes(static_cast<size_t>(fs.Size()));
-  if (!bytes.empty()) fs.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  ReadStatementBytes(fs, bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -1960,7 +1970,7 @@ class TStatementWindow {
       for (ssize_t n; got < to && (n = ::pread(fFile, fBase + got, to - got, off_t(got))) > 0;) got += size_t(n);
       if (got != to) whole = false;
     });
-    if (!whole) throw std::runtime_error("the statement file changed while it was read");
+    if (!whole) throw EReadError(HBDStatementUnreadable);
     fRead = fSize;
   }
 
@@ -1974,7 +1984,7 @@ class TStatementWindow {
       ++fReused;  // else the chunk's own pages are touched for it
     while (fRead < to) {
       const ssize_t n = ::pread(fFile, fBase + fRead, to - fRead, off_t(fRead));
-      if (n <= 0) throw std::runtime_error("the statement file changed while it was read");
+      if (n <= 0) throw EReadError(HBDStatementUnreadable);
       fRead += size_t(n);
     }
   }

@@ -248,7 +248,7 @@ StringView TZvStatementText::View() const {
   if (IsDeferred()) {
     auto chars = std::make_unique_for_overwrite<Char[]>(fSize);
     if (!DecodeInBlocks(fSize, fRead, fTable, std::max<size_t>(DecodeWorkers(fSize), 1), chars.get()))
-      throw EReadError(SReadError);
+      throw EReadError(HBDStatementUnreadable);
     fChars = std::move(chars);
   }
   return fChars ? StringView(fChars.get(), fSize) : StringView(fString);

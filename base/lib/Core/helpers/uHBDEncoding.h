@@ -32,6 +32,11 @@ inline constexpr const char16_t* HBDParamSEPAOrderEncoding = u"SEPAOrderEncoding
 inline constexpr const char16_t* HBDParamSupportEncoding = u"SupportEncoding";
 inline constexpr const char16_t* HBDParamExportEncoding = u"ExportEncoding";
 inline constexpr const char16_t* HBDParamImportEncoding = u"ImportEncoding";
+// What a statement file's reader says when the file cannot be read to its
+// end (it was cut while being read, or the disk failed): the user's words,
+// not the platform's stream message.
+inline constexpr const char16_t* HBDStatementUnreadable =
+    u"Soubor výpisu nelze přečíst celý: během čtení se zkrátil, nebo je nečitelný.";
 
 // What the driver parameters say about character sets; an absent parameter
 // is an empty optional (SEPACheckEncoding counts by presence only).
