@@ -17,6 +17,20 @@ inline void FuzzUnitsUp() {
   (void)up;
 }
 
+// Whether a failure the driver reports to a host holds none of the texts
+// that would mean a library's or the platform's own words reached the user
+// (the user's language is Czech; a message may quote the input, so only
+// these known texts are looked for).
+inline bool FuzzSaysWhyInItsOwnWords(const UnicodeString& AMessage) {
+  static const char16_t* const kForeign[] = {
+      u"Stream read error", u"Stream write error", u"no current node", u"Invalid class typecast",
+      u"Not supported node type", u"Out of memory", u"basic_string", u"vector::", u"std::", u"Operation aborted",
+      u".cpp, line", u"Access violation", u"is not a valid"};
+  for (const char16_t* text : kForeign)
+    if (AMessage.find(text) != UnicodeString::npos) return false;
+  return true;
+}
+
 // The text after the first byte: raw UTF-16 units when the first byte's
 // high bit is set (lone surrogates, NULs and line breaks included), else
 // UTF-8.

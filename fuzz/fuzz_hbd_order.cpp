@@ -37,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream blob;
   HBDSaveParams(*settings, blob);
   CFxHBDExports::InitDriverProperties(driver, blob.Memory(), int32_t(blob.Size()));
-  CFxHBDExports::SendPaymentOrder(driver, data + 1, int32_t(size - 1));
+  // A send that fails says why, in the driver's words.
+  if (CFxHBDExports::SendPaymentOrder(driver, data + 1, int32_t(size - 1)) == 0) {
+    const UnicodeString why = HBDParamStr(driver->Params(), HBDKey::ErrorMessage_NV, u"");
+    if (Trim(why).empty() || !FuzzSaysWhyInItsOwnWords(why)) __builtin_trap();
+  }
   // Each run starts from an empty folder: the daily sequence never runs out.
   FuzzEmptyDir(dir);
   return 0;

@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBytes answer(static_cast<size_t>(n));
     if (CFxHBDExports::GetReceivedData(driver, answer.data(), n) != n) __builtin_trap();
   } else {
-    if (Trim(HBDParamStr(driver->Params(), HBDKey::ErrorMessage_NV, u"")).empty()) __builtin_trap();
+    const UnicodeString why = HBDParamStr(driver->Params(), HBDKey::ErrorMessage_NV, u"");
+    if (Trim(why).empty() || !FuzzSaysWhyInItsOwnWords(why)) __builtin_trap();
     if (Listing(dir) != before) __builtin_trap();
   }
   CFxLocalization::SetKind(CFxLocalization::lkCzech);
