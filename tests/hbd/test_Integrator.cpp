@@ -363,6 +363,33 @@ TEST_F(Integrator, AStatementFileCutShortIsRefused) {
   }
 }
 
+// A statement file in UTF-8 or UTF-16 that starts with a byte-order mark,
+// as editors save them, is read as the same file without one (here one
+// without the message's envelope, so its first line is field 20).
+TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
+  std::string text = ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta");
+  text = text.substr(text.find(":20:"), text.rfind("-}") - text.find(":20:"));
+  text.replace(text.find("Uhrada faktury"), 14, "\xC3\x9Ahrada fakt\xC3\xBAry");  // "Úhrada faktúry"
+  std::u16string wide = U16(text);
+  std::string utf16le;
+  for (char16_t c : u"\uFEFF" + wide) utf16le += {char(c & 0xFF), char(c >> 8)};
+  utf16le.resize(utf16le.size() - 2);  // the literal's terminating zero
+  struct Case {
+    const char* encoding;  // the setting ImportEncoding
+    std::string bytes;
+  } cases[] = {{"1", text}, {"1", "\xEF\xBB\xBF" + text}, {"5", utf16le}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 4));
+    WriteText(Dir + "in/s.sta", c.bytes);
+    Settings({{"Bank", "35"}, {"ImportPath", Dir + "in"}, {"SupportEncoding", "A"}, {"ImportEncoding", c.encoding}},
+             {{"ImportFile", Dir + "in/s.sta"}});
+    const std::string answer = Receive();
+    EXPECT_NE(answer.find("<Description>\xC3\x9Ahrada fakt\xC3\xBAry 2024001</Description>"), std::string::npos)
+        << Message();
+    EXPECT_NE(answer.find("<Amount>100</Amount>"), std::string::npos);
+  }
+}
+
 // A statement file that cannot be read to its end (here one of the
 // kernel's, which says it is larger than what it gives) is refused in the
 // user's words.

@@ -280,6 +280,9 @@ void TZvCustomMT940Parser::ReadInPlace(StringView AText) {
 }
 
 void TZvCustomMT940Parser::StartLines(StringView AText) {
+  // A text read in UTF-8 or UTF-16 keeps the byte-order mark its file
+  // starts with (editors write one): it is no character of the first line.
+  if (!AText.empty() && AText.front() == u'\uFEFF') AText.remove_prefix(1);
   fLines = AText;
   fRest = AText;
   NextLine();
