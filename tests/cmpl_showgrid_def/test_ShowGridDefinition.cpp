@@ -200,6 +200,22 @@ TEST_F(ShowGridDefinition, RoundTripKeepsCountsCellsAndTheTargetsHeight) {
   ExpectSameCells(src, dst);
 }
 
+// The counts are the columns and rows the file lists, none included: a
+// grid without rows or columns reads back without them, not with the
+// defaults of a new definition.
+TEST_F(ShowGridDefinition, RoundTripOfAGridWithoutRowsOrColumns) {
+  for (const auto& [cols, rows] : {std::pair{0, 2}, std::pair{3, 0}, std::pair{0, 0}}) {
+    TZvShowGridDefinition src;
+    src.SetColCount(cols);
+    src.SetRowCount(rows);
+    src.XMLExport(FileName("empty.xml"));
+    TZvShowGridDefinition dst;
+    dst.XMLImport(FileName("empty.xml"));
+    EXPECT_EQ(dst.GetColCount(), cols) << cols << " x " << rows;
+    EXPECT_EQ(dst.GetRowCount(), rows) << cols << " x " << rows;
+  }
+}
+
 // The file is the whole grid: nothing of the target's larger grid stays
 // hidden to come back when the grid grows again.
 TEST_F(ShowGridDefinition, ImportLeavesNothingOfTheOldGridBehind) {

@@ -413,7 +413,10 @@ class TShowGridImporter {
       fDef.SetSQLExpr(ADoc->ReadAsString(u"SQLExpr", u""));
       Children(ADoc);
     } else if (SameName(name, u"Cols")) {
+      // The count is exactly the number of columns the file lists, none
+      // included: an exported grid of no rows or columns reads back so.
       fCol = 0;
+      fDef.SetColCount(0);
       Children(ADoc);
     } else if (SameName(name, u"Col")) {
       Check(fCol);
@@ -422,6 +425,7 @@ class TShowGridImporter {
       fDef.SetColCount(++fCol);
     } else if (SameName(name, u"Rows")) {
       fRow = 0;
+      fDef.SetRowCount(0);
       Children(ADoc);
     } else if (SameName(name, u"Row")) {
       Check(fRow);
