@@ -400,6 +400,7 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
       {[] { ZRLAssertFailed(u"a check", __FILE__, __LINE__); }, "Vnitřní chyba ovladače; podrobnosti jsou v protokolu."},
       {[] { (void)std::string().at(1); }, "Vnitřní chyba ovladače; podrobnosti jsou v protokolu."},
       {[] { throw std::bad_alloc(); }, "Nedostatek paměti pro dokončení operace."},
+      {[] { throw EOutOfMemory(u"Out of memory"); }, "Nedostatek paměti pro dokončení operace."},
   };
   for (const Failure& f : failures) {
     D->OnParse = [&f](const UnicodeString&, TZvHBDBankStatement&) { f.Raise(); };

@@ -305,7 +305,8 @@ UnicodeString CzechXMLReason(const UnicodeString& AReason) {
 UnicodeString HBDFailureText(const std::exception& AError) {
   if (const auto* xml = dynamic_cast<const EDOMParseError*>(&AError))
     return Format(u"Chyba XML na řádku %d, sloupec %d: %s.", {xml->Line(), xml->LinePos(), CzechXMLReason(xml->Reason())});
-  if (dynamic_cast<const std::bad_alloc*>(&AError)) return u"Nedostatek paměti pro dokončení operace.";
+  if (dynamic_cast<const std::bad_alloc*>(&AError) || dynamic_cast<const EOutOfMemory*>(&AError))
+    return u"Nedostatek paměti pro dokončení operace.";
   const bool own = dynamic_cast<const Exception*>(&AError) != nullptr;
   if (own && !dynamic_cast<const EAssertionFailed*>(&AError)) return ExceptionMessage(AError);
   // The place of a failed internal check, and what a library raised in
