@@ -373,7 +373,6 @@ TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
   std::u16string wide = U16(text);
   std::string utf16le;
   for (char16_t c : u"\uFEFF" + wide) utf16le += {char(c & 0xFF), char(c >> 8)};
-  utf16le.resize(utf16le.size() - 2);  // the literal's terminating zero
   struct Case {
     const char* encoding;  // the setting ImportEncoding
     std::string bytes;
