@@ -25,7 +25,7 @@ inline bool FuzzSaysWhyInItsOwnWords(const UnicodeString& AMessage) {
   static const char16_t* const kForeign[] = {
       u"Stream read error", u"Stream write error", u"no current node", u"Invalid class typecast",
       u"Not supported node type", u"Out of memory", u"basic_string", u"vector::", u"std::", u"Operation aborted",
-      u".cpp, line", u"Access violation", u"is not a valid"};
+      u".cpp, line", u"Access violation", u"is not a valid", u"List index out of bounds"};
   for (const char16_t* text : kForeign)
     if (AMessage.find(text) != UnicodeString::npos) return false;
   return true;
