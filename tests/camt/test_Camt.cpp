@@ -91,6 +91,7 @@ struct Import {
 TEST(CamtSymbols, EndToEndReference) {
   struct Case {
     const char *Source, *VS, *SS, *CS;
+    TZvHBDBank Bank = hbbCSOB_CZ;
   } cases[] = {
       {"/VS123/SS456/KS0308", "123", "456", "0308"},
       {"VS123/SS456/KS0308", "123", "456", "0308"},
@@ -106,10 +107,16 @@ TEST(CamtSymbols, EndToEndReference) {
       {"/VS12/KS", "12", "", ""},
       {"/V", "", "", ""},
       {"/VS", "", "", ""},
+      // Equa Bank gives digits alone, or "VS" and at most ten characters after it.
+      {"0012345", "0012345", "", "", hbbEquaBank_CZ},
+      {"VS 987", "987", "", "", hbbEquaBank_CZ},
+      {"  VS12345678901234", "1234567890", "", "", hbbEquaBank_CZ},
+      {"/VS123/SS456/KS0308", "", "", "", hbbEquaBank_CZ},
+      {"KS0308", "", "", "", hbbEquaBank_CZ},
   };
   for (const Case& c : cases) {
     UnicodeString vs, ss, cs;
-    R::DecodeSymbolsCZSK(U16(c.Source), vs, ss, cs, hbbCSOB_CZ, false);
+    R::DecodeSymbolsCZSK(U16(c.Source), vs, ss, cs, c.Bank, false);
     EXPECT_EQ(S8(vs), c.VS) << c.Source;
     EXPECT_EQ(S8(ss), c.SS) << c.Source;
     EXPECT_EQ(S8(cs), c.CS) << c.Source;
@@ -120,19 +127,6 @@ TEST(CamtSymbols, EndToEndReference) {
   vs.clear(), ss.clear(), cs.clear();
   R::DecodeSymbolsCZSK(u"VS/0042KS/0308SS/77", vs, ss, cs, hbbUniCredit_CZ, true);
   EXPECT_EQ(S8(vs + u"|" + cs + u"|" + ss), "42|308|77");
-  // Equa Bank gives digits alone, or "VS" and at most ten characters after it.
-  const Case equa[] = {
-      {"0012345", "0012345", "", ""},
-      {"VS 987", "987", "", ""},
-      {"  VS12345678901234", "1234567890", "", ""},
-      {"/VS123/SS456/KS0308", "", "", ""},
-      {"KS0308", "", "", ""},
-  };
-  for (const Case& c : equa) {
-    vs.clear(), ss.clear(), cs.clear();
-    R::DecodeSymbolsCZSK(U16(c.Source), vs, ss, cs, hbbEquaBank_CZ, true);
-    EXPECT_EQ(S8(vs + u"|" + ss + u"|" + cs), std::string(c.VS) + "||") << c.Source;
-  }
 }
 
 TEST(CamtSymbols, ReadersOfAnEntry) {
