@@ -8,6 +8,7 @@
 #include "Menus.h"
 #include "StringList.h"
 #include "TypInfo.h"
+#include "WholeFile.h"
 #include "uVclDBGrids.h"
 
 namespace {
@@ -728,8 +729,9 @@ void TDBGridColumns::LoadFromStream(TStream& S) {
 }
 
 void TDBGridColumns::SaveToFile(const UnicodeString& Filename) {
-  TFileStream f(Filename, fmCreate);
+  TWholeFileStream f(Filename);
   SaveToStream(f);
+  f.Commit();
 }
 
 void TDBGridColumns::LoadFromFile(const UnicodeString& Filename) {

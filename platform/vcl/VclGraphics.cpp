@@ -1,5 +1,6 @@
 #include "VclGraphics.h"
 #include "PictureLimits.h"
+#include "WholeFile.h"
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -1277,8 +1278,7 @@ void TPicture::SaveToFile(const UnicodeString& AFileName) {
   TBitmap pixels;
   if (fOther) fOther->AssignToBitmap(pixels);
   f->Save(encoded, fOther ? pixels : fBitmap);
-  TFileStream s(AFileName, fmCreate);
-  s.WriteBuffer(encoded.Memory(), static_cast<int64_t>(encoded.Bytes().size()));
+  TWholeFileStream::WriteFile(AFileName, encoded.Memory(), encoded.Bytes().size());
 }
 
 // ---------------------------------------------------------------------------

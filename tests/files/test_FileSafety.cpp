@@ -2,6 +2,8 @@
 // shared sticky folder), a name planted beside the target, a link to one
 // of the victim's files above all, is never followed by any writer.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +15,19 @@
 #include "Registry.h"
 #include "StringList.h"
 #include "TestSupport.h"
+#include "VclGraphics.h"
 #include "WholeFile.h"
+#include "iJSONSuperObjectFactory.h"
 #include "iZRLTempFunc.h"
 #include "uFileUtils.h"
+#include "uDataTree.h"
+#include "uParams.h"
 #include "uProfilerFile.h"
 #include "uQuricol.h"
 #include "uXML.h"
+#include "uValue.h"
+#include "uVclDBGrids.h"
+#include "uXMLTree.h"
 #include "uZRLMemoryStream.h"
 #include "uZipFile.h"
 #include "uZvAutomation.h"
@@ -68,6 +77,8 @@ struct WholeFileFixture : ::testing::Test {
     return r;
   }
 };
+
+constexpr size_t kSaverBytes = 64 * 1024;
 
 struct TWriterCase {
   const char* Name;
@@ -123,15 +134,87 @@ const TWriterCase kWriters[] = {
      }},
 };
 
+// The framework's own savers, each given ABytes or more to write.
+const TWriterCase kSavers[] = {
+    {"XML tree", [](const std::string& t, const std::string&) {
+       TZvXMLTree x;
+       x.NewRootElement(u"Root");
+       x.SetElementText(UnicodeString(kSaverBytes, u'x'));
+       x.SaveToFile(UTF8ToString(t));
+     }},
+    {"data tree", [](const std::string& t, const std::string&) {
+       auto root = ZvCreateBinaryDataTree();
+       auto l = ZvCreateValueList();
+       l->Add(valBinaryData)->SetAsBinary(TBytes(kSaverBytes, 7));
+       l->SaveToTree(root);
+       root->SaveToFile(UTF8ToString(t));
+     }},
+    {"JSON", [](const std::string& t, const std::string&) {
+       auto o = CFxJSONSuperObjectFactory::ParseString(u"{}", true);
+       o->PutS(u"text", UnicodeString(kSaverBytes, u'x'));
+       if (o->SaveTo(UTF8ToString(t), false, true) == 0) throw EWriteError(u"JSON not saved");
+     }},
+    {"grid columns", [](const std::string& t, const std::string&) {
+       TDBGridColumns columns(nullptr, &TColumn::NewItem);
+       for (size_t i = 0; i < kSaverBytes / 1000; ++i) columns.Add()->SetFieldName(UnicodeString(1000, u'f'));
+       columns.SaveToFile(UTF8ToString(t));
+     }},
+    {"picture", [](const std::string& t, const std::string&) {
+       TPicture p;
+       p.Bitmap().SetSize(200, 200);
+       uint32_t noise = 12345;
+       for (int y = 0; y < 200; ++y)
+         for (int x = 0; x < 200; ++x) p.Bitmap().ScanLine(y)[x] = 0xFF000000u | ((noise = noise * 1103515245u + 12345u) >> 8);
+       p.SaveToFile(UTF8ToString(t));
+     }},
+    {"memo parameter", [](const std::string& t, const std::string&) {
+       TZvMemoParameter m(u"memo");
+       m.SetAsString(UnicodeString(kSaverBytes, u'x'));
+       m.SaveDataToFile(UTF8ToString(t));
+     }},
+};
+
 }  // namespace
 
+// A save that cannot finish (a full disk, a quota) leaves the file that was
+// there before as it was, and nothing of its own beside it.
+TEST_F(WholeFileFixture, ASaveThatFailsLeavesTheFileBeforeIt) {
+  const std::string target = dir + "shared/out.png";
+  for (const TWriterCase& w : kSavers) {
+    SCOPED_TRACE(w.Name);
+    ASSERT_NO_THROW(w.Write(target, dir));
+    EXPECT_GE(fs::file_size(target), kSaverBytes / 2);
+    Put(target, "the file before");
+    // Writing past the limit fails with EFBIG, as a full disk fails.
+    struct rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    auto* oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+      w.Write(target, dir);
+    } catch (const Exception&) {
+      failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, oldSignal);
+    EXPECT_TRUE(failed) << "the failure is reported";
+    EXPECT_TRUE(ReadAll(target) == "the file before") << "the file before is kept";
+    EXPECT_EQ(Others({}), std::vector<std::string>{"out.png"});
+  }
+}
+
 TEST_F(WholeFileFixture, NoWriterFollowsALinkPlantedBesideItsTarget) {
-  for (const TWriterCase& w : kWriters) {
+  std::vector<TWriterCase> all(std::begin(kWriters), std::end(kWriters));
+  all.insert(all.end(), std::begin(kSavers), std::end(kSavers));
+  for (const TWriterCase& w : all) {
     SCOPED_TRACE(w.Name);
     fs::remove_all(dir + "shared");
     fs::create_directories(dir + "shared");
     // The settings store names its file itself.
-    const std::string target = dir + "shared/" + (std::string(w.Name) == "settings store" ? "registry" : "out.bin");
+    const std::string target = dir + "shared/" + (std::string(w.Name) == "settings store" ? "registry" : "out.png");
     const std::vector<std::string> planted = Plant(target);
     w.Write(target, dir);
     EXPECT_EQ(ReadAll(victim), "the victim's notes");

@@ -8,6 +8,7 @@
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uPersistent.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -365,14 +366,17 @@ class TZvBinaryDataTreeNode : public TInterfacedObject, public IZvBinaryDataTree
   void SaveToStream(TStream& AStream) override {
     TZvWriterBase w(AStream, 1024);
     SaveToWriter(w);
+    // Flushed here, where a failure can still be reported.
+    w.FlushBuffer();
   }
   void LoadFromFile(const UnicodeString& AFileName) override {
     TFileStream f(AFileName, fmOpenRead | fmShareDenyWrite);
     LoadFromStream(f);
   }
   void SaveToFile(const UnicodeString& AFileName) override {
-    TFileStream f(AFileName, fmCreate);
+    TWholeFileStream f(AFileName);
     SaveToStream(f);
+    f.Commit();
   }
   UnicodeString GetPreviewString() override { throw ENotImplemented(u"Not implemented"); }
   void Assign(const IRef<IZvDataTreeNode>&) override { ZRL_ASSERT_MSG(false, u"not implemented"); }

@@ -16,6 +16,7 @@
 #include "System.h"
 #include "iZRLScope.h"
 #include "iZRLStrings.h"
+#include "WholeFile.h"
 
 static_assert(sizeof(XML_Char) == sizeof(Char));
 static_assert(std::endian::native == std::endian::little);
@@ -574,8 +575,9 @@ void TZvXMLTree::SaveToStream(TStream* AStream, StringView AEncoding) {
 }
 
 void TZvXMLTree::SaveToFile(const UnicodeString& AFileName, StringView AEncoding) {
-  TFileStream f(AFileName, fmCreate);
+  TWholeFileStream f(AFileName);
   SaveToStream(&f, AEncoding);
+  f.Commit();
 }
 
 UnicodeString TZvXMLTree::GetPreviewString() {

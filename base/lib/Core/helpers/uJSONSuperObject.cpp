@@ -10,6 +10,7 @@
 #include "iDateTime.h"
 #include "iJSONSuperObjectFactory.h"
 #include "iZRLStreams.h"
+#include "WholeFile.h"
 
 const char16_t* const ZvJSONParseStateNames[18] = {
     u"Success",         u"Continue",           u"Depth",       u"ParseEof",         u"ParseUnexpected",
@@ -1039,8 +1040,10 @@ int TZvJSONSuperObject::SaveTo(TStream& AStream, bool AIndent, bool AEscape) {
 
 int TZvJSONSuperObject::SaveTo(const UnicodeString& AFileName, bool AIndent, bool AEscape) {
   try {
-    TFileStream f(AFileName, fmCreate);
-    return SaveTo(f, AIndent, AEscape);
+    TWholeFileStream f(AFileName);
+    const int n = SaveTo(f, AIndent, AEscape);
+    if (n > 0) f.Commit();
+    return n;
   } catch (const Exception&) {
     return 0;
   }

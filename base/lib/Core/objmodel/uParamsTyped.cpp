@@ -12,6 +12,7 @@
 #include "iZRLStrings.h"
 #include "uObjectHandles.h"
 #include "uParams.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -108,8 +109,9 @@ void TZvCustomMemoParameter::LoadDataFromFile(const UnicodeString& AFileName) {
   LoadDataFromStream(f);
 }
 void TZvCustomMemoParameter::SaveDataToFile(const UnicodeString& AFileName) {
-  TFileStream f(AFileName, fmCreate);
+  TWholeFileStream f(AFileName);
   SaveDataToStream(f);
+  f.Commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -361,8 +363,9 @@ void TZvRawParameter::LoadDataFromFile(const UnicodeString& AFileName) {
   LoadDataFromStream(f);
 }
 void TZvRawParameter::SaveDataToFile(const UnicodeString& AFileName) {
-  TFileStream f(AFileName, fmCreate);
+  TWholeFileStream f(AFileName);
   SaveDataToStream(f);
+  f.Commit();
 }
 
 // ---------------------------------------------------------------------------
