@@ -176,14 +176,14 @@ std::string ZvProjectFontConfigFile() {
   std::string dir = "./";
   if (::dladdr(reinterpret_cast<void*>(&ZvProjectFontConfigFile), &info) && info.dli_fname) {
     std::string self = info.dli_fname;
-    // A program started as "./prog" is named relative to the working
-    // folder, and fontconfig refuses a configuration file given by a
-    // relative name: the name is made absolute while that folder still holds.
-    if (!self.empty() && self[0] != '/') {
-      if (char* absolute = ::realpath(self.c_str(), nullptr)) {
-        self = absolute;
-        std::free(absolute);
-      }
+    // The loader names the binary as it was opened: relative to the working
+    // folder for a program started as "./prog" (fontconfig refuses a
+    // configuration file given by a relative name), or by a link a host
+    // keeps in a folder of its own. The set-up ships beside the real file,
+    // as the styles and the configuration file are looked for there too.
+    if (char* resolved = ::realpath(self.c_str(), nullptr)) {
+      self = resolved;
+      std::free(resolved);
     }
     const size_t slash = self.find_last_of('/');
     if (slash != std::string::npos) dir = self.substr(0, slash + 1);

@@ -51,6 +51,19 @@ std::string RunShell(const std::string& cmd, int& rc) {
 std::string RunHost(const std::string& args, int& rc) {
   return RunShell(OLVAR_BINARY_DIR "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd " + args + " 2>&1", rc);
 }
+
+// Closes each error box ("Chyba") of the run with Enter as it is shown;
+// ABoxed tells whether there was one.
+void CloseErrorBoxesWithEnter(TZvVirtualDisplay& ADisplay, bool& ABoxed) {
+  ADisplay.ActWhenShown("^Chyba$", [&ADisplay, &ABoxed] {
+    for (int i = 0; i < 5; ++i) {
+      if (ADisplay.Xdotool({"search", "--onlyvisible", "--name", "^Chyba$", "windowfocus"}) != 0) break;
+      ABoxed = true;
+      ADisplay.Xdotool({"key", "--delay", "200", "Return"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+  });
+}
 }  // namespace
 
 TEST_F(HBDModule, ExportsThroughDlopen) {
@@ -309,18 +322,39 @@ TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
   // A visible send into a folder that is not there: its reason in a box
   // ("Chyba"), closed with Enter (each box the run shows).
   bool boxed = false;
-  display.ActWhenShown("^Chyba$", [&] {
-    for (int i = 0; i < 5; ++i) {
-      if (display.Xdotool({"search", "--onlyvisible", "--name", "^Chyba$", "windowfocus"}) != 0) break;
-      boxed = true;
-      display.Xdotool({"key", "--delay", "200", "Return"});
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
-  });
+  CloseErrorBoxesWithEnter(display, boxed);
   out = onDesktop(settings + "--visible --prop ExportPath=" + dir + "missing send " OLVAR_SOURCE_DIR "/examples/order.xml");
   display.Join();
   EXPECT_TRUE(boxed) << out;
   EXPECT_EQ(rc, 1) << out;
+  RemoveTree(dir);
+}
+
+// A host that keeps a link to the module in a folder of its own (here one
+// named in Czech): the module reads its styles and its pinned font set-up
+// beside its real file, so the box of a failed visible send is painted with
+// the fonts it ships, and nothing is missing for the font library to name.
+TEST(HBDHostTool, LoadedThroughALinkReadsBesideItsRealFile) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#endif
+  TZvVirtualDisplay display;
+  OLVAR_REQUIRE_DISPLAY(display);
+  const std::string dir = MakeTempDir(), linked = dir + "ovladač banky/";
+  std::filesystem::create_directory(linked);
+  ASSERT_EQ(symlink(OLVAR_BINARY_DIR "/Olvar.hbd", (linked + "Olvar.hbd").c_str()), 0);
+  bool boxed = false;
+  CloseErrorBoxesWithEnter(display, boxed);
+  int rc = 0;
+  const std::string out =
+      RunShell("timeout 60 " OLVAR_BINARY_DIR "/hbd-host --module '" + linked + "Olvar.hbd' --visible --prop ExportPath=" +
+                   dir + "missing send " OLVAR_SOURCE_DIR "/examples/order.xml 2>&1",
+               rc);
+  display.Join();
+  EXPECT_TRUE(boxed) << out;
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_EQ(out.find("Fontconfig"), std::string::npos) << out;
+  EXPECT_EQ(out.find("fonts.conf"), std::string::npos) << out;
   RemoveTree(dir);
 }
 
