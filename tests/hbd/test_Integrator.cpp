@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
+#include "uParams.h"
 #include "uZipFile.h"
 
 namespace {
@@ -313,6 +314,45 @@ TEST_F(Integrator, TheHostRemovesTheResultKeysBeforeTheNextCall) {
   EXPECT_EQ(Send(Order(kDomesticRow)), 1) << Message();
   EXPECT_EQ(State(), "");
   EXPECT_EQ(Message(), "Byl vytvořen soubor s platebními příkazy:\r\n" + Dir + "out/" + Day(0, "%y_%m_%d_02.SKI"));
+}
+
+// A host that stored the result keys in a type of its own (a number, a
+// Boolean, a list) still learns why a call failed: the call writes its
+// reason and its "N" as the strings the guide names, and they are the
+// first, and only, members of their names a host finds in the answer.
+TEST_F(Integrator, ResultKeysStoredInAnotherTypeStillSayWhy) {
+  struct Case {
+    TZvDataType Message, State;
+  };
+  for (const Case c : {Case{dtInteger, dtBoolean}, Case{dtBoolean, dtInteger}, Case{dtList, dtList}}) {
+    SCOPED_TRACE(int(c.Message));
+    THBDParamsPtr p = HBDNewParams();
+    for (const auto& [k, v] : Base()) HBDSetParamStr(*p, U16(k), U16(v));
+    HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir + "missing"));
+    p->NewFromDataType(c.Message, HBDKey::ErrorMessage_NV);
+    p->NewFromDataType(c.State, HBDKey::Result_State);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(Init(ms.Memory(), int32_t(ms.Size())), 1);
+    ASSERT_EQ(Extra(u"RunVisual", u"N"), 1);
+    EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+    TBytes b(static_cast<size_t>(Size()));
+    Props(b.data(), int32_t(b.size()));
+    THBDParamsPtr answer = HBDNewParams();
+    TMemoryStream in(b);
+    HBDLoadParams(*answer, in);
+    int messages = 0, states = 0;
+    for (int32_t i = 0; i < answer->Count(); ++i) {
+      const TZvParameter* m = answer->GetParam(i);
+      if (m->Name() != HBDKey::ErrorMessage_NV && m->Name() != HBDKey::Result_State) continue;
+      ++(m->Name() == HBDKey::ErrorMessage_NV ? messages : states);
+      EXPECT_EQ(m->GetDataType(), dtString) << S8(m->Name());
+    }
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
+  }
 }
 
 const std::string kForeignRow =

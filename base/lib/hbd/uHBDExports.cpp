@@ -127,6 +127,11 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       copy.SetPosition(0);
       HBDClearParams(d.Params());
       HBDLoadParams(d.Params(), copy);
+      // The result keys are the driver's strings. One the host handed back
+      // in a type of its own would be read before the call's own and could
+      // not take its text: the call's reason would be lost.
+      HBDRemoveParamNotString(d.Params(), HBDKey::ErrorMessage_NV);
+      HBDRemoveParamNotString(d.Params(), HBDKey::Result_State);
       HBDSetParamInt(d.Params(), HBDKey::SupportNonVisualExecution, HBDNonVisualExecutionLevel);
     }
     return 1;

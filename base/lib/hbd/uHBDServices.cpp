@@ -56,6 +56,12 @@ void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName) {
   while (AParams.DeleteByName(AName)) {
   }
 }
+void HBDRemoveParamNotString(TZvParameters& AParams, const UnicodeString& AName) {
+  for (int32_t i = AParams.Count() - 1; i >= 0; --i) {
+    TZvParameter* m = AParams.GetParam(i);
+    if (SameText(m->Name(), AName) && m->GetDataType() != dtString) AParams.Delete(i);
+  }
+}
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream) { AParams.SaveToStream(AStream); }
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromStream(AStream); }
 
