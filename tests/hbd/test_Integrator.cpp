@@ -632,6 +632,53 @@ TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
   }
 }
 
+// A batch entry books the sum of its transactions: each transaction's row
+// carries its own part where the file states it (TxDtls/Amt of .08,
+// TxDtls/AmtDtls/TxAmt/Amt of .02), so the rows add up to the entry; a
+// transaction without a part of its own keeps the entry's amount. The banks
+// whose entries are read from their bytes (ČSOB) and through the tree
+// (Tatra banka) alike.
+TEST_F(Integrator, ABatchEntryGivesEachTransactionItsOwnPart) {
+  auto tx = [](const std::string& AVersion, const char* AVS, const char* AAmount) {
+    const std::string amount = !*AAmount         ? ""
+                               : AVersion == "08" ? "<Amt Ccy=\"EUR\">" + std::string(AAmount) + "</Amt>"
+                                                  : "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">" + std::string(AAmount) +
+                                                        "</Amt></TxAmt></AmtDtls>";
+    return "<TxDtls>" + amount + "<Refs><EndToEndId>/VS" + AVS + "</EndToEndId></Refs></TxDtls>";
+  };
+  auto doc = [&](const std::string& AVersion, const char* AFirst, const char* ASecond) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001." +
+           AVersion + "\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId><CreDtTm>2024-01-31T10:00:00</CreDtTm></GrpHdr>"
+                      "<Stmt><Id>1</Id><ElctrncSeqNb>45</ElctrncSeqNb><Acct><Id><IBAN>SK3112000000198742637541</IBAN>"
+                      "</Id></Acct><Ntry><Amt Ccy=\"EUR\">60.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2024-01-31"
+                      "</Dt></BookgDt><NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>" +
+           tx(AVersion, "11", AFirst) + tx(AVersion, "22", ASecond) + "</NtryDtls></Ntry></Stmt></BkToCstmrStmt></Document>";
+  };
+  struct Case {
+    const char *version, *first, *second;
+    std::vector<std::string> amounts;
+  } cases[] = {
+      {"08", "10.00", "50.00", {"10", "50"}},
+      {"02", "10.00", "50.00", {"10", "50"}},
+      {"02", "", "", {"60", "60"}},
+  };
+  auto settings = Base();
+  settings["SEPAStatementMode"] = "1";
+  for (const char* bank : {"9", "35"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(bank) + " " + c.version + " " + c.first);
+      settings["Bank"] = bank;
+      WriteText(Dir + "in/c.xml", doc(c.version, c.first, c.second));
+      Settings(settings, {{"ImportFile", Dir + "in/c.xml"}});
+      const std::string xml = Receive();
+      std::vector<std::string> amounts;
+      for (size_t at = 0; (at = xml.find("<Amount>", at)) != std::string::npos; at += 8)
+        amounts.push_back(xml.substr(at + 8, xml.find('<', at + 8) - at - 8));
+      EXPECT_EQ(amounts, c.amounts) << xml << Message();
+      EXPECT_NE(xml.find("<VarSymbol>22</VarSymbol>"), std::string::npos) << xml;
+    }
+}
+
 // Both formats at once: the MT940 rows, then the camt.053 ones, each from
 // its own file: SEPAImportFile, else ImportFile's name with the camt
 // extension in the camt folder.

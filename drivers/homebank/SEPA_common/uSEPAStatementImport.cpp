@@ -550,6 +550,14 @@ TRowValues BatchSumRow(const TRowValues& AV, double AAmount, const UnicodeString
   return sum;
 }
 
+// Where a batch transaction states its own booked amount: its "Amt"
+// (camt.053.001.04 on), else "AmtDtls/TxAmt/Amt" (.02); null where neither.
+const char16_t* BatchPartPath(const TXMLDoc& ATx) {
+  for (const char16_t* path : {u"Amt", u"AmtDtls/TxAmt/Amt"})
+    if (R::GetXMLFromPath(ATx, path)) return path;
+  return nullptr;
+}
+
 void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeString& AOwn, const TImportSettings& AS,
                int AEntryNr) {
   const TZvHBDBank bank = AS.Bank;
@@ -603,6 +611,13 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
           const double txAmount = check.Amount(tx, amountPath, txCurrency, true);
           if (takeAmount) v.Amount = txAmount;
           if (entryCurrency.empty() || swiss) v.Currency = std::move(txCurrency);
+        } else if (batch) {
+          // Each transaction of a batch books its part of the entry's sum:
+          // its row takes the part where the file gives it, never the whole
+          // sum once for every transaction.
+          const char16_t* const own = BatchPartPath(tx);
+          v.Amount = own ? check.Amount(tx, own, v.Currency, false) : entryAmount;
+          if (!own || v.Currency.empty()) v.Currency = entryCurrency;
         }
       }
       TakeSymbols(v, R::GetRowPaymentSymbols(tx, bank, AS.TrimZeros, v.Credit));
@@ -1568,6 +1583,7 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   const bool takesSwift = ATarget.TakesSwift();
   // The places, as the tree's readers name them.
   static constexpr TPlacePath kCount = PathOf("NtryDtls/Btch/NbOftXS"), kAmount = PathOf("Amt"),
+                              kTxPart = PathOf("AmtDtls/TxAmt/Amt"),
                               kMark = PathOf("CdtDbtInd"), kDetails = PathOf("NtryDtls"),
                               kEndToEnd = PathOf("Refs/EndToEndId"), kEntryInfo = PathOf("AddtlNtryInf"),
                               kTxInfo = PathOf("AddtlTxInf"), kNarrative = PathOf("Nrtv"),
@@ -1682,6 +1698,19 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
       const double txAmount = at == TEntryBytes::kNone ? 0 : check.AmountOf(E.Text(at, hold), txCurrency, u"Amt");
       if (takeAmount) v.Amount = txAmount;
       if (entryCurrency.empty()) v.Currency = std::move(txCurrency);
+    } else if (batch) {
+      // As the tree reads a batch transaction's part (BatchPartPath).
+      int at = E.At(tx, kAmount);
+      const char16_t* path = u"Amt";
+      if (at == TEntryBytes::kNone) at = E.At(tx, kTxPart), path = u"AmtDtls/TxAmt/Amt";
+      if (at == TEntryBytes::kNone) {
+        v.Amount = entryAmount;
+        v.Currency = entryCurrency;
+      } else {
+        v.Currency = E.Currency(at);
+        v.Amount = check.AmountOf(E.Text(at, hold), v.Currency, path);
+        if (v.Currency.empty()) v.Currency = entryCurrency;
+      }
     }
     TakeSymbols(v, R::EndToEndSymbols(E.Text(E.At(refs, kEndToEndOfRefs), hold), bank, AS.TrimZeros));
     {
