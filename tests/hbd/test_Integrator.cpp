@@ -542,9 +542,11 @@ TEST_F(Integrator, EveryMessageNamesWhatItIsAbout) {
   unsetenv("OLVAR_HEADLESS");
 }
 
-// The same camt.053 statement in UTF-8 without a declaration of its set
-// and in windows-1250 declared: the same statement XML, whatever the MT940
-// encoding keys say.
+// The same camt.053 statement in UTF-8 without a declaration of its set,
+// in windows-1250 declared and in UTF-16 with the high byte first (as Java
+// writes "UTF-16"): the same statement XML, whatever the MT940 encoding
+// keys say. The windows-1250 bytes without their declaration are no UTF-8:
+// refused, never read with their letters replaced.
 TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
   const std::string body =
       "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt>"
@@ -557,8 +559,11 @@ TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
   const TBytes cp1250 = TEncoding::GetEncoding(1250)->GetBytes(U16(body));
   WriteText(Dir + "in/cp1250.xml", "<?xml version=\"1.0\" encoding=\"windows-1250\"?>" +
                                        std::string(cp1250.begin(), cp1250.end()));
+  std::string utf16be = "\xFE\xFF";
+  for (char16_t c : U16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body)) utf16be += {char(c >> 8), char(c & 0xFF)};
+  WriteText(Dir + "in/utf16be.xml", utf16be);
   std::vector<std::string> answers;
-  for (const char* file : {"utf8.xml", "cp1250.xml"})
+  for (const char* file : {"utf8.xml", "cp1250.xml", "utf16be.xml"})
     for (const char* importEncoding : {"0", "1", "2"}) {
       SCOPED_TRACE(std::string(file) + " " + importEncoding);
       auto settings = Base();
@@ -571,6 +576,16 @@ TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
           << answers.back() << Message();
     }
   for (const std::string& a : answers) EXPECT_EQ(a, answers[0]);
+  WriteText(Dir + "in/undeclared.xml", std::string(cp1250.begin(), cp1250.end()));
+  auto settings = Base();
+  settings["SEPAStatementMode"] = "1";
+  Settings(settings, {{"ImportFile", Dir + "in/undeclared.xml"}});
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v kódování "
+                       "UTF-8 (neplatný znak na řádku 1): soubor je v jiném kódování, než uvádí jeho deklarace XML (bez "
+                       "ní platí UTF-8), nebo v kódování, které nelze načíst (lze UTF-8, windows-1250, ISO-8859-2, "
+                       "IBM852 a UTF-16).");
 }
 
 // camt.053 as its versions write it, and what no version holds: the

@@ -843,6 +843,40 @@ TZvHBDEncoding ValidEncoding(int AEncoding) {
   return AEncoding < 0 || AEncoding >= HBDEncodingCount ? hbdWINDOWS_1250 : TZvHBDEncoding(AEncoding);
 }
 
+// UTF-16 with the high byte first, as some programs write "UTF-16": its
+// byte-order mark, else a first "<" of two bytes.
+bool IsUTF16BigEndian(std::string_view AHead) {
+  return AHead.size() >= 2 && ((uint8_t(AHead[0]) == 0xFE && uint8_t(AHead[1]) == 0xFF) ||
+                               (AHead[0] == '\0' && AHead[1] == '<'));
+}
+
+// The line (from 1) of the first byte outside a comment that is not
+// well-formed UTF-8; 0 when there is none. What a comment holds reaches no
+// row.
+size_t FirstNonUTF8Line(const TBytes& ABytes) {
+  const uint8_t* p = ABytes.data();
+  const uint8_t* const end = p + ABytes.size();
+  auto at = [&](const char* AText, size_t ASize) {
+    return size_t(end - p) >= ASize && std::memcmp(p, AText, ASize) == 0;
+  };
+  size_t line = 1;
+  bool comment = false;
+  while (p < end) {
+    if (!comment && at("<!--", 4)) {
+      comment = true;
+      p += 4;
+    } else if (comment && at("-->", 3)) {
+      comment = false;
+      p += 3;
+    } else if (*p < 0x80 || comment) {
+      line += *p++ == '\n';
+    } else if (uint32_t code; !ZRLUtf8Sequence(p, end, code)) {
+      return line;
+    }
+  }
+  return 0;
+}
+
 // The set an XML statement is written in, as XML itself rules: a byte-order
 // mark, else the declaration's encoding, else UTF-8. The encoding settings
 // are the MT940 text's: a camt file says its own set.
@@ -855,6 +889,7 @@ TZvHBDEncoding DeclaredEncoding(const UnicodeString& AFileName) {
   }
   if (head.size() >= 2 && uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE) return hbdUTF_16;
   if (head.size() >= 2 && head[0] == '<' && head[1] == '\0') return hbdUTF_16;
+  if (IsUTF16BigEndian(head)) return hbdUTF_16;
   if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) return hbdUTF_8;
   const size_t end = head.find("?>");
   if (head.compare(0, 5, "<?xml") != 0 || end == std::string::npos) return hbdUTF_8;
@@ -882,8 +917,23 @@ TZvHBDEncoding DeclaredEncoding(const UnicodeString& AFileName) {
 // The file as UTF-16LE text behind a byte-order mark, its declaration
 // naming that set.
 TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters&, int AEncoding) {
-  TBytes bytes = CFxHBDEncoding::BankStatementConvertCharSet(ReadWholeFile(AFileName), TZvHBDEncodingSettings{},
-                                                             ValidEncoding(AEncoding));
+  TBytes bytes = ReadWholeFile(AFileName);
+  const TZvHBDEncoding encoding = ValidEncoding(AEncoding);
+  if (encoding == hbdUTF_8) {
+    // The conversion would put a replacement character in place of every
+    // byte that is no UTF-8, and the texts of the rows would reach the host
+    // damaged: such a file is in a set other than the one it says.
+    if (const size_t line = FirstNonUTF8Line(bytes))
+      throw EConvertError(Format(u"Text souboru výpisu není v kódování UTF-8 (neplatný znak na řádku %d): soubor je "
+                                 u"v jiném kódování, než uvádí jeho deklarace XML (bez ní platí UTF-8), nebo v "
+                                 u"kódování, které nelze načíst (lze UTF-8, windows-1250, ISO-8859-2, IBM852 a "
+                                 u"UTF-16).",
+                                 {int(line)}));
+  } else if (encoding == hbdUTF_16 &&
+             IsUTF16BigEndian(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  }
+  bytes = CFxHBDEncoding::BankStatementConvertCharSet(bytes, TZvHBDEncodingSettings{}, encoding);
   CFxSEPAStatementImport::ReplaceCodepageXMLHeader(bytes, u"encoding=\"UTF-16LE\"");
   CFxSEPAStatementImport::AddUnicodeBOMToXMLContent(bytes);
   return bytes;
