@@ -629,6 +629,17 @@ TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
       {"two marks", doc("02", entry(credit + "<CdtDbtInd>DBIT</CdtDbtInd>")), nullptr,
        "Pohyb č. 1 výpisu: prvek CdtDbtInd je v pohybu vícekrát."},
       {"too deep", doc("02", entry(credit + deep)), nullptr, "vnořen"},
+      // A date may name its zone, an amount end in zeros past its places.
+      {"date with a zone", doc("02", "<Ntry>" + credit + "<BookgDt><Dt>2024-01-30+01:00</Dt></BookgDt></Ntry>"),
+       "<DocDate>20240130</DocDate>", nullptr},
+      {"date in UTC", doc("02", "<Ntry>" + credit + "<ValDt><Dt>2024-01-29Z</Dt></ValDt></Ntry>"),
+       "<DocDate>20240129</DocDate>", nullptr},
+      {"zeros past the places", doc("08", entry("<Amt Ccy=\"EUR\">100.50000</Amt><CdtDbtInd>CRDT</CdtDbtInd>")),
+       "<Amount>100.5</Amount>", nullptr},
+      {"places past the currency's", doc("08", entry("<Amt Ccy=\"EUR\">100.505</Amt><CdtDbtInd>CRDT</CdtDbtInd>")),
+       nullptr, "částka \"100.505\" (Amt) není nezáporné číslo s nejvýše 2 desetinnými místy."},
+      {"a zone that is none", doc("02", "<Ntry>" + credit + "<BookgDt><Dt>2024-01-30+1</Dt></BookgDt></Ntry>"),
+       nullptr, "datum \"2024-01-30+1\" (BookgDt/Dt) není platné datum."},
   };
   auto settings = Base();
   settings["SEPAStatementMode"] = "1";

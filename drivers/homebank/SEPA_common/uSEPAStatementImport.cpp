@@ -454,15 +454,24 @@ class TEntryCheck {
       if (code == c) return 3;
     return 2;
   }
-  // An optional "+", digits, then at most one "." and APlaces digits.
+  // "Z", or "+" or "-" with hours and minutes ("+01:00").
+  static bool IsZone(StringView s) {
+    if (s == u"Z") return true;
+    return s.size() == 6 && (s[0] == u'+' || s[0] == u'-') && IsDigit(s[1]) && IsDigit(s[2]) && s[3] == u':' &&
+           IsDigit(s[4]) && IsDigit(s[5]);
+  }
+  // An optional "+", digits, then at most one "." and APlaces digits; the
+  // zeros a file writes after them ("10.100") change nothing.
   static bool IsAmountText(StringView s, int APlaces) {
     size_t i = !s.empty() && s[0] == u'+' ? 1 : 0;
     bool digit = false;
     while (i < s.size() && IsDigit(s[i])) ++i, digit = true;
     if (i < s.size() && s[i] == u'.') {
       const size_t from = ++i;
-      while (i < s.size() && IsDigit(s[i])) ++i, digit = true;
-      if (i - from > size_t(APlaces)) return false;
+      while (i < s.size() && IsDigit(s[i])) {
+        if (i - from >= size_t(APlaces) && s[i] != u'0') return false;
+        ++i, digit = true;
+      }
     }
     return digit && i == s.size();
   }
@@ -492,9 +501,11 @@ class TEntryCheck {
     AValue = double(digits) / kTens[places];
     return true;
   }
-  // YYYY-MM-DD of a day that exists; a date-time goes on with "T".
+  // YYYY-MM-DD of a day that exists; a date-time goes on with "T", a date
+  // may name its zone ("Z", "+01:00"), which does not change its day.
   static bool IsISODate(StringView s, bool ADateTime) {
-    if (s.size() < 10 || (ADateTime ? s.size() < 11 || s[10] != u'T' : s.size() != 10)) return false;
+    if (s.size() < 10 || (ADateTime ? s.size() < 11 || s[10] != u'T' : s.size() != 10 && !IsZone(s.substr(10))))
+      return false;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!IsDigit(s[i])) return false;
     if (s[4] != u'-' || s[7] != u'-') return false;
