@@ -669,6 +669,17 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)), "MultiCash: Archiv " + Dir + "broken.zip nelze rozbalit: Archiv " +
                                                        Dir + "broken.zip nelze otevřít: Soubor není archiv ZIP.");
+  // An archive whose download did not finish: its start without its end.
+  const std::string entry(4000, 'x');
+  MakeZip(Dir + "whole.zip", {{"s.sta", entry.c_str()}});
+  const std::string whole = ReadText(Dir + "whole.zip");
+  WriteText(Dir + "cut.zip", whole.substr(0, whole.size() / 2));
+  Prop(HBDKey::ImportFile, U16(Dir + "cut.zip"));
+  EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "MultiCash: Archiv " + Dir + "cut.zip nelze rozbalit: Archiv " + Dir +
+                "cut.zip nelze otevřít: Archiv je neúplný: chybí jeho konec (soubor je zřejmě zkrácený).");
+  EXPECT_FALSE(Exists(Dir + "s.sta"));
 }
 
 // An archive never replaces a user's file, is looked at whole before any

@@ -123,6 +123,17 @@ bool ForceDirs(const std::string& p) {
   return mkdir(p.c_str(), 0777) == 0 || (errno == EEXIST && DirExists(p));
 }
 
+// The file begins with an entry's local header, as every archive with
+// entries does.
+bool StartsAsArchive(const std::string& p) {
+  char head[4] = {};
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return got == ssize_t(sizeof head) && std::memcmp(head, "PK\x03\x04", 4) == 0;
+}
+
 std::string RealPath(const std::string& p) {
   char buf[PATH_MAX];
   return realpath(p.empty() ? "." : p.c_str(), buf) ? std::string(buf) : std::string();
@@ -364,6 +375,11 @@ void TZvZipFile::Open(const UnicodeString& AZipFileName, TZvZipFileOpenMode AOpe
     zip_error_init_with_code(&ze, err);
     UnicodeString msg = LibError(&ze);
     zip_error_fini(&ze);
+    // An archive's directory stands at its end: a file that begins as an
+    // archive does but lacks it is one whose download or copy did not
+    // finish, not a file of another kind.
+    if (err == ZIP_ER_NOZIP && StartsAsArchive(path))
+      msg = u"Archiv je neúplný: chybí jeho konec (soubor je zřejmě zkrácený).";
     throw EZipLibraryError(Format(SZipOpenError, {AZipFileName, msg}));
   }
   FZip = z;
