@@ -355,6 +355,38 @@ TEST_F(Integrator, ResultKeysStoredInAnotherTypeStillSayWhy) {
   }
 }
 
+// A setting stored in a type its reading cannot take is refused by its name,
+// whichever flow reads it.
+TEST_F(Integrator, ASettingOfTheWrongTypeIsNamed) {
+  struct Case {
+    const char16_t* Key;
+    TZvDataType Type;
+    std::string Said;
+  };
+  const Case cases[] = {
+      {u"Bank", dtBoolean, "Nastavení \"Bank\" má hodnotu typu Ano/Ne, kterou nelze přečíst jako celé číslo."},
+      {u"ExportFileExt", dtList, "Nastavení \"ExportFileExt\" má hodnotu typu Seznam, kterou nelze přečíst jako text."},
+      {u"SEPAOrderEncoding", dtGuid,
+       "Nastavení \"SEPAOrderEncoding\" má hodnotu typu GUID, kterou nelze přečíst jako celé číslo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(S8(c.Key));
+    THBDParamsPtr p = HBDNewParams();
+    for (const auto& [k, v] : Base())
+      if (U16(k) != c.Key) HBDSetParamStr(*p, U16(k), U16(v));
+    HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));
+    p->NewFromDataType(c.Type, c.Key);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(Init(ms.Memory(), int32_t(ms.Size())), 1);
+    ASSERT_EQ(Extra(u"RunVisual", u"N"), 1);
+    EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+    EXPECT_EQ(State(), "N");
+    // Said as the flow that reads the setting words a failure.
+    EXPECT_NE(Message().find(c.Said), std::string::npos) << Message();
+  }
+}
+
 const std::string kForeignRow =
     "<Row><Position>3</Position><DueDate>@DUE@</DueDate><Amount>10.00</Amount><CurrencyCode>USD</CurrencyCode>"
     "<CountryCode>US</CountryCode><TargetBankAccount>123456789</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode>"

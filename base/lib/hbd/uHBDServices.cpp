@@ -28,18 +28,44 @@
 THBDParamsPtr HBDNewParams() { return THBDParamsPtr(new TZvParameters); }
 void THBDParamsDeleter::operator()(TZvParameters* AParams) const { delete AParams; }
 
+namespace {
+
+// A setting the host stored in a type its reading cannot take: the
+// conversion's own words ("Funkce není podporována", a number's format)
+// would not say which of the settings is wrong.
+template <class F>
+auto ReadSetting(const TZvParameter& AParam, const char16_t* AWanted, F ARead) {
+  try {
+    return ARead();
+  } catch (const Exception&) {
+    const UnicodeString value = AParam.GetDataType() == dtString
+                                    ? HBDQuotedInput(AParam.GetAsString())
+                                    : u"typu " + ZvDataTypeCaption(AParam.GetDataType());
+    throw Exception(Format(u"Nastavení \"%s\" má hodnotu %s, kterou nelze přečíst jako %s.",
+                           {AParam.Name(), value, UnicodeString(AWanted)}));
+  }
+}
+
+}  // namespace
+
 UnicodeString HBDParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& ADefault) {
-  return AParams.ParamAsString(AName, ADefault);
+  const TZvParameter* p = AParams.ParamByName(AName);
+  if (!p) return ADefault;
+  return ReadSetting(*p, u"text", [p] { return p->GetAsString(); });
 }
 int32_t HBDParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault) {
-  return AParams.ParamAsInteger(AName, ADefault);
+  const TZvParameter* p = AParams.ParamByName(AName);
+  if (!p) return ADefault;
+  return ReadSetting(*p, u"celé číslo", [p] { return p->GetAsInteger(); });
 }
 bool HBDParamBool(TZvParameters& AParams, const UnicodeString& AName, bool ADefault) {
   const TZvParameter* p = AParams.ParamByName(AName);
   if (!p) return ADefault;
-  // A string value written by hand ("A"/"N") reads as the exchange form.
-  if (p->GetDataType() == dtString) return SameText(p->GetAsString(), u"A") || p->GetAsBoolean();
-  return p->GetAsBoolean();
+  return ReadSetting(*p, u"logickou hodnotu", [p] {
+    // A string value written by hand ("A"/"N") reads as the exchange form.
+    if (p->GetDataType() == dtString) return SameText(p->GetAsString(), u"A") || p->GetAsBoolean();
+    return p->GetAsBoolean();
+  });
 }
 bool HBDParamExists(TZvParameters& AParams, const UnicodeString& AName) { return AParams.ParamExist(AName); }
 void HBDSetParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AValue) {
