@@ -539,6 +539,14 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
            "</NtryDtls></Ntry>",
        Refused},
       {"a count that is no number", EntryOf(kAmount, "CRDT", "", "<Btch><NbOfTxs>x</NbOfTxs></Btch>"), Refused},
+      {"a batch whose transactions state their parts as the older versions do",
+       EntryOf(kAmount, "DBIT", "",
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" +
+                   Tx("<AmtDtls><TxAmt><Amt Ccy=\"CZK\">10.00</Amt></TxAmt></AmtDtls>" + party) +
+                   Tx("<AmtDtls><TxAmt><Amt Ccy=\"CZK\">2.50</Amt></TxAmt></AmtDtls>")),
+       Bytes},
+      {"a second details element", EntryOf(kAmount, "CRDT", "<NtryDtls>" + Tx(party) + "</NtryDtls>", Tx(party)),
+       Refused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

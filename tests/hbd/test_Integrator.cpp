@@ -660,6 +660,8 @@ TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
        "Pohyb č. 1 výpisu: prvek Amt je v pohybu vícekrát."},
       {"two marks", doc("02", entry(credit + "<CdtDbtInd>DBIT</CdtDbtInd>")), nullptr,
        "Pohyb č. 1 výpisu: prvek CdtDbtInd je v pohybu vícekrát."},
+      {"two details", doc("02", entry(credit + parties("<Nm>A</Nm>") + parties("<Nm>B</Nm>"))), nullptr,
+       "Pohyb č. 1 výpisu: prvek NtryDtls je v pohybu vícekrát."},
       {"too deep", doc("02", entry(credit + deep)), nullptr, "vnořen"},
       // A date may name its zone, an amount end in zeros past its places.
       {"date with a zone", doc("02", "<Ntry>" + credit + "<BookgDt><Dt>2024-01-30+01:00</Dt></BookgDt></Ntry>"),
@@ -675,8 +677,12 @@ TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
   };
   auto settings = Base();
   settings["SEPAStatementMode"] = "1";
+  // Tatra banka's entries are read from the document's tree, ČSOB's from
+  // their bytes where that reading is sure of them.
+  for (const char* bank : {"35", "9"})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", bank " + bank);
+    settings["Bank"] = bank;
     WriteText(file, c.xml);
     Settings(settings, {{"ImportFile", file}});
     const std::string answer = Receive();

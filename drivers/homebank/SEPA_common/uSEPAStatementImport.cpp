@@ -380,17 +380,20 @@ class TEntryCheck {
     return s.substr(b, e - b);
   }
 
-  // The amount and the mark an entry holds once: a second one would be a
-  // second movement, read as none. One look over the entry's children.
+  // The amount, the mark and the details an entry holds once: a second
+  // amount or mark would be a second movement, read as none, and the
+  // transactions of a second details element would be left out of the
+  // rows. One look over the entry's children.
   void AmountAndMarkOnce(const TXMLDoc& AEntry) const {
     const TZRLXmlNode* entry = ZvXMLCurrentNode(AEntry);
     if (!entry) return;
-    int amounts = 0, marks = 0;
+    static const char16_t* const kOnce[] = {u"Amt", u"CdtDbtInd", u"NtryDtls"};
+    int seen[3] = {};
     for (const TZRLXmlNode* c : entry->ChildNodes()) {
       if (c->NodeType() != ntElement) continue;
-      const bool amount = XmlSameName(c->NodeName(), u"Amt");
-      if (amount ? ++amounts > 1 : XmlSameName(c->NodeName(), u"CdtDbtInd") && ++marks > 1)
-        Refuse(Format(u"prvek %s je v pohybu vícekrát.", {UnicodeString(amount ? u"Amt" : u"CdtDbtInd")}));
+      for (int i = 0; i < 3; ++i)
+        if (XmlSameName(c->NodeName(), kOnce[i]) && ++seen[i] > 1)
+          Refuse(Format(u"prvek %s je v pohybu vícekrát.", {UnicodeString(kOnce[i])}));
     }
   }
 
@@ -1668,7 +1671,8 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   static constexpr TParty kCreditor{PathOf("Cdtr"),    PathOf("Nm"),         PathOf("Pty/Nm"), PathOf("CdtrAcct"),
                                     PathOf("Id/IBAN"), PathOf("Id/Othr/Id"), PathOf("Nm"),
                                     PathOf("RltdAgts/CdtrAgt/FinInstnId/Othr/Id")};
-  static constexpr TNameKey kAmountName = KeyOf("Amt", 3), kMarkName = KeyOf("CdtDbtInd", 9);
+  static constexpr TNameKey kAmountName = KeyOf("Amt", 3), kMarkName = KeyOf("CdtDbtInd", 9),
+                            kDetailsName = KeyOf("NtryDtls", 8);
 
   constexpr int entry = 0;
   const TZvHBDBank bank = AS.Bank;
@@ -1712,7 +1716,9 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
       break;
     }
   }
-  if (E.CountNoCase(entry, kAmountName) > 1 || E.CountNoCase(entry, kMarkName) > 1) throw TEntryNotKnown();
+  if (E.CountNoCase(entry, kAmountName) > 1 || E.CountNoCase(entry, kMarkName) > 1 ||
+      E.CountNoCase(entry, kDetailsName) > 1)
+    throw TEntryNotKnown();
   const int amountAt = E.At(entry, kAmount);
   if (amountAt == TEntryBytes::kNone) throw TEntryNotKnown();
   UnicodeString entryCurrency = E.Currency(amountAt);
