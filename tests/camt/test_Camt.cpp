@@ -269,6 +269,16 @@ TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
   } catch (const Exception& e) {
     EXPECT_TRUE(S8(e.Message()).ends_with("/s.xml neobsahuje žádný výpis.")) << S8(e.Message());
   }
+  // A statement whose elements carry a namespace prefix is refused by that.
+  try {
+    im.Run("<ns2:Document xmlns:ns2=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><ns2:BkToCstmrStmt>"
+           "<ns2:Stmt><ns2:Id>1</ns2:Id></ns2:Stmt></ns2:BkToCstmrStmt></ns2:Document>");
+    ADD_FAILURE() << "a document of prefixed elements was read";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(S8(e.Message()).ends_with("/s.xml nelze načíst: prvky dokumentu mají předponu jmenného prostoru "
+                                          "\"ns2:\"; výpis camt.053 se čte jen s prvky bez předpony."))
+        << S8(e.Message());
+  }
 }
 
 // PPF banka's rows carry the instructed amount where the file gives one;

@@ -2702,7 +2702,19 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
   // A document of something else (an order, an account report) is no
   // statement, never an empty one.
   TXMLDoc statements = R::GetXMLFromPath(header, u"BkToCstmrStmt");
-  if (!statements) throw Exception(Format(u"Soubor %s neobsahuje žádný výpis.", {name}));
+  if (!statements) {
+    // A generator that writes its elements with a namespace prefix
+    // ("ns2:Document") makes a statement no name of the reading finds: the
+    // reason says why, where "no statement" would send the user to the bank.
+    const TZRLXmlNode* root = ZvXMLCurrentNode(header);
+    const UnicodeString rootName = root ? root->NodeName() : UnicodeString();
+    const size_t colon = rootName.find(u':');
+    if (colon != UnicodeString::npos && XmlSameName(StringView(rootName).substr(colon + 1), u"Document"))
+      throw Exception(Format(u"Soubor %s nelze načíst: prvky dokumentu mají předponu jmenného prostoru \"%s:\"; "
+                             u"výpis camt.053 se čte jen s prvky bez předpony.",
+                             {name, rootName.substr(0, colon)}));
+    throw Exception(Format(u"Soubor %s neobsahuje žádný výpis.", {name}));
+  }
   // The document holds one statement list; a second would go unread.
   if (StatementListCount(header) > 1)
     throw Exception(Format(u"Soubor %s obsahuje více výpisů (prvků BkToCstmrStmt) v jednom dokumentu; takový soubor "
