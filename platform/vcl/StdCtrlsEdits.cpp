@@ -17,16 +17,23 @@ inline LRESULT MakeLong(int ALow, int AHigh) {
   return static_cast<LRESULT>((static_cast<uint32_t>(AHigh & 0xFFFF) << 16) | static_cast<uint32_t>(ALow & 0xFFFF));
 }
 
-// One position back or on, a CR LF counting as one step.
+inline bool IsHighHalf(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+inline bool IsLowHalf(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// One position back or on, a CR LF and the two halves of a character
+// beyond the basic plane (an emoji) counting as one step: a caret between
+// the halves would let Backspace, Delete or typing leave half a character.
 int PrevPos(const UnicodeString& S, int P) {
   if (P <= 0) return 0;
   if (P >= 2 && S[P - 2] == u'\r' && S[P - 1] == u'\n') return P - 2;
+  if (P >= 2 && IsHighHalf(S[P - 2]) && IsLowHalf(S[P - 1])) return P - 2;
   return P - 1;
 }
 int NextPos(const UnicodeString& S, int P) {
   int n = static_cast<int>(S.size());
   if (P >= n) return n;
   if (P + 1 < n && S[P] == u'\r' && S[P + 1] == u'\n') return P + 2;
+  if (P + 1 < n && IsHighHalf(S[P]) && IsLowHalf(S[P + 1])) return P + 2;
   return P + 1;
 }
 int LineStart(const UnicodeString& S, int P) {
@@ -137,6 +144,12 @@ bool TZvEditCore::ReplaceSel(StringView AText, bool AKeepUndo, bool ALimit, bool
     int room = MaxLength - (static_cast<int>(fText.size()) - (fSelEnd - fSelStart));
     if (room < 0) room = 0;
     if (static_cast<int>(ins.size()) > room) ins.resize(room);
+    // The limit never keeps half a character: a typed character beyond
+    // the basic plane comes as two messages, and a first half that fills
+    // the last place would be stored without its second.
+    if (!ins.empty() && static_cast<int>(ins.size()) == room && IsHighHalf(ins.back())) ins.pop_back();
+    const bool pairsBefore = fSelStart > 0 && IsHighHalf(fText[fSelStart - 1]);
+    if (!ins.empty() && IsLowHalf(ins.front()) && !pairsBefore) ins.erase(0, 1);
   }
   if (ins.empty() && fSelStart == fSelEnd) return false;
   if (AKeepUndo && !(ATyping && fTyping && fCanUndo)) {

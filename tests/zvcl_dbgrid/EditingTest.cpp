@@ -230,3 +230,42 @@ TEST_F(EditingTest, AColumnsInputMethodAndTheLayoutRestoredOnLeaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed as the keyboard sends it: an emoji is two characters of text, and
+// the cell stores no half of one, at the field's length or after Backspace.
+TEST_F(EditingTest, TypingAnEmojiStoresNoHalfOfIt) {
+  const UnicodeString nineteen = u"Příliš žluťoučký k.";  // 19 characters of the field's 20
+  struct TCase {
+    const char* Name;
+    UnicodeString Typed;
+    bool Backspace;
+    UnicodeString Stored;
+  } cases[] = {
+      {"the emoji fits", u"ab\U0001F600", false, u"ab\U0001F600"},
+      {"one place left: the emoji is refused whole", nineteen + u"\U0001F600", false, nineteen},
+      {"Backspace takes the whole emoji", u"ab\U0001F600", true, u"ab"},
+      {"Backspace after an emoji that was refused", nineteen + u"\U0001F600", true, nineteen.substr(0, 18)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDBGrid* g = EditGrid();
+    g->SetSelectedIndex(1);
+    ZvSimulateKey(VK_F2);
+    ZvSimulateKey(VK_BACK);
+    ZvSimulateKey(VK_BACK);
+    ZvSimulateText(c.Typed);
+    ZvPump();
+    if (c.Backspace) ZvSimulateKey(VK_BACK);
+    ZvSimulateKey(VK_RETURN);
+    ZvSimulateKey(VK_DOWN);
+    ZvPump();
+    EXPECT_EQ(fEditTable->State(), dsBrowse);
+    fEditTable->First();
+    EXPECT_EQ(fEditTable->FieldByName(u"Code")->AsString(), c.Stored);
+    delete g;
+  }
+}
+
+}  // namespace
