@@ -700,3 +700,36 @@ TEST_F(ZvDBGridInputTest, EnlargingColumnsMakesRoomForTitlesAndSortButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table the user may read only (a query's rows, say).
+class TReadOnlyTable : public TGridTable {
+ public:
+  using TGridTable::TGridTable;
+  bool GetCanModify() override { return false; }
+};
+
+// Alt+Insert and Ctrl+Alt+Insert typed over rows that cannot be changed
+// start no new row: the user meets no error of the data set's in English.
+TEST_F(ZvDBGridTest, InsertKeysOverRowsThatCannotBeChangedDoNothing) {
+  TZvDBGrid* g = NewGrid(-1);
+  TReadOnlyTable table(3);
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  g->SetDataSource(&source);
+  g->SetFocus();
+  ZvPump();
+  Application()->HandledExceptions.clear();
+  for (TShiftState shift : {TShiftState(ssAlt), TShiftState(ssCtrl | ssAlt)}) {
+    SCOPED_TRACE(int(shift));
+    ZvSimulateKey(VK_INSERT, shift);
+    ZvPump();
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.RecordCount(), 3);
+    EXPECT_TRUE(Application()->HandledExceptions.empty());
+  }
+  g->SetDataSource(nullptr);
+}
+
+}  // namespace

@@ -116,7 +116,9 @@ bool TZvDBGrid::KeyDownVariant(uint16_t& AKey, TShiftState AShift, bool ASequenc
   switch (AShift) {
     case kCtrlAlt:
       if (AKey != VK_INSERT) return true;
-      if (!ReadOnly()) ds->Append();
+      // Rows the data set cannot change get no new one: the key is only
+      // spent, as the base's Insert key is.
+      if (!ReadOnly() && ds->CanModify()) ds->Append();
       return false;
     case kCtrl:
       switch (AKey) {
@@ -142,7 +144,7 @@ bool TZvDBGrid::KeyDownVariant(uint16_t& AKey, TShiftState AShift, bool ASequenc
         case VK_UP: GotoPrevBookmark(); return false;
         case VK_DOWN: GotoNextBookmark(); return false;
         case VK_INSERT:
-          if (!ReadOnly()) ds->Insert();
+          if (!ReadOnly() && ds->CanModify()) ds->Insert();
           return false;
         case VK_DELETE:
           if (!ReadOnly()) DoDelete();
