@@ -140,6 +140,46 @@ TEST_F(TClipboardTest, LayoutFilesRoundTrip) {
   std::remove(path.c_str());
 }
 
+// A layout read back is the layout saved: its bands stand where they
+// stood, a control at its band's edge stays there, and saved again it
+// gives the same bytes.
+TEST_F(TClipboardTest, ALayoutReadsBackAsItWasSaved) {
+  auto* edge = Label(Detail, 0, 0);
+  edge->SetName(u"Edge");
+  edge->SetCaption(u"Příliš žluťoučký kůň");
+  auto* memo = new TQRMemo(Rep);
+  memo->SetName(u"Memo");
+  memo->SetParent(Title);
+  memo->SetBounds(0, 30, 60, 20);
+  memo->Lines()->Add(u"úpěl ďábelské ódy");
+  auto saved = [this] {
+    TZRLMemoryStream s;
+    Editor->SaveToStream(&s);
+    return std::string(reinterpret_cast<const char*>(s.Memory()), size_t(s.Size()));
+  };
+  const std::string before = saved();
+  const TPoint title{Title->Left(), Title->Top()}, detail{Detail->Left(), Detail->Top()};
+  ASSERT_GT(detail.Y, title.Y);
+  const std::string path = TempFile("edges.qrl");
+  Editor->Save(UTF8ToString(path));
+  Editor->Load(UTF8ToString(path));
+  auto* report = dynamic_cast<TQuickRep*>(Editor->MainControl());
+  ASSERT_NE(report, nullptr);
+  struct TPlace {
+    const char16_t* Name;
+    int Left, Top;
+  };
+  for (const TPlace& c : {TPlace{u"Title", title.X, title.Y}, TPlace{u"Detail", detail.X, detail.Y},
+                          TPlace{u"Edge", 0, 0}, TPlace{u"Memo", 0, 30}, TPlace{u"A", 20, 10}}) {
+    auto* read = dynamic_cast<TControl*>(report->FindComponent(c.Name));
+    ASSERT_NE(read, nullptr) << S8(c.Name);
+    EXPECT_EQ(read->Left(), c.Left) << S8(c.Name);
+    EXPECT_EQ(read->Top(), c.Top) << S8(c.Name);
+  }
+  EXPECT_TRUE(saved() == before) << "saved again, the layout has other bytes";
+  std::remove(path.c_str());
+}
+
 namespace {
 
 void Put16(std::string& AOut, uint16_t AValue) { AOut.append(reinterpret_cast<const char*>(&AValue), 2); }

@@ -209,6 +209,9 @@ void TQRCustomBand::Loaded() {
   ApplyStreamedFontSize();
   FSize->UpdateParent();
   if (LoadedHeight != 40 && Height() == 40) SetHeight(LoadedHeight);
+  // The report lays its bands out when it is loaded, while they still load
+  // and take no bounds: each band read is laid out again once it can.
+  if (FParentReport && !FParentReport->ComponentState().Contains(csLoading)) FParentReport->SetBandValues();
 }
 
 void TQRCustomBand::DefineProperties(TFiler* Filer) {

@@ -194,10 +194,13 @@ void TQRPrintable::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (FParentReport) FParentReport->Modify();
   } else if (ComponentState().Contains(csLoading) || (FParentReport && FParentReport->PreparingDesignTime)) {
-    if (ALeft) LoadedLeft = ALeft;
-    if (ATop) LoadedTop = ATop;
-    if (AWidth) LoadedWidth = AWidth;
-    if (AHeight) LoadedHeight = AHeight;
+    // Only a bound the stream gives counts: the reader and the parent also
+    // pass the bounds the control already has (those of a new control), and
+    // a control saved at 0 would be moved there by them.
+    if (ALeft && ALeft != Left()) LoadedLeft = ALeft;
+    if (ATop && ATop != Top()) LoadedTop = ATop;
+    if (AWidth && AWidth != Width()) LoadedWidth = AWidth;
+    if (AHeight && AHeight != Height()) LoadedHeight = AHeight;
   } else {
     bool changed = false;
     FSize->SaveAndSwitch();
