@@ -88,6 +88,18 @@ UnicodeString JobFileBase(const UnicodeString& ATitle) {
   UnicodeString base;
   for (char16_t c : ATitle) base += (c < 0x20 || c == u'/' || c == u'\\') ? u'_' : c;
   while (!base.empty() && (base[0] == u'.' || base[0] == u' ')) base.erase(0, 1);
+  // A long title is cut where the name, with a number and ".pdf" after it,
+  // still fits the 255 bytes a file name may have; never inside a character.
+  size_t bytes = 0, keep = 0;
+  for (size_t i = 0; i < base.size(); ++i) {
+    const char16_t c = base[i];
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;
+    const size_t width = c < 0x80 ? 1 : c < 0x800 ? 2 : (c >= 0xD800 && c <= 0xDBFF) ? 4 : 3;
+    if (bytes + width > 255 - 11) break;
+    bytes += width;
+    keep = i + ((c >= 0xD800 && c <= 0xDBFF) ? 2 : 1);
+  }
+  base.resize(std::min(keep, base.size()));
   return base.empty() ? UnicodeString(u"Olvar") : base;
 }
 
@@ -116,11 +128,15 @@ int PositiveOr(const std::string& AValue, int ADefault) {
 
 void TZvVirtualPrinterBackend::Submit(TZvPrintJob AJob) {
   UnicodeString folder;
+  bool listed = false;
   {
     TZvLock g(fLock);
     for (const auto& p : Printers)
-      if (SameText(p.Device, AJob.Device)) folder = p.Folder;
+      if (SameText(p.Device, AJob.Device)) folder = p.Folder, listed = true;
   }
+  // A printer removed while its job ran takes nothing: the job must not be
+  // taken as printed.
+  if (!listed) throw EPrinter(u"Cannot print the document: the printer " + AJob.Device + u" is no longer there");
   if (!folder.empty()) WriteJobFile(folder, AJob);
   TZvLock g(fLock);
   fJobs.push_back(std::move(AJob));

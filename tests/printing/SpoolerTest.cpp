@@ -2,6 +2,8 @@
 // device mode, device context and jobs (docs/contracts/printing.md).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FileSupport.h"
 #include "PrintingFixture.h"
 #include "TestSupport.h"
@@ -176,6 +178,30 @@ TEST_F(Spooler, PrintersOfTheFileAndJobsWrittenIntoTheirFolder) {
   }
   EXPECT_FALSE(p.Printing());
   EXPECT_EQ(Backend.Jobs().size(), 2u);
+  // A title too long for a file name is cut to fit, whole characters kept,
+  // and a second job of it takes the next name.
+  Backend.Printers[1].Folder = UTF8ToString(dir.Path());
+  UnicodeString longTitle;
+  for (int i = 0; i < 200; ++i) longTitle += u"č";
+  for (int n = 0; n < 2; ++n) {
+    p.Title = longTitle;
+    p.BeginDoc();
+    p.Canvas().TextOut(100, 100, u"Dlouhý");
+    p.EndDoc();
+  }
+  ASSERT_EQ(Backend.Jobs().size(), 4u);
+  const std::string cut = S8(longTitle.substr(0, 122));
+  EXPECT_EQ(ReadFile(dir.Path() + cut + ".pdf"), Backend.Jobs()[2].Pdf);
+  EXPECT_EQ(ReadFile(dir.Path() + cut + " (2).pdf"), Backend.Jobs()[3].Pdf);
+  // A printer removed while its job runs: the job fails, nothing is written.
+  p.Title = u"Odebraná";
+  p.BeginDoc();
+  p.Canvas().TextOut(100, 100, u"x");
+  Backend.Printers.pop_back();
+  EXPECT_THROW(p.EndDoc(), EPrinter);
+  EXPECT_FALSE(p.Printing());
+  EXPECT_EQ(Backend.Jobs().size(), 4u);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "Odebraná.pdf"));
 }
 
 }  // namespace
