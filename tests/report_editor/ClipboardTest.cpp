@@ -1,5 +1,6 @@
 // Copy, cut, delete, paste, and layout files.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "EditorFixture.h"
@@ -246,22 +247,37 @@ TEST_F(TClipboardTest, SavingWithoutAMainControlWritesAnEmptyFile) {
   std::remove(path.c_str());
 }
 
-TEST_F(TClipboardTest, AFileOfNeitherKindShowsError) {
-  std::string path = TempFile("junk.qrl");
+TEST_F(TClipboardTest, AFileOfNeitherKindShowsErrorAndKeepsTheDesign) {
+  const std::string path = TempFile("junk.qrl");
+  // Another layout, saved whole, to be cut short.
+  std::string other;
   {
-    std::ofstream out(path, std::ios::binary);
-    out << "this is no layout at all";
+    TZRLMemoryStream s;
+    Editor->SaveToStream(&s);
+    other.assign(reinterpret_cast<const char*>(s.Memory()), size_t(s.Size()));
   }
-  std::vector<UnicodeString> shown;
-  ZvSetModalHook([&](TCustomForm* f) {
-    if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(f)) shown.push_back(box->MessageLabel()->Caption());
-    f->SetModalResult(mrOk);
-  });
-  Editor->Load(UTF8ToString(path));
-  ZvSetModalHook(nullptr);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], u"error");
-  EXPECT_EQ(Editor->ControlCount(), 0);
+  Label(Detail, 5, 5)->SetName(u"Unsaved");
+  TZRLMemoryStream before;
+  Editor->SaveToStream(&before);
+  for (const std::string& text : {std::string("this is no layout at all"), other.substr(0, other.size() / 2),
+                                  other.substr(0, other.size() - 3)}) {
+    SCOPED_TRACE(text.size());
+    std::ofstream(path, std::ios::binary) << text;
+    std::vector<UnicodeString> shown;
+    ZvSetModalHook([&](TCustomForm* f) {
+      if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(f)) shown.push_back(box->MessageLabel()->Caption());
+      f->SetModalResult(mrOk);
+    });
+    Editor->Load(UTF8ToString(path));
+    ZvSetModalHook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], u"error");
+    // The design the user had, unsaved label and all, is the editor's again.
+    TZRLMemoryStream after;
+    Editor->SaveToStream(&after);
+    ASSERT_EQ(after.Size(), before.Size());
+    EXPECT_EQ(std::memcmp(after.Memory(), before.Memory(), size_t(before.Size())), 0);
+  }
   std::remove(path.c_str());
 }
 

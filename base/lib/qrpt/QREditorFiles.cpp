@@ -210,6 +210,12 @@ void TCustomEditor::LoadFromStream(TStream* Stream) {
 }
 
 void TCustomEditor::Load(const UnicodeString& Filename) {
+  // The design in the editor is kept until the file has been read: a file
+  // of neither kind, or one cut short, gives it back, and the user's
+  // unsaved work is not lost to a file that could not be opened.
+  TZRLMemoryStream kept;
+  SaveToStream(&kept);
+  const bool wasModified = FModified;
   FMainControl = nullptr;
   try {
     TFileStream file(Filename, fmOpenRead | fmShareDenyNone);
@@ -236,6 +242,8 @@ void TCustomEditor::Load(const UnicodeString& Filename) {
     }
   } catch (const Exception& e) {
     CFxLog::Log(ZvPrintLog(), llException, u"Report layout \"" + Filename + u"\" not read: " + e.Message());
+    LoadFromStream(&kept);
+    SetModified(wasModified);
     ZCLMessageBox::ShowSimpleMessage(u"error", nullptr);
   }
 }
