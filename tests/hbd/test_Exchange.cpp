@@ -405,7 +405,8 @@ TEST(HBDExchange, OrderRowsDueDatesOfTheirOwn) {
     return v;
   };
   const TDateTime june3 = day(2024, 6, 3), june4 = day(2024, 6, 4), none = ZvStrToDate(u"");
-  const TDateTime want[] = {june3, june3, june4, none, 0, june4, none, june4, none, none, day(2024, 2, 29)};
+  // A date with blanks around it is that date.
+  const TDateTime want[] = {june3, june3, june4, none, 0, june4, none, june4, june4, none, day(2024, 2, 29)};
   TZvHBDPaymentOrder tree, bytes;
   tree.LoadFromXML(Doc(xml));
   bytes.LoadFromBuffer(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), true);

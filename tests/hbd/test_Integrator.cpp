@@ -824,4 +824,62 @@ TEST_F(Integrator, AnArchiveReceivedTwice) {
   EXPECT_NE(Message().find("nelze rozbalit"), std::string::npos) << Message();
   EXPECT_EQ(ReadText(Dir + "in/s.sta"), "other bytes");
 }
+
+// A host's text with a line break (a document list joined by lines, a
+// pasted name) stays inside its field: the bank's client reads every line
+// of an order file by its tag, so a break would start a line of its own.
+TEST_F(Integrator, ALineBreakOfATextStaysInItsField) {
+  std::string domestic = kDomesticRow, foreign = kForeignRow;
+  const std::string text = "Faktúra 1";
+  domestic.replace(domestic.find(text), text.size(), "Faktúra&#13;&#10;S1:999999999 1");
+  domestic.replace(domestic.find("</Row>"), 6,
+                   "<PDocumentsDisplayNames>FV-1&#10;FV-2&#9;FV-3</PDocumentsDisplayNames></Row>");
+  foreign.replace(foreign.find("Supplier Inc."), 13, "Supplier&#10;:71A:BN1");
+  foreign.replace(foreign.find("</Row>"), 6, "<VarSymbol>12&#13;&#10;-}</VarSymbol></Row>");
+  Settings(Base());
+  ASSERT_EQ(Send(Order(domestic + foreign)), 1) << Message();
+  const std::string ski = ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKI"));
+  const std::string ska = ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA"));
+  EXPECT_NE(ski.find("\r\nAV:FAKTURA  S1:999999999 1\r\n   FV-1 FV-2 FV-3\r\nS1:000000001 10000\r\n"),
+            std::string::npos) << ski;
+  EXPECT_NE(ska.find("\r\n:20:SUPPLIER :71A:BN\r\n"), std::string::npos) << ska;
+  EXPECT_NE(ska.find("\r\nSUPPLIER :71A:BN1\r\nNEW YORK\r\n:70:12  -}\r\n:71A:OUR\r\n"), std::string::npos) << ska;
+  for (const std::string* file : {&ski, &ska})
+    for (size_t at = 0; (at = file->find('\n', at)) != std::string::npos; ++at)
+      ASSERT_EQ((*file)[at - 1], '\r') << "a line ends without CR at " << at;
+}
+
+// A due date the host gave that is no date is refused in every file: the
+// MultiCash files would carry the null date (30.12.1999) in its place.
+// Blanks around a date are no fault.
+TEST_F(Integrator, ADueDateThatIsNoDateIsRefused) {
+  const std::string due = Day(7, "%Y%m%d");
+  struct Case {
+    const std::string* row;
+    const char* date;
+    int position;
+  } cases[] = {
+      {&kDomesticRow, "20270230", 1}, {&kDomesticRow, "2027-02-01", 1}, {&kForeignRow, "abc", 3},
+      {&kSEPARow, "20271301", 2},
+  };
+  Settings(Base());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::string row = *c.row;
+    row.replace(row.find("@DUE@"), 5, c.date);
+    EXPECT_EQ(Send(Order(kDomesticRow + row)), 0);
+    EXPECT_EQ(Message(), "Na řádku " + std::to_string(c.position) +
+                             " není vyplněno platné datum splatnosti.\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_EQ(State(), "N");
+  }
+  EXPECT_TRUE(Files(Dir + "out").empty());
+  std::string domestic = kDomesticRow, foreign = kForeignRow;
+  domestic.replace(domestic.find("@DUE@"), 5, " " + due + " ");
+  foreign.replace(foreign.find("@DUE@"), 5, due + " ");
+  Settings(Base());
+  ASSERT_EQ(Send(Order(domestic + foreign)), 1) << Message();
+  const std::string yymmdd = due.substr(2);
+  EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKI")).find("HD:11 " + yymmdd + " "), std::string::npos);
+  EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA")).find(":32A:" + yymmdd + "USD"), std::string::npos);
+}
 }  // namespace

@@ -169,6 +169,13 @@ bool HasMoreThanTwoDecimals(double AValue) {
   return dot != r.ptr && r.ptr - dot - 1 > 2;
 }
 
+// A row's due date, "yyyymmdd", read also with blanks around it; the null
+// date for any other text.
+TDateTime DueDateOf(const UnicodeString& AText) {
+  const TDateTime d = ZvStrToDate(AText);
+  return d == 0 && AText.size() > 8 ? ZvStrToDate(Trim(AText)) : d;
+}
+
 // Equal texts, told by their bytes at once.
 bool SameChars(const UnicodeString& a, const UnicodeString& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
@@ -231,7 +238,7 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
       last && !row.DueDateText.empty() && SameChars(last->DueDateText, row.DueDateText))
     row.DueDate = last->DueDate;
   else
-    row.DueDate = f[rfDueDate] ? ZvStrToDate(row.DueDateText) : 0;
+    row.DueDate = f[rfDueDate] ? DueDateOf(row.DueDateText) : 0;
   const UnicodeString& acc = row.TargetBankAccount.BankAccount;
   // A creditor paid again in the next row: its account's IBAN is known.
   if (const TZvHBDPaymentOrderRow* last = a.Last;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "DateUtils.h"
@@ -65,6 +66,17 @@ bool FileExistsU(const UnicodeString& AFileName) {
 
 // Blanks and control characters at the end of a tag line go.
 UnicodeString RightTrim(const UnicodeString& s) { return TrimRight(s); }
+
+// A line break or another control character inside a text would end its
+// tag line there and start another (a footer or a message end the bank
+// reads as the file's own): the file's texts hold a blank in its place.
+UnicodeString NoControlChars(const UnicodeString& AText) {
+  auto control = [](Char c) { return c < u' ' || c == u'\x7F'; };
+  if (std::none_of(AText.begin(), AText.end(), control)) return AText;
+  UnicodeString s = AText;
+  std::replace_if(s.begin(), s.end(), control, u' ');
+  return s;
+}
 
 // Amount in hundredths, ties to even (the default rounding mode). Only for
 // amounts AmountFits has let through.
@@ -131,7 +143,7 @@ void TZvMultiCashDriver::FillSupportedUserFields(TZRLStringList& AFields) {
 
 UnicodeString TZvMultiCashDriver::FormatField(const UnicodeString& AText, int ALength, bool APad, Char APadChar,
                                               bool APadLeft) {
-  UnicodeString s = AnsiUpperCase(ZRLEncoding::RemoveDiacritics(AText));
+  UnicodeString s = AnsiUpperCase(ZRLEncoding::RemoveDiacritics(NoControlChars(AText)));
   if (ALength < 0) ALength = 0;
   if (static_cast<int>(s.size()) > ALength) s.resize(ALength);
   if (APad && static_cast<int>(s.size()) < ALength) {
@@ -169,8 +181,9 @@ UnicodeString TZvMultiCashDriver::FormatContinuationLines(const UnicodeString& A
 
 UnicodeString TZvMultiCashDriver::FormatPayeeName(const UnicodeString& AText, int ALength) {
   if (Bank() != hbbUniCredit_CZ || static_cast<int>(AText.size()) <= ALength) return FormatField(AText, ALength);
-  // Word wrap of the first two lines' worth, at blanks, hyphens and tabs.
-  UnicodeString s = Trim(AText.substr(0, 2 * ALength));
+  // Word wrap of the first two lines' worth, at blanks, hyphens and tabs
+  // (a tab is a blank by now).
+  UnicodeString s = Trim(NoControlChars(AText.substr(0, 2 * ALength)));
   UnicodeString first, second;
   if (static_cast<int>(s.size()) <= ALength) return s;
   int cut = -1;
@@ -294,7 +307,7 @@ UnicodeString TZvMultiCashDriver::DomesticBlock(TZvHBDPaymentOrder& AOrder, TZvH
                   FormatAddressLines(AOrder.CompanyAddress.Street, AOrder.CompanyAddress.City,
                                      AOrder.CompanyAddress.Country, u"   "));
   lines.push_back(u"UK:" + FormatField(GetAccountPrefix(target), 6) + u" " +
-                  FormatField(ZvGetBankAccountPart(target, 1), 10) + u" " + fBeneficiaryAccountDesc);
+                  FormatField(ZvGetBankAccountPart(target, 1), 10) + u" " + NoControlChars(fBeneficiaryAccountDesc));
   lines.push_back(u"AK:" + GetSpecSymbolField(ARow));
   UnicodeString name = ARow.TargetCompanyName, street = ARow.TargetCompanyAddress.Street,
                 city = ARow.TargetCompanyAddress.City, country = ARow.TargetCompanyAddress.Country;
@@ -309,7 +322,7 @@ UnicodeString TZvMultiCashDriver::DomesticBlock(TZvHBDPaymentOrder& AOrder, TZvH
   lines.push_back(u"EC:" + (IsBlank(ARow.ConstSymbolCode) ? UnicodeString(u"0")
                                                           : FormatField(ARow.ConstSymbolCode, 4, true, u'0', true)));
   if (In(bank, {hbbComm_CZ, hbbTatra_SK, hbbVUB_SK}))
-    lines.push_back(u"ZD:" + ARow.VarSymbol);
+    lines.push_back(u"ZD:" + NoControlChars(ARow.VarSymbol));
   else if (bank == hbbUniCredit_SK)
     lines.push_back(u"ZD:");
   lines.push_back(u"ZK:" + FormatField(ARow.VarSymbol, 10));
@@ -409,7 +422,7 @@ UnicodeString TZvMultiCashDriver::ForeignMessage(TZvHBDPaymentOrder& AOrder, TZv
   if (!ARow.PDocumentsDisplayNames.empty()) f70 += FormatContinuationLines(ARow.PDocumentsDisplayNames, 3, u"   ");
   if (uni) {
     UnicodeString msg = GetUserFieldOverride(ARow, mcufMsgForReceiver, UnicodeString(), found);
-    if (found) f70 = msg;
+    if (found) f70 = NoControlChars(msg);
   }
   line(u":70:" + f70);
   line(u":71A:" + UnicodeString(ARow.ForeignIssue == hfiBEN ? u"BN2" : (ARow.ForeignIssue == hfiSHA ? u"BN1" : u"OUR")));
@@ -575,6 +588,13 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
+  // A due date the host gave that reads as no date would be written as the
+  // null date (30.12.1999): the bank would take the payment as due long ago.
+  auto checkDueDate = [this](const TZvHBDPaymentOrderRow& ARow) {
+    if (ARow.DueDate == 0 && !IsBlank(ARow.DueDateText))
+      ReportAndAbort(Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {IntToStr(ARow.Position)}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+  };
 
   // The kind of a row like the one before is that row's (the country
   // lists are not searched again).
@@ -628,6 +648,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       }
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
+      checkDueDate(row);
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;
@@ -645,6 +666,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
         }
       }
       CheckAmount(row.Amount, kForeignMaxHundredths, IntToStr(row.Position));
+      checkDueDate(row);
       if (foreignCount == 0) CheckVersion(u"Platební příkaz nelze vyexportovat.");
       ++foreignCount;
       foreignSum += row.Amount;
