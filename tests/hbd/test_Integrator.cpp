@@ -8,9 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <olvar/hbd.h>
 
+#include "ChildProcess.h"
 #include "HBDTestDriver.h"
 #include "Encoding.h"
 #include "TestSupport.h"
@@ -881,5 +883,38 @@ TEST_F(Integrator, ADueDateThatIsNoDateIsRefused) {
   const std::string yymmdd = due.substr(2);
   EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKI")).find("HD:11 " + yymmdd + " "), std::string::npos);
   EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA")).find(":32A:" + yymmdd + "USD"), std::string::npos);
+}
+
+// Hosts sending at once into one folder without a number of their own:
+// each pain.001 file takes the day's next free number, also where another
+// process took the one it found free first, and no send fails for it.
+TEST_F(Integrator, SendsAtOnceTakeTheNextFreeNumbers) {
+  constexpr int kProcesses = 6, kSends = 4;
+  Settings(Base());
+  const std::vector<int> statuses = ZvRunAtOnceInChildProcesses(kProcesses, [&](int p) {
+    int ok = 0;
+    for (int s = 0; s < kSends; ++s) {
+      std::string row = kSEPARow;
+      row.replace(row.find("99.90"), 5, std::to_string(p * 10 + s + 1) + ".00");
+      ok += Send(Order(row)) == 1 && State().empty();
+    }
+    return ok == kSends;
+  });
+  ASSERT_EQ(statuses.size(), size_t(kProcesses));
+  for (int status : statuses) EXPECT_TRUE(ZvChildSucceeded(status)) << ZvChildEnd(status);
+  const std::vector<std::string> files = Files(Dir + "out");
+  ASSERT_EQ(files.size(), size_t(kProcesses * kSends));
+  std::set<std::string> amounts;
+  for (size_t i = 0; i < files.size(); ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "%03zu.XML", i);
+    EXPECT_EQ(files[i], Day(0, "%y%m%d") + name);
+    const std::string text = ReadText(Dir + "out/" + files[i]);
+    EXPECT_EQ(text.substr(text.size() - 13), "</Document>\r\n") << files[i] << " is not whole";
+    const size_t at = text.find("<InstdAmt Ccy=\"EUR\">");
+    ASSERT_NE(at, std::string::npos) << files[i];
+    amounts.insert(text.substr(at + 20, text.find('<', at + 20) - at - 20));
+  }
+  EXPECT_EQ(amounts.size(), size_t(kProcesses * kSends)) << "an order was lost";
 }
 }  // namespace

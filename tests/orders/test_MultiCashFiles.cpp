@@ -227,33 +227,17 @@ TEST_F(MultiCashFiles, ConcurrentSendsNeverShareAFile) {
 void MultiCashFiles::ConcurrentSends() {
   Settings({});
   constexpr int kProcesses = 4, kSends = 6, kRows = 1500;
-  int gate[2];
-  ASSERT_EQ(pipe(gate), 0);
-  std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
-    const pid_t pid = ZvForkQuietly();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(gate[1]);
-      char c;
-      (void)!read(gate[0], &c, 1);  // all start together when the gate closes
-      int ok = 0;
-      for (int s = 0; s < kSends; ++s) {
-        std::string rows;
-        for (int r = 0; r < kRows; ++r) rows += LocalRow(std::to_string(p * 100 + s + 1));
-        ok += Send(Order(rows)) == 1;
-      }
-      _exit(ok == kSends ? 0 : 1);
+  const std::vector<int> statuses = ZvRunAtOnceInChildProcesses(kProcesses, [&](int p) {
+    int ok = 0;
+    for (int s = 0; s < kSends; ++s) {
+      std::string rows;
+      for (int r = 0; r < kRows; ++r) rows += LocalRow(std::to_string(p * 100 + s + 1));
+      ok += Send(Order(rows)) == 1;
     }
-    children.push_back(pid);
-  }
-  close(gate[0]);
-  close(gate[1]);
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+    return ok == kSends;
+  });
+  ASSERT_EQ(statuses.size(), size_t(kProcesses));
+  for (int status : statuses) EXPECT_TRUE(ZvChildSucceeded(status)) << ZvChildEnd(status);
   const std::vector<std::string> files = ListDir(Dir);
   ASSERT_EQ(files.size(), size_t(kProcesses * kSends));
   std::set<std::string> amounts;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Whether every other thread of the process sleeps (none running, none in
 // the kernel's uninterruptible wait), as /proc tells each thread's state.
@@ -70,6 +71,33 @@ inline int ZvRunInChildProcess(const std::function<bool()>& AStep) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
   return status;
+}
+
+// The wait statuses of ACount child processes that run AStep (with their
+// number) all at once: each starts when the last of them is made, and
+// exits 0 when its step answered true, 1 when false.
+inline std::vector<int> ZvRunAtOnceInChildProcesses(int ACount, const std::function<bool(int)>& AStep) {
+  std::vector<int> statuses;
+  int gate[2];
+  if (pipe(gate) != 0) return statuses;
+  std::vector<pid_t> children;
+  for (int p = 0; p < ACount; ++p) {
+    const pid_t pid = ZvForkQuietly();
+    if (pid == 0) {
+      close(gate[1]);
+      char c;
+      (void)!read(gate[0], &c, 1);  // all start together when the gate closes
+      _exit(AStep(p) ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    statuses.push_back(pid < 0 || waitpid(pid, &status, 0) != pid ? -1 : status);
+  }
+  return statuses;
 }
 
 inline bool ZvChildSucceeded(int AStatus) { return AStatus >= 0 && WIFEXITED(AStatus) && WEXITSTATUS(AStatus) == 0; }

@@ -133,6 +133,13 @@ class TZvHBDDriver : public TObject {
   using TNameSource = std::function<UnicodeString()>;
   using TContentOf = std::function<UnicodeString(const UnicodeString& AFileName)>;
   void WriteOrderFile(const TNameSource& ANextName, const TContentOf& AContentOf);
+  // A file written by other means than WriteOrderFile under a name the
+  // running send chose free (the day's next number), which another run
+  // may take before the file is published: the source gives the next free
+  // name then, or none where no number is left. Without a source (a name
+  // the host or the user gave) no other name serves.
+  void SetFreeNameSource(TNameSource ASource) { fFreeNameSource = std::move(ASource); }
+  UnicodeString NextFreeName() { return fFreeNameSource ? fFreeNameSource() : UnicodeString(); }
 
   // Reporting: a box in visible mode (caption: the driver's name), else the
   // text goes to ErrorMessage_NV and Result_State becomes "N".
@@ -205,6 +212,7 @@ class TZvHBDDriver : public TObject {
   THBDParamsPtr fParams;
   int32_t fExportFileCount = 0;
   int32_t fExpectedFileCount = 0;
+  TNameSource fFreeNameSource;
   std::unique_ptr<TZRLStringList> fPaymentOrderSupportedUFs;
   THBDParamsPtr fExtraParameters;
   UnicodeString fArchiveCamtFile;

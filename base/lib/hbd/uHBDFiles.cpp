@@ -257,7 +257,8 @@ void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APie
     // before leaves nothing behind.
     TFd f;
     size_t from = 0;
-    if (AAhead && AAhead->Pieces() > 0 && AAhead->FFolder == folder && !aheadOnly) {
+    // A file ahead whose naming failed before (its name taken) has gone.
+    if (AAhead && AAhead->Pieces() > 0 && AAhead->FFolder == folder && !aheadOnly && AAhead->FFd >= 0) {
       std::swap(f.Fd, AAhead->FFd);
       from = AAhead->FPieces;
     } else if (aheadOnly) {

@@ -1416,17 +1416,36 @@ UnicodeString CFxSEPADriverServices::EncodingNameFor(TZvParameters& AParams) {
   return ReplaceAll(name, u"_", u"-");
 }
 
-bool CFxSEPADriverServices::SaveOrderFile(const UnicodeString& AFileName, TZvSEPAOrderText& AOrder) {
+bool CFxSEPADriverServices::SaveOrderFile(UnicodeString& AFileName, TZvSEPAOrderText& AOrder) {
   TZvHBDDriver* driver = SavingDriver();
   if (!driver) throw Exception(u"Není k dispozici ovladač pro zápis souboru.");
-  // Only a file the user agreed to replace is replaced; one that appears
-  // meanwhile is another run's and stays.
-  const bool existed = CFxHBDUtil::FileExists(AFileName);
-  if (!driver->ConfirmOverwrite(AFileName)) return false;
-  AOrder.Finish();
-  // Written whole or not at all, and never over a file another run wrote
-  // in the meantime (EZvHBDFileExists then).
-  HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
+  bool finished = false, existed = false;
+  for (;;) {
+    // Only a file the user agreed to replace is replaced; one that appears
+    // meanwhile is another run's and stays: a name the send chose free
+    // gives way to the next free one.
+    existed = CFxHBDUtil::FileExists(AFileName);
+    if (existed)
+      if (UnicodeString next = driver->NextFreeName(); !next.empty()) {
+        AFileName = std::move(next);
+        continue;
+      }
+    // A name that was free is not asked about: taken from now on, the
+    // publishing refuses it.
+    if (existed && !driver->ConfirmOverwrite(AFileName)) return false;
+    if (!finished) AOrder.Finish();
+    finished = true;
+    // Written whole or not at all, and never over a file another run wrote
+    // in the meantime (EZvHBDFileExists then).
+    try {
+      HBDPublishFile(AFileName, AOrder.Pieces(), existed, AOrder.FileAhead());
+      break;
+    } catch (const EZvHBDFileExists&) {
+      UnicodeString next = driver->NextFreeName();
+      if (next.empty()) throw;
+      AFileName = std::move(next);
+    }
+  }
   AOrder.DropFileAhead();
   AOrder.LetPiecesGoLater();
   if (!existed) driver->FilePublished(AFileName);
@@ -1468,7 +1487,7 @@ bool HasCharFromFEFF(StringView s) {
 // Finishes the order's file and saves it. NotWritten: the save was refused
 // or failed and the driver has said why; Failed: AFailure holds the
 // failure's message.
-TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, const UnicodeString& AFullName, UnicodeString& AFailure) {
+TSaveOutcome SaveDocument(TZvSEPAOrderText& AOut, UnicodeString& AFullName, UnicodeString& AFailure) {
   try {
     return CFxSEPADriverServices::SaveOrderFile(AFullName, AOut) ? TSaveOutcome::Saved : TSaveOutcome::NotWritten;
   } catch (const EAbort&) {
@@ -1747,8 +1766,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   x->OpenRoot();
   w.ReadHeader(x);
   const UnicodeString folder = ExportFolder(AParams, &AExtraParams);
-  const UnicodeString fileName = MakeFileName(AParams, sequence);
-  const UnicodeString fullName = folder + fileName;
+  UnicodeString fullName = folder + MakeFileName(AParams, sequence);
   {
     const UnicodeString fault = OwnAccountFault(w.B == hbbHSBC_CZ ? nullptr : &w.OwnIBAN, w.OwnSwift, false);
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
@@ -1841,7 +1859,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     else
       ZvAddStringToErrParam(&AParams, AResultString);
   }
-  RunAfterExport(AParams, folder, fileName);
+  RunAfterExport(AParams, folder, fullName.substr(folder.size()));
   return true;
 }
 
@@ -2420,7 +2438,7 @@ void CFxSEPADriverPaymentOrder::WriteRemittanceInformationElement(TOut& AOut, co
 
 bool CFxSEPADriverPaymentOrder::SaveOrder(TOut& AOrder, bool ASilent, TZvParameters& AParams,
                                           const TSettings& ASettings, UnicodeString& AResultStr) {
-  const UnicodeString fullName = ASettings.Path + ASettings.FileName;
+  UnicodeString fullName = ASettings.Path + ASettings.FileName;
   UnicodeString failure;
   const TSaveOutcome outcome = SaveDocument(AOrder, fullName, failure);
   if (outcome == TSaveOutcome::Saved) {

@@ -96,7 +96,9 @@ class CFxSEPADriverServices {
   // kept unless the user agrees to replace it. False when the file was not
   // written (the driver has said why); a failure of the text's encoding is
   // raised here.
-  static bool SaveOrderFile(const UnicodeString& AFileName, TZvSEPAOrderText& AOrder);
+  // AFileName becomes the name the file got: the next free one where the
+  // send chose the name and another run took it meanwhile.
+  static bool SaveOrderFile(UnicodeString& AFileName, TZvSEPAOrderText& AOrder);
   static void RunAfterExport(TZvParameters& AParams, const UnicodeString& AFolder, const UnicodeString& AFileName);
 
   // The hook the MultiCash driver calls for its SEPA rows.

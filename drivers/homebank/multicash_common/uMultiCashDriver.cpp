@@ -491,6 +491,19 @@ void TZvMultiCashDriver::CheckAmount(double AAmount, int64_t AMaxHundredths, con
 
 void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequence) {
   const int32_t sequence = ASequence;
+  // A number of the day chosen free here may be taken by another run
+  // before the file is published: the next free one serves then, as it
+  // does for the MultiCash files. A number the host or the user gave
+  // stays that number.
+  if (!IsRunVisual() && ZRLString::IsBlank(ExtraProperty(HBDKey::FileOrderSEPA)) && SEPAFileNamer())
+    SetFreeNameSource([this, n = sequence]() mutable {
+      while (n < 999) {
+        const UnicodeString file = SEPAFileNamer()(Params(), ExtraParameters(), ++n);
+        if (!FileExistsU(file)) return file;
+      }
+      return UnicodeString();
+    });
+  const TZvScopeExit noFreeNames([this] { SetFreeNameSource(nullptr); });
   UnicodeString result;
   bool ok = false;
   if (!SEPAWriter()) {
@@ -878,9 +891,12 @@ bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
   // Without a number from the host the file takes the day's first free
   // one, as the MultiCash files do.
   if (!SEPAFileNamer()) return true;
-  while (ASequence < 999 && FileExistsU(fileOf(ASequence))) ++ASequence;
-  if (FileExistsU(fileOf(ASequence)))
-    ReportAndAbort(Format(u"Soubor %s již existuje a další volné pořadové číslo dne není.", {fileOf(ASequence)}) +
-                   u"\r\nPlatební příkaz nelze vyexportovat.");
+  // Only the day's last number found taken leaves none; one found free
+  // that another run takes a moment later gives way to the next when the
+  // file is written.
+  for (UnicodeString file; FileExistsU(file = fileOf(ASequence)); ++ASequence)
+    if (ASequence >= 999)
+      ReportAndAbort(Format(u"Soubor %s již existuje a další volné pořadové číslo dne není.", {file}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
   return true;
 }
