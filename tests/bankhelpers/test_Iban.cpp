@@ -76,6 +76,12 @@ TEST(Iban, ConvertsNationalAccount) {
   // An IBAN is returned as given, blanks included.
   EXPECT_EQ(ZvConvertToIBAN(u"CZ65 0800 0000 1920 0014 5399", u"SK"), u"CZ65 0800 0000 1920 0014 5399");
   EXPECT_EQ(ZvConvertToIBAN(u"", u"CZ"), u"CZ" + ZvIBANGetCheckSumNr(u"CZ00"));
+  // A mistyped IBAN is no national number: it stays, for its check to
+  // fail, and is never made an IBAN of another account. One in small
+  // letters is that IBAN.
+  EXPECT_EQ(ZvConvertToIBAN(u"CZ0008000000192000145399", u"CZ"), u"CZ0008000000192000145399");
+  EXPECT_EQ(ZvConvertToIBAN(u"cz6508000000192000145399", u"CZ"), u"CZ6508000000192000145399");
+  EXPECT_EQ(ZvConvertToIBAN(u"cz0008000000192000145399", u"CZ"), u"cz0008000000192000145399");
 }
 
 TEST(Iban, CheckDigitArithmetic) {

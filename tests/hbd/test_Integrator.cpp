@@ -917,4 +917,45 @@ TEST_F(Integrator, SendsAtOnceTakeTheNextFreeNumbers) {
   }
   EXPECT_EQ(amounts.size(), size_t(kProcesses * kSends)) << "an order was lost";
 }
+
+// The payee's account as the host gave it: an IBAN in small letters is
+// that IBAN, and a mistyped one (its check digits fail) is never made the
+// IBAN of another account, with check digits the bank would accept, as a
+// national number is.
+TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
+  struct Case {
+    const std::string* row;
+    const char* account;
+    const char* written;  // the account in the file; nullptr: the send is refused
+  } cases[] = {
+      {&kSEPARow, "de89 3704 0044 0532 0130 00", "<IBAN>DE89370400440532013000</IBAN>"},
+      {&kSEPARow, "DE00370400440532013000", "<IBAN>DE00370400440532013000</IBAN>"},
+      {&kSEPARow, "DE89370400440532013000123456789012345", nullptr},
+      {&kSEPARow, "de00370400440532013000", nullptr},
+      {&kDomesticRow, "sk8975000000000012345671", "HD:11 @ 1200 1 7500\r\n"},
+      {&kDomesticRow, "SK0075000000000012345671", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    for (const std::string& f : Files(Dir + "out")) unlink((Dir + "out/" + f).c_str());
+    std::string row = *c.row;
+    const size_t at = row.find("<TargetBankAccount>") + 19;
+    row.replace(at, row.find('<', at) - at, c.account);
+    Settings(Base());
+    const int sent = Send(Order(row));
+    const std::vector<std::string> files = Files(Dir + "out");
+    if (!c.written) {
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(Message(), "Na řádku " + std::string(c.row == &kSEPARow ? "2" : "1") + " není platný IBAN příjemce " +
+                               c.account + ".\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+    ASSERT_EQ(sent, 1) << Message();
+    ASSERT_EQ(files.size(), 1u);
+    std::string written = c.written;
+    if (const size_t d = written.find('@'); d != std::string::npos) written.replace(d, 1, Day(7, "%y%m%d"));
+    EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(written), std::string::npos) << ReadText(Dir + "out/" + files[0]);
+  }
+}
 }  // namespace

@@ -239,7 +239,11 @@ void ReadRowFields(A& a, typename A::TNode r, TZvHBDPaymentOrderRow& row) {
     row.DueDate = last->DueDate;
   else
     row.DueDate = f[rfDueDate] ? DueDateOf(row.DueDateText) : 0;
-  const UnicodeString& acc = row.TargetBankAccount.BankAccount;
+  UnicodeString& acc = row.TargetBankAccount.BankAccount;
+  // An IBAN written in small letters is that IBAN: the domestic file takes
+  // its bank code and number from it.
+  if (const size_t f = acc.find_first_not_of(u' '); f != UnicodeString::npos && acc[f] >= u'a' && acc[f] <= u'z')
+    if (UnicodeString upper = HBDIBANInCapitals(acc); !upper.empty()) acc = std::move(upper);
   // A creditor paid again in the next row: its account's IBAN is known.
   if (const TZvHBDPaymentOrderRow* last = a.Last;
       last && SameChars(last->TargetBankAccount.BankAccount, acc) &&
@@ -1056,6 +1060,8 @@ void TZvHBDPaymentOrder::LoadFromXML(const IRef<IZvXMLDOMDocument>& AXML) {
     if (b->OpenElement(u"BankAccount")) {
       BankAccount.Name = b->ReadAsString(u"Name", u"");
       BankAccount.BankAccount = b->ReadAsString(u"BankAccount", u"");
+      if (UnicodeString upper = HBDIBANInCapitals(BankAccount.BankAccount); !upper.empty())
+        BankAccount.BankAccount = std::move(upper);
       BankAccount.SpecSymbol = b->ReadAsString(u"SpecSymbol", u"");
       BankAccount.CurrencyCode = b->ReadAsString(u"CurrencyCode", u"");
       BankAccount.CurrencyBankCode = b->ReadAsString(u"CurrencyBankCode", u"");

@@ -282,6 +282,7 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
 // IBAN
 
 bool HBDIsIBAN(const UnicodeString& AText) { return ZvIsIBAN(AText); }
+UnicodeString HBDIBANInCapitals(const UnicodeString& AText) { return ZvIBANInCapitals(AText); }
 
 UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry) {
   return ZvConvertToIBAN(AAccount, ACountry);

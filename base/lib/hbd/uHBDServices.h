@@ -64,6 +64,8 @@ int HBDArchiveFileCount(const UnicodeString& AArchive);
 
 // IBAN checks of the bank helpers.
 bool HBDIsIBAN(const UnicodeString& AText);
+// The IBAN in capitals of an IBAN written in small letters, else empty.
+UnicodeString HBDIBANInCapitals(const UnicodeString& AText);
 // An IBAN unchanged; a national account (prefix-number/bank) as the IBAN
 // of the country.
 UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);

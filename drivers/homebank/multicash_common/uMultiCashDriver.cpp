@@ -601,6 +601,19 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
+  // The domestic file takes an account's bank code and number from its
+  // IBAN: a text of the IBAN's form whose check digits fail gives neither
+  // (the bank code 0000, the text's start as the prefix).
+  auto checkDomesticAccounts = [this, &AOrder](const TZvHBDPaymentOrderRow& ARow) {
+    const UnicodeString &own = AOrder.BankAccount.BankAccount, &target = ARow.TargetBankAccount.BankAccount;
+    auto mistyped = [](const UnicodeString& AAccount) { return ZvHasIBANForm(AAccount) && !ZvIsIBAN(AAccount); };
+    if (mistyped(own))
+      ReportAndAbort(Format(u"Vlastní účet %s není platný IBAN.", {Trim(own)}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+    if (mistyped(target))
+      ReportAndAbort(Format(u"Na řádku %s není platný IBAN příjemce %s.", {IntToStr(ARow.Position), Trim(target)}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+  };
   // A due date the host gave that reads as no date would be written as the
   // null date (30.12.1999): the bank would take the payment as due long ago.
   auto checkDueDate = [this](const TZvHBDPaymentOrderRow& ARow) {
@@ -662,6 +675,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       checkDueDate(row);
+      checkDomesticAccounts(row);
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;

@@ -340,8 +340,37 @@ size_t ZvJoinNationalAccountParts(const UnicodeString& AAccount, Char (&AOut)[22
   return 22;
 }
 
+namespace {
+bool IsLetter(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+}  // namespace
+
+bool ZvHasIBANForm(const UnicodeString& AText) {
+  size_t n = 0;
+  for (Char c : AText) {
+    if (c == u' ') continue;
+    const bool letter = IsLetter(c), digit = c >= u'0' && c <= u'9';
+    if (n < 2 ? !letter : n < 4 ? !digit : !(letter || digit)) return false;
+    if (++n > 34) return false;
+  }
+  return n >= 5;
+}
+
+UnicodeString ZvIBANInCapitals(const UnicodeString& AText) {
+  if (!ZvHasIBANForm(AText)) return UnicodeString();
+  const UnicodeString upper = UpperCase(AText);
+  return upper != AText && ZvIsIBAN(upper) ? upper : UnicodeString();
+}
+
 UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountryCode) {
   if (ZvIsIBAN(AAccount)) return AAccount;
+  // A text that begins with letters is never a national number: made an
+  // IBAN of, a mistyped IBAN would name another account, with check digits
+  // that pass. It stays as it is, for its check to fail where it is read.
+  const size_t f = AAccount.find_first_not_of(u' ');
+  if (f != UnicodeString::npos && IsLetter(AAccount[f])) {
+    const UnicodeString upper = ZvIBANInCapitals(AAccount);
+    return upper.empty() ? AAccount : upper;
+  }
   UnicodeString basic = ZvGetBankAccountPart(AAccount, bapBankCode) + ZvGetBankAccountPart(AAccount, bapPrefix) +
                         ZvGetBankAccountPart(AAccount, bapNumber);
   return ACountryCode + ZvIBANGetCheckSumNr(basic + ACountryCode + u"00") + basic;

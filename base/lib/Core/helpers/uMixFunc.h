@@ -46,8 +46,15 @@ void ZvSplitBankAccount(const UnicodeString& AAccount, UnicodeString& APrefix, U
 // (22, or 2 for a blank account, whose parts are empty).
 size_t ZvJoinNationalAccountParts(const UnicodeString& AAccount, Char (&AOut)[22]);
 UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart);
+// Whether the text, blanks aside, has the IBAN's form: two letters, two
+// digits, up to 30 letters and digits; its check digits are not looked at.
+bool ZvHasIBANForm(const UnicodeString& AText);
+// An IBAN in capitals of an IBAN written in small letters, else empty.
+UnicodeString ZvIBANInCapitals(const UnicodeString& AText);
 // The IBAN of a national account in the prefix-number/bank form; an IBAN
-// comes back as it is.
+// comes back as it is, in capitals when written in small letters, and any
+// other text that begins with a letter (a mistyped IBAN, no national
+// number) as it is.
 UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountryCode);
 
 // Check-digit arithmetic (ISO 7064 MOD 97-10).
