@@ -568,6 +568,12 @@ TEST_F(Integrator, EveryMessageNamesWhatItIsAbout) {
   EXPECT_EQ(Send(Order(kDomesticRow)), 0);
   EXPECT_EQ(Message(), "Adresář " + Dir + "missing/ neexistuje.\r\nPlatební příkaz nelze vyexportovat.");
   EXPECT_EQ(State(), "N");
+  // The SEPA file's number asked where nobody answers: the send is not
+  // done, for a success without the SEPA file would have the host take
+  // its payments for sent.
+  Settings(Base(), {{"RunVisual", "A"}});
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_TRUE(Files(Dir + "out").empty());
   missing["ImportPath"] = Dir + "missing";
   Settings(missing, {{"RunVisual", "A"}});
   EXPECT_EQ(Receive(), "");

@@ -107,7 +107,7 @@ TEST_F(MultiCashVisible, PayeeAccountDescriptionIsAskedOnceAndCancelEndsTheExpor
   EXPECT_TRUE(Asked.empty());
 }
 
-TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelSkipsTheSEPAOutput) {
+TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelEndsTheSend) {
   std::vector<int32_t> sequences;
   TZvMultiCashDriver::SetSEPAWriter(
       [&](TZvHBDPaymentOrder&, TZvParameters&, TZvParameters&, int32_t ASequence, UnicodeString& AResult) {
@@ -127,7 +127,7 @@ TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelSkipsTheSEPAOutput) {
   } cases[] = {
       {"7", mrOk, 7, 1, "SEPA XML"},
       {" 12 ", mrOk, 12, 1, "SEPA XML"},
-      {"7", mrCancel, -1, 1, ""},  // the local file is still written
+      {"7", mrCancel, -1, 0, ""},  // nor is the local file written: the send is not done
       {"sedm", mrOk, -1, 0, "Chyba"},
   };
   for (const Case& c : cases) {
@@ -148,8 +148,8 @@ TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelSkipsTheSEPAOutput) {
     for (const auto& b : Dialogs().Boxes())
       if (S8(b.Info.Caption) != "MultiCash") boxes.push_back(S8(b.Info.Caption));
     EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
-    if (c.result == 0) {
-      EXPECT_TRUE(ListDir(Dir).empty());  // a failed number writes nothing
+    if (c.result == 0) EXPECT_TRUE(ListDir(Dir).empty());  // a send not done writes nothing
+    if (c.result == 0 && *c.box) {
       ASSERT_FALSE(Dialogs().Boxes().empty());
       EXPECT_NE(S8(Dialogs().Boxes()[0].Info.Text).find("\"sedm\" není číslo"), std::string::npos);
     }

@@ -712,7 +712,11 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const bool sepaWanted = sepaMode != hbsmNone && sepaCount > 0;
   if (sepaWanted && !SEPAWriter()) ReportAndAbort(u"SEPA výstup není k dispozici.\r\nPlatební příkaz nelze vyexportovat.");
   int32_t sequence = 0;
-  const bool sepaOut = sepaWanted && ChooseSEPASequence(sequence);
+  // A send that answered success without its SEPA file would have the
+  // host take the SEPA payments for sent: a cancelled question of the
+  // file's number ends the whole send, as a cancelled description does.
+  if (sepaWanted && !ChooseSEPASequence(sequence)) throw EAbort(u"Operation aborted");
+  const bool sepaOut = sepaWanted;
   if (sepaOut && SEPAFileNamer()) CheckExportFolder(SEPAFileNamer()(Params(), ExtraParameters(), sequence), SNoSEPAExportFolder);
   // The Swiss file carries every row of the order, the local and foreign
   // ones too: writing them again into the domestic and foreign files

@@ -98,7 +98,7 @@ class TZvMultiCashDriver : public TZvHBDDriver {
   void CheckAmount(double AAmount, int64_t AMaxHundredths, const UnicodeString& ARow);
   void ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequence);
   // The day's sequence number of the SEPA file: asked in a visible run
-  // (false when the user cancels, which skips the SEPA output), else the
+  // (false when the user cancels, which ends the send), else the
   // run-time property or, without it, the first number whose file is free.
   // A number the host names whose file exists refuses the whole order.
   bool ChooseSEPASequence(int32_t& ASequence);
