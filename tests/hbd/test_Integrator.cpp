@@ -964,4 +964,22 @@ TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
     EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(written), std::string::npos) << ReadText(Dir + "out/" + files[0]);
   }
 }
+
+// The payee bank's BIC of a foreign row as a host's column may hold it,
+// padded with blanks or in small letters: the message header carries the
+// BIC's eleven characters, with the A of MultiCash 3.01 after the eighth.
+TEST_F(Integrator, AForeignRowsBICIsWrittenWithoutItsBlanks) {
+  for (const char* bic : {"CHASUS33", "CHASUS33   ", " chasus33xxx"}) {
+    SCOPED_TRACE(bic);
+    for (const std::string& f : Files(Dir + "out")) unlink((Dir + "out/" + f).c_str());
+    std::string row = kForeignRow;
+    row.replace(row.find("CHASUS33"), 8, bic);
+    Settings(Base());
+    ASSERT_EQ(Send(Order(row)), 1) << Message();
+    const std::string ska = ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA"));
+    EXPECT_NE(ska.find("}{2:I100CHASUS33AXXXN1}{4:\r\n"), std::string::npos) << ska;
+    EXPECT_NE(ska.find(std::string("\r\n:57A:") + (std::string(bic).size() > 11 ? "CHASUS33XXX" : "CHASUS33   ") + "\r\n"),
+              std::string::npos) << ska;
+  }
+}
 }  // namespace

@@ -391,7 +391,10 @@ UnicodeString TZvMultiCashDriver::ForeignMessage(TZvHBDPaymentOrder& AOrder, TZv
   }
   UnicodeString m = u"{1:F01" + BICField(ZvGetBankAccountPart(AOrder.BankAccount.BankAccount, 2)) + u"0001" +
                     FormatField(IntToStr(ANumber), 6, true, u'0', true) + u"}";
-  m += u"{2:I100" + BICField(ta.SwiftCode) + FormatField(ARow.Urgent == hptURG ? u"U" : u"N", 1) + u"1}";
+  // A BIC has no blanks (a host's column may pad it with them) and is
+  // written in capitals: the message header takes its eleven characters.
+  const UnicodeString swift = UpperCase(StringReplace(ta.SwiftCode, u" ", u"", rfReplaceAll));
+  m += u"{2:I100" + BICField(swift) + FormatField(ARow.Urgent == hptURG ? u"U" : u"N", 1) + u"1}";
   m += u"{4:" + kCRLF;
   auto line = [&](const UnicodeString& s) { m += s + kCRLF; };
   line(u":20:" + FormatField(payee, 16, true));
@@ -408,7 +411,7 @@ UnicodeString TZvMultiCashDriver::ForeignMessage(TZvHBDPaymentOrder& AOrder, TZv
   const bool zeroPad = In(bank, {hbbComm_CZ, hbbCS_CZ, hbbRaiff_CZ, hbbOberbank_CZ});
   line(FormatField(ARow.ConstSymbolCode, 3, true, zeroPad ? u'0' : u' ', zeroPad) + u" " +
        FormatField(ARow.CountryCode, 2, true) + u" " + FormatField(ta.BankCountryCode, 2, true));
-  line(u":57A:" + FormatField(ta.SwiftCode, 11, true));
+  line(u":57A:" + FormatField(swift, 11, true));
   UnicodeString bankName = ta.Name;
   if (bank == hbbComm_CZ && IsBlank(bankName)) bankName = u"XY";
   line(u":57D:" + FormatField(bankName, 35));
