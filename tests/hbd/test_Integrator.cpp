@@ -927,19 +927,26 @@ TEST_F(Integrator, SendsAtOnceTakeTheNextFreeNumbers) {
 // The payee's account as the host gave it: an IBAN in small letters is
 // that IBAN, and a mistyped one (its check digits fail) is never made the
 // IBAN of another account, with check digits the bank would accept, as a
-// national number is.
+// national number is; nor is a national number without its number or
+// bank code, which would name the account 0 or the bank 0000.
 TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
   struct Case {
     const std::string* row;
     const char* account;
-    const char* written;  // the account in the file; nullptr: the send is refused
+    const char* written;  // the account in the file, or why the send is refused
   } cases[] = {
       {&kSEPARow, "de89 3704 0044 0532 0130 00", "<IBAN>DE89370400440532013000</IBAN>"},
       {&kSEPARow, "DE00370400440532013000", "<IBAN>DE00370400440532013000</IBAN>"},
-      {&kSEPARow, "DE89370400440532013000123456789012345", nullptr},
-      {&kSEPARow, "de00370400440532013000", nullptr},
+      {&kSEPARow, "DE89370400440532013000123456789012345",
+       "Na řádku 2 není platný IBAN příjemce DE89370400440532013000123456789012345."},
+      {&kSEPARow, "de00370400440532013000", "Na řádku 2 není platný IBAN příjemce de00370400440532013000."},
+      {&kSEPARow, "19-2000145399", "Na řádku 2 není platný IBAN příjemce 19-2000145399."},
+      {&kSEPARow, "", "Na řádku 2 není vyplněn IBAN příjemce."},
       {&kDomesticRow, "sk8975000000000012345671", "HD:11 @ 1200 1 7500\r\n"},
-      {&kDomesticRow, "SK0075000000000012345671", nullptr},
+      {&kDomesticRow, "SK0075000000000012345671", "Na řádku 1 není platný IBAN příjemce SK0075000000000012345671."},
+      {&kDomesticRow, "19-2000145399",
+       "Na řádku 1 není úplný účet příjemce \"19-2000145399\": chybí číslo účtu nebo kód banky."},
+      {&kDomesticRow, "/0800", "Na řádku 1 není úplný účet příjemce \"/0800\": chybí číslo účtu nebo kód banky."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.account);
@@ -950,16 +957,15 @@ TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
     Settings(Base());
     const int sent = Send(Order(row));
     const std::vector<std::string> files = Files(Dir + "out");
-    if (!c.written) {
+    std::string written = c.written;
+    if (written.rfind("Na řádku", 0) == 0) {
       EXPECT_EQ(sent, 0);
-      EXPECT_EQ(Message(), "Na řádku " + std::string(c.row == &kSEPARow ? "2" : "1") + " není platný IBAN příjemce " +
-                               c.account + ".\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_EQ(Message(), written + "\r\nPlatební příkaz nelze vyexportovat.");
       EXPECT_TRUE(files.empty());
       continue;
     }
     ASSERT_EQ(sent, 1) << Message();
     ASSERT_EQ(files.size(), 1u);
-    std::string written = c.written;
     if (const size_t d = written.find('@'); d != std::string::npos) written.replace(d, 1, Day(7, "%y%m%d"));
     EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(written), std::string::npos) << ReadText(Dir + "out/" + files[0]);
   }

@@ -196,6 +196,7 @@ UnicodeString RowFault(const TRowFacts& ARow) {
   if (!IsCode(ARow.Currency, 3) && !IsCode(UpperCase(ARow.Currency), 3))
     return Format(u"Na řádku %s není platný kód měny %s.", {row(), ARow.Currency});
   if (ARow.Name && ZRLString::IsBlank(*ARow.Name)) return Format(u"Na řádku %s není vyplněn název příjemce.", {row()});
+  if (ARow.IBAN && ZRLString::IsBlank(*ARow.IBAN)) return Format(u"Na řádku %s není vyplněn IBAN příjemce.", {row()});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
     return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row(), *ARow.IBAN});
   if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
@@ -574,7 +575,11 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
     row.Account.Refer(APrev->Account.Text());
   } else {
     UnicodeString account = NoBlanks(r.TargetBankAccount.BankAccount);
-    if (!ZvIsIBAN(account)) account = ZvConvertToIBAN(account, row.TargetCountry());
+    // A national number without its number or bank code stays as it is,
+    // for the IBAN check to refuse it: made an IBAN of, it would name the
+    // account 0 or the bank 0000, with check digits that pass.
+    if (!ZvIsIBAN(account) && (ZvHasIBANForm(account) || ZvNationalAccountIsComplete(account)))
+      account = ZvConvertToIBAN(account, row.TargetCountry());
     if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
       row.Account.Refer(r.TargetBankAccount.BankAccount);
     else

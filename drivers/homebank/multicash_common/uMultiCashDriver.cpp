@@ -604,25 +604,32 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
+  // The first fault of a row of the MultiCash files; told once it is
+  // known that the files are written (the Swiss file takes every row).
+  UnicodeString rowFault;
   // The domestic file takes an account's bank code and number from its
   // IBAN: a text of the IBAN's form whose check digits fail gives neither
-  // (the bank code 0000, the text's start as the prefix).
-  auto checkDomesticAccounts = [this, &AOrder](const TZvHBDPaymentOrderRow& ARow) {
+  // (the bank code 0000, the text's start as the prefix); a national
+  // number without its number or bank code names the account 0 or the
+  // bank 0000.
+  const bool nationalAccounts = CFxLocalization::Kind() != CFxLocalization::lkSwitzer;
+  auto domesticAccountFault = [&AOrder, nationalAccounts](const TZvHBDPaymentOrderRow& ARow) {
     const UnicodeString &own = AOrder.BankAccount.BankAccount, &target = ARow.TargetBankAccount.BankAccount;
     auto mistyped = [](const UnicodeString& AAccount) { return ZvHasIBANForm(AAccount) && !ZvIsIBAN(AAccount); };
-    if (mistyped(own))
-      ReportAndAbort(Format(u"Vlastní účet %s není platný IBAN.", {Trim(own)}) +
-                     u"\r\nPlatební příkaz nelze vyexportovat.");
+    if (mistyped(own)) return Format(u"Vlastní účet %s není platný IBAN.", {Trim(own)});
     if (mistyped(target))
-      ReportAndAbort(Format(u"Na řádku %s není platný IBAN příjemce %s.", {IntToStr(ARow.Position), Trim(target)}) +
-                     u"\r\nPlatební příkaz nelze vyexportovat.");
+      return Format(u"Na řádku %s není platný IBAN příjemce %s.", {IntToStr(ARow.Position), Trim(target)});
+    if (nationalAccounts && !ZvIsIBAN(target) && !ZvNationalAccountIsComplete(target))
+      return Format(u"Na řádku %s není úplný účet příjemce %s: chybí číslo účtu nebo kód banky.",
+                    {IntToStr(ARow.Position), HBDQuotedInput(Trim(target))});
+    return UnicodeString();
   };
   // A due date the host gave that reads as no date would be written as the
   // null date (30.12.1999): the bank would take the payment as due long ago.
-  auto checkDueDate = [this](const TZvHBDPaymentOrderRow& ARow) {
-    if (ARow.DueDate == 0 && !IsBlank(ARow.DueDateText))
-      ReportAndAbort(Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {IntToStr(ARow.Position)}) +
-                     u"\r\nPlatební příkaz nelze vyexportovat.");
+  auto dueDateFault = [](const TZvHBDPaymentOrderRow& ARow) {
+    return ARow.DueDate == 0 && !IsBlank(ARow.DueDateText)
+               ? Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {IntToStr(ARow.Position)})
+               : UnicodeString();
   };
 
   // The kind of a row like the one before is that row's (the country
@@ -677,8 +684,8 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       }
     } else if (type == hbdRtLocal && IsLocalPayment(row)) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
-      checkDueDate(row);
-      checkDomesticAccounts(row);
+      if (rowFault.empty()) rowFault = dueDateFault(row);
+      if (rowFault.empty()) rowFault = domesticAccountFault(row);
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;
@@ -696,7 +703,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
         }
       }
       CheckAmount(row.Amount, kForeignMaxHundredths, IntToStr(row.Position));
-      checkDueDate(row);
+      if (rowFault.empty()) rowFault = dueDateFault(row);
       if (foreignCount == 0) CheckVersion(u"Platební příkaz nelze vyexportovat.");
       ++foreignCount;
       foreignSum += row.Amount;
@@ -715,16 +722,17 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   const bool sepaWanted = sepaMode != hbsmNone && sepaCount > 0;
   if (sepaWanted && !SEPAWriter()) ReportAndAbort(u"SEPA výstup není k dispozici.\r\nPlatební příkaz nelze vyexportovat.");
   int32_t sequence = 0;
+  // The Swiss file carries every row of the order, the local and foreign
+  // ones too: writing them again into the domestic and foreign files
+  // would hand the bank each of those payments twice.
+  const bool multiCashOut = !(sepaWanted && CFxLocalization::Kind() == CFxLocalization::lkSwitzer);
+  if (multiCashOut && !rowFault.empty()) ReportAndAbort(rowFault + u"\r\nPlatební příkaz nelze vyexportovat.");
   // A send that answered success without its SEPA file would have the
   // host take the SEPA payments for sent: a cancelled question of the
   // file's number ends the whole send, as a cancelled description does.
   if (sepaWanted && !ChooseSEPASequence(sequence)) throw EAbort(u"Operation aborted");
   const bool sepaOut = sepaWanted;
   if (sepaOut && SEPAFileNamer()) CheckExportFolder(SEPAFileNamer()(Params(), ExtraParameters(), sequence), SNoSEPAExportFolder);
-  // The Swiss file carries every row of the order, the local and foreign
-  // ones too: writing them again into the domestic and foreign files
-  // would hand the bank each of those payments twice.
-  const bool multiCashOut = !(sepaWanted && CFxLocalization::Kind() == CFxLocalization::lkSwitzer);
 
   if (multiCashOut && bank == hbbHSBC_CZ && foreignCount > 0) {
     UnicodeString msg;

@@ -355,6 +355,15 @@ bool ZvHasIBANForm(const UnicodeString& AText) {
   return n >= 5;
 }
 
+bool ZvNationalAccountIsComplete(const UnicodeString& AAccount) {
+  const TNationalAccount a(AAccount);
+  auto named = [&a](uint8_t APart) {
+    const UnicodeString p = a.Part(APart);
+    return p.find_first_not_of(u'0') != UnicodeString::npos;
+  };
+  return !a.Blank() && named(bapNumber) && named(bapBankCode);
+}
+
 UnicodeString ZvIBANInCapitals(const UnicodeString& AText) {
   if (!ZvHasIBANForm(AText)) return UnicodeString();
   const UnicodeString upper = UpperCase(AText);

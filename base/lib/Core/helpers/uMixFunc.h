@@ -49,6 +49,9 @@ UnicodeString ZvGetIBANPartByPatern(const UnicodeString& AIBAN, uint8_t APart);
 // Whether the text, blanks aside, has the IBAN's form: two letters, two
 // digits, up to 30 letters and digits; its check digits are not looked at.
 bool ZvHasIBANForm(const UnicodeString& AText);
+// Whether a national account ("prefix-number/bank code") names both its
+// number and its bank code (neither blank nor zeros alone).
+bool ZvNationalAccountIsComplete(const UnicodeString& AAccount);
 // An IBAN in capitals of an IBAN written in small letters, else empty.
 UnicodeString ZvIBANInCapitals(const UnicodeString& AText);
 // The IBAN of a national account in the prefix-number/bank form; an IBAN
