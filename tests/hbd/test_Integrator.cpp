@@ -969,6 +969,14 @@ TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
     if (const size_t d = written.find('@'); d != std::string::npos) written.replace(d, 1, Day(7, "%y%m%d"));
     EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(written), std::string::npos) << ReadText(Dir + "out/" + files[0]);
   }
+  // The own account of a domestic order the same way.
+  Settings(Base());
+  std::string order = Order(kDomesticRow);
+  order.replace(order.find("SK3112000000198742637541"), 24, "8742637541");
+  EXPECT_EQ(Send(order), 0);
+  EXPECT_EQ(Message(), "Vlastní účet \"8742637541\" není úplný: chybí číslo účtu nebo kód banky.\r\nPlatební příkaz nelze "
+                       "vyexportovat.");
+  EXPECT_TRUE(Files(Dir + "out").empty());
 }
 
 // The payee bank's BIC of a foreign row as a host's column may hold it,

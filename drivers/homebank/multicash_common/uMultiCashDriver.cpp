@@ -619,7 +619,12 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     if (mistyped(own)) return Format(u"Vlastní účet %s není platný IBAN.", {Trim(own)});
     if (mistyped(target))
       return Format(u"Na řádku %s není platný IBAN příjemce %s.", {IntToStr(ARow.Position), Trim(target)});
-    if (nationalAccounts && !ZvIsIBAN(target) && !ZvNationalAccountIsComplete(target))
+    auto incomplete = [nationalAccounts](const UnicodeString& AAccount) {
+      return nationalAccounts && !ZvIsIBAN(AAccount) && !ZvNationalAccountIsComplete(AAccount);
+    };
+    if (incomplete(own))
+      return Format(u"Vlastní účet %s není úplný: chybí číslo účtu nebo kód banky.", {HBDQuotedInput(Trim(own))});
+    if (incomplete(target))
       return Format(u"Na řádku %s není úplný účet příjemce %s: chybí číslo účtu nebo kód banky.",
                     {IntToStr(ARow.Position), HBDQuotedInput(Trim(target))});
     return UnicodeString();
