@@ -996,4 +996,18 @@ TEST_F(Integrator, AForeignRowsBICIsWrittenWithoutItsBlanks) {
               std::string::npos) << ska;
   }
 }
+
+// A foreign payment below one keeps the 0 before its decimal sign in the
+// message's amount field, as in the file's sum.
+TEST_F(Integrator, AForeignAmountBelowOneKeepsItsZero) {
+  std::string row = kForeignRow;
+  row.replace(row.find("10.00"), 5, "0.50");
+  Settings(Base());
+  ASSERT_EQ(Send(Order(row)), 1) << Message();
+  const std::string ska = ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA"));
+  const size_t at = ska.find(":32A:" + Day(7, "%y%m%d") + "USD");
+  ASSERT_NE(at, std::string::npos) << ska;
+  const std::string amount = ska.substr(at + 14, ska.find('\r', at) - at - 14);
+  EXPECT_TRUE(amount == "0,50" || amount == "0.50") << amount;
+}
 }  // namespace

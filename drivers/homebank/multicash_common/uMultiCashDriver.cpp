@@ -399,7 +399,9 @@ UnicodeString TZvMultiCashDriver::ForeignMessage(TZvHBDPaymentOrder& AOrder, TZv
   auto line = [&](const UnicodeString& s) { m += s + kCRLF; };
   line(u":20:" + FormatField(payee, 16, true));
   line(u":32A:" + FormatField(Yymmdd(ARow.DueDate), 6, true) + FormatField(ARow.CurrencyCode, 3, true) +
-       FormatField(FormatFloat(u"############.00", ARow.Amount), 15));
+       // An amount below one keeps its 0: the field has a digit before its
+       // decimal sign, as the header's sum has.
+       FormatField(FormatFloat(u"###########0.00", ARow.Amount), 15));
   line(u":50:" + FormatField(AOrder.CompanyName, 35) +
        FormatAddressLines(AOrder.CompanyAddress.Street, AOrder.CompanyAddress.City, AOrder.CompanyAddress.Country,
                           u""));
