@@ -1010,4 +1010,36 @@ TEST_F(Integrator, AForeignAmountBelowOneKeepsItsZero) {
   const std::string amount = ska.substr(at + 14, ska.find('\r', at) - at - 14);
   EXPECT_TRUE(amount == "0,50" || amount == "0.50") << amount;
 }
+
+// A row the bank could not carry out is refused before any file is
+// written: a foreign payment without the payee's account or bank's BIC
+// (its header would name the bank XXXXXXXX), a payment without its
+// currency.
+TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
+  auto without = [](const std::string& ARow, const std::string& AElement) {
+    std::string row = ARow;
+    const size_t at = row.find("<" + AElement + ">"), end = row.find("</" + AElement + ">");
+    row.erase(at, end + AElement.size() + 3 - at);
+    return row;
+  };
+  struct Case {
+    std::string row;
+    const char* reason;
+  } cases[] = {
+      {without(kForeignRow, "TargetBankAccount"), "Na řádku 3 není vyplněn účet příjemce."},
+      {without(kForeignRow, "SwiftCode"), "Na řádku 3 není vyplněn BIC banky příjemce."},
+      {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "   "),
+       "Na řádku 3 není vyplněn BIC banky příjemce."},
+      {without(kForeignRow, "CurrencyCode"), "Na řádku 3 není vyplněna měna platby."},
+      {without(kDomesticRow, "CurrencyCode"), "Na řádku 1 není vyplněna měna platby."},
+  };
+  Settings(Base());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(Send(Order(kDomesticRow + c.row + kSEPARow)), 0);
+    EXPECT_EQ(Message(), std::string(c.reason) + "\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_EQ(State(), "N");
+    EXPECT_TRUE(Files(Dir + "out").empty());
+  }
+}
 }  // namespace

@@ -638,6 +638,20 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                ? Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {IntToStr(ARow.Position)})
                : UnicodeString();
   };
+  // A payment without its currency names none in the amount's field; a
+  // foreign one without the payee's account or bank's BIC goes to nobody:
+  // the header would name the bank XXXXXXXX.
+  auto currencyFault = [](const TZvHBDPaymentOrderRow& ARow) {
+    return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
+                                      : UnicodeString();
+  };
+  auto foreignRowFault = [&currencyFault](const TZvHBDPaymentOrderRow& ARow) {
+    if (IsBlank(ARow.TargetBankAccount.BankAccount))
+      return Format(u"Na řádku %s není vyplněn účet příjemce.", {IntToStr(ARow.Position)});
+    if (IsBlank(ARow.TargetBankAccount.SwiftCode))
+      return Format(u"Na řádku %s není vyplněn BIC banky příjemce.", {IntToStr(ARow.Position)});
+    return currencyFault(ARow);
+  };
 
   // The kind of a row like the one before is that row's (the country
   // lists are not searched again).
@@ -693,6 +707,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       if (rowFault.empty()) rowFault = dueDateFault(row);
       if (rowFault.empty()) rowFault = domesticAccountFault(row);
+      if (rowFault.empty()) rowFault = currencyFault(row);
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;
@@ -711,6 +726,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       }
       CheckAmount(row.Amount, kForeignMaxHundredths, IntToStr(row.Position));
       if (rowFault.empty()) rowFault = dueDateFault(row);
+      if (rowFault.empty()) rowFault = foreignRowFault(row);
       if (foreignCount == 0) CheckVersion(u"Platební příkaz nelze vyexportovat.");
       ++foreignCount;
       foreignSum += row.Amount;
