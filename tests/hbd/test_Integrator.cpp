@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "HBDTestDriver.h"
 #include "Encoding.h"
 #include "TestSupport.h"
+#include "uHBDFiles.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uParams.h"
@@ -1041,5 +1043,18 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
     EXPECT_EQ(State(), "N");
     EXPECT_TRUE(Files(Dir + "out").empty());
   }
+}
+
+// A folder that is there but cannot be reached by its name is not said to
+// be missing: the send names the file it cannot create and why.
+TEST_F(Integrator, AnExportFolderOfANameTooLongIsNotMissing) {
+  std::string folder = Dir + "out";
+  while (folder.size() <= PATH_MAX) folder += "/.";
+  Settings(Base(), {{"ExportPath", folder}});
+  EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+  EXPECT_EQ(Message(), "Soubor " + folder + "/" + Day(0, "%y_%m_%d_01.SKI") +
+                           " nelze vytvořit: " + U8(HBDSystemErrorText(ENAMETOOLONG)) +
+                           "\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_TRUE(Files(Dir + "out").empty());
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "DateUtils.h"
@@ -904,14 +905,22 @@ void TZvMultiCashDriver::CheckExportFolder(const UnicodeString& AFileName, const
   // A file is never written into whatever folder the process runs in.
   const UnicodeString folder = ExtractFolder(AFileName);
   if (ZRLString::IsBlank(folder)) ReportAndAbort(UnicodeString(ANoFolder) + u"\r\nPlatební příkaz nelze vyexportovat.");
+  auto cannotCreate = [&](int AErrno) {
+    ReportAndAbort(Format(u"Soubor %s nelze vytvořit: %s", {AFileName, HBDSystemErrorText(AErrno)}) +
+                   u"\r\nPlatební příkaz nelze vyexportovat.");
+  };
   struct stat st{};
-  if (::stat(StringToUTF8(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  const std::string path = StringToUTF8(folder);
+  const bool found = ::stat(path.c_str(), &st) == 0;
+  const int e = found ? 0 : errno;
+  // A folder that may well be there but cannot be reached (a name too
+  // long, a folder on its way without access) is not said to be missing.
+  if (!found && e != ENOENT && e != ENOTDIR) cannotCreate(e);
+  if (!found || !S_ISDIR(st.st_mode))
     ReportAndAbort(Format(u"Adresář %s neexistuje.", {folder}) + u"\r\nPlatební příkaz nelze vyexportovat.");
   // Every folder of the order is found writable before the first file is
   // written: a send either writes all its files or none.
-  if (const int e = HBDFolderWriteError(folder))
-    ReportAndAbort(Format(u"Soubor %s nelze vytvořit: %s", {AFileName, HBDSystemErrorText(e)}) +
-                   u"\r\nPlatební příkaz nelze vyexportovat.");
+  if (const int w = HBDFolderWriteError(folder)) cannotCreate(w);
 }
 
 bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
