@@ -607,6 +607,7 @@ TEST(HBDHostTool, ASendThatCannotWriteEveryFileLeavesNone) {
       {mc, false, "Soubor " + domestic + " nelze vytvořit: Disk je jen pro čtení.", ""},
       {sepa, false, "Soubor " + pain + " nelze vytvořit: Disk je jen pro čtení.", ""},
       {mc, true, "Soubor " + domestic + " nelze zapsat: Na disku není volné místo.", "fill\n"},
+      {sepa, true, "Soubor " + pain + " nelze zapsat: Na disku není volné místo.", "fill\n"},
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.folder + (f.full ? " full" : " read-only"));

@@ -533,6 +533,9 @@ void TZvMultiCashDriver::ExportSEPA(TZvHBDPaymentOrder& AOrder, int32_t ASequenc
     NoteFileWritten(u"SEPA XML", result);
     IncExportFileCount();
   } else {
+    // No file of the order is written when this one is not: the text says
+    // so, as every other failure of the send does.
+    result += u"\r\nPlatební příkaz nelze vyexportovat.";
     if (IsRunVisual())
       ShowBox(u"SEPA XML", result, hbdBoxExclamation);
     else
