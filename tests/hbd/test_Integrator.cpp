@@ -914,7 +914,7 @@ TEST_F(Integrator, SendsAtOnceTakeTheNextFreeNumbers) {
   ASSERT_EQ(files.size(), size_t(kProcesses * kSends));
   std::set<std::string> amounts;
   for (size_t i = 0; i < files.size(); ++i) {
-    char name[16];
+    char name[32];
     snprintf(name, sizeof name, "%03zu.XML", i);
     EXPECT_EQ(files[i], Day(0, "%y%m%d") + name);
     const std::string text = ReadText(Dir + "out/" + files[i]);
@@ -1029,9 +1029,9 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
     const char* reason;
   } cases[] = {
       {without(kForeignRow, "TargetBankAccount"), "Na řádku 3 není vyplněn účet příjemce."},
-      {without(kForeignRow, "SwiftCode"), "Na řádku 3 není vyplněn BIC banky příjemce."},
+      {without(kForeignRow, "SwiftCode"), "Na řádku 3 není vyplněn BIC ani název banky příjemce."},
       {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "   "),
-       "Na řádku 3 není vyplněn BIC banky příjemce."},
+       "Na řádku 3 není vyplněn BIC ani název banky příjemce."},
       {without(kForeignRow, "CurrencyCode"), "Na řádku 3 není vyplněna měna platby."},
       {without(kDomesticRow, "CurrencyCode"), "Na řádku 1 není vyplněna měna platby."},
   };
@@ -1043,6 +1043,14 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
     EXPECT_EQ(State(), "N");
     EXPECT_TRUE(Files(Dir + "out").empty());
   }
+  // A bank named without its BIC is written as named.
+  std::string named = without(kForeignRow, "SwiftCode");
+  named.insert(named.find("</Row>"), "<TargetBankName>Chase Bank</TargetBankName>");
+  EXPECT_EQ(Send(Order(named)), 1) << Message();
+  std::string foreign;
+  for (const std::string& f : Files(Dir + "out"))
+    if (f.ends_with(".SKA")) foreign = ReadText(Dir + "out/" + f);
+  EXPECT_NE(foreign.find(":57D:CHASE BANK"), std::string::npos) << foreign;
 }
 
 // A folder that is there but cannot be reached by its name is not said to

@@ -643,8 +643,9 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                : UnicodeString();
   };
   // A payment without its currency names none in the amount's field; a
-  // foreign one without the payee's account or bank's BIC goes to nobody:
-  // the header would name the bank XXXXXXXX.
+  // foreign one without the payee's account, or without both the bank's
+  // BIC and its name, goes to nobody. A bank named without a BIC is the
+  // ":57D:" line's to find.
   auto currencyFault = [](const TZvHBDPaymentOrderRow& ARow) {
     return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
                                       : UnicodeString();
@@ -652,8 +653,8 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   auto foreignRowFault = [&currencyFault](const TZvHBDPaymentOrderRow& ARow) {
     if (IsBlank(ARow.TargetBankAccount.BankAccount))
       return Format(u"Na řádku %s není vyplněn účet příjemce.", {IntToStr(ARow.Position)});
-    if (IsBlank(ARow.TargetBankAccount.SwiftCode))
-      return Format(u"Na řádku %s není vyplněn BIC banky příjemce.", {IntToStr(ARow.Position)});
+    if (IsBlank(ARow.TargetBankAccount.SwiftCode) && IsBlank(ARow.TargetBankAccount.Name))
+      return Format(u"Na řádku %s není vyplněn BIC ani název banky příjemce.", {IntToStr(ARow.Position)});
     return currencyFault(ARow);
   };
 
