@@ -1033,7 +1033,6 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
       {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "   "),
        "Na řádku 3 není vyplněn BIC ani název banky příjemce."},
       {without(kForeignRow, "CurrencyCode"), "Na řádku 3 není vyplněna měna platby."},
-      {without(kDomesticRow, "CurrencyCode"), "Na řádku 1 není vyplněna měna platby."},
   };
   Settings(Base());
   for (const Case& c : cases) {

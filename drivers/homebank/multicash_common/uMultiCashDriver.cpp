@@ -642,20 +642,18 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                ? Format(u"Na řádku %s není vyplněno platné datum splatnosti.", {IntToStr(ARow.Position)})
                : UnicodeString();
   };
-  // A payment without its currency names none in the amount's field; a
-  // foreign one without the payee's account, or without both the bank's
-  // BIC and its name, goes to nobody. A bank named without a BIC is the
-  // ":57D:" line's to find.
-  auto currencyFault = [](const TZvHBDPaymentOrderRow& ARow) {
-    return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
-                                      : UnicodeString();
-  };
-  auto foreignRowFault = [&currencyFault](const TZvHBDPaymentOrderRow& ARow) {
+  // A foreign payment without its currency names none in its amount's
+  // field; one without the payee's account, or without both the bank's BIC
+  // and its name, goes to nobody. A bank named without a BIC is the ":57D:"
+  // line's to find. (A domestic row's currency is left to the bank's
+  // client, as it always was.)
+  auto foreignRowFault = [](const TZvHBDPaymentOrderRow& ARow) {
     if (IsBlank(ARow.TargetBankAccount.BankAccount))
       return Format(u"Na řádku %s není vyplněn účet příjemce.", {IntToStr(ARow.Position)});
     if (IsBlank(ARow.TargetBankAccount.SwiftCode) && IsBlank(ARow.TargetBankAccount.Name))
       return Format(u"Na řádku %s není vyplněn BIC ani název banky příjemce.", {IntToStr(ARow.Position)});
-    return currencyFault(ARow);
+    return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
+                                      : UnicodeString();
   };
 
   // The kind of a row like the one before is that row's (the country
@@ -712,7 +710,6 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       if (rowFault.empty()) rowFault = dueDateFault(row);
       if (rowFault.empty()) rowFault = domesticAccountFault(row);
-      if (rowFault.empty()) rowFault = currencyFault(row);
       ++localCount;
       localSum += row.Amount;
       if (!domestic.empty()) domestic += kCRLF;
