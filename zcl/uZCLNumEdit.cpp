@@ -938,6 +938,7 @@ void TZCLCustNumEdit::KeyPress(char16_t& Key) {
     }
   }
   TZCLCustButtonedEdit::KeyPress(Key);
+  if (Key == VK_BACK) SpanGroupSeparator(true);
   if (Key >= VK_SPACE && !IsValidChar(Key)) {
     EditErrorRestored();
     Key = 0;
@@ -945,6 +946,28 @@ void TZCLCustNumEdit::KeyPress(char16_t& Key) {
     Reset();
     Key = 0;
   }
+}
+
+void TZCLCustNumEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TZCLCustButtonedEdit::KeyDown(Key, Shift);
+  if (Key == VK_DELETE && !(Shift & (1 | 4))) SpanGroupSeparator(false);
+}
+
+// With the groups put back while typing, Backspace just behind a group's
+// separator, or Delete just before one, would take the separator alone and
+// the regrouping would put it straight back: the key would change nothing
+// and the caret could never get past it. The caret's empty selection takes
+// the digit beyond the separator too, so the key removes that digit.
+void TZCLCustNumEdit::SpanGroupSeparator(bool ABackward) {
+  const char16_t th = fFrmtSettings.ThousandSeparator;
+  if (!fFormatOnEditing || !fFocused || th == 0 || !HandleAllocated() || SelLength() != 0) return;
+  const UnicodeString text = TCustomEdit::Text();
+  const int n = static_cast<int>(text.size()), c = SelStart();
+  auto digit = [&](int i) { return i >= 0 && i < n && text[i] >= u'0' && text[i] <= u'9'; };
+  if (ABackward && c >= 2 && text[c - 1] == th && digit(c - 2))
+    Perform(EM_SETSEL, static_cast<WPARAM>(c - 2), c);
+  else if (!ABackward && c + 1 < n && text[c] == th && digit(c + 1))
+    Perform(EM_SETSEL, static_cast<WPARAM>(c), c + 2);
 }
 
 void TZCLCustNumEdit::Change() {

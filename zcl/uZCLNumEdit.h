@@ -204,6 +204,7 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   void Reformat();
 
   bool IsValidChar(char16_t AKey) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void Change() override;
   void Reset() override;
@@ -238,6 +239,7 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   bool fFormatting = false;
 
  private:
+  void SpanGroupSeparator(bool ABackward);
   double fValue = 0;
   double fMinValue = 0;
   double FMaxValue = 0;

@@ -180,6 +180,34 @@ TEST_F(NumEditTest, FormattingWhileTypingKeepsTheCaretAmongTheSameDigits) {
   EXPECT_EQ(e->SelStart(), 3);  // behind the group's blank, before the same "2"
 }
 
+TEST_F(NumEditTest, BackspaceAndDeleteAtAGroupsBlankTakeTheDigitBeyondIt) {
+  // Regrouped while typing, a blank taken alone would come straight back.
+  auto* e = AddNum();
+  e->SetFormatOnEditing(true);
+  e->SelectAll();
+  TypeText(e, u"1234567");
+  ASSERT_EQ(Shown(e), u"1 234 567");
+  struct Case {
+    int Caret;
+    uint16_t Key;
+    const char16_t* Shown;
+    int CaretAfter;
+  } cases[] = {
+      {6, VK_BACK, u"123 567", 4},   // behind the blank: the "4" before it goes
+      {3, VK_DELETE, u"12 367", 4},  // before the blank: the "5" after it goes
+      {3, VK_BACK, u"1 367", 2},     // the "2"; the caret before the same "3"
+  };
+  for (const Case& c : cases) {
+    e->SetSelStart(c.Caret);
+    e->SetSelLength(0);
+    ZvSimulateKey(c.Key);
+    EXPECT_EQ(Shown(e), c.Shown) << c.Caret << " key " << c.Key;
+    EXPECT_EQ(e->SelStart(), c.CaretAfter) << U8(c.Shown);
+  }
+  Leave();
+  EXPECT_DOUBLE_EQ(e->Value(), 1367);
+}
+
 TEST_F(NumEditTest, CzechNumberRowAndTheCalculatorKeys) {
   auto* e = AddNum();
   e->SelectAll();
