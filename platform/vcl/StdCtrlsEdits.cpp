@@ -147,9 +147,12 @@ bool TZvEditCore::ReplaceSel(StringView AText, bool AKeepUndo, bool ALimit, bool
     // The limit never keeps half a character: a typed character beyond
     // the basic plane comes as two messages, and a first half that fills
     // the last place would be stored without its second.
+    const bool given = !ins.empty();
     if (!ins.empty() && static_cast<int>(ins.size()) == room && IsHighHalf(ins.back())) ins.pop_back();
     const bool pairsBefore = fSelStart > 0 && IsHighHalf(fText[fSelStart - 1]);
     if (!ins.empty() && IsLowHalf(ins.front()) && !pairsBefore) ins.erase(0, 1);
+    // A character refused whole leaves the selection it was typed over.
+    if (given && ins.empty()) return false;
   }
   if (ins.empty() && fSelStart == fSelEnd) return false;
   if (AKeepUndo && !(ATyping && fTyping && fCanUndo)) {

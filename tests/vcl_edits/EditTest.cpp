@@ -115,6 +115,20 @@ TEST_F(EditsTest, ClipboardMessagesLimitAndFailure) {
   e->Perform(WM_PASTE);
   EXPECT_EQ(e->Text(), u"12312345");
 
+  // An emoji typed over a selection with one place left for it is refused
+  // whole: the selected text stays.
+  e->SetText(u"abc");
+  e->SetMaxLength(3);
+  e->Perform(EM_SETSEL, 1, 2);
+  ZvSimulateText(u"\U0001F600");
+  EXPECT_EQ(e->Text(), u"abc");
+  EXPECT_EQ(e->SelText(), u"b");
+  e->Perform(EM_SETSEL, 1, 3);
+  ZvSimulateText(u"\U0001F600");
+  EXPECT_EQ(e->Text(), u"a\U0001F600") << "two places take it";
+  e->SetMaxLength(0);
+  e->SetText(u"12312345");
+
   // A clipboard that cannot be opened: nothing happens, nothing raised.
   ZvClipboardFailOpens(5);
   e->SelectAll();
