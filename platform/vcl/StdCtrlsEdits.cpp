@@ -149,6 +149,8 @@ bool TZvEditCore::ReplaceSel(StringView AText, bool AKeepUndo, bool ALimit, bool
     // the last place would be stored without its second.
     const bool given = !ins.empty();
     if (!ins.empty() && static_cast<int>(ins.size()) == room && IsHighHalf(ins.back())) ins.pop_back();
+    // Nor half a line break: a lone CR in a memo's text is no line of it.
+    if (!ins.empty() && ins.size() < AText.size() && ins.back() == u'\r' && AText[ins.size()] == u'\n') ins.pop_back();
     const bool pairsBefore = fSelStart > 0 && IsHighHalf(fText[fSelStart - 1]);
     if (!ins.empty() && IsLowHalf(ins.front()) && !pairsBefore) ins.erase(0, 1);
     // A character refused whole leaves the selection it was typed over.

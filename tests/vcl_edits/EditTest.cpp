@@ -291,6 +291,14 @@ TEST_F(EditsTest, MemoLinesOverTheText) {
   ZvSimulateText(u"\r");
   EXPECT_EQ(m->Text(), u"ab\r\ncd\r\n");
   EXPECT_EQ(m->SelStart(), 8);
+  // One place left under the limit takes no half of a line break, typed or pasted.
+  m->SetMaxLength(9);
+  ZvSimulateText(u"\r");
+  Clipboard()->SetAsText(u"\r\nx");
+  ZvSimulateKey('V', 4);
+  EXPECT_EQ(m->Text(), u"ab\r\ncd\r\n");
+  m->SetMaxLength(0);
+  m->SetSelStart(8);
   ZvSimulateKey(VK_LEFT);
   EXPECT_EQ(m->SelStart(), 6) << "Left steps over the whole line break";
   ZvSimulateKey(VK_BACK);
