@@ -2004,3 +2004,113 @@ TEST(DataSetClasses, AreKnownByNameMadeWithTheirOwnerAndStreamTheirSettings) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The object data set over firms of an object space on the test backend's
+// SQLite database
+
+namespace {
+
+// New rows get a moniker the data set can bind to the new object.
+class TOdsStoreMonikers : public TTestMonikerMaker {
+ public:
+  IRef<IZvBusinessMoniker> NewMoniker(const TGUID& AClassID, const UnicodeString&) override {
+    return IRef<IZvBusinessMoniker>(MakeObj<TOdsMoniker>(AClassID, nullptr));
+  }
+};
+
+// A data set with the fields Name, Code and Amount over the stored firm
+// "0000000107" of the table FIRMA.
+class OdsStore : public BusObjFixture {
+ protected:
+  OdsStore() { monikers = MakeObj<TOdsStoreMonikers>(); }
+  void SetUp() override {
+    BusObjFixture::SetUp();
+    ZvHeadlessDialogs().Reset();
+    // Firms that can take their link and rows when they are read.
+    factory->MakeOther = [this](const TGUID& ACLSID) -> IRef<IInterface> {
+      if (ACLSID != kTestFirmClass) return OtherClass(ACLSID);
+      IRef<TTestFirm> f = NewFirm();
+      f->Links[7] = MakeObj<TBoundMoniker>(kTestFirmClass, nullptr);
+      f->Collections[8] = MakeObj<TTestCollection>();
+      return IRef<IInterface>(static_cast<IZvBusinessObject*>(f.get()));
+    };
+    os = OpenFirmSpace();
+    ds = std::make_unique<TZvObjectDataSet>(nullptr);
+    ds->SetOnGetObjectSpace([this](TObject*) { return IRef<IZvObjectSpace>(os); });
+    ds->SetBusinessObjectCLSID(ZRLGuid::Pack(kTestFirmClass));
+    for (const char16_t* n : {u"Name", u"Code"}) {
+      auto* f = new TWideStringField(ds.get());
+      f->SetFieldName(n);
+      f->SetSize(20);
+      f->SetDataSet(ds.get());
+    }
+    auto* amount = new TFloatField(ds.get());
+    amount->SetFieldName(u"Amount");
+    amount->SetDataSet(ds.get());
+    ds->OnOpen = [this](TZvCustomDataSet*) {
+      IRef<IZvBusinessObject> bo = os->CreateObject(kTestFirmClass);
+      bo->Load(u"0000000107", nullptr);
+      ds->AddMoniker(OdsMoniker(bo));
+    };
+  }
+  void TearDown() override {
+    ds.reset();
+    os = nullptr;
+    ZvHeadlessDialogs().Reset();
+    BusObjFixture::TearDown();
+  }
+  // The stored firm as "NAME|CODE|AMOUNT|OBJVERSION".
+  UnicodeString Stored() {
+    TZvSQLite3Statement s(*SQL(os).Database,
+                          u"select NAME || '|' || CODE || '|' || AMOUNT || '|' || OBJVERSION from FIRMA"
+                          u" where ID = '0000000107'");
+    return s.Step() ? s.ColumnText(0) : UnicodeString(u"(none)");
+  }
+  IRef<TZvObjectSpace> os;
+  std::unique_ptr<TZvObjectDataSet> ds;
+};
+
+}  // namespace
+
+// Entering edit reloads a row another user changed (or whose refused
+// changes were cancelled); the row shows what was reloaded, so the post
+// stores the user's change over the database's values, not over the
+// values the row showed before.
+TEST_F(OdsStore, EnteringEditShowsTheReloadedRowAndThePostKeepsIt) {
+  ds->SetForcedRefresh(true);
+  ds->Open();
+  EXPECT_EQ(ds->FieldByName(u"Name")->AsString(), u"Firma A");
+  SQL(os).Exec(u"update FIRMA set NAME = 'Jinde', OBJVERSION = 4 where ID = '0000000107';");
+  ds->Edit();
+  EXPECT_EQ(ds->FieldByName(u"Name")->AsString(), u"Jinde");
+  ds->FieldByName(u"Code")->SetAsString(u"B");
+  ds->Post();
+  EXPECT_EQ(Stored(), u"Jinde|B|0|5");
+}
+
+TEST_F(OdsStore, ACancelledRefusedChangeIsNeverStoredLater) {
+  SQL(os).Exec(
+      u"create trigger FIRMA_CASTKA before update on FIRMA when new.AMOUNT < 0 "
+      u"begin select raise(abort, 'záporná částka'); end;");
+  ds->Open();
+  ds->Edit();
+  ds->FieldByName(u"Amount")->SetAsFloat(-5);
+  try {
+    ds->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const Exception& e) {
+    EXPECT_NE(UnicodeString(e.Message()).find(u"Záznam nelze uložit."), UnicodeString::npos) << S8(e.Message());
+  }
+  // Still editable; nothing of the refused change is stored.
+  EXPECT_EQ(ds->State(), dsEdit);
+  EXPECT_EQ(Stored(), u"Firma A|A|0|3");
+  ds->Cancel();
+  // The next edit starts from the stored row: its post stores its own
+  // change only.
+  ds->Edit();
+  EXPECT_EQ(ds->FieldByName(u"Amount")->AsFloat(), 0);
+  ds->FieldByName(u"Code")->SetAsString(u"C");
+  ds->Post();
+  EXPECT_EQ(Stored(), u"Firma A|C|0|4");
+}

@@ -633,7 +633,12 @@ void TZvCustomObjectDataSet::InternalEdit() {
     IRef<IZvBusinessObject> bo = GetCurrentObject();
     if (!bo) return;
     const TZvBusinessObjectStates states = bo->GetState();
-    if (!ObjDsHas(states, osNew) && (fForcedRefresh || ObjDsHas(states, osUpdated))) RefreshItem(GetCurrentItem());
+    if (!ObjDsHas(states, osNew) && (fForcedRefresh || ObjDsHas(states, osUpdated))) {
+      RefreshItem(GetCurrentItem());
+      // The edit starts from the reloaded values: the record still shows the
+      // old ones, and a post writes the record back into the object.
+      UpdateFields(true, false);
+    }
   } catch (...) {
   }
 }
