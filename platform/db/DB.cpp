@@ -511,7 +511,11 @@ UnicodeString TWideStringField::GetAsString() {
 
 void TWideStringField::SetAsStringValue(const UnicodeString& v) {
   std::vector<char16_t> b(static_cast<size_t>(FSize) + 1, 0);
-  std::memcpy(b.data(), v.data(), std::min(v.size(), static_cast<size_t>(FSize)) * 2);
+  size_t n = std::min(v.size(), static_cast<size_t>(FSize));
+  // A text cut to the size keeps whole characters: half of a surrogate pair
+  // would be stored as a character that is none.
+  if (n > 0 && n < v.size() && v[n - 1] >= 0xD800 && v[n - 1] <= 0xDBFF) --n;
+  std::memcpy(b.data(), v.data(), n * 2);
   SetData(b.data());
 }
 

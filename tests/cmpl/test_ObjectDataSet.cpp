@@ -2114,3 +2114,17 @@ TEST_F(OdsStore, ACancelledRefusedChangeIsNeverStoredLater) {
   ds->Post();
   EXPECT_EQ(Stored(), u"Firma A|C|0|4");
 }
+
+// A text longer than its field is cut to the field's size in whole
+// characters: an emoji is never stored halved.
+TEST_F(OdsStore, ATextCutToItsFieldKeepsWholeCharacters) {
+  ds->Open();
+  ds->Edit();
+  UnicodeString emoji;
+  for (int i = 0; i < 10; ++i) emoji += u"😀";
+  ds->FieldByName(u"Name")->SetAsString(u"a" + emoji);
+  const UnicodeString kept = u"a" + emoji.substr(0, 18);
+  EXPECT_EQ(ds->FieldByName(u"Name")->AsString(), kept);
+  ds->Post();
+  EXPECT_EQ(Stored(), kept + u"|A|0|4");
+}
