@@ -368,6 +368,32 @@ TEST_F(BusObjStore, EnclosingTransactionDecidesTheOutcome) {
   EXPECT_EQ(f->GetVersion(), 1);
 }
 
+// A delete inside an enclosing transaction waits for its end: rolled back,
+// the object is the stored one again and saves; committed, it is deleted.
+TEST_F(BusObjStore, ADeleteInsideARolledBackTransactionLeavesTheObjectStored) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  os->StartTransaction(taReadCommited);
+  f->Delete();
+  EXPECT_EQ(Count(u"ID = '0000000107'"), 0);
+  ExpectError([&] { f->Save(); }, 1510,
+              u"Objekt je v přechodovém stavu (ClassName: TTestFirm States: osDeleting)", esSerious);
+  os->RollBack();
+  EXPECT_EQ(Count(u"ID = '0000000107'"), 1);
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetInternalState(), 0);
+  f->SetFieldValueAsString(u"Code", u"R");
+  f->Save();
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'R' and OBJVERSION = 4"), 1);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  os->StartTransaction(taReadCommited);
+  f->Delete();
+  os->Commit();
+  EXPECT_EQ(f->GetState(), States({osDeleted}));
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeDeleted});
+  EXPECT_EQ(Count(u"ID = '0000000107'"), 0);
+}
+
 TEST_F(BusObjStore, ExplicitTransactionBelongsToTheCaller) {
   IRef<TTempFirm> f = NewValidFirm(u"Explicitní");
   f->SetExplicitTransaction(true);

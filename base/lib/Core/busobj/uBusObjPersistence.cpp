@@ -573,7 +573,11 @@ void TZvCustomBusinessObject::Delete() {
           throw;
         }
         fLogObject = nullptr;
-        SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
+        // Inside an enclosing transaction the row is gone only when that one
+        // commits (the callback marks the object deleted then); a rollback
+        // leaves the object as it was, its row still stored.
+        if (FExplicitTransaction || !ZvHasState(FInternalState, osDeleting))
+          SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
       } catch (const std::exception& e) {
         SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
         ExcludeInternalState(osDeleting);
