@@ -90,11 +90,7 @@ struct HostileValuesRig : PrepareRig {
   // Rows after the last one read (code ACode, identifier AID) in the order
   // of the code.
   static void SeekAfter(const IRef<IZvDynamicSQL>& S, const UnicodeString& ACode, const UnicodeString& AID) {
-    IRef<IZvOrderLink> order = S->OrderById(ZvSeekPagingLinkID);
-    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", okAscending,
-                                                                                  ZvGetActualDatabaseType(), u"A",
-                                                                                  dtString);
-    order->SetOrder(1);
+    SeekOrder(S, u"A.Code", okAscending, dtString);
     TZvParameters p;
     TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
     id->SetAsString(AID);

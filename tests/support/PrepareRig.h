@@ -93,6 +93,14 @@ struct PrepareRig : StatementRig {
     AStatement->Prepare(&map, AErrors);
   }
 
+  // The seek-paging order on AField (of alias A) as the first order.
+  static void SeekOrder(const IRef<IZvDynamicSQL>& AStatement, const UnicodeString& AField, TZvOrderKind ADirection,
+                        TZvDataType AType) {
+    IRef<IZvOrderLink> order = AStatement->OrderById(ZvSeekPagingLinkID);
+    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(AField, ADirection,
+                                                                                  ZvGetActualDatabaseType(), u"A", AType);
+    order->SetOrder(1);
+  }
   // Reads the rows of MAIN (ID and Code) page by page, APageSize rows each,
   // by the seek-paging condition of the last row read and the seek-paging
   // order on A.Code; ARun gives the rows of a prepared text. The first
@@ -101,11 +109,7 @@ struct PrepareRig : StatementRig {
   static std::pair<TPrepareRows, TPrepareRows> PageThrough(const IRef<IZvDynamicSQL>& AStatement,
                                                            TZvOrderKind ADirection, size_t APageSize,
                                                            const std::function<TPrepareRows(const UnicodeString&)>& ARun) {
-    IRef<IZvOrderLink> order = AStatement->OrderById(ZvSeekPagingLinkID);
-    IntfCast<IZvDynamicSQLOrderLinkRuntimeSeekPaging>(order)->PrepareSQLFragment(u"A.Code", ADirection,
-                                                                                  ZvGetActualDatabaseType(), u"A",
-                                                                                  dtString);
-    order->SetOrder(1);
+    SeekOrder(AStatement, u"A.Code", ADirection, dtString);
     TZvParameters map;
     map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID\r\nCode");
     AStatement->Prepare(&map, nullptr);
