@@ -64,6 +64,37 @@ TEST_F(PrepareSqlite, TheLikeFilterFindsItsPatternOnly) {
             std::vector<UnicodeString>{u"50ab"});
 }
 
+// The rows from a typed number on, the number typed with a decimal comma
+// as a Czech user writes it or with a point.
+TEST_F(PrepareSqlite, TheCompliantFormFindsTheRowsFromATypedNumber) {
+  StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} ORDER BY A.ID",
+            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Price", u"A.Price"); });
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE DefRollData (ID TEXT, Code TEXT, Price DOUBLE PRECISION, Qty INTEGER)");
+  db.Exec(u"INSERT INTO DefRollData VALUES ('1', 'a', 7, 7), ('2', 'b', 7.5, 8), ('3', 'c', 8, 12), ('4', 'd', -1.5, -2)");
+  const struct {
+    const char16_t* Field;
+    const char16_t* Typed;
+    TZvDataType Type;
+    std::vector<UnicodeString> Rows;
+  } cases[] = {
+      {u"A.Price", u"7,5", dtFloat, {u"2", u"3"}},   {u"A.Price", u"7.5", dtFloat, {u"2", u"3"}},
+      {u"A.Price", u"-1,5", dtCurrency, {u"1", u"2", u"3", u"4"}}, {u"A.Qty", u"7,5", dtInteger, {u"2", u"3"}},
+      {u"A.Qty", u"8", dtInteger, {u"2", u"3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S8(c.Typed));
+    IRef<IZvDynamicSQL> s = New();
+    IntfCast<IZvDynamicSQLSeekPaging>(s)->SetUpCompliant(c.Field, c.Typed, c.Type, false, false);
+    PrepareMain(s, u"ID");
+    try {
+      EXPECT_EQ(db.Column(SqlOf(s)), c.Rows) << S8(SqlOf(s));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << ": " << S8(SqlOf(s));
+    }
+  }
+}
+
 // Pages of four rows by the code and then the ID, in both directions, over
 // codes that repeat and three rows without a code.
 TEST_F(PrepareSqlite, SeekPagingReadsEveryRowOnceInOrder) {

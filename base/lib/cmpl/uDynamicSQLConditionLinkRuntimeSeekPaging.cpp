@@ -129,13 +129,12 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
       throw EDynamicSQL(Format(SZvDynSqlLookUpDataRefused, {QuotedStr(AFieldValue)}));
     }
     value = AFieldValue;
-    if (AIsUField) {
-      if (AQuoteAsUserField) {
-        const size_t comma = value.find(u',');
-        if (comma != UnicodeString::npos) value[comma] = u'.';
-      }
-      value = u"'" + value + u"'";
-    }
+    // A typed "7,5" is read by the database, whose decimal point is "."
+    // whatever the user's: left as it is, the comma would end the
+    // comparison and the database would refuse the text.
+    const size_t comma = value.find(u',');
+    if (comma != UnicodeString::npos && (!AIsUField || AQuoteAsUserField)) value[comma] = u'.';
+    if (AIsUField) value = u"'" + value + u"'";
   };
   switch (AFieldType) {
     case dtString:
