@@ -64,10 +64,12 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::ValueText(TZvParamete
       // The last row's own value, not a neighbour: fifteen digits may name
       // another number (1/3, 0.1 + 0.2, a time of day), and the rows of the
       // same value would then come again or be skipped. Such a value is
-      // written with as many digits as it takes to read back the same.
+      // written with as many digits as it takes to read back the same, in
+      // the exponent form every database reads as a double.
       if (std::isfinite(v) && ZvIBStrToFloat(r) != v) {
         char buf[32];
-        const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, v);
+        const std::to_chars_result written =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
         r = U16(std::string(buf, written.ptr));
       }
       return r;
