@@ -55,4 +55,20 @@ TEST_F(FbPeer, SeekPagingReadsEveryRowOnceInOrder) {
   }
 }
 
+TEST_F(FbPeer, SeekPagingOnAnAmountReadsEveryRowOnce) {
+  StorePagedAmounts();
+  peer.Exec("DROP TABLE DefRollData");
+  peer.Exec("CREATE TABLE DefRollData (ID VARCHAR(10), Code VARCHAR(10), Amount DOUBLE PRECISION)");
+  for (const UnicodeString& insert : AmountRowsInserts()) peer.Exec(StringToUTF8(insert));
+  for (TZvOrderKind direction : {okAscending, okDescending}) {
+    const auto [all, paged] = PageThroughAmounts(New(), direction, 2, [this](const UnicodeString& ASQL) {
+      std::vector<UnicodeString> r;
+      for (const auto& row : peer.Query(StringToUTF8(ASQL))) r.push_back(U16(row.at(0)));
+      return r;
+    });
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
+  }
+}
+
 }  // namespace

@@ -116,53 +116,25 @@ TEST_F(PrepareSqlite, SeekPagingReadsEveryRowOnceInOrder) {
   }
 }
 
-// Pages of two rows by an amount whose values need more than fifteen
-// digits (thirds, 0.1 + 0.2, a time of day), the last row's amount read
-// from the database as a double, as a grid's field holds it.
+// Pages of two rows by an amount that mostly needs more than fifteen
+// digits, in both directions.
 TEST_F(PrepareSqlite, SeekPagingOnAnAmountReadsEveryRowOnce) {
-  StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
-            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Amount", u"A.Amount"); });
+  StorePagedAmounts();
   TPrepareSqlite db;
   db.Exec(u"CREATE TABLE DefRollData (ID TEXT, Code TEXT, Amount DOUBLE PRECISION)");
-  const char16_t* amounts[] = {u"1.0/3", u"0.1+0.2", u"2.0/3", u"1.0/3", u"45295+43201.0/86400", u"1.0/3", u"12.5",
-                               u"0.1+0.2", u"1.0/3"};
-  for (int i = 0; i < 9; ++i)
-    db.Exec(Format(u"INSERT INTO DefRollData VALUES ('%d', 'x', %s)", {1000000101 + i, UnicodeString(amounts[i])}));
+  for (const UnicodeString& insert : AmountRowsInserts()) db.Exec(insert);
   for (TZvOrderKind direction : {okAscending, okDescending}) {
     SCOPED_TRACE(direction == okAscending ? "ascending" : "descending");
     IRef<IZvDynamicSQL> s = New();
-    SeekOrder(s, u"A.Amount", direction, dtFloat);
-    TZvParameters map;
-    map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID\r\nAmount");
-    auto read = [&] {
-      s->Prepare(&map, nullptr);
-      std::vector<std::pair<UnicodeString, double>> r;
-      TZvSQLite3Statement st(*db.Session->Database, SqlOf(s));
-      while (st.Step()) r.emplace_back(st.ColumnText(0), st.ColumnDouble(1));
-      return r;
-    };
-    const std::vector<std::pair<UnicodeString, double>> all = read();
+    const auto [all, paged] = PageThroughAmounts(s, direction, 2, [&db](const UnicodeString& ASQL) { return db.Column(ASQL); });
     ASSERT_EQ(all.size(), 9u);
-    std::vector<std::pair<UnicodeString, double>> paged;
-    for (size_t page = 0; page <= all.size(); ++page) {
-      std::vector<std::pair<UnicodeString, double>> next = read();
-      if (next.size() > 2) next.resize(2);
-      if (next.empty()) break;
-      paged.insert(paged.end(), next.begin(), next.end());
-      TZvParameters p;
-      TZvParameter* id = p.NewFromDataType(dtString, u"A.ID");
-      id->SetAsString(next.back().first);
-      TZvParameter* amount = p.NewFromDataType(dtFloat, u"A.Amount");
-      amount->SetAsFloat(next.back().second);
-      IntfCast<IZvDynamicSQLSeekPaging>(s)->SetUp(amount, id, direction);
-    }
     EXPECT_EQ(paged, all);
     // A value fifteen digits name exactly keeps its short form.
     TZvParameters p;
     p.NewFromDataType(dtString, u"A.ID")->SetAsString(u"1000000107");
     p.NewFromDataType(dtFloat, u"A.Amount")->SetAsFloat(12.5);
     IntfCast<IZvDynamicSQLSeekPaging>(s)->SetUp(p.ParamByName(u"A.Amount"), p.ParamByName(u"A.ID"), direction);
-    s->Prepare(&map, nullptr);
+    PrepareMain(s, u"ID");
     EXPECT_NE(SqlOf(s).find(u" 12.5 AND  NOT (A.Amount = 12.5 AND"), UnicodeString::npos) << S8(SqlOf(s));
   }
 }

@@ -134,6 +134,61 @@ struct PrepareRig : StatementRig {
     }
     return r;
   }
+  // MAIN over DefRollData with the fields ID and Amount, no limit.
+  void StorePagedAmounts() {
+    StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
+              [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Amount", u"A.Amount"); });
+  }
+  // Nine rows 1000000101.. whose amounts mostly need more than fifteen
+  // digits (thirds, 0.1 + 0.2, a time of day), written as expressions both
+  // databases compute in doubles, and the double each row then holds.
+  static std::vector<std::pair<UnicodeString, double>> AmountRows() {
+    const std::pair<const char16_t*, double> amounts[] = {
+        {u"1.0e0/3", 1.0 / 3},       {u"1.0e-1+2.0e-1", 0.1 + 0.2}, {u"2.0e0/3", 2.0 / 3},
+        {u"1.0e0/3", 1.0 / 3},       {u"45295e0+43201.0e0/86400", 45295 + 43201.0 / 86400},
+        {u"1.0e0/3", 1.0 / 3},       {u"12.5", 12.5},               {u"1.0e-1+2.0e-1", 0.1 + 0.2},
+        {u"1.0e0/3", 1.0 / 3}};
+    std::vector<std::pair<UnicodeString, double>> r;
+    for (const auto& [expression, value] : amounts) r.emplace_back(expression, value);
+    return r;
+  }
+  static std::vector<UnicodeString> AmountRowsInserts() {
+    std::vector<UnicodeString> r;
+    const std::vector<std::pair<UnicodeString, double>> rows = AmountRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      r.push_back(u"INSERT INTO DefRollData VALUES ('" + IntToStr(1000000101 + static_cast<int>(i)) + u"', 'x', " +
+                  rows[i].first + u")");
+    return r;
+  }
+  // Reads the IDs of MAIN page by page, APageSize rows each, by the
+  // seek-paging order on the amount and the condition of the last row
+  // read, its amount the double the row holds, as a grid's field has it;
+  // ARun gives the IDs of a prepared text. The first element is the whole
+  // ordered result without paging, the second what the pages brought.
+  static std::pair<std::vector<UnicodeString>, std::vector<UnicodeString>> PageThroughAmounts(
+      const IRef<IZvDynamicSQL>& AStatement, TZvOrderKind ADirection, size_t APageSize,
+      const std::function<std::vector<UnicodeString>(const UnicodeString&)>& ARun) {
+    SeekOrder(AStatement, u"A.Amount", ADirection, dtFloat);
+    TZvParameters map;
+    map.NewFromDataType(dtString, u"MAIN")->SetAsString(u"ID\r\nAmount");
+    AStatement->Prepare(&map, nullptr);
+    std::pair<std::vector<UnicodeString>, std::vector<UnicodeString>> r{ARun(SqlOf(AStatement)), {}};
+    const std::vector<std::pair<UnicodeString, double>> rows = AmountRows();
+    for (size_t page = 0; page <= r.first.size(); ++page) {
+      AStatement->Prepare(&map, nullptr);
+      std::vector<UnicodeString> next = ARun(SqlOf(AStatement));
+      if (next.size() > APageSize) next.resize(APageSize);
+      if (next.empty()) break;
+      r.second.insert(r.second.end(), next.begin(), next.end());
+      TZvParameters p;
+      p.NewFromDataType(dtString, u"A.ID")->SetAsString(next.back());
+      p.NewFromDataType(dtFloat, u"A.Amount")
+          ->SetAsFloat(rows.at(static_cast<size_t>(StrToInt(next.back()) - 1000000101)).second);
+      IntfCast<IZvDynamicSQLSeekPaging>(AStatement)->SetUp(p.ParamByName(u"A.Amount"), p.ParamByName(u"A.ID"),
+                                                            ADirection);
+    }
+    return r;
+  }
   // MAIN over DefRollData with the fields ID and Code, no limit.
   void StorePaged() {
     StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
