@@ -158,6 +158,25 @@ TEST_F(TGroupsTest, AGroupHeaderIsRepeatedOnANewPageOnlyWhenAsked) {
   EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p2", "G p3"}));
 }
 
+TEST_F(TGroupsTest, AHeaderLeftAtThePagesFootByItsFirstRecordIsRepeatedOverIt) {
+  // The second group's header still fits on page 1 (220 of 277 mm), its
+  // record does not.
+  Fill({{1, u"a"}, {1, u"b"}, {2, u"c"}});
+  TQRGroup* g = Group(u"G", u"A");
+  g->ReprintOnNewPage = true;
+  auto* d = Band(u"Detail", rbDetail, 100);
+  d->AfterPrint = [this](TQRCustomBand*, bool) { Log.push_back("row p" + std::to_string(Rep->PageNumber())); };
+  Run();
+  EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p1", "G p2"}));
+  EXPECT_EQ(Lines("row"), (TQRRunLog{"row p1", "row p1", "row p2"}));
+  // Without the option the header stays where it printed.
+  Log.clear();
+  Data->First();
+  g->ReprintOnNewPage = false;
+  Run();
+  EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p1"}));
+}
+
 TEST_F(TGroupsTest, FootersAndMastersAreForgottenWhenTheyGo) {
   TQRGroup* g = Group(u"G", u"A");
   EXPECT_EQ(g->Master(), Rep);

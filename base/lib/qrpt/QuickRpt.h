@@ -684,6 +684,12 @@ class TQRCustomController : public TComponent {
   void BuildTreeFrom(TComponent* AOwner);
   TComponent* FMaster = nullptr;
   bool FPrintBefore = false;
+
+ private:
+  // The headers of the record's group breaks have printed: a page that
+  // begins after them, inside the record's detail, repeats them like any
+  // other page of the group.
+  bool fBreakHeadersPrinted = false;
 };
 
 class TQRController : public TQRCustomController {

@@ -108,6 +108,7 @@ static void QRBreakInnerGroups(const IRef<IZvList<TQRCustomBand*>>& AGroups, int
 }
 
 bool TQRCustomController::CheckGroups() {
+  fBreakHeadersPrinted = false;
   for (int i = 0; i < GroupList->GetCount(); ++i) {
     TQRGroup* g = QRGroupAt(GroupList, i);
     if (!g) continue;
@@ -123,6 +124,7 @@ bool TQRCustomController::CheckGroups() {
 void TQRCustomController::PrintGroupHeaders() {
   for (int i = 0; i < GroupList->GetCount(); ++i)
     if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) g->PrintGroupHeader();
+  fBreakHeadersPrinted = true;
 }
 
 void TQRCustomController::PrintGroupFooters() {
@@ -136,8 +138,11 @@ void TQRCustomController::ToggleGroupBreaks() {
 }
 
 void TQRCustomController::ReprintGroupHeaders() {
-  for (int i = 0; i < GroupList->GetCount(); ++i)
-    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) return;
+  // A break whose headers are still to print (the page began before them or
+  // inside the footers before them) prints them there itself.
+  if (!fBreakHeadersPrinted)
+    for (int i = 0; i < GroupList->GetCount(); ++i)
+      if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) return;
   for (TQRCustomController* c : *PrintBeforeList) c->ReprintGroupHeaders();
   for (int i = 0; i < GroupList->GetCount(); ++i) {
     TQRGroup* g = QRGroupAt(GroupList, i);
