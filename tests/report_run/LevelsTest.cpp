@@ -177,6 +177,29 @@ TEST_F(TGroupsTest, AHeaderLeftAtThePagesFootByItsFirstRecordIsRepeatedOverIt) {
   EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p1"}));
 }
 
+TEST_F(TGroupsTest, AnOpenGroupsHeaderComesBeforeAnInnerHeaderThatStartsAPage) {
+  // 143 mm a record with both headers, 133 with the inner one: the third
+  // record's inner header no longer fits on page 1.
+  Fill({{1, u"a"}, {1, u"b"}, {1, u"c"}});
+  Group(u"GA", u"A")->ReprintOnNewPage = true;
+  Group(u"GB", u"B");
+  Band(u"Detail", rbDetail, 123);
+  Run();
+  EXPECT_EQ(Lines("G"), (TQRRunLog{"GA p0", "GB p1", "GB p1", "GB p1", "GA p2"}));
+  EXPECT_EQ(Lines("Detail"), (TQRRunLog{"Detail p1", "Detail p1", "Detail p2"}));
+}
+
+TEST_F(TGroupsTest, AGroupFooterThatStartsAPageHasItsGroupsHeaderAboveIt) {
+  Fill({{1, u"a"}, {1, u"b"}, {2, u"c"}});
+  Group(u"G", u"A", u"F")->ReprintOnNewPage = true;
+  Band(u"Detail", rbDetail, 130);
+  Run();
+  // The footer asked for its page after logging.
+  EXPECT_EQ(Lines("F"), (TQRRunLog{"F p1", "F p2"}));
+  EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p2", "G p2"}));
+  EXPECT_EQ(Printer->PageCount(), 2);
+}
+
 TEST_F(TGroupsTest, FootersAndMastersAreForgottenWhenTheyGo) {
   TQRGroup* g = Group(u"G", u"A");
   EXPECT_EQ(g->Master(), Rep);

@@ -690,6 +690,9 @@ class TQRCustomController : public TComponent {
   // begins after them, inside the record's detail, repeats them like any
   // other page of the group.
   bool fBreakHeadersPrinted = false;
+  // A page begun while a break's footers or headers print: the open groups
+  // that want their header on every page get it, the break's own flags stay.
+  void ReprintOpenGroupHeaders();
 };
 
 class TQRController : public TQRCustomController {
@@ -1105,6 +1108,9 @@ class TQRGroup : public TQRCustomBand {
   TQREvResult EvaluateGroup();
   void CheckBreak();
   void CheckNewPage();
+  // The group is open and asks for its header on every page, and the
+  // current page does not have it yet.
+  bool HeaderDueOnNewPage() const;
   void PrintGroupHeader();
   void PrintGroupFooter();
   // The evaluator the group evaluates with (its own).

@@ -137,12 +137,28 @@ void TQRCustomController::ToggleGroupBreaks() {
     if (TQRGroup* g = QRGroupAt(GroupList, i)) g->Reprint = !g->Reprint;
 }
 
+void TQRCustomController::ReprintOpenGroupHeaders() {
+  int first = 0;
+  while (first < GroupList->GetCount()) {
+    TQRGroup* g = QRGroupAt(GroupList, first);
+    if (g && g->HeaderDueOnNewPage()) break;
+    ++first;
+  }
+  // The groups inside the first one due come with it, as on any new page;
+  // those whose header is still to print print it themselves.
+  for (int i = first; i < GroupList->GetCount(); ++i)
+    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->InGroup) g->PrintGroupHeader();
+}
+
 void TQRCustomController::ReprintGroupHeaders() {
   // A break whose headers are still to print (the page began before them or
   // inside the footers before them) prints them there itself.
   if (!fBreakHeadersPrinted)
     for (int i = 0; i < GroupList->GetCount(); ++i)
-      if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) return;
+      if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) {
+        ReprintOpenGroupHeaders();
+        return;
+      }
   for (TQRCustomController* c : *PrintBeforeList) c->ReprintGroupHeaders();
   for (int i = 0; i < GroupList->GetCount(); ++i) {
     TQRGroup* g = QRGroupAt(GroupList, i);
@@ -388,8 +404,12 @@ void TQRGroup::CheckBreak() {
   if (Reprint) *FGroupValue = v;
 }
 
+bool TQRGroup::HeaderDueOnNewPage() const {
+  return ReprintOnNewPage && InGroup && FParentReport && PrintPageNumber != FParentReport->PageNumber();
+}
+
 void TQRGroup::CheckNewPage() {
-  if (ReprintOnNewPage && InGroup && FParentReport && PrintPageNumber != FParentReport->PageNumber()) {
+  if (HeaderDueOnNewPage()) {
     Reprint = true;
     PrintPageNumber = FParentReport->PageNumber();
   } else {
