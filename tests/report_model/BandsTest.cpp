@@ -134,7 +134,7 @@ TEST_F(TQRBandsTest, ChildChainsAndLinks) {
   EXPECT_EQ(b->LinkBand(), nullptr);
   a->Size()->SetUnits(TQRUnit::Pixels);
   b->Size()->SetUnits(TQRUnit::Pixels);
-  EXPECT_NEAR(a->LinkedHeight(true), a->Size()->Length() + b->Size()->Length() + b->Height(), 1e-9);
+  EXPECT_NEAR(a->LinkedHeight(true), a->Size()->Length() + b->Size()->Length(), 1e-9);
   EXPECT_NEAR(a->LinkedHeight(false), a->Size()->Length(), 1e-9);
   delete b;
   EXPECT_EQ(a->LinkBand(), nullptr);

@@ -200,6 +200,25 @@ TEST_F(TGroupsTest, AGroupFooterThatStartsAPageHasItsGroupsHeaderAboveIt) {
   EXPECT_EQ(Printer->PageCount(), 2);
 }
 
+TEST_F(TGroupsTest, AHeaderLinkedToItsDetailStaysWhereBothFit) {
+  // 190 of 277 mm are taken when the second group begins; its header and
+  // record need 70.
+  Fill({{1, u"a"}, {1, u"b"}, {1, u"c"}, {2, u"d"}});
+  TQRGroup* g = Group(u"G", u"A");
+  auto* d = Band(u"Detail", rbDetail, 60);
+  g->SetLinkBand(d);
+  d->AfterPrint = [this](TQRCustomBand*, bool) { Log.push_back("row p" + std::to_string(Rep->PageNumber())); };
+  Run();
+  EXPECT_EQ(Lines("row"), (TQRRunLog{"row p1", "row p1", "row p1", "row p1"}));
+  EXPECT_EQ(Printer->PageCount(), 1);
+  // Records of 65 mm leave 72 for the 75 the two need: they go on together.
+  Log.clear();
+  Data->First();
+  d->Size()->SetHeight(65);
+  Run();
+  EXPECT_EQ(Lines("row"), (TQRRunLog{"row p1", "row p1", "row p1", "row p2"}));
+}
+
 TEST_F(TGroupsTest, FootersAndMastersAreForgottenWhenTheyGo) {
   TQRGroup* g = Group(u"G", u"A");
   EXPECT_EQ(g->Master(), Rep);

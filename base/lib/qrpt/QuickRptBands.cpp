@@ -278,7 +278,10 @@ void TQRCustomBand::SetLinkBand(TQRCustomBand* Value) {
 
 double TQRCustomBand::LinkedHeight(bool IncludeLinks) {
   double h = FSize->Length();
-  if (IncludeLinks && FLinkBand) h += FLinkBand->LinkedHeight(true) + FLinkBand->Height();
+  // The linked band counts once, by its length in the same units; its
+  // control's height on the screen is pixels and would ask for room that
+  // is not needed.
+  if (IncludeLinks && FLinkBand) h += FLinkBand->LinkedHeight(true);
   return h;
 }
 
