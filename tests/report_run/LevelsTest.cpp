@@ -156,6 +156,16 @@ TEST_F(TGroupsTest, AGroupHeaderIsRepeatedOnANewPageOnlyWhenAsked) {
   g->ReprintOnNewPage = true;
   Run();
   EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p2", "G p3"}));
+  EXPECT_EQ(Printer->PageCount(), 3);
+  // A header that starts its group on a new page is repeated on the page
+  // the records go on to, below the page's header, not on one more after it.
+  Log.clear();
+  Data->First();
+  g->ForceNewPage = true;
+  Band(u"Head", rbPageHeader, 10);
+  Run();
+  EXPECT_EQ(Lines("G "), (TQRRunLog{"G p0", "G p2", "G p3"}));
+  EXPECT_EQ(Printer->PageCount(), 3);
 }
 
 TEST_F(TGroupsTest, AHeaderLeftAtThePagesFootByItsFirstRecordIsRepeatedOverIt) {

@@ -673,7 +673,8 @@ class TQRCustomController : public TComponent {
   void NotifyClients(int ACode);
   // The groups of this level (their own checks are the group's).
   bool CheckGroups();
-  void PrintGroupHeaders();
+  // ARepeated: the headers are repeated at the top of a new page.
+  void PrintGroupHeaders(bool ARepeated = false);
   void PrintGroupFooters();
   void ToggleGroupBreaks();
   void ReprintGroupHeaders();
@@ -693,6 +694,7 @@ class TQRCustomController : public TComponent {
   // A page begun while a break's footers or headers print: the open groups
   // that want their header on every page get it, the break's own flags stay.
   void ReprintOpenGroupHeaders();
+  bool fRepeatingHeaders = false;
 };
 
 class TQRController : public TQRCustomController {

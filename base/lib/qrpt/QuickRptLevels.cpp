@@ -7,6 +7,7 @@
 #include "QRCtrls.h"
 #include "QuickRpt.h"
 #include "iGenericsCollectionsFactory.h"
+#include "iZRLScope.h"
 #include "iZRLStrings.h"
 #include "qrexpr.h"
 #include "ThreadSync.h"
@@ -121,9 +122,22 @@ bool TQRCustomController::CheckGroups() {
   return false;
 }
 
-void TQRCustomController::PrintGroupHeaders() {
+// A header repeated on a new page stands on that page: its forced page is
+// for the start of its group, not for its repetitions.
+static void QRPrintRepeatedHeader(TQRGroup* AGroup) {
+  SetQRDetailBreak(true);
+  AGroup->PrintGroupHeader();
+  SetQRDetailBreak(false);
+}
+
+void TQRCustomController::PrintGroupHeaders(bool ARepeated) {
   for (int i = 0; i < GroupList->GetCount(); ++i)
-    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) g->PrintGroupHeader();
+    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->Reprint) {
+      if (ARepeated)
+        QRPrintRepeatedHeader(g);
+      else
+        g->PrintGroupHeader();
+    }
   fBreakHeadersPrinted = true;
 }
 
@@ -147,10 +161,13 @@ void TQRCustomController::ReprintOpenGroupHeaders() {
   // The groups inside the first one due come with it, as on any new page;
   // those whose header is still to print print it themselves.
   for (int i = first; i < GroupList->GetCount(); ++i)
-    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->InGroup) g->PrintGroupHeader();
+    if (TQRGroup* g = QRGroupAt(GroupList, i); g && g->InGroup) QRPrintRepeatedHeader(g);
 }
 
 void TQRCustomController::ReprintGroupHeaders() {
+  // A page begun by the repeated headers themselves repeats nothing more.
+  if (fRepeatingHeaders) return;
+  TZvRestore<bool> repeating(fRepeatingHeaders, true);
   // A break whose headers are still to print (the page began before them or
   // inside the footers before them) prints them there itself.
   if (!fBreakHeadersPrinted)
@@ -166,7 +183,7 @@ void TQRCustomController::ReprintGroupHeaders() {
     g->CheckNewPage();
     if (g->Reprint) {
       QRBreakInnerGroups(GroupList, i);
-      PrintGroupHeaders();
+      PrintGroupHeaders(true);
       break;
     }
   }
