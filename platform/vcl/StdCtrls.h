@@ -493,6 +493,9 @@ class TCustomComboBox : public TCustomCombo {
   void EditChanged(TZvEditAction AAction, bool ACompletes);
   // The list window's native handling (clicks, painting).
   void ListMessage(TMessage& Message);
+  // The dropped list scrolled so the current item is among its rows, and
+  // painted again for its new highlight.
+  void ShowCurrentInList();
 
  private:
   friend class TZvComboItems;

@@ -384,6 +384,7 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
       fItemIndex = valid ? at : -1;
       fEdit.SetText(valid ? fItems->Get(at) : UnicodeString());
       SyncText();
+      if (fDroppedDown) ShowCurrentInList();
       Message.Result = valid ? LRESULT(at) : LRESULT(CB_ERR);
       return;
     }
@@ -503,6 +504,10 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
       int target = -2;
       if (key == VK_DOWN) target = std::min(fItemIndex + 1, n - 1);
       if (key == VK_UP) target = fItemIndex < 0 ? 0 : std::max(fItemIndex - 1, 0);
+      // A page is the rows the dropped list shows, less the one kept in sight.
+      const int page = std::max(1, std::min(fDropDownCount, n) - 1);
+      if (key == VK_NEXT) target = std::min(std::max(fItemIndex, 0) + page, n - 1);
+      if (key == VK_PRIOR) target = std::max(fItemIndex - page, 0);
       if (!HasEdit() && key == VK_HOME) target = 0;
       if (!HasEdit() && key == VK_END) target = n - 1;
       if (target != -2) {
@@ -561,6 +566,14 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
     default: break;
   }
   TWinControl::DefaultHandler(Message);
+}
+
+void TCustomComboBox::ShowCurrentInList() {
+  int n = fItems->Count(), rows = std::max(1, std::min(fDropDownCount, n));
+  if (fItemIndex >= 0 && fItemIndex < fTopIndex) fTopIndex = fItemIndex;
+  if (fItemIndex >= fTopIndex + rows) fTopIndex = fItemIndex - rows + 1;
+  fTopIndex = std::clamp(fTopIndex, 0, std::max(n - rows, 0));
+  if (fListHandle) InvalidateRect(fListHandle, nullptr, false);
 }
 
 void TCustomComboBox::DrawItem(int AIndex, const TRect& ARect, TOwnerDrawState AState, HDC ACanvas) {

@@ -155,6 +155,62 @@ TEST_F(ComboTest, DropDownCloseUpAndClickOnTheList) {
   EXPECT_TRUE(c->DroppedDown()) << "Alt+Down drops";
 }
 
+// Keys in the open list move its highlight there and then: the list scrolls
+// to keep it among its rows and is painted anew, as the user reads it.
+TEST_F(ComboTest, TheOpenListFollowsArrowsAndPages) {
+  for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+    SCOPED_TRACE(style);
+    auto* c = MakeCombo(style);
+    c->Items()->Clear();
+    for (int i = 0; i < 12; ++i) c->Items()->Add(u"položka " + IntToStr(i));
+    c->SetDropDownCount(5);
+    ZvSimulateKey(VK_DOWN, ssAlt);
+    ASSERT_TRUE(c->DroppedDown());
+    struct Step {
+      uint16_t Key;
+      int Index, Top;
+    } steps[] = {
+        {VK_DOWN, 0, 0},  {VK_DOWN, 1, 0},  {VK_NEXT, 5, 1},   {VK_NEXT, 9, 5},  {VK_NEXT, 11, 7},
+        {VK_UP, 10, 7},   {VK_PRIOR, 6, 6}, {VK_PRIOR, 2, 2},  {VK_PRIOR, 0, 0}, {VK_NEXT, 4, 0},
+    };
+    for (auto& s : steps) {
+      SCOPED_TRACE(testing::Message() << "key " << s.Key << " to " << s.Index);
+      TZvRecordingCanvas canvas(400, 400);
+      ZvSetPaintTarget(&canvas, TPoint{0, 0});
+      ZvSimulateKey(s.Key);
+      ZvPump();
+      ZvSetPaintTarget(nullptr);
+      EXPECT_EQ(c->ItemIndex(), s.Index);
+      EXPECT_EQ(c->Text(), u"položka " + IntToStr(s.Index));
+      EXPECT_EQ(c->TopIndex(), s.Top);
+      // The list's rows are painted last; the current one in the highlight's text colour.
+      std::vector<std::string> rows;
+      for (auto& l : canvas.Calls)
+        if (l.rfind("DrawText", 0) == 0) rows.push_back(l);
+      ASSERT_GE(rows.size(), 5u) << "the list painted again";
+      rows.erase(rows.begin(), rows.end() - 5);
+      for (int r = 0; r < 5; ++r) {
+        const bool current = s.Top + r == s.Index;
+        EXPECT_EQ(rows[r], "DrawText 'položka " + std::to_string(s.Top + r) + "' flags 2084 " +
+                               (current ? "#FFFFFF" : "#000000"));
+      }
+    }
+    ZvSimulateKey(VK_RETURN);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->ItemIndex(), 4) << "Enter keeps the item reached";
+    // Closed, the pages move the same way.
+    ZvSimulateKey(VK_NEXT);
+    EXPECT_EQ(c->ItemIndex(), 8);
+    ZvSimulateKey(VK_PRIOR);
+    EXPECT_EQ(c->ItemIndex(), 4);
+    c->Items()->Clear();
+    ZvSimulateKey(VK_NEXT);
+    ZvSimulateKey(VK_PRIOR);
+    EXPECT_EQ(c->ItemIndex(), -1) << "an empty list has nothing to page to";
+    delete c;
+  }
+}
+
 TEST_F(ComboTest, DropDownCompletesTypedTextAndItsEditAnswers) {
   auto* c = MakeCombo(csDropDown);
   int changes = 0;
