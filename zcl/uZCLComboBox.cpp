@@ -191,7 +191,19 @@ void TZCLCustComboBox::UpdateData(TObject*) {
 }
 
 void TZCLCustComboBox::EditingChange(TObject*) {
+  // A posted or cancelled record holds the value Escape goes back to.
+  if (IsBound() && !fLink.Link()->Editing()) fHasValueBeforeChoice = false;
   if (IsBound() && HasEditStyle()) SetEditReadOnly(!fLink.Link()->Editing());
+}
+
+void TZCLCustComboBox::WriteChoice() {
+  TField* field = GetField();
+  if (field && !fHasValueBeforeChoice) {
+    fValueBeforeChoice = field->Text();
+    fHasValueBeforeChoice = true;
+  }
+  fLink.Link()->Modified();
+  fLink.Link()->UpdateRecord();
 }
 
 void TZCLCustComboBox::CreateWnd() {
@@ -214,10 +226,7 @@ void TZCLCustComboBox::Click() {
   const bool bound = IsBound();
   if (bound) fLink.Link()->Edit();
   TCustomComboBox::Click();
-  if (bound && fLink.Link()->Editing()) {
-    fLink.Link()->Modified();
-    fLink.Link()->UpdateRecord();
-  }
+  if (bound && fLink.Link()->Editing()) WriteChoice();
 }
 
 void TZCLCustComboBox::SetItemIndex(int AValue) {
@@ -357,6 +366,7 @@ void TZCLCustComboBox::Dispatch(TMessage& Message) {
     case WM_CLEAR: EditOperation(&TZCLCustComboBox::BeforeClear, &TZCLCustComboBox::AfterClear); return;
     case WM_UNDO: EditOperation(&TZCLCustComboBox::BeforeUndo, &TZCLCustComboBox::AfterUndo); return;
     case CM_ENTER:
+      fHasValueBeforeChoice = false;
       TCustomComboBox::Dispatch(Message);
       if (IsBound() && fLink.Link()->CanModify()) SetEditReadOnly(false);
       return;
@@ -369,6 +379,11 @@ void TZCLCustComboBox::Dispatch(TMessage& Message) {
     case WM_SETFOCUS:
       TCustomComboBox::Dispatch(Message);
       if (TStyleManager::IsCustomStyleActive()) Invalidate();
+      return;
+    case WM_CHAR:
+      fWriteAfterKey = false;
+      TCustomComboBox::Dispatch(Message);
+      if (std::exchange(fWriteAfterKey, false) && IsBound() && fLink.Link()->Editing()) WriteChoice();
       return;
     default: break;
   }
@@ -492,15 +507,19 @@ void TZCLCustComboBox::KeyPress(char16_t& Key) {
     return;
   }
   if (Key == VK_ESCAPE) {
+    // Each key and choice went to the record at once: Escape gives the
+    // field back the value it held before them, and shows it.
+    const bool restore = fHasValueBeforeChoice && field && FieldAccessible() && fLink.Link()->Editing();
+    if (restore) field->SetText(fValueBeforeChoice);
     fLink.Link()->Reset();
     SelectAll();
+    if (restore) return;
   } else if (Key != 0 && !ComboPassingKey(Key)) {
     if (!fLink.Link()->Edit()) Key = 0;
   }
-  if (fLink.Link()->Editing()) {
-    fLink.Link()->Modified();
-    fLink.Link()->UpdateRecord();
-  }
+  // The record takes the text once the key is in it (Dispatch), not the
+  // text from before the key.
+  if (fLink.Link()->Editing()) fWriteAfterKey = true;
 }
 
 TZCLComboBox::TZCLComboBox(TComponent* AOwner) : TZCLCustComboBox(AOwner) { SetDropDownCount(30); }

@@ -99,6 +99,8 @@ class TZCLCustComboBox : public TZCLProtectedFieldControl<TCustomComboBox, TZCLC
   void CorrectCaseKeyPress(char16_t& Key);
   bool CompleteText(const UnicodeString& AText);
   void DeleteTextRange(int AStart, int ALength);
+  // The current value marked modified and written to the record.
+  void WriteChoice();
   void SetEditReadOnly(bool AValue);
   // The item index a form file gives before its items: chosen once they
   // are read (-2: none given).
@@ -115,6 +117,12 @@ class TZCLCustComboBox : public TZCLProtectedFieldControl<TCustomComboBox, TZCLC
   // The text before the inner edit ran an edit operation.
   UnicodeString fTextBeforeOperation, fOperationResult;
   bool fHasTextBeforeOperation = false, fInInnerOperation = false;
+  // A typed key asked for the record to be written after its handling.
+  bool fWriteAfterKey = false;
+  // The field's text before this control first wrote to the record since
+  // it took the focus (or the record was posted or cancelled).
+  UnicodeString fValueBeforeChoice;
+  bool fHasValueBeforeChoice = false;
 };
 
 class TZCLComboBox : public TZCLCustComboBox {

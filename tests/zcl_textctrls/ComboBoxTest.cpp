@@ -225,6 +225,68 @@ TEST_F(ComboBoxTest, BoundKeysFollowTheRecord) {
   EXPECT_EQ(e->SelLength(), 1) << "all selected";
 }
 
+// Keys as a keyboard sends them: each one reaches the record with its own
+// effect, and Escape (also closing the open list) gives the field back the
+// value it held before the user's keys and choices.
+TEST_F(ComboBoxTest, TypedKeysReachTheRecordAndEscapeGivesBackTheStoredValue) {
+  auto* c = Combo(csDropDown, {u"Ano", u"Ne", u"Čaj"});
+  Bind(c, u"Name");
+  TField* name = table->FieldByName(u"Name");
+  c->SetFocus();
+  ZvPump();
+  SendMessageW(c->EditHandle(), EM_SETSEL, 1, 1);
+  struct Step {
+    std::function<void()> Keys;
+    const char16_t *Text, *Field;
+    bool Open = false;
+  } typed[] = {
+      {[] { ZvSimulateKey('X'); }, u"Nx", u"Nx"},
+      {[] { ZvSimulateText(u"č"); }, u"Nxč", u"Nxč"},
+      {[] { ZvSimulateKey(VK_SPACE); }, u"Nxč ", u"Nxč "},
+      {[] { ZvSimulateKey(VK_BACK); }, u"Nxč", u"Nxč"},
+      {[] { ZvSimulateKey(VK_BACK); }, u"Nx", u"Nx"},
+      {[] { ZvSimulateKey(VK_ESCAPE); }, u"N", u"N"},
+      {[] { ZvSimulateKey(VK_DOWN, ssAlt); ZvSimulateKey(VK_DOWN); }, u"Ano", u"Ano", true},
+      {[] { ZvSimulateKey(VK_ESCAPE); }, u"N", u"N"},
+      {[] { ZvSimulateKey(VK_F4); ZvSimulateKey(VK_DOWN); ZvSimulateKey(VK_DOWN); ZvSimulateKey(VK_RETURN); }, u"Ne",
+       u"Ne"},
+  };
+  for (auto& s : typed) {
+    SCOPED_TRACE(U8(s.Text));
+    s.Keys();
+    EXPECT_EQ(c->DroppedDown(), s.Open);
+    EXPECT_EQ(c->Text(), s.Text);
+    EXPECT_EQ(name->AsString(), s.Field);
+  }
+  EXPECT_EQ(c->ItemIndex(), 1);
+  table->Post();
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_EQ(c->Text(), u"Ne") << "a posted value is the stored one";
+  EXPECT_EQ(name->AsString(), u"Ne");
+  delete c;
+
+  // The values of a list: the field holds the chosen item's value.
+  auto* l = Combo(csDropDownList, {u"Ano", u"Ne", u"Čaj"});
+  for (auto* v : {u"A", u"N", u"C"}) l->Values()->Add(v);
+  SetField(u"Name", u"N");
+  Bind(l, u"Name");
+  l->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(name->AsString(), u"C") << "written at once";
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(l->DroppedDown());
+  EXPECT_EQ(l->ItemIndex(), 1);
+  EXPECT_EQ(name->AsString(), u"N");
+  ZvSimulateKey('A');
+  EXPECT_EQ(l->ItemIndex(), 0);
+  EXPECT_EQ(name->AsString(), u"A");
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_EQ(l->Text(), u"Ne");
+  EXPECT_EQ(name->AsString(), u"N");
+}
+
 TEST_F(ComboBoxTest, StyleRulesAndTheSelectionAcrossANewWindow) {
   auto* c = Combo(csDropDown);
   Bind(c, u"Name");
