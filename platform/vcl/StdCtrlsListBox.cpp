@@ -838,7 +838,8 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     case WM_KEYDOWN: {
       if (Count() == 0) break;
       WPARAM keys = FlagIf(GetKeyState(VK_SHIFT) < 0, MK_SHIFT) | FlagIf(GetKeyState(VK_CONTROL) < 0, MK_CONTROL);
-      int cur = std::max(fCaret, 0), page = std::max(RowsPerColumn() - 1, 1), to = -1;
+      // A page is the rows shown, counted by their own heights when they differ.
+      int cur = std::max(fCaret, 0), page = std::max((fColumns > 0 ? RowsPerColumn() : VisibleRows()) - 1, 1), to = -1;
       switch (Message.WParam) {
         case VK_UP: to = cur - 1; break;
         case VK_DOWN: to = fCaret < 0 ? 0 : cur + 1; break;

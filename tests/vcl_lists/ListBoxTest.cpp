@@ -180,6 +180,24 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
   ZvSimulateKey(VK_DOWN, 1);
   ZvSimulateKey(VK_DOWN, 1);
   EXPECT_EQ(SelectedItems(), "345");
+
+  // Rows of their own heights: a page is the rows shown (three of 30
+  // pixels in 97), not what the box's item height would fit.
+  box->SetMultiSelect(false);
+  box->Clear();
+  box->SetStyle(lbOwnerDrawVariable);
+  box->SetItemHeight(13);
+  box->OnMeasureItem = [](TWinControl*, int, int& Height) { Height = 30; };
+  Fill(20);
+  box->SetItemIndex(0);
+  box->SetFocus();
+  for (auto [key, index, top] : {std::tuple{VK_NEXT, 2, 0}, {VK_NEXT, 4, 2}, {VK_NEXT, 6, 4}, {VK_PRIOR, 4, 4},
+                                 {VK_PRIOR, 2, 2}}) {
+    SCOPED_TRACE(testing::Message() << key << " to " << index);
+    ZvSimulateKey(key);
+    EXPECT_EQ(box->ItemIndex(), index);
+    EXPECT_EQ(box->TopIndex(), top);
+  }
 }
 
 // The window's bar follows items, top item and page, shows only when
