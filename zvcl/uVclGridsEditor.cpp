@@ -488,8 +488,9 @@ void TZVclInplaceEditList::Dispatch(TMessage& Message) {
       HandleListKey(key, shift);
       if (!key) return;
     }
-    if (FListVisible && FPickList && FPickList->HandleAllocated()) {
-      Message.Result = SendMessageW(FPickList->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    // The open list takes the keys: the pick list or the data list shown.
+    if (FListVisible && FActiveList && FActiveList->HandleAllocated()) {
+      Message.Result = SendMessageW(FActiveList->Handle(), Message.Msg, Message.WParam, Message.LParam);
       return;
     }
   }

@@ -100,6 +100,34 @@ TEST_F(LookupListTest, TheListShowsTheLookupRowsAndWritesTheChosenKey) {
   fData->Payments.Cancel();
 }
 
+// The keys typed into the editor while the lookup list is open move that
+// list: Escape closes it with the key kept, Enter takes the row reached.
+TEST_F(LookupListTest, KeysInTheOpenListChooseTheRow) {
+  fGrid->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  auto* e = dynamic_cast<TDBGridInplaceEdit*>(fGrid->InplaceEditor());
+  ASSERT_TRUE(e);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ASSERT_TRUE(e->ListVisible());
+  TDBLookupListBox* list = e->DataList();
+  EXPECT_EQ(list->ItemIndex(), 1) << "the current row's city";
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(list->ItemIndex(), 0) << "Brno";
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(e->ListVisible());
+  EXPECT_EQ(fData->CityID->AsInteger(), 20);
+  ZvSimulateKey(VK_DOWN, ssAlt);
+  ASSERT_TRUE(e->ListVisible());
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  ZvSimulateKey(VK_RETURN);
+  EXPECT_FALSE(e->ListVisible());
+  EXPECT_EQ(fData->CityID->AsInteger(), 30);
+  EXPECT_EQ(fData->City->AsString(), u"Zlín");
+  fData->Payments.Cancel();
+}
+
 TEST_F(LookupListTest, ClosingWithoutAcceptingOrWithTheKeyReadOnlyWritesNothing) {
   TDBGridInplaceEdit* e = Editor();
   ASSERT_TRUE(e);
