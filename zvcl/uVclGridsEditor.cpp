@@ -15,9 +15,10 @@ namespace {
 
 inline constexpr TShiftState kEdShift = 1, kEdAlt = 2, kEdCtrl = 4;
 
+// Letter case ignored for every letter, so a typed "č" finds "Česká".
 bool StartsWithText(StringView AText, StringView APrefix) {
   if (APrefix.size() > AText.size()) return false;
-  return SameText(AText.substr(0, APrefix.size()), APrefix);
+  return AnsiSameText(AText.substr(0, APrefix.size()), APrefix);
 }
 
 }  // namespace

@@ -165,6 +165,25 @@ TEST_F(EditorTest, TypeAheadInThePickListWaitsTwoSeconds) {
   EXPECT_EQ(g->Cells(1, 1), u"cat");
 }
 
+// Typed through the keyboard into the open list: a small letter with a
+// diacritic finds the item that begins with its capital.
+TEST_F(EditorTest, TypeAheadInThePickListIgnoresTheCaseOfEveryLetter) {
+  TTestGrid* g = EditGrid({goAlwaysShowEditor}, esPickList);
+  g->PickItems = {u"Česká spořitelna", u"ČSOB", u"Komerční banka"};
+  g->InvalidateEditor();
+  TZVclInplaceEditList* e = g->ListEdit();
+  ASSERT_TRUE(e);
+  e->SetFocus();
+  ZvPump();
+  Key(VK_DOWN, ssAlt);
+  ASSERT_TRUE(e->ListVisible());
+  Type(u"čs");
+  EXPECT_EQ(e->PickList()->ItemIndex(), 1);
+  Key(VK_RETURN);
+  EXPECT_FALSE(e->ListVisible());
+  EXPECT_EQ(g->Cells(1, 1), u"ČSOB");
+}
+
 TEST_F(EditorTest, TheEllipsisButtonFiresItsEvent) {
   TTestGrid* g = EditGrid({goAlwaysShowEditor}, esEllipsis);
   g->InvalidateEditor();
