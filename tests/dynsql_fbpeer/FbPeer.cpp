@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,13 @@ namespace {
 
 constexpr unsigned short kDialect = 3;
 
+// The peers' folders: the engine keeps its lock files in them (fb_init,
+// fb_rename_guard) until it stops, after the last peer has gone.
+std::vector<std::string>& PeerFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
 // The embedded engine keeps its worker threads after the last database is
 // dropped. They are stopped here, once every test has run. The client library
 // keeps one thread more, parked on a semaphore until the library is unloaded
@@ -39,6 +48,10 @@ class TFbEngineStop : public ::testing::Environment {
  public:
   void TearDown() override {
     fb_shutdown(0, fb_shutrsn_app_stopped);
+    for (const std::string& folder : PeerFolders()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
 #if OLVAR_FBPEER_LEAK_CHECK
     __lsan_do_leak_check();
 #endif
@@ -56,6 +69,7 @@ TFbPeer::TFbPeer() {
     return;
   }
   fFolder = pattern;
+  PeerFolders().push_back(fFolder);
   fFile = fFolder + "/peer.fdb";
   // The engine keeps its lock files beside the database.
   setenv("FIREBIRD_LOCK", fFolder.c_str(), 1);
