@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "WholeFile.h"
+
 int64_t TStream::GetSize() {
   int64_t pos = Seek(0, soCurrent);
   int64_t size = Seek(0, soEnd);
@@ -181,8 +183,9 @@ void TMemoryStream::LoadFromFile(const UnicodeString& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const UnicodeString& fileName) {
-  TFileStream f(fileName, fmCreate);
-  SaveToStream(f);
+  // Whole or not at all: a save that fails midway (a full disk) leaves the
+  // file that was there before.
+  TWholeFileStream::WriteFile(fileName, FData.data(), FData.size());
 }
 
 int32_t TPointerStream::Read(void* buffer, int32_t count) {

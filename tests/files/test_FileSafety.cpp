@@ -167,6 +167,11 @@ const TWriterCase kSavers[] = {
          for (int x = 0; x < 200; ++x) p.Bitmap().ScanLine(y)[x] = 0xFF000000u | ((noise = noise * 1103515245u + 12345u) >> 8);
        p.SaveToFile(UTF8ToString(t));
      }},
+    {"memory stream", [](const std::string& t, const std::string&) {
+       TMemoryStream m;
+       m.WriteBuffer(std::string(kSaverBytes, 'x').data(), kSaverBytes);
+       m.SaveToFile(UTF8ToString(t));
+     }},
     {"memo parameter", [](const std::string& t, const std::string&) {
        TZvMemoParameter m(u"memo");
        m.SetAsString(UnicodeString(kSaverBytes, u'x'));
