@@ -129,6 +129,25 @@ TEST(MT940, TransactionLineForms) {
     EXPECT_EQ(st.P->fItemDate, EncodeDate(2024, 3, 12)) << S8(c.Line);
     EXPECT_EQ(st.P->fBookDate, EncodeDate(2024, 3, Word(c.BookDay))) << S8(c.Line);
   }
+  // The entry date has no year: across the year's end it is the nearer one.
+  const struct {
+    const char16_t* Line;
+    TDateTime Book;
+  } yearEnds[] = {
+      {u":61:2312310102C5,00NTRF", EncodeDate(2024, 1, 2)},
+      {u":61:2401021231D5,00NTRF", EncodeDate(2023, 12, 31)},
+      {u":61:2312011231C5,00NTRF", EncodeDate(2023, 12, 31)},
+      {u":61:2401310102C5,00NTRF", EncodeDate(2024, 1, 2)},
+      {u":61:2311300102C5,00NTRF", EncodeDate(2024, 1, 2)},
+      {u":61:2407010102C5,00NTRF", EncodeDate(2024, 1, 2)},  // half a year before: as written
+      {u":61:2406300105C5,00NTRF", EncodeDate(2024, 1, 5)},
+  };
+  for (const auto& c : yearEnds) {
+    Statement st;
+    st.Read(u":20:X\r\n" + UnicodeString(c.Line) + u"\r\n");
+    ASSERT_EQ(st.S.RowCount(), 1) << S8(c.Line);
+    EXPECT_EQ(st.P->fBookDate, c.Book) << S8(c.Line);
+  }
 }
 
 // Whatever cannot be read whole refuses the statement with the structure

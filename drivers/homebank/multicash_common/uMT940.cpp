@@ -569,6 +569,15 @@ void TZvCustomMT940Parser::ReadField61() {
         std::copy(entryDate.begin(), entryDate.end(), bookDate + year);
       }
       fBookDate = DecodeDate(StringView(bookDate, year + entryDate.size()), entryDate);
+      // The entry date has no year of its own: it is the one nearest the
+      // value date (a value date in December booked in January was booked
+      // in the next year).
+      if (std::fabs(fBookDate - fItemDate) > 183) {
+        Word y, m, d;
+        ::DecodeDate(fBookDate, y, m, d);
+        TDateTime nearer;
+        if (TryEncodeDate(static_cast<Word>(fBookDate > fItemDate ? y - 1 : y + 1), m, d, nearer)) fBookDate = nearer;
+      }
     }
     i += 4;
   } else {
