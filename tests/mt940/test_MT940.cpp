@@ -82,7 +82,7 @@ TEST(MT940, HeaderFieldsAndStatementNumbers) {
   st.Read(u":20:X\r\n:25:0800/1234567890\r\n:28C:00045/001\r\n:61:230315C1,00\r\n");
   EXPECT_EQ(st.S.Rows(0).OwnBankAccount, u"1234567890");
   EXPECT_EQ(st.S.ExternalNumber, u"45");
-  EXPECT_EQ(st.S.Rows(0).ExternalNumber, 0);  // set with the details only
+  EXPECT_EQ(st.S.Rows(0).ExternalNumber, 45);  // also a row without details
 
   Statement st2;
   st2.Read(u":20:X\r\n:28C:12\r\n");
@@ -292,6 +292,34 @@ TEST(MT940, CSOBSubFieldsAndSeveralLines) {
   EXPECT_EQ(b.DocDate, EncodeDate(2024, 1, 31));
   EXPECT_EQ(st.S.DocDate, EncodeDate(2024, 1, 31));
   EXPECT_EQ(st.S.ExternalNumber, u"45");
+}
+
+// Field 86 ends before the message's end and the next message's header,
+// which are no text of its, and the statement's own information after its
+// balances is no row's details: the row before stays without details, in
+// its statement.
+TEST(MT940, DetailsEndWhereTheMessageOrItsBalancesDo) {
+  const UnicodeString header = u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n";
+  Statement st;
+  st.Read(header + u":20:A\r\n:25:0300/1234567890\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n"
+                   u":61:240131C1,00NTRF//B1\r\n:86:111?24First\r\n-}\r\n" +
+          header + u":20:B\r\n:25:0300/1234567890\r\n:28C:7/1\r\n:60F:C240130EUR1,00\r\n"
+                   u":61:240131C2,00NTRF//B2\r\n:86:111?24Second\r\n"
+                   u":61:240131C3,00NTRF//B3\r\n:62F:C240131EUR6,00\r\n"
+                   u":86:111?24Statement's own information\r\n-}\r\n" +
+          header + u":20:C\r\n:25:0300/1234567890\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n"
+                   u":61:240131C4,00NTRF//B4\r\n:64:C240131CZK5,00\r\n:86:111?24Information\r\n-}");
+  const struct {
+    const char16_t *Description, *Currency;
+  } want[] = {{u"First", u"CZK"}, {u"Second", u"EUR"}, {u"", u"EUR"}, {u"", u"CZK"}};
+  ASSERT_EQ(st.S.RowCount(), int(std::size(want)));
+  for (int i = 0; i < st.S.RowCount(); ++i) {
+    EXPECT_EQ(st.S.Rows(i).Description, want[i].Description) << i;
+    EXPECT_EQ(st.S.Rows(i).CurrencyCode, want[i].Currency) << i;
+    EXPECT_EQ(st.S.Rows(i).ExternalNumber, 7) << i;
+  }
+  EXPECT_EQ(st.S.ExternalNumber, u"7");
+  EXPECT_EQ(st.S.DocDate, EncodeDate(2024, 1, 31));
 }
 
 // Each row takes the account and the symbols of its own details only: a

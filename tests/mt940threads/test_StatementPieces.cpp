@@ -483,9 +483,9 @@ TEST(StatementPieces, AmountsOfEveryLengthCountedAsReadWhole) {
   EXPECT_TRUE(pieces.Answer == whole.Answer);
 }
 
-// Texts whose statements lean on the one before them, or whose ends are
-// not ends of a message as the reading sees them, give the whole reading
-// too (read whole where the pieces would not).
+// Texts whose statements lean on the one before them give the whole
+// reading too (read whole where the pieces would not); messages that end
+// on their last details end there, and are read in pieces.
 TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
   struct Case {
     const char* Name;
@@ -506,7 +506,7 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
       {"one statement's number differs", oddNumber, true},
       {"own account and currency from the statement before", leaning, false},
       {"details of the statement before's open row", open, false},
-      {"message ends read as details", onDetails, false},
+      {"messages ending on their last details", onDetails, true},
   };
   for (const Layout& layout : {kLayouts[0], kLayouts[2]})
     for (const Case& c : cases) {

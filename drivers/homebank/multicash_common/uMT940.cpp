@@ -656,10 +656,16 @@ void TZvCustomMT940Parser::ReadField86() {
   while (NextLine()) {
     const StringView l = CurrentLine();
     if (l.empty() || l[0] == u':') break;
+    // The end of the message and the next one's header are no text of
+    // the details, whose lines never start with a hyphen.
+    if ((l.size() >= 2 && l[0] == u'-' && l[1] == u'}') || (fLineHasBrace && IsStatementHeader(l))) break;
     if (!fDetailsJoined) HBDSetText(text, firstText);
     text.append(kMT940CRLF).append(l);
     fDetailsJoined = true;
   }
+  // Details of no row (the statement's own information after its
+  // balances, a second field 86) are not parsed: they go nowhere.
+  if (!fRowOpen) return;
   ClearDetails();
   if (!fDetailsJoined) {
     if (tag != UnicodeString::npos && ParseDetailsInPlace(firstText)) {
@@ -963,12 +969,20 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
   Char viewCurrencyChars[8];
   bool viewOpen = false;
   auto packView = [&] {
-    viewOpen = false;
+    viewOpen = fRowOpen = false;
     try {
       packer->Add(view);
     } catch (const EConvertError&) {
       throw TPieceAbandoned{};
     }
+  };
+  // Field 86 after the balances (or in the next statement) is the
+  // statement's own information, no row's details: the row before them
+  // stays without details.
+  auto closeRow = [&] {
+    openRow = nullptr;
+    fRowOpen = false;
+    if (viewOpen) packView();
   };
   for (TToken t = NextToken(); t != tkEnd; t = NextToken()) {
     if (piece) {
@@ -980,7 +994,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         inMessage = true;
         [[fallthrough]];
       case tkField20:
+        closeRow();
         inStatement = anyStatement = true;
+        break;
+      case tkField62:
+      case tkField65:
+        closeRow();
         break;
       case tkField25:
         ownRead25 = true;
@@ -1018,6 +1037,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
           view.Credit = fCredit;
           view.Amount = fAmount;
           view.TAmount = fTAmount;
+          if (lastNumber != -1) view.ExternalNumber = lastNumber;
           // The currency is a few characters, held without a text of its
           // own. The own account's form stays as it is until the next row
           // asks for it; the account as read, until field 25 is read again.
@@ -1041,7 +1061,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
             if (StringView(viewOwn) != StringView(fOwnBankAccount)) viewOwn = fOwnBankAccount;
             view.OwnBankAccount = viewOwn;
           }
-          viewOpen = true;
+          viewOpen = fRowOpen = true;
           break;
         }
         TZvHBDBankStatementRow& row = ABankStatement.AddRow();
@@ -1051,9 +1071,12 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         row.Credit = fCredit;
         row.Amount = fAmount;
         row.TAmount = fTAmount;
+        // The statement's number, also for a row without details.
+        if (lastNumber != -1) row.ExternalNumber = lastNumber;
         row.OwnBankAccount = ownAccount();
         if (textsAhead) textsAhead.Before(row.OwnBankAccount);
         openRow = &row;
+        fRowOpen = true;
         break;
       }
       case tkField86: {
@@ -1102,9 +1125,11 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
         if (std::fabs(row.TAmount - fTAmount) >= 0.0000005) row.TAmount = fTAmount;
         if (lastNumber != -1) row.ExternalNumber = lastNumber;
         openRow = nullptr;
+        fRowOpen = false;
         break;
       }
       case tkField64:
+        closeRow();
         if (inStatement && !dateSet) {
           ABankStatement.DocDate = fDocDate;
           dateSet = true;
@@ -1113,6 +1138,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
       case tkMessageEnd:
         if (!inStatement)
           RaiseStructureError(SMessageEndBeforeHeader);
+        closeRow();
         inStatement = inMessage = false;
         break;
       default:

@@ -260,6 +260,8 @@ class TZvCustomMT940Parser : public TObject {
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
   bool fReferenceRead = false;     // a field 61 named its reference
+  // A row read waits for its details (set by the statement's filling).
+  bool fRowOpen = false;
   bool fListDetailsFirst = false;
   // The date text DecodeDate decoded last, and its date.
   Char fLastDateText[6] = {};
