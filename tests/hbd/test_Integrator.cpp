@@ -465,6 +465,44 @@ TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
   }
 }
 
+// A statement file the settings hold to be UTF-8 whose bytes are not (a
+// file of the bank's Windows-1250 set) is refused with the line of the
+// first such byte: the rows' texts would otherwise reach the host with
+// replacement marks in place of its letters.
+TEST_F(Integrator, AStatementFileThatIsNoUTF8IsRefusedInUTF8) {
+  const std::string text = ":20:A\r\n:25:0300/123\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n:61:240131C1,00NTRF//R\r\n"
+                           ":86:111?24P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n";
+  std::string cp1250 = text;
+  cp1250.replace(cp1250.find("P\xC5\x99\xC3\xAD"), 5, "P\xF8\xED");
+  std::string loneCR = cp1250;
+  for (char& c : loneCR)
+    if (c == '\n') c = ' ';
+  struct Case {
+    std::string bytes;
+    const char* line;  // of the first byte that is no UTF-8, none for a file read
+  } cases[] = {{text, nullptr}, {"\xEF\xBB\xBF" + text, nullptr}, {cp1250, "6"}, {loneCR, "6"},
+               {text + "\xC5", "7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(c.bytes.size() - 12));
+    WriteText(Dir + "in/s.sta", c.bytes);
+    Settings({{"Bank", "9"}, {"ImportPath", Dir + "in"}, {"SupportEncoding", "A"}, {"ImportEncoding", "1"}},
+             {{"ImportFile", Dir + "in/s.sta"}});
+    const std::string answer = Receive();
+    if (!c.line) {
+      EXPECT_NE(answer.find("<Description>P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD</Description>"),
+                std::string::npos)
+          << Message();
+      EXPECT_EQ(State(), "");
+      continue;
+    }
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v kódování "
+                         "UTF-8 (neplatný znak na řádku " + std::string(c.line) +
+                             "): soubor je v jiném kódování, než určuje nastavení ImportEncoding.");
+  }
+}
+
 // A statement file that cannot be read to its end (here one of the
 // kernel's, which says it is larger than what it gives) is refused in the
 // user's words.

@@ -671,9 +671,16 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
   for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8, hbdUTF_16}) {
     SCOPED_TRACE(int(e));
     TZvStatementText text;
-    ASSERT_TRUE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{}, e,
-                                                      text));
-    EXPECT_TRUE(text.View() == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
+    if (e == hbdUTF_8) {
+      // These bytes are no UTF-8: refused, not decoded with replacement marks.
+      EXPECT_THROW(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{},
+                                                         e, text),
+                   EConvertError);
+    } else {
+      ASSERT_TRUE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{},
+                                                        e, text));
+      EXPECT_TRUE(text.View() == CFxHBDEncoding::BankStatementToText(bytes, TZvHBDEncodingSettings{}, e));
+    }
     EXPECT_FALSE(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(3 * (size_t(1) << 20) + 5),
                                                        TZvHBDEncodingSettings{}, e, text));
     EXPECT_TRUE(text.Empty());

@@ -12,6 +12,7 @@
 #include "Threading.h"
 #include "iZRLEncodings.h"
 #include "uParams.h"
+#include "uZRLXmlPlain.h"
 
 const int HBDEncodingCodePages[HBDEncodingCount] = {1250, 65001, 28592, 852, 895, 1200};
 
@@ -275,6 +276,34 @@ void TZvStatementText::Clear() {
   fTable.clear();
 }
 
+namespace {
+// The line (from 1) of the first byte that is no well-formed UTF-8; 0 when
+// there is none. A line ends at LF, CR LF or a lone CR.
+size_t FirstNonUTF8Line(const TBytes& ABytes) {
+  const uint8_t* p = ABytes.data();
+  const uint8_t* const end = p + ABytes.size();
+  size_t line = 1;
+  while (p < end) {
+    // Eight bytes of ASCII without a line end at once.
+    if (uint64_t w; end - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
+      bool lineEnd = false;
+      for (int k = 0; k < 8; ++k) lineEnd |= p[k] == '\n' || p[k] == '\r';
+      if (!lineEnd) {
+        p += 8;
+        continue;
+      }
+    }
+    if (*p >= 0x80) {
+      if (uint32_t code; !ZRLUtf8Sequence(p, end, code)) return line;
+      continue;
+    }
+    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++line;
+    ++p;
+  }
+  return 0;
+}
+}  // namespace
+
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                            TZvStatementText& AText) {
@@ -283,6 +312,14 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
   if (table.empty()) {
     TBytes bytes(ASize);
     if (ASize > 0 && !ARead(0, bytes.data(), ASize)) return false;
+    // The conversion would put a replacement character in place of every
+    // byte that is no UTF-8, and the rows' texts would reach the host
+    // damaged: such a file is in another set than the settings say.
+    if (BankStatementEncoding(ASettings, AHBDEncoding) == hbdUTF_8)
+      if (const size_t line = FirstNonUTF8Line(bytes))
+        throw EConvertError(Format(u"Text souboru výpisu není v kódování UTF-8 (neplatný znak na řádku %d): soubor je "
+                                   u"v jiném kódování, než určuje nastavení ImportEncoding.",
+                                   {int(line)}));
     AText = TZvStatementText(BankStatementToText(bytes, ASettings, AHBDEncoding));
     return true;
   }

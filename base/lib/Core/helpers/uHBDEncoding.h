@@ -129,7 +129,8 @@ class CFxHBDEncoding {
   // BankStatementToText decodes them; false (AText empty) when a read
   // failed. A large file in a code page of one byte a character is read
   // and decoded in blocks on several threads, each straight into its place
-  // in the text.
+  // in the text. Bytes that are no UTF-8 where the text is read as UTF-8
+  // raise EConvertError naming their line.
   static bool ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                     const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                     TZvStatementText& AText);
