@@ -85,8 +85,13 @@ TEST(MT940, HeaderFieldsAndStatementNumbers) {
   EXPECT_EQ(st.S.Rows(0).ExternalNumber, 45);  // also a row without details
 
   Statement st2;
-  st2.Read(u":20:X\r\n:28C:12\r\n");
-  EXPECT_EQ(st2.S.ExternalNumber, u"0");
+  st2.Read(u":20:X\r\n:28C:12\r\n");  // without the sequence number
+  EXPECT_EQ(st2.S.ExternalNumber, u"12");
+  for (const char16_t* line : {u":28C:/001", u":28C:A1/1", u":28C:"}) {
+    Statement st4;
+    st4.Read(u":20:X\r\n" + UnicodeString(line) + u"\r\n");
+    EXPECT_EQ(st4.S.ExternalNumber, u"0") << S8(line);
+  }
 
   Statement st3;  // two statements with different numbers: no common number
   st3.Read(u":20:A\r\n:28C:45/1\r\n:61:230315C1,00\r\n:86:111\r\n-}\r\n:20:B\r\n:28C:46/1\r\n:61:230315C2,00\r\n:86:111\r\n");

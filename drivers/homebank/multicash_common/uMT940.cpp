@@ -501,8 +501,12 @@ void TZvCustomMT940Parser::ReadField28() {
   fExternalNumber = 0;
   const size_t p = TagEnd(line);
   if (p != UnicodeString::npos) {
+    // The statement number, then "/" and the sequence number, which may
+    // be left out (":28C:12" is statement 12).
     const size_t slash = line.find(u'/', p + 1);
-    if (slash != UnicodeString::npos && slash > p + 1)
+    if (slash == UnicodeString::npos)
+      fExternalNumber = StrToIntDef(Trim(line.substr(p + 1)), 0);
+    else if (slash > p + 1)
       fExternalNumber = StrToIntDef(UnicodeString(line.substr(p + 1, slash - p - 1)), 0);
   }
   NextLine();
