@@ -815,6 +815,14 @@ TEST_F(Integrator, BothStatementFormatsAtOnce) {
     EXPECT_LT(mt940, camtRow);
     EXPECT_EQ(Result(HBDKey::StatementFileName), named.empty() ? Dir + "camt/s.xml" : named);
   }
+  // An empty MT940 file (a day without movements) has no rows of its own:
+  // the camt.053 rows are still read.
+  WriteText(Dir + "in/empty.sta", "");
+  Settings(settings, {{"ImportFile", Dir + "in/empty.sta"}, {"SEPAImportFile", Dir + "in/other.xml"}});
+  const std::string camtOnly = Receive();
+  EXPECT_NE(camtOnly.find("<Amount>77.7</Amount>"), std::string::npos) << camtOnly << Message();
+  EXPECT_EQ(camtOnly.find("<Amount>1234.57</Amount>"), std::string::npos) << camtOnly;
+  EXPECT_EQ(State(), "");
   // A camt file that is not there names itself.
   Settings(settings, {{"ImportFile", Dir + "in/s.sta"}, {"SEPAImportFile", Dir + "in/none.xml"}});
   EXPECT_EQ(Receive(), "");

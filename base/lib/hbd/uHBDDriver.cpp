@@ -733,7 +733,9 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
   try {
     if (!name.empty()) {
       content = LoadStatementFile(name);
-      if (content.Empty()) return true;
+      // An empty MT940 file holds no rows; with both formats at once the
+      // camt.053 file is still to be read.
+      if (content.Empty() && mode != 2) return true;
     }
     auto statement = std::make_unique<TZvHBDBankStatement>();
     ParseStatementText(content, *statement);
