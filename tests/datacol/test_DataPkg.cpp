@@ -181,6 +181,38 @@ TEST(MonikerPackage, RowsOfValuesKeepTheirOIDAndKeysAndFailedAddsLeaveNothing) {
   EXPECT_EQ(p.UsedItemCount(), used + 1);
 }
 
+// A key refused by one index leaves every index as it was: a refused row
+// leaves no key in the indexes that took one before, a refused change keeps
+// the row under its old key and OID, and its later delete clears them all.
+TEST(MonikerPackage, RefusedKeysLeaveEveryIndexAsItWas) {
+  TZvMonikerPackage p;
+  AddPkgKeys(p);
+  p.RebuildIndexes();
+  p.Add({u"A1", u"x", u"y"}, 0);
+  const int b = p.Add({u"A2", u"q", u"z"}, 0);
+  for (int i : {1, 2}) p.GetIndex(i);
+  auto counts = [&] {
+    return std::vector<int>{p.GetIndex(0)->Count(), p.GetIndex(1)->Count(), p.GetIndex(2)->Count()};
+  };
+  auto found = [&](int AIndex, const char16_t* AKey) {
+    NativeInt c = -1;
+    return p.GetIndex(AIndex)->SeekKey(AKey, c) ? static_cast<int>(c) : -1;
+  };
+  EXPECT_RAISES(p.Add({u"A3", u"x", u"y"}, 0), ZvError,
+                u"Do klíče Kód není možné přidat hodnotu.\r\nIndex nepřipouští duplicitní klíč \"y\".");
+  EXPECT_EQ(counts(), (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(PkgErrorCode([&] { p.SetKey(b, 1, u"y"); }), ZvErrDataPackageKeyRefused);
+  EXPECT_EQ(p.GetKey(b, 1), u"z");
+  EXPECT_EQ(found(2, u"z"), b);
+  EXPECT_EQ(PkgErrorCode([&] { p.SetOID(b, u"A1"); }), ZvErrDataPackageKeyRefused);
+  EXPECT_EQ(p.GetOID(b), u"A2");
+  EXPECT_EQ(found(0, u"A2"), b);
+  EXPECT_EQ(counts(), (std::vector<int>{2, 2, 2}));
+  p.Delete(b);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(found(1, u"q"), -1);
+}
+
 TEST(MonikerPackage, AFilterRefusingARowDeletesItAndStillAnswersItsCookie) {
   TZvMonikerPackage p;
   bool seenAccept = false;
@@ -368,6 +400,25 @@ TEST(MonikerPackage, AddingAMonikerReadsItsKeys) {
   o->Keys = {u"nové", u"K1"};
   p.PopulateKeys(c, false);
   EXPECT_EQ(p.GetKeyByName(u"Name", c), u"nové");
+  // Keys an index refuses come back out of the indexes that took them.
+  p.RebuildIndexes();
+  for (int i : {1, 2}) p.GetIndex(i);
+  IRef<TPkgObject> o2 = MakeObj<TPkgObject>();
+  o2->OID = u"M2";
+  o2->Keys = {u"druhé", u"K2"};
+  const int c2 = p.Add(o2->CreateMoniker());
+  o2->Keys = {u"třetí", u"K1"};
+  EXPECT_EQ(PkgErrorCode([&] { p.PopulateKeys(c2, false); }), ZvErrDataPackageKeyRefused);
+  EXPECT_EQ(p.GetKey(c2, 0), u"druhé");
+  NativeInt found = -1;
+  EXPECT_TRUE(p.GetIndex(1)->SeekKey(u"druhé", found));
+  EXPECT_FALSE(p.GetIndex(1)->SeekKey(u"třetí", found));
+  IRef<TPkgObject> o3 = MakeObj<TPkgObject>();
+  o3->OID = u"M3";
+  o3->Keys = {u"čtvrté", u"K2"};
+  EXPECT_EQ(PkgErrorCode([&] { p.Add(o3->CreateMoniker()); }), ZvErrDataPackageKeyRefused);
+  EXPECT_FALSE(p.GetIndex(1)->SeekKey(u"čtvrté", found));
+  EXPECT_EQ(p.GetIndex(1)->Count(), 2);
 }
 
 // An object space of the process's application context.

@@ -153,6 +153,7 @@ TEST(Index, DuplicatesRefusedAfterTheBuildAndKeptFromIt) {
   TZvIndex idx(false);
   EXPECT_TRUE(idx.GetAllowDuplicates());  // the default
   idx.SetAllowDuplicates(false);
+  NativeInt d;
   // Equal keys (case aside) entered during the build fail it: the index is
   // not built with them.
   EXPECT_RAISES(IndexBuild(idx, {{u"x", 1}, {u"y", 2}, {u"X", 3}}), Exception,
@@ -162,9 +163,13 @@ TEST(Index, DuplicatesRefusedAfterTheBuildAndKeptFromIt) {
   IndexBuild(idx, {{u"x", 1}, {u"y", 2}});
   EXPECT_TRUE(idx.Builded());
   EXPECT_FALSE(idx.GetAllowDuplicates());
-  EXPECT_THROW(idx.AddKey(u"x", 3), EStringListError);
+  EXPECT_RAISES(idx.AddKey(u"X", 3), EStringListError, u"Index nepřipouští duplicitní klíč \"X\".");
   EXPECT_EQ(idx.Count(), 2);
-  NativeInt d;
+  // A change refused by the new key leaves the entry under its old one.
+  EXPECT_RAISES(idx.ChangeKey(u"y", 2, u"x"), EStringListError, u"Index nepřipouští duplicitní klíč \"x\".");
+  EXPECT_TRUE(idx.SeekKey(u"y", d));
+  EXPECT_EQ(d, 2);
+  EXPECT_EQ(idx.Count(), 2);
   EXPECT_TRUE(idx.DeleteKey(u"x", 99));  // without duplicates any reference goes
   EXPECT_FALSE(idx.SeekKey(u"x", d));
   EXPECT_TRUE(idx.SeekKey(u"y", d));

@@ -199,21 +199,26 @@ int TZvMonikerPackage::Add(const std::vector<UnicodeString>& AValues, int AIdInd
   ZRL_ASSERT(!AValues.empty());
   if (AValues.size() == 1) return ApplyFilter(Add(AValues[0]));
   const int cookie = Add(AValues.at(static_cast<size_t>(AIdIndex)));
+  TZvPackageItemKeys keys;
+  size_t indexed = 0;
   try {
-    TZvPackageItemKeys keys;
     keys.reserve(AValues.size() - 1);
     for (size_t i = 0; i < AValues.size(); ++i)
       if (static_cast<int>(i) != AIdIndex) keys.push_back(AValues[i]);
     if (fIndexed)
-      for (size_t k = 0; k < keys.size(); ++k)
-        if (TZvPackageIndex* index = ActiveIndexOfKey(static_cast<int>(k))) index->AddKey(keys[k], cookie);
-    TZvPackageItem* item = Item(cookie);
-    item->Keys = std::move(keys);
-    item->KeysInitialized = !item->Keys.empty();
+      for (; indexed < keys.size(); ++indexed)
+        if (TZvPackageIndex* index = ActiveIndexOfKey(static_cast<int>(indexed))) index->AddKey(keys[indexed], cookie);
   } catch (...) {
+    // The row's item holds no keys yet, so its delete would not find the
+    // ones the other indexes took before one refused.
+    for (size_t k = 0; k < indexed; ++k)
+      if (TZvPackageIndex* index = ActiveIndexOfKey(static_cast<int>(k))) index->DeleteKey(keys[k], cookie);
     Delete(cookie);
     throw;
   }
+  TZvPackageItem* item = Item(cookie);
+  item->Keys = std::move(keys);
+  item->KeysInitialized = !item->Keys.empty();
   return ApplyFilter(cookie);
 }
 
@@ -387,14 +392,28 @@ void TZvMonikerPackage::PopulateKeys(int ACookie, bool ANew) {
   TStringList keys;
   item->GetKeys(&keys);
   GetMoniker(ACookie)->GetBusinessObject()->PopulateKeys(&keys, fKeysDefinition);
-  if (fIndexed)
-    for (int k = 0; k < keys.Count(); ++k)
-      if (TZvPackageIndex* index = ActiveIndexOfKey(k)) {
-        if (ANew)
-          index->AddKey(keys.Strings(k), ACookie);
-        else if (GetKey(ACookie, k) != keys.Strings(k))
-          index->ChangeKey(GetKey(ACookie, k), ACookie, keys.Strings(k));
-      }
+  if (fIndexed) {
+    int k = 0;
+    try {
+      for (; k < keys.Count(); ++k)
+        if (TZvPackageIndex* index = ActiveIndexOfKey(k)) {
+          if (ANew)
+            index->AddKey(keys.Strings(k), ACookie);
+          else if (GetKey(ACookie, k) != keys.Strings(k))
+            index->ChangeKey(GetKey(ACookie, k), ACookie, keys.Strings(k));
+        }
+    } catch (...) {
+      // The item keeps its old keys: the indexes that took a new one give it back.
+      for (int j = 0; j < k; ++j)
+        if (TZvPackageIndex* index = ActiveIndexOfKey(j)) {
+          if (ANew)
+            index->DeleteKey(keys.Strings(j), ACookie);
+          else if (GetKey(ACookie, j) != keys.Strings(j))
+            index->ChangeKey(keys.Strings(j), ACookie, GetKey(ACookie, j));
+        }
+      throw;
+    }
+  }
   item->SetKeyCount(keys.Count());
   for (int k = 0; k < keys.Count(); ++k) item->Keys[static_cast<size_t>(k)] = keys.Strings(k);
 }

@@ -66,7 +66,13 @@ void TZvIndex::DoEndBuild() {
   }
 }
 
-void TZvIndex::AddKey(const UnicodeString& AKey, NativeInt ADataRef) { fStrIndex->AddData(AKey, ADataRef); }
+void TZvIndex::AddKey(const UnicodeString& AKey, NativeInt ADataRef) {
+  // A refused key is named in the words of the bulk build, not the list's own.
+  int i;
+  if (fStrIndex->GetSorted() && !GetAllowDuplicates() && fStrIndex->Find(AKey, i))
+    throw EStringListError(Format(SZvIndexDuplicateKey, {AKey}));
+  fStrIndex->AddData(AKey, ADataRef);
+}
 
 bool TZvIndex::DeleteKey(const UnicodeString& AKey, NativeInt ADataRef) {
   // An index that was never sorted holds nothing to find.
@@ -89,7 +95,13 @@ bool TZvIndex::DeleteKey(const UnicodeString& AKey, NativeInt ADataRef) {
 
 bool TZvIndex::ChangeKey(const UnicodeString& AKey, NativeInt ADataRef, const UnicodeString& ANewKey) {
   if (!DeleteKey(AKey, ADataRef)) return false;
-  AddKey(ANewKey, ADataRef);
+  try {
+    AddKey(ANewKey, ADataRef);
+  } catch (...) {
+    // A refused new key leaves the entry under its old key, where its owner still has it.
+    fStrIndex->AddData(AKey, ADataRef);
+    throw;
+  }
   return true;
 }
 
