@@ -529,3 +529,23 @@ TEST(DataCollection, ChangedKeyMovesTheItemInASortedCollection) {
   a->NotifyCollection(deChangeKey);
   EXPECT_EQ(TestKeys(c), u"b,c,d");
 }
+
+// A key that cannot be read while an item is placed fails the placing but
+// loses no item: a moved one stays where it was, a new one goes to the end
+// as a collection member, found by its identifier and freed by its delete.
+TEST(DataCollection, AnItemWhoseKeyFailsWhilePlacedStaysInTheCollection) {
+  IRef<TZvDataCollection> c = NewTestCollection();
+  for (auto k : {u"a", u"b", u"c"}) AddTestItem(c, k, u"", k);
+  c->SetSorted(true);
+  auto* b = static_cast<TTestDataItem*>(c->GetItem(1));
+  b->FailKey = true;
+  EXPECT_RAISES(b->NotifyCollection(deChangeKey), Exception, u"no key");
+  EXPECT_EQ(TestIDs(c), u"a,b,c");
+  auto* d = new TTestDataItem(u"d", u"", u"d");
+  d->FailKey = true;
+  EXPECT_RAISES(c->AddItem(d), Exception, u"no key");
+  EXPECT_EQ(TestIDs(c), u"a,b,c,d");
+  EXPECT_EQ(c->GetItemFromMemory(u"d"), d);
+  EXPECT_EQ(c->Remove(d), 3);
+  EXPECT_EQ(TestIDs(c), u"a,b,c");
+}

@@ -1,6 +1,7 @@
 #include "uDataCol.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
@@ -291,8 +292,16 @@ void TZvDataCollection::SetMaxCapacity(int) { ZRLSystem::NotImplemented(); }
 int TZvDataCollection::AddItem(TZvDataItem* Item) {
   Item->NotifyCollection(deRemove);
   int index;
+  std::exception_ptr unplaced;
   if (fSorted) {
-    index = InsertSorted(Item);
+    try {
+      index = InsertSorted(Item);
+    } catch (...) {
+      // The item is in the list all the same (InsertSorted keeps it), so it
+      // joins as any other and its owner's clean-up finds it.
+      unplaced = std::current_exception();
+      index = fItems->IndexOf(Item);
+    }
   } else {
     index = fItems->Add(Item);
   }
@@ -301,6 +310,7 @@ int TZvDataCollection::AddItem(TZvDataItem* Item) {
   if (fSorted || index != GetCount() - 1) PositionsMoved();
   else PlaceAppended(Item, index);
   Changed();
+  if (unplaced) std::rethrow_exception(unplaced);
   return index;
 }
 
@@ -822,15 +832,28 @@ bool TZvDataCollection::Seek(const UnicodeString& AKey, TZvSeekFlags AFlags, TBy
 }
 
 int TZvDataCollection::InsertSorted(TZvDataItem* Item) {
+  int was = -1;
   if (Item->fCollection == static_cast<IZvCustomDataCollection*>(this)) {
-    int i = fItems->IndexOf(Item);
-    if (i >= 0) fItems->Delete(i);
+    was = fItems->IndexOf(Item);
+    if (was >= 0) fItems->Delete(was);
   } else {
     Item->NotifyCollection(deRemove);
     Item->fCollection = this;
   }
   PositionsMoved();
-  int index = IndexOfKey(Item->GetKey(), false, true);
+  int index;
+  try {
+    index = IndexOfKey(Item->GetKey(), false, true);
+  } catch (...) {
+    // A key that cannot be read leaves the item in the list, at its old place
+    // or, new, at the end where a keyless item sorts: never owned yet lost.
+    if (was >= 0)
+      fItems->Insert(was, Item);
+    else
+      fItems->Add(Item);
+    PositionsMoved();
+    throw;
+  }
   if (index < 0) return fItems->Add(Item);
   fItems->Insert(index, Item);
   return index;
