@@ -67,6 +67,8 @@ TEST_F(PrepareTest, ConditionIsRewrittenThroughTheObject) {
            {u"{note} Firms.Name = 'X'", "FIRMS.ID.Name = 'X'"},
            {u"{a} Firms.City + {b} Firms.Name", "Firms.City +  FIRMS.ID.Name"},
            {u"Other.Name", "Other.Name"},
+           // A data set whose name ends in another's hides none of the latter's fields.
+           {u"SubFirms.Name + Firms.Name", "SubFirms.Name + FIRMS.ID.Name"},
        }) {
     t->SetCondition(c.Setting);
     UsedFields(names);

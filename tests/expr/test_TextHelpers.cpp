@@ -69,8 +69,12 @@ TEST(ExprText, DataSources) {
   EXPECT_EQ(S8(refs.Get(0)), "ORDERS.AMOUNT=1");
   EXPECT_EQ(S8(refs.Get(1)), "ORDERS.VAT=17");
   refs.Clear();
-  ZvCheckForLegalDataSource(names, u"xorders.a+orders.b", refs, true);
-  EXPECT_EQ(refs.Count(), 0);
+  // A name inside a longer word is no reference; the ones after it still are.
+  ZvCheckForLegalDataSource(names, u"xorders.a+orders.b+suborders.c*orders.d", refs, true);
+  ASSERT_EQ(refs.Count(), 2);
+  EXPECT_EQ(S8(refs.Get(0)), "ORDERS.B=11");
+  EXPECT_EQ(S8(refs.Get(1)), "ORDERS.D=32");
+  refs.Clear();
   ZvCheckForLegalDataSource(names, u"{orders.x} orders.firm.name", refs, false);
   ASSERT_EQ(refs.Count(), 1);
   EXPECT_EQ(S8(refs.Get(0)), "ORDERS.FIRM.NAME");

@@ -37,9 +37,17 @@ void ZvCheckForLegalDataSource(const TStrings& ADataSources, const UnicodeString
     const UnicodeString pattern = AnsiUpperCase(ADataSources.Get(n)) + u".";
     StringView work = clean;
     size_t offset = 0;
-    for (;;) {
-      size_t at = work.find(pattern);
-      if (at == StringView::npos || (at > 0 && !ZvIsExpressionSeparator(work[at - 1]))) break;
+    for (size_t from = 0;;) {
+      size_t at = work.find(pattern, from);
+      if (at == StringView::npos) break;
+      // The name inside a longer word ("SUBORDERS.") is no reference, but the
+      // references after it are: a reference missed here escapes the
+      // data-protection rewrite of an export.
+      if (at > 0 && !ZvIsExpressionSeparator(work[at - 1])) {
+        from = at + 1;
+        continue;
+      }
+      from = 0;
       size_t end = at;
       while (end < work.size() && !ZvIsExpressionSeparator(work[end])) ++end;
       UnicodeString ref(work.substr(at, end - at));
