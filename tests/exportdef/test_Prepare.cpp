@@ -69,6 +69,8 @@ TEST_F(PrepareTest, ConditionIsRewrittenThroughTheObject) {
            {u"Other.Name", "Other.Name"},
            // A data set whose name ends in another's hides none of the latter's fields.
            {u"SubFirms.Name + Firms.Name", "SubFirms.Name + FIRMS.ID.Name"},
+           // Text in quotes is written as it stands.
+           {u"'Firms.Name: ' + Firms.Name + 'it''s Firms.Name'", "'Firms.Name: ' + FIRMS.ID.Name + 'it''s Firms.Name'"},
        }) {
     t->SetCondition(c.Setting);
     UsedFields(names);

@@ -1,6 +1,8 @@
 // Prepared expressions and used fields: the walk that lists the data-set
 // fields a tree reads and rewrites references to protected fields so that
 // they are read through the row's business object.
+#include <vector>
+
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
@@ -77,10 +79,18 @@ void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvEx
   TStringList references(dupAccept, false, false);
   ZvCheckForLegalDataSource(*ADataSetNames, text, references, true);
   TZvExportDatasetProvider* provider = GetDatasetProvider();
+  // A name inside a string constant is text the export writes, not a field.
+  std::vector<bool> quoted(text.size(), false);
+  for (size_t i = 0, inString = 0; i < text.size(); ++i) {
+    if (text[i] == u'\'') inString ^= 1;
+    quoted[i] = inString != 0;
+  }
   // From the last reference, so a replacement never moves the ones to come.
   for (int i = references.Count() - 1; i >= 0; --i) {
     const UnicodeString reference = references.Names(i);
     const int position = StrToIntDef(references.ValueFromIndex(i), 0);
+    if (position >= 1 && static_cast<size_t>(position) <= quoted.size() && quoted[static_cast<size_t>(position - 1)])
+      continue;
     UnicodeString field = reference;
     const UnicodeString dataSetPart = ZRLString::TrapStr(field, u'.');
     TDataSet* dataSet = provider ? provider->GetDataset(dataSetPart) : nullptr;
