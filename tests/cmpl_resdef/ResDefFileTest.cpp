@@ -243,6 +243,13 @@ TEST_F(ResDefFile, RefusedFilesEndInTheImportErrorAndNothing) {
   point.Flush();
   const TGUID unknown{0x7E570003, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x03}};
   const std::string mismatch = "Chyba|Omezení ve zvoleném souboru nepatří k tomuto místu v programu.";
+  const std::string damaged =
+      "Chyba|Chyba při importu omezení.\r\nPodmínky omezení v souboru (prvek \"DSQLValuesData\") jsou poškozené.";
+  TZvParameters container;
+  container.NewFromDataType(dtList, u"")->NewFromDataType(dtString, u"C1")->SetAsString(u"'x'");
+  const std::string base64 = S8(ZRLBase64::EncodeBase64(container.SaveToBytes()));
+  TBytes trailing = container.SaveToBytes();
+  trailing.push_back(7);
   struct TCase {
     const char* What;
     std::string Text;
@@ -259,6 +266,20 @@ TEST_F(ResDefFile, RefusedFilesEndInTheImportErrorAndNothing) {
        "Chyba|Chyba při importu omezení.\r\n" + S8(SZvResDefFileDoctype)},
       {"17 MB", Xml({{"Note", std::string(17 * 1024 * 1024, 'x')}}),
        "Chyba|Chyba při importu omezení.\r\nSoubor je příliš velký."},
+      // Conditions that no statement could be loaded from never come in
+      // as other conditions or none.
+      {"no Base64", Xml({{"DSQLValuesData", "@@@"}}), damaged},
+      {"Base64 cut short", Xml({{"DSQLValuesData", base64.substr(0, base64.size() - 1)}}), damaged},
+      {"Base64 with a stray character", Xml({{"DSQLValuesData", base64.substr(0, 8) + "." + base64.substr(8)}}),
+       damaged},
+      {"bytes of no stream", Xml({{"DSQLValuesData", "AAECAwQFBgc="}}), damaged},
+      {"plain text", Xml({{"DSQLValuesData", "aGVsbG8gd29ybGQ="}}), damaged},
+      {"a stream with bytes after it", Xml({{"DSQLValuesData", S8(ZRLBase64::EncodeBase64(trailing))}}), damaged},
+      {"no XML", "<KVOR-RESTRICTION-DEFINITION><Name>",
+       "Chyba|Chyba při importu omezení.\r\nSoubor není platný dokument XML (řádek 1, sloupec 36)."},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "Chyba|Chyba při importu omezení.\r\nSoubor není platný dokument XML (řádek 1, sloupec 1)."},
+      {"an empty file", "", "Chyba|Chyba při importu omezení.\r\nSoubor není platný dokument XML (řádek 1, sloupec 1)."},
   };
   for (const TCase& c : cases) {
     ZvHeadlessDialogs().Reset();
@@ -266,11 +287,12 @@ TEST_F(ResDefFile, RefusedFilesEndInTheImportErrorAndNothing) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Box}) << c.What;
     EXPECT_EQ(Boxes().at(0).Info.Type, mdError) << c.What;
   }
-  // A file that is no XML says so behind the same words.
+  // The stream of the cases' conditions itself comes in whole.
   ZvHeadlessDialogs().Reset();
-  EXPECT_FALSE(Import("<KVOR-RESTRICTION-DEFINITION><Name>"));
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(S8(Boxes()[0].Info.Text).rfind("Chyba při importu omezení.\r\n", 0), 0u);
+  IRef<IZvRestrictionDefinition> d = Import(Xml({{"DSQLValuesData", base64}}));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->GetDSQLValues()->ToBytes(), container.SaveToBytes());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ResDefFile, ATakenUniqueIdentifierIsReplaced) {

@@ -21,6 +21,7 @@
 #include "uPersistent.h"
 #include "uZCLFileDialogs.h"
 #include "uZRLMemoryStream.h"
+#include "uZRLXml.h"
 #include "uZvComboBox.h"
 #include "uZvSecurity.h"
 
@@ -225,6 +226,35 @@ void CheckKindText(const IRef<IZvXMLDOMDocument>& ADocument) {
   UnicodeString text = cursor->GetElementText();
   int32_t v;
   if (!TryStrToInt(text, v)) throw Exception(u"Neplatný druh omezení \"" + text + u"\".");
+}
+
+// The conditions of an imported definition: Base64 of the stream a
+// statement is loaded from, which must read as that stream does when the
+// definition is used. The decoder skips what is no Base64 digit, so a
+// damaged text would otherwise come in as other conditions or none.
+TBytes DecodeConditionsData(const UnicodeString& AText) {
+  UnicodeString digits;
+  for (Char c : AText)
+    if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') digits.push_back(c);
+  size_t end = digits.size();
+  while (end > 0 && digits.size() - end < 2 && digits[end - 1] == u'=') --end;
+  bool valid = digits.size() % 4 == 0;
+  for (size_t i = 0; valid && i < end; ++i) {
+    const Char c = digits[i];
+    valid = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/';
+  }
+  if (!valid) throw Exception(SZvResDefBadConditions);
+  TBytes data = ZRLBase64::DecodeBase64(digits);
+  if (data.empty()) return data;
+  TZRLMemoryStream stream(data);
+  TZvParameters container;
+  try {
+    ZvReadResDefDSQLValues(stream, container);
+  } catch (const Exception&) {
+    throw Exception(SZvResDefBadConditions);
+  }
+  if (stream.Position() != stream.Size()) throw Exception(SZvResDefBadConditions);
+  return data;
 }
 
 UnicodeString ProgramPointName(const IRef<IZvApplicationContext>& AAppContext, const UnicodeString& APacked) {
@@ -511,7 +541,7 @@ IRef<IZvRestrictionDefinition> TZvRestrictionDefinitionXMLWrapper::DataToImport(
   // Nothing reads outside the kind-name table: a kind it lacks is refused
   // before a definition is made.
   if (fKind < 0 || fKind >= kZvResDefKindCount) throw Exception(Format(SZvResDefBadKind, {fKind}));
-  TBytes data = ZRLBase64::DecodeBase64(fDSQLValuesData);
+  TBytes data = DecodeConditionsData(fDSQLValuesData);
   IRef<IZvRestrictionDefinition> d = NewDefinition(AObjectSpace);
   d->NewWithoutIdentity();
   d->SetName(fName);
@@ -591,7 +621,13 @@ IRef<IZvRestrictionDefinition> ZvImportResDefFromBytes(const IRef<IZvContext>& A
     CheckNoDoctype(AFile);
     const TBytes& bytes = AFile;
     IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
-    doc->LoadFromBytes(bytes, true);
+    try {
+      doc->LoadFromBytes(bytes, true);
+    } catch (const EDOMParseError& e) {
+      // The parser's own words are English and quote the raw bytes of the
+      // line; the user is told where the file stops being XML.
+      throw Exception(Format(SZvResDefNoXML, {e.Line(), e.LinePos()}));
+    }
     doc->OpenRoot();
     CheckKindText(doc);
     wrapper->ParseFromXML(doc);
