@@ -889,10 +889,22 @@ void TZCLCustNumEdit::SetValueFromText(const UnicodeString& AText) {
 
 void TZCLCustNumEdit::ParseEditText() { SetValueFromText(TCustomEdit::Text()); }
 
+// A group separator stands only behind a digit: typed over the whole
+// number it would empty the edit, which regrouping shows as 0 with the
+// caret before it, so the next digit would land in front of that 0.
+bool TZCLCustNumEdit::IsMisplacedGroupSeparator(char16_t AKey) {
+  const char16_t th = fFrmtSettings.ThousandSeparator;
+  if (th == fFrmtSettings.DecimalSeparator || !(AKey == th || (IsGroupBlank(th) && IsGroupBlank(AKey)))) return false;
+  const UnicodeString text = TCustomEdit::Text();
+  const int start = SelStart();
+  return start <= 0 || start > static_cast<int>(text.size()) || text[start - 1] < u'0' || text[start - 1] > u'9';
+}
+
 bool TZCLCustNumEdit::IsValidChar(char16_t AKey) {
   if (!TZCLCustButtonedEdit::IsValidChar(AKey)) return false;
   UnicodeString text = TCustomEdit::Text();
   int start = SelStart(), length = SelLength();
+  if (IsMisplacedGroupSeparator(AKey)) return false;
   UnicodeString s = text.substr(0, start) + AKey + text.substr(std::min<size_t>(text.size(), start + length));
   s = NormalizeNumberText(s, true);
   const char16_t dec = fFrmtSettings.DecimalSeparator;
@@ -929,6 +941,12 @@ void TZCLCustNumEdit::KeyPress(char16_t& Key) {
   // The space bar between digits means the group separator, which on a
   // Czech desktop is a no-break space no keyboard types; where groups are
   // no blanks the space is nothing to take.
+  // Nor is a space where no group can start: it is passed over as a blank,
+  // keeping what is selected.
+  if (Key == u' ' && IsGroupBlank(fFrmtSettings.ThousandSeparator) && IsMisplacedGroupSeparator(Key)) {
+    Key = 0;
+    return;
+  }
   if (Key == u' ' && fFrmtSettings.ThousandSeparator != u' ') {
     if (IsGroupBlank(fFrmtSettings.ThousandSeparator)) {
       Key = fFrmtSettings.ThousandSeparator;

@@ -203,6 +203,7 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   void ParseEditText();
   void Reformat();
 
+  bool IsMisplacedGroupSeparator(char16_t AKey);
   bool IsValidChar(char16_t AKey) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;

@@ -545,15 +545,19 @@ TEST_F(NumEditTest, ASpaceTypedAmongTheDigitsIsTheGroupSeparator) {
       {u"1 234,50", 1234.5},
       {u"12 345 678", 12345678},
       {u" 7", 7},
+      {u"  7 8", 78},
       {u"1,5 ", 1.5},
   };
-  // The tests' blank and the Czech desktop's no-break space as the separator.
+  // The tests' blank and the Czech desktop's no-break space as the
+  // separator; groups put back while typing or only when left.
+  for (const bool regroup : {false, true})
   for (const char16_t sep : {u' ', u'\u00A0'})
   for (const Case& c : cases) {
     TFormatSettings fs = ZRLFormatSettings::New();
     fs.ThousandSeparator = sep;
     ZRLFormatSettings::SetThreadSettings(fs);
     auto* e = AddNum();
+    e->SetFormatOnEditing(regroup);
     e->SelectAll();
     // Digits and the space bar as keys, the comma as the desktop's text.
     for (const char16_t* k = c.Keys; *k; ++k) {
@@ -563,7 +567,8 @@ TEST_F(NumEditTest, ASpaceTypedAmongTheDigitsIsTheGroupSeparator) {
         ZvSimulateText(StringView(k, 1));
     }
     Leave();
-    EXPECT_DOUBLE_EQ(e->Value(), c.Value) << U8(c.Keys) << " shown " << U8(Shown(e)) << " separator " << int(sep);
+    EXPECT_DOUBLE_EQ(e->Value(), c.Value) << U8(c.Keys) << " shown " << U8(Shown(e)) << " separator " << int(sep)
+                                          << (regroup ? " regrouped" : "");
     delete e;
   }
 }
