@@ -8,6 +8,7 @@
 #include "uCtlFunc.h"
 #include "uParams.h"
 #include "uXML.h"
+#include "uZRLXml.h"
 #include "uZvFilenameEdit.h"
 #include "uZvGroupBox.h"
 #include "uZvLabel.h"
@@ -40,8 +41,8 @@ TZvRadioButton* KvorLoadRadio(TComponent* AOwner, TWinControl* AParent, const ch
   return r;
 }
 
-// A file from outside: refused before parsing when it is larger than any
-// clipboard file; parse errors travel as the document raises them.
+// A file from outside, as the document reads it; the information page
+// refuses one that does not parse before anything is shown.
 IRef<IZvXMLDOMDocument> KvorLoadDocument(const UnicodeString& AFileName) {
   IRef<IZvXMLDOMDocument> doc = ZvCreateXMLDOMDocument();
   doc->LoadFromFile(AFileName, true);
@@ -135,7 +136,14 @@ void TZvKVORClipboardLoadDialog::ReadFileInfo() {
     SetModalResult(mrCancel);
     return;
   }
-  IRef<IZvXMLDOMDocument> doc = KvorLoadDocument(file);
+  IRef<IZvXMLDOMDocument> doc;
+  try {
+    doc = KvorLoadDocument(file);
+  } catch (const EDOMParseError& e) {
+    ShowMessage(SZvKvorLoadErrorCaption, ZvXMLParseFailureText(e), mdError);
+    SetModalResult(mrCancel);
+    return;
+  }
   const UnicodeString description = doc->ReadAsString(u"Description", u"");
   const UnicodeString company = doc->ReadAsString(u"CompanyName", u"");
   const UnicodeString number = doc->ReadAsString(u"OrgIdentNumber", u"");

@@ -483,25 +483,34 @@ TEST_F(KvorClipboardDialogs, AHeaderWithoutClassesShowsAnEmptyGridAndChangesNoth
 
 TEST_F(KvorClipboardDialogs, DamagedMissingAndOversizedFilesAreRefused) {
   Put(kDlgOrders, {u"0000000001"});
-  // A file that is not XML raises while the information page is entered.
+  // A file that is not XML is refused, in the dialog's words, where the
+  // information page would show it; so is a picture.
   WriteFile("bad.xml", "<KVORClipboard><Description>x</Descr");
-  bool raised = false;
-  int rows = -1;
-  Act([&](TCustomForm* f) {
-    auto* load = AsLoad(f);
-    if (!load) return;
-    TypeInto(load->edFileName, Path("bad.xml"));
-    try {
-      load->navWizard->Next();
-    } catch (const Exception&) {
-      raised = true;
-    }
-    rows = load->Grid.RowCount();
-    load->SetModalResult(mrCancel);
-  });
-  EXPECT_FALSE(ZvKVORClipboardLoadWizard(nullptr, IRef<IZvContext>(Ctx)));
-  EXPECT_TRUE(raised);
-  EXPECT_EQ(rows, 0);
+  WriteFile("picture.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  for (const auto& [file, box] :
+       {std::pair<const char*, const char16_t*>{"bad.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 30)."},
+        {"picture.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 1)."}}) {
+    ZvHeadlessDialogs().Reset();
+    std::string raised = "(nothing)";
+    int rows = -1;
+    Act([&](TCustomForm* f) {
+      auto* load = AsLoad(f);
+      if (!load) return;
+      TypeInto(load->edFileName, Path(file));
+      try {
+        load->navWizard->Next();
+      } catch (const Exception& e) {
+        raised = U8(e.Message());
+      }
+      rows = load->Grid.RowCount();
+      load->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(ZvKVORClipboardLoadWizard(nullptr, IRef<IZvContext>(Ctx)));
+    EXPECT_EQ(raised, "(nothing)") << file;
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{UnicodeString(u"Chyba při načítání souboru / ") + box})) << file;
+  }
+  EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001"}));
   // A missing file keeps the first page.
   ZvHeadlessDialogs().Reset();
   EXPECT_FALSE(Load(Path("nothing.xml")));

@@ -2744,6 +2744,10 @@ TZRLXmlPlainReading::TZRLXmlPlainReading() : FOuter(tPlainReading) { tPlainReadi
 
 TZRLXmlPlainReading::~TZRLXmlPlainReading() { tPlainReading = FOuter; }
 
+UnicodeString ZvXMLParseFailureText(const EDOMParseError& AError) {
+  return Format(SZvXMLFileNotXML, {AError.Line(), AError.LinePos()});
+}
+
 TZRLXmlPieces ZRLXmlPiecesOf(std::vector<std::span<const uint8_t>> AParts) {
   return [parts = std::move(AParts), at = size_t(0)](const uint8_t*& AData, size_t& ASize) mutable {
     AData = parts[at].data();

@@ -82,6 +82,12 @@ class EDOMParseError : public EXMLDocError {
   UnicodeString FSrcText;
 };
 
+// What a user is told of a file that does not parse: where it stops being
+// XML. The parser's own reason is English and its source line may carry
+// raw bytes, so neither goes into a message box.
+inline constexpr const char16_t* SZvXMLFileNotXML = u"Soubor není platný dokument XML (řádek %d, sloupec %d).";
+UnicodeString ZvXMLParseFailureText(const EDOMParseError& AError);
+
 // How deep elements may nest: a document nested deeper is refused at load,
 // and the writer, whose walk recurses, refuses a tree built deeper.
 inline constexpr size_t kZRLXmlMaxDepth = 256;

@@ -626,7 +626,7 @@ IRef<IZvRestrictionDefinition> ZvImportResDefFromBytes(const IRef<IZvContext>& A
     } catch (const EDOMParseError& e) {
       // The parser's own words are English and quote the raw bytes of the
       // line; the user is told where the file stops being XML.
-      throw Exception(Format(SZvResDefNoXML, {e.Line(), e.LinePos()}));
+      throw Exception(ZvXMLParseFailureText(e));
     }
     doc->OpenRoot();
     CheckKindText(doc);
