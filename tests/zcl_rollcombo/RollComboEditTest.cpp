@@ -453,3 +453,52 @@ TEST_F(RollFormTest, TheLaterAnswerIsTakenByItsHandleWhileTheRequestIsOpen) {
 }
 
 }  // namespace
+namespace {
+
+// Escape over typed text gives the chosen record's text back: leaving then
+// asks the roll nothing and the record stays; a second Escape goes on.
+TEST_F(RollComboTest, EscapeGivesTheChosenRecordBackOverTypedText) {
+  edit->SetComplete(false);
+  ZvSimulateText(u"abc01");
+  ZvSimulateKey(VK_RETURN);
+  ASSERT_EQ(edit->DataText(), u"0000000001");
+  admits.clear();
+  for (const char16_t* typed : {u"zz", u"abd02"}) {
+    Roll().Requests.clear();
+    edit->SelectAll();
+    ZvSimulateText(typed);
+    ZvSimulateKey(VK_ESCAPE);
+    EXPECT_EQ(edit->EditText(), u"ABC01") << U8(typed);
+    EXPECT_EQ(edit->SelLength(), 5) << "the text selected, to be typed over";
+    other->SetFocus();
+    ZvPump();
+    EXPECT_EQ(edit->DataText(), u"0000000001") << U8(typed);
+    EXPECT_EQ(edit->EditText(), u"ABC01");
+    EXPECT_TRUE(Roll().Requests.empty()) << Roll().Requests.front();
+    edit->SetFocus();
+    ZvPump();
+  }
+  EXPECT_TRUE(admits.empty());
+  // Keys typed after Escape are applied as before.
+  edit->SelectAll();
+  ZvSimulateText(u"abd02");
+  ZvSimulateKey(VK_ESCAPE);
+  for (char16_t k : UnicodeString(u"ABD02")) ZvSimulateKey(k);
+  EXPECT_EQ(UpperCase(edit->EditText()), u"ABD02");
+  other->SetFocus();
+  ZvPump();
+  EXPECT_EQ(edit->DataText(), u"0000000002");
+  // An empty edit stays empty, and a cleared value is what Escape gives back.
+  edit->SetFocus();
+  ZvPump();
+  ZvSimulateKey(VK_DELETE, 4);
+  ASSERT_TRUE(edit->IsEmpty());
+  ZvSimulateText(u"abc01");
+  ZvSimulateKey(VK_ESCAPE);
+  EXPECT_EQ(edit->EditText(), u"");
+  other->SetFocus();
+  ZvPump();
+  EXPECT_TRUE(edit->IsEmpty());
+}
+
+}  // namespace

@@ -40,7 +40,7 @@ namespace {
 constexpr int kRollClassError = 2500;
 constexpr const char16_t* kNullID = u"0000000000";
 constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10, kRollVkBack = 0x08, kRollVkEnd = 0x23, kRollVkHome = 0x24,
-                   kRollVkLeft = 0x25, kRollVkRight = 0x27;
+                   kRollVkLeft = 0x25, kRollVkRight = 0x27, kRollVkEscape = 0x1B;
 constexpr int kAsyncRequestError = 2501;
 constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
@@ -226,6 +226,7 @@ void TZvCustRollComboEdit::ApplyAnswer(TZvValidate AType, TZvParameters* AParams
       AFound = true;
     }
   }
+  fValueText = EditText();
   WriteDataTextToField();
   DoAfterValidate(AFound, AParams, AType);
   RefreshConnectedControl();
@@ -271,6 +272,7 @@ bool TZvCustRollComboEdit::AssignDataText(const UnicodeString& AValue, bool AFor
 
 void TZvCustRollComboEdit::ClearValue() {
   TZvCustComboEdit::SetText(u"");
+  fValueText.clear();
   IRef<IZvRoll> roll = fMultiChoice || fClassID.IsEmpty() ? nullptr : GetRoll();
   fDataText = roll ? roll->GetNullID() : UnicodeString();
   RefreshConnectedControl(true);
@@ -793,6 +795,24 @@ void TZvCustRollComboEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TZvCustRollComboEdit::KeyPress(char16_t& Key) {
+  // Escape over typed text gives the value's text back, so leaving does not
+  // look the typed text up and lose the record chosen before; a second
+  // Escape goes on to the form. A bound edit resets through its field, an
+  // open list closes first.
+  if (Key == kRollVkEscape && !fMultiChoice && !Field() && !IsPopupVisible() && !ReadOnly() &&
+      EditText() != fValueText) {
+    StopWhispererRefresh();
+    fDoNotFindFirstValid = true;
+    TZvScopeExit atEnd([&] { fDoNotFindFirstValid = false; });
+    TZvCustComboEdit::SetText(fValueText);
+    fTextBeforeKeyDown = fValueText;
+    fChangedByUser = false;
+    fChangeAdmited = false;
+    fTempText.clear();
+    SelectAll();
+    Key = 0;
+    return;
+  }
   TZvCustComboEdit::KeyPress(Key);
   if (!fMultiChoice || Key != u',' || SelLength() == 0 || fTextFirst.empty() || fTextFirst.find(u',') != UnicodeString::npos) return;
   // The completion stays; the comma follows it.
@@ -1042,6 +1062,7 @@ void TZvCustRollComboEdit::DataChange() {
     if (!fDataTextChanged) {
       fDoNotFindFirstValid = true;
       TZvCustComboEdit::SetText(LookUpText(fTextField));
+      fValueText = EditText();
       fDoNotFindFirstValid = false;
       RefreshConnectedControl();
     }

@@ -210,6 +210,9 @@ class TZvCustRollComboEdit : public TZvCustComboEdit {
   // Multi-choice typing: the part of the current item typed so far, and
   // the guard of the rewrite a typed comma makes.
   UnicodeString fTempText;
+  // The text the edit shows for its value, as the last answer, clearing or
+  // reading of the field left it: Escape gives it back over typed text.
+  UnicodeString fValueText;
   bool fTextChanging = false;
 
   // The business object being edited: the current object of a bound
