@@ -212,6 +212,20 @@ TEST_F(Documents, TypesAreAnsweredBothWaysAndAFilledListIsRefused) {
   EXPECT_EQ(CFxDataDocumentType::GetObjectClassIDForDocumentType(app, u"Other", false), kOtherClass);
   CFxDataDocumentType::RegisterDataDocumentType(app, kOtherClass, u"Other", false);
   EXPECT_EQ(CFxDataDocumentType::GetObjectClassIDForDocumentType(app, u"Other", false), TGUID{});
+  // One type that two classes register, in any letter case, is named with
+  // both classes.
+  Register(kOtherClass, u"STOREDOC");
+  CFxDataDocumentType::FreeCaches();
+  std::string raised;
+  try {
+    CFxDataDocumentType::GetObjectClassIDForDocumentType(app, u"StoreDoc", false);
+  } catch (const EListError& e) {
+    raised = S8(e.Message());
+  }
+  const std::string store = S8(ZRLGuid::Pack(kStoreClass)), other = S8(ZRLGuid::Pack(kOtherClass));
+  EXPECT_TRUE(raised == "Typ dokladu STOREDOC je zaregistrován pro více tříd (" + store + ", " + other + ")!" ||
+              raised == "Typ dokladu StoreDoc je zaregistrován pro více tříd (" + other + ", " + store + ")!")
+      << raised;
 }
 
 TEST_F(Documents, TheSecondBankStatementsTableIsAnsweredWithoutItsNumber) {

@@ -56,6 +56,13 @@ void AddUnique(TMap& AMap, const UnicodeString& AKey, const UnicodeString& AValu
   if (!AMap.emplace(UpperCase(AKey), AValue).second) throw EListError(u"Duplicates not allowed");
 }
 
+// A type two classes register (its letter case aside) names both, so the
+// registration to mend is found.
+void AddType(TMap& AMap, const UnicodeString& AType, const UnicodeString& APacked) {
+  const auto [it, added] = AMap.emplace(UpperCase(AType), APacked);
+  if (!added) throw EListError(Format(SZvDocumentTypeTwoClasses, {AType, it->second, APacked}));
+}
+
 TGUID ClassOfType(const CFxDataDocumentType::TAppContext& A, const UnicodeString& AType, bool ARaise) {
   const UnicodeString packed = Find(*TypeToClass(A), AType);
   if (packed.empty()) {
@@ -84,7 +91,7 @@ void CFxDataDocumentType::LoadDataDocuments(const TAppContext& AppContext) {
   auto classToType = std::make_shared<TMap>();
   for (int i = 0; lines && i < lines->Count(); ++i) {
     const UnicodeString type = lines->Names(i), packed = lines->ValueFromIndex(i);
-    AddUnique(*typeToClass, type, packed);
+    AddType(*typeToClass, type, packed);
     AddUnique(*classToType, packed, type);
   }
   c.TypeToClass = std::move(typeToClass);

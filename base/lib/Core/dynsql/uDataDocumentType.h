@@ -18,6 +18,7 @@ inline constexpr int ZvErrDocumentTypeValuesNotEmpty = 3804;
 inline constexpr int ZvErrDocumentTypeNoClass = 3803;
 inline constexpr const char16_t* SZvDocumentTypeValuesNotEmpty = u"Pole pro předání výstupních hodnot není prázdné";
 inline constexpr const char16_t* SZvDocumentTypeNoClass = u"Pro typ dokladu %s není zaregistrovaná žádná třída!";
+inline constexpr const char16_t* SZvDocumentTypeTwoClasses = u"Typ dokladu %s je zaregistrován pro více tříd (%s, %s)!";
 // The class whose fast class action 2 finds documents by their number.
 inline constexpr TGUID CLSID_ZvDocumentsByNumber{0xA667A032, 0x86E9, 0x4937, {0xBA, 0x20, 0x29, 0x40, 0x9E, 0x60, 0x3A, 0x88}};
 
