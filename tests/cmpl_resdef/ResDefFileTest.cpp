@@ -313,3 +313,65 @@ TEST_F(ResDefFile, ATakenUniqueIdentifierIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement's conditions of every kind of value go into a definition,
+// through the file and back into a fresh statement unchanged.
+TEST_F(ResDefFile, EveryKindOfConditionTravelsThroughTheFile) {
+  Store(kStmtDefinition, [](TZvDynamicSQLDescriptor& d) {
+    DataSet(d, u"MAIN");
+    Condition(d, u"T");
+    for (TZvDynamicSQLConditionDesc* c :
+         {Condition(d, u"N", ctInteger), Condition(d, u"F", ctExtended), Condition(d, u"D", ctDateTime)}) {
+      TStringList range;
+      range.SetText(u"A." + c->ID + u" BETWEEN {:LOW} AND {:HIGH}");
+      c->NewKindParams(ckRange)->SetSQL(range);
+    }
+    Condition(d, u"B", ctBoolean);
+    Condition(d, u"U", ctDynUserSQL);
+    Key(d, u"A");
+  });
+  IRef<IZvDynamicSQL> s = New();
+  Use(s->LinkByID(u"T"), u"'Příliš žluťoučký kůň ''úpěl'' 50% _a; --'");
+  IRef<IZvConditionLink> n = s->LinkByID(u"N");
+  n->SetUsedKind(ckRange);
+  n->SetValue(u"-3");
+  n->SetValueHigh(u"999999999");
+  Use(s->LinkByID(u"F"), u"1.25");
+  IRef<IZvConditionLink> d = s->LinkByID(u"D");
+  d->SetUsedKind(ckRange);
+  TZvParameter* bag = d->GetValueBag();
+  bag->GetOrCreateParam(dtInteger, u"DATEFROMTOFILTERTYPE")->SetAsInteger(0);
+  bag->GetOrCreateParam(dtDateTime, u"DATEFROM")->SetAsDateTime(45422.5);
+  bag->GetOrCreateParam(dtDateTime, u"DATETO")->SetAsDateTime(45423);
+  bag->GetOrCreateParam(dtString, u"{DATESWITHTIME}")->SetAsString(u"1");
+  bag->GetOrCreateParam(dtBoolean, u"{ISNEGATION}")->SetAsBoolean(true);
+  Use(s->LinkByID(u"B"), u"'A'");
+  IRef<IZvConditionLink> u = s->LinkByID(u"U");
+  u->SetUsedKind(ckSingle);
+  u->GetValueBag()->GetOrCreateParam(dtString, u"DYNUSERSQL")->SetAsString(u"A.X LIKE 'č%' /* ř */");
+  u->GetValueBag()->GetOrCreateParam(dtString, u"DYNUSERNAME")->SetAsString(u"Výraz č. 1");
+  s->SetSortObjectKeyName(u"A");
+  const TBytes expected = StateOf(s);
+
+  IRef<resdefhost::TDefinition> def = Exported(u"Všechny druhy – ěščřžýáíé");
+  CFxResDef::PutDynSQLDataIntoResDefinition(s, IRef<IZvRestrictionDefinition>(def));
+  ZvFileDialogScript::PushName(Path("all.krs"));
+  ASSERT_TRUE(CFxResDef::SaveResDefToXML(ctx, form, IRef<IZvRestrictionDefinition>(def)));
+  ZvFileDialogScript::PushName(Path("all.krs"));
+  ZvHeadlessDialogs().PushAnswer(mrYes);
+  IRef<IZvRestrictionDefinition> back = CFxResDef::LoadResDefFromXML(ctx, form, P1, cResDef_ReportSite);
+  ASSERT_TRUE(back) << (BoxTexts().empty() ? "" : BoxTexts()[0]);
+  EXPECT_EQ(back->GetName(), u"Všechny druhy – ěščřžýáíé");
+  EXPECT_EQ(back->GetDSQLValues()->ToBytes(), def->Values.ToBytes());
+  IRef<IZvDynamicSQL> t = New();
+  ASSERT_TRUE(CFxResDef::LoadDynSqlData2(ctx, t, back));
+  EXPECT_EQ(StateOf(t), expected);
+  EXPECT_EQ(t->LinkByID(u"T")->GetValue(), u"'Příliš žluťoučký kůň ''úpěl'' 50% _a; --'");
+  EXPECT_EQ(t->LinkByID(u"D")->GetValueBag()->ParamAsDateTime(u"DATEFROM", 0), 45422.5);
+  EXPECT_EQ(t->LinkByID(u"U")->GetValueBag()->ParamAsString(u"DYNUSERNAME", u""), u"Výraz č. 1");
+  EXPECT_EQ(t->GetSortObjectKeyName(), u"A");
+}
+
+}  // namespace

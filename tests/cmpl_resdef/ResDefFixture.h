@@ -38,6 +38,12 @@ struct ResDefRig : StatementRig {
     for (const auto& b : Boxes()) r.push_back(S8(b.Info.Caption) + "|" + S8(b.Info.Text));
     return r;
   }
+  // The state a statement saves of itself, as bytes.
+  static TBytes StateOf(const IRef<IZvDynamicSQL>& AStatement) {
+    TZvParameters state;
+    AStatement->SaveToParam(&state);
+    return state.SaveToBytes();
+  }
   // What a call raised, "" for nothing.
   static std::string Raised(const std::function<void()>& AProc) {
     try {

@@ -213,9 +213,7 @@ TEST_F(ResDefStore, AStatementsStateGoesIntoADefinitionAndBack) {
 
   IRef<IZvDynamicSQL> t = New();
   EXPECT_TRUE(CFxResDef::LoadDynSqlData(ctx, t, d));
-  TZvParameters loaded;
-  t->SaveToParam(&loaded);
-  EXPECT_EQ(loaded.SaveToBytes(), expected.SaveToBytes());
+  EXPECT_EQ(StateOf(t), expected.SaveToBytes());
   EXPECT_EQ(t->LinkByID(u"C1")->GetValue(), u"'x'");
   IRef<IZvDynamicSQL> u = New();
   EXPECT_TRUE(CFxResDef::LoadDynSqlData2(ctx, u, IRef<IZvRestrictionDefinition>(fake.Def(d))));
