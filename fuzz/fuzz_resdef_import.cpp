@@ -1,8 +1,8 @@
 // The import of a restriction-definition file (.krs) over a fake host: the
 // bytes of a chosen file go through the import's checks into a new,
 // unsaved definition or a message and nothing; an imported definition's
-// dynamic-SQL stream then reads as the store reads it, or fails with the
-// reader's error.
+// dynamic-SQL stream then reads as the store reads it, whole: the import
+// refuses conditions that would not.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TZvParameters container;
     ZvReadResDefDSQLValues(*values, container);
   } catch (const Exception&) {
+    __builtin_trap();
   }
+  if (values->Size() > 0 && values->Position() != values->Size()) __builtin_trap();
   return 0;
 }
