@@ -135,15 +135,67 @@ int64_t ZRLString::StrToInt64(StringView S) { return ::StrToInt64(S); }
 int64_t ZRLString::StrToInt64Def(StringView S, int64_t Default) { return ::StrToInt64Def(S, Default); }
 UnicodeString ZRLString::IntToStr(int64_t Value) { return ::IntToStr(Value); }
 
+// Money is read digit by digit into the scaled integer: through a double,
+// amounts of more than fifteen digits lost their last ones, the largest
+// amount overflowed, and a half at the fifth decimal went either way as its
+// binary form happened to fall. The text is what the float reader takes
+// (sign, digits with one decimal separator, an exponent); a half rounds to
+// the even neighbour.
 static bool TryStrToCurrency(StringView S, Currency& v) {
   UnicodeString t = ::Trim(S);
-  double d;
-  if (t.empty() || !TextToFloat(t.c_str(), d, fvCurrency, ZRLFormatSettings::New())) return false;
-  try {
-    v = Currency::FromDouble(d);
-  } catch (const Exception&) {
-    return false;
+  const Char decimal = ZRLFormatSettings::New().DecimalSeparator;
+  size_t i = 0;
+  const size_t e = t.size();
+  bool negative = false;
+  if (i < e && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+  std::string digits;  // significant digits, without leading zeros
+  int fracDigits = 0, mantDigits = 0;
+  bool point = false;
+  for (; i < e; ++i) {
+    Char c = t[i];
+    if (c >= u'0' && c <= u'9') {
+      ++mantDigits;
+      if (point) ++fracDigits;
+      if (!digits.empty() || c != u'0') digits.push_back(static_cast<char>(c));
+    } else if (c == decimal && !point) {
+      point = true;
+    } else {
+      break;
+    }
   }
+  if (mantDigits == 0) return false;
+  int64_t exponent = 0;
+  if (i < e && (t[i] == u'E' || t[i] == u'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < e && (t[i] == u'+' || t[i] == u'-')) expNegative = t[i++] == u'-';
+    int expDigits = 0;
+    for (; i < e && t[i] >= u'0' && t[i] <= u'9'; ++i, ++expDigits)
+      if (exponent < 100000) exponent = exponent * 10 + (t[i] - u'0');
+    if (expDigits == 0) return false;
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != e) return false;
+  // The value is digits x 10^shift in units of 1/10,000.
+  const int64_t shift = exponent - fracDigits + 4;
+  const int64_t n = static_cast<int64_t>(digits.size());
+  const int64_t whole = n + shift;  // digits left of the scaled point
+  if (digits.empty() || whole < 0) {
+    v = Currency{};
+    return true;
+  }
+  if (whole > 19) return false;
+  unsigned __int128 scaled = 0;
+  for (int64_t k = 0; k < whole; ++k) scaled = scaled * 10 + (k < n ? digits[static_cast<size_t>(k)] - '0' : 0);
+  if (whole < n) {
+    const char first = digits[static_cast<size_t>(whole)];
+    bool rest = false;
+    for (int64_t k = whole + 1; k < n && !rest; ++k) rest = digits[static_cast<size_t>(k)] != '0';
+    if (first > '5' || (first == '5' && (rest || (scaled & 1)))) ++scaled;
+  }
+  const unsigned __int128 limit = static_cast<unsigned __int128>(INT64_MAX) + (negative ? 1 : 0);
+  if (scaled > limit) return false;
+  v = Currency{negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(scaled)) : static_cast<int64_t>(scaled)};
   return true;
 }
 
@@ -159,7 +211,27 @@ Currency ZRLString::StrToCurrDef(StringView S, Currency Default) {
   return TryStrToCurrency(S, v) ? v : Default;
 }
 
-UnicodeString ZRLString::CurrToStr(Currency Value) { return FloatToStr(Value.ToDouble(), ZRLFormatSettings::New()); }
+// Every digit of the amount, as the float text writes one of fifteen digits
+// or fewer: no thousands, the fraction without its trailing zeros.
+UnicodeString ZRLString::CurrToStr(Currency Value) {
+  const bool negative = Value.Scaled < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(Value.Scaled) : static_cast<uint64_t>(Value.Scaled);
+  UnicodeString out = ::IntToStr(static_cast<int64_t>(magnitude / 10000));
+  if (negative) out.insert(out.begin(), u'-');
+  uint64_t frac = magnitude % 10000;
+  if (frac) {
+    int width = 4;
+    while (frac % 10 == 0) {
+      frac /= 10;
+      --width;
+    }
+    UnicodeString f = ::IntToStr(static_cast<int64_t>(frac));
+    out += ZRLFormatSettings::New().DecimalSeparator;
+    out.append(static_cast<size_t>(width) - f.size(), u'0');
+    out += f;
+  }
+  return out;
+}
 
 bool ZRLString::StrToBool(StringView S) {
   UnicodeString t = ::Trim(S);

@@ -200,6 +200,42 @@ TEST(ZRLString, Conversions) {
   EXPECT_THROW(ZRLString::StrToInt(u"x"), EConvertError);
   EXPECT_EQ(ZRLString::StrToCurr(u"12,5").Scaled, 125000);
   EXPECT_EQ(ZRLString::StrToCurrDef(u"x", Currency{7}).Scaled, 7);
+  EXPECT_EQ(S8(ZRLString::CurrToStr(Currency{125000})), "12,5");
+}
+
+// Amounts are read and written to the last of their four decimals, up to
+// the largest the type holds; a half at the fifth decimal goes to the even
+// neighbour.
+TEST(ZRLString, CurrencyTextEveryDigit) {
+  struct Case {
+    const char16_t* text;
+    int64_t scaled;
+    const char* written;
+  } cases[] = {
+      {u"922337203685477,5807", INT64_MAX, "922337203685477,5807"},
+      {u"-922337203685477,5808", INT64_MIN, "-922337203685477,5808"},
+      {u"1234567890123,4567", 12345678901234567, "1234567890123,4567"},
+      {u"0,00015", 2, "0,0002"},
+      {u"0,00025", 2, "0,0002"},
+      {u"0,000251", 3, "0,0003"},
+      {u"-0,00005", 0, "0"},
+      {u"-0,00015", -2, "-0,0002"},
+      {u" 12,50 ", 125000, "12,5"},
+      {u"+7", 70000, "7"},
+      {u"1,5e3", 15000000, "1500"},
+      {u"25E-4", 25, "0,0025"},
+      {u"1e-400", 0, "0"},
+      {u"0,0100", 100, "0,01"},
+      {u",5", 5000, "0,5"},
+  };
+  for (const Case& c : cases) {
+    Currency v = ZRLString::StrToCurr(c.text);
+    EXPECT_EQ(v.Scaled, c.scaled) << S8(c.text);
+    EXPECT_EQ(S8(ZRLString::CurrToStr(v)), c.written) << S8(c.text);
+  }
+  for (const char16_t* bad : {u"922337203685477,5808", u"-922337203685477,5809", u"1e30", u"1.5", u"1 000", u"",
+                              u"-", u"1e", u"1,2,3", u"nan"})
+    EXPECT_THROW(ZRLString::StrToCurr(bad), EConvertError) << S8(bad);
   EXPECT_TRUE(ZRLString::StrToBool(u"true"));
   EXPECT_TRUE(ZRLString::StrToBool(u"-1"));
   EXPECT_FALSE(ZRLString::StrToBool(u"0"));
