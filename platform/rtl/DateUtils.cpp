@@ -523,7 +523,9 @@ struct TScanner {
   void Blanks() {
     while (pos < s.size() && s[pos] == u' ') ++pos;
   }
-  // Up to four digits: digits are taken while the value is below 1000.
+  // Up to four digits: digits are taken while the value is below 1000. A
+  // fifth digit fails the number: left unread, it began the time of a date
+  // and time ("1.1.20245" was 1.1.2024 at five o'clock).
   bool Number(int& value, int& len) {
     Blanks();
     size_t start = pos;
@@ -532,7 +534,7 @@ struct TScanner {
       n = n * 10 + (s[pos] - u'0');
       ++pos;
     }
-    if (pos == start) return false;
+    if (pos == start || (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9')) return false;
     value = n;
     len = static_cast<int>(pos - start);
     return true;

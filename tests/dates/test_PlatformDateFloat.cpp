@@ -101,6 +101,9 @@ TEST(PlatformDate, ReadingDatesAndTimes) {
   EXPECT_EQ(StrToDateTime(u"15.3.2024 10:20", fs), EncodeDate(2024, 3, 15) + EncodeTime(10, 20, 0, 0));
   EXPECT_RAISES(StrToDateTime(u"15.3.2024 10:20 x", fs), EConvertError,
                 u"'15.3.2024 10:20 x' is not a valid date and time");
+  // A year of five digits is no date, nor a date with the fifth digit as its hour.
+  for (const char16_t* bad : {u"1.1.20245", u"1.1.10000"})
+    EXPECT_FALSE(TryStrToDateTime(bad, v, fs)) << S8(bad);
   // Date order follows the short date format.
   fs.ShortDateFormat = u"yyyy/mm/dd";
   fs.DateSeparator = u'-';
