@@ -3,6 +3,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "Encoding.h"
 #include "GuidUtils.h"
 #include "iZRLFileUtils.h"
 #include "iZRLScope.h"
@@ -45,11 +46,32 @@ bool ZvIniTryStrToInt(StringView text, int32_t& value) {
   return true;
 }
 
+namespace {
+
+// The file is written by hand on machines of every kind: a byte-order mark
+// names its encoding (a file saved as "Unicode" is UTF-16), a file without
+// one is UTF-8 when its bytes are, else the ANSI code page the Czech
+// Windows editors write. Read as UTF-8 regardless, a UTF-16 file gave no
+// section at all and a Windows-1250 one lost its accented letters.
+UnicodeString DecodeIniBytes(const std::string& all) {
+  auto bytes = [&](size_t skip) {
+    return TBytes(reinterpret_cast<const uint8_t*>(all.data()) + skip,
+                  reinterpret_cast<const uint8_t*>(all.data()) + all.size());
+  };
+  if (all.size() >= 3 && all.compare(0, 3, "\xEF\xBB\xBF") == 0) return UTF8ToString(all.substr(3));
+  if (all.size() >= 2 && all.compare(0, 2, "\xFF\xFE") == 0) return TEncoding::Unicode().GetString(bytes(2));
+  if (all.size() >= 2 && all.compare(0, 2, "\xFE\xFF") == 0) return TEncoding::BigEndianUnicode().GetString(bytes(2));
+  UnicodeString text = UTF8ToString(all);
+  if (StringToUTF8(text) == all) return text;
+  return TEncoding::Default().GetString(bytes(0));
+}
+
+}  // namespace
+
 TZvMemIniFile::TZvMemIniFile(const UnicodeString& fileName) : fFileName(fileName) {
   std::ifstream in(StringToUTF8(fileName), std::ios::binary);
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (all.size() >= 3 && all.compare(0, 3, "\xEF\xBB\xBF") == 0) all.erase(0, 3);
-  SetText(UTF8ToString(all));
+  SetText(DecodeIniBytes(all));
 }
 
 void TZvMemIniFile::SetText(StringView text) {

@@ -51,6 +51,28 @@ TEST(ZelvoCfg, ReadOnceIgnoringCaseOfNames) {
   EXPECT_TRUE(CFxZelvoCfg::ZelvoCfg().Client().AllowRestoreFromNewerDB());
 }
 
+// A file saved as UTF-16 with its mark, or in Windows-1250 without one, is
+// read with its accented letters; UTF-8 with or without a mark as well.
+TEST(ZelvoCfg, EncodingsOfTheFile) {
+  const std::string ansi = "[Client]\r\nAllowRestoreFromNewerDB=1\r\nAuthenticationDomain=Dom\xE9na \xE8\xED\xF8\r\n";
+  std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
+  for (Char c : UnicodeString(u"[Client]\r\nAllowRestoreFromNewerDB=1\r\nAuthenticationDomain=Doména číř\r\n")) {
+    utf16le += static_cast<char>(c & 0xFF);
+    utf16le += static_cast<char>(c >> 8);
+    utf16be += static_cast<char>(c >> 8);
+    utf16be += static_cast<char>(c & 0xFF);
+  }
+  const std::string utf8 = "[Client]\nAllowRestoreFromNewerDB=1\nAuthenticationDomain=Doména číř\n";
+  const std::string files[] = {ansi, utf16le, utf16be, utf8, "\xEF\xBB\xBF" + utf8};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    ZelvoCfgFolder f;
+    f.Write("ZELVO.CFG", files[i]);
+    const TZvZelvoCfg& c = CFxZelvoCfg::ZelvoCfg();
+    EXPECT_TRUE(c.Client().AllowRestoreFromNewerDB()) << i;
+    EXPECT_EQ(S8(c.Client().AuthenticationDomain()), "Doména číř") << i;
+  }
+}
+
 TEST(ZelvoCfg, IntegerForms) {
   TZvMemIniFile ini;
   ini.SetText(u"[A]\nd=42\nh1=$1F\nh2=0x1f\nneg=-7\nbad=12a\nempty=\nbig=99999999999\n");
