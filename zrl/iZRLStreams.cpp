@@ -42,11 +42,14 @@ int64_t GrowingCopy(int64_t count, ReadFn read, WriteFn write) {
 
 }  // namespace
 
+// A destination that takes fewer bytes than it is given (a full disk) fails
+// the copy with the write error: a copy that lost its tail answered the
+// count read, as though all had been written.
 int64_t ZRLStream::Copy(TStream* source, TStream* destination, int64_t count) {
   ZRL_ASSERT(source && destination);
   return GrowingCopy(
       count, [&](uint8_t* p, int64_t n) { return static_cast<int64_t>(source->Read(p, static_cast<int32_t>(n))); },
-      [&](const uint8_t* p, int64_t n) { destination->Write(p, static_cast<int32_t>(n)); });
+      [&](const uint8_t* p, int64_t n) { destination->WriteBuffer(p, n); });
 }
 
 int64_t ZRLStream::CopyFromReader(TReader* source, TStream* destination, int64_t count) {
@@ -58,7 +61,7 @@ int64_t ZRLStream::CopyFromReader(TReader* source, TStream* destination, int64_t
         source->Read(p, n);
         return n;
       },
-      [&](const uint8_t* p, int64_t n) { destination->Write(p, static_cast<int32_t>(n)); });
+      [&](const uint8_t* p, int64_t n) { destination->WriteBuffer(p, n); });
 }
 
 int64_t ZRLStream::CopyToWriter(TStream* source, TWriter* destination, int64_t count) {

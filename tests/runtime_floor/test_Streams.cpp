@@ -48,6 +48,17 @@ TEST(ZRLStream, CopyAllOrACount) {
   EXPECT_EQ(out.Size(), 0);
 }
 
+// A full disk takes nothing: the copy fails instead of answering the bytes
+// it read as copied.
+TEST(ZRLStream, CopyIntoAFullDiskFails) {
+  TMemoryStream src(Seq(5000));
+  TFileStream full(u"/dev/full", fmOpenWrite);
+  EXPECT_RAISES(ZRLStream::Copy(&src, &full, 0), EWriteError, SWriteError);
+  TMemoryStream src2(Seq(5000));
+  TReader r(src2);
+  EXPECT_THROW(ZRLStream::CopyFromReader(&r, &full, 3000), EWriteError);
+}
+
 TEST(ZRLStream, ReaderAndWriterCopies) {
   TMemoryStream src(Seq(5000)), dst;
   TReader r(src);
