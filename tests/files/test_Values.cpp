@@ -245,6 +245,38 @@ void ExpectNested(const IRef<IZvValueList>& l) {
 }
 }  // namespace
 
+// A sorted list judges a loaded value by what it holds, not by the default
+// it starts from: a list already holding 0 or the empty text loses nothing.
+TEST(ValueLists, SortedListLoadsEveryValue) {
+  auto source = ZvCreateValueList();
+  for (int v : {0, 7, 3}) source->Add(v);
+  TZvXMLTree x;
+  x.NewRootElement(u"Root");
+  source->SaveToXML(&x);
+  auto tree = ZvCreateBinaryDataTree();
+  source->SaveToTree(tree);
+  TStringList lines;
+  for (const char16_t* t : {u"", u"b", u"a"}) lines.Add(t);
+  for (TDuplicates d : {dupIgnore, dupError}) {
+    auto l = ZvCreateValueList();
+    l->SetSorted(true);
+    l->SetDuplicates(d);
+    l->LoadFromXML(&x);
+    EXPECT_EQ(Ints(l), (std::vector<int>{0, 3, 7})) << d;
+    l->Clear();
+    l->LoadFromTree(tree);
+    EXPECT_EQ(Ints(l), (std::vector<int>{0, 3, 7})) << d;
+    l->LoadFromStrings(&lines);
+    EXPECT_EQ(l->AsString(u"|"), u"|a|b") << d;
+  }
+  // A duplicate that is one in the file still counts as one.
+  auto strict = ZvCreateValueList();
+  strict->SetSorted(true);
+  strict->SetDuplicates(dupError);
+  lines.Add(u"a");
+  EXPECT_RAISES(strict->LoadFromStrings(&lines), Exception, u"Duplicitní hodnota \"a\" v seznamu");
+}
+
 TEST(ValueLists, XMLFormKeepsNestingAndPosition) {
   TZvXMLTree x;
   x.NewRootElement(u"Root");

@@ -591,10 +591,20 @@ class TZvValueList : public TInterfacedObject, public IZvValueEventListener, pub
     ZRL_ASSERT(!fSorted);
     std::swap(fItems.at(Checked(AIndex1)), fItems.at(Checked(AIndex2)));
   }
+  // A loaded value joins the list with what it holds: added first in its
+  // default state, a sorted list judged it by that default, so after one
+  // loaded 0 (or empty text) every further value was taken for its duplicate,
+  // dropped under dupIgnore and refused under dupError.
+  template <class F>
+  void AddLoaded(TZvValueType AType, F ALoad) {
+    IRef<IZvValue> v = ZvCreateValue(AType);
+    ALoad(*v);
+    Add(v);
+  }
   void LoadFromStrings(TStrings* AStrings) override {
     Clear();
     if (!AStrings) return;
-    for (int i = 0; i < AStrings->Count(); ++i) Add(valString)->SetAsString(AStrings->Strings(i));
+    for (int i = 0; i < AStrings->Count(); ++i) AddLoaded(valString, [&](IZvValue& v) { v.SetAsString(AStrings->Strings(i)); });
   }
   void SaveToStrings(TStrings* AStrings) override {
     if (!AStrings) return;
@@ -607,7 +617,7 @@ class TZvValueList : public TInterfacedObject, public IZvValueEventListener, pub
     TZvScopeExit atEnd([&] { AXML->PopBookmark(); });
     if (AXML->GoToFirstChildElement()) {
       do {
-        Add(ZvStrToValueType(AXML->GetAttribute(u"type")))->LoadFromXML(AXML);
+        AddLoaded(ZvStrToValueType(AXML->GetAttribute(u"type")), [&](IZvValue& v) { v.LoadFromXML(AXML); });
       } while (AXML->GoToNextSiblingElement());
     }
   }
@@ -627,7 +637,7 @@ class TZvValueList : public TInterfacedObject, public IZvValueEventListener, pub
       return;
     }
     for (auto n = AData->GetFirstChild(); n; n = n->GetNext())
-      Add(ZvStrToValueType(n->ReadStringAttribute(u"type", u"")))->LoadFromTree(n);
+      AddLoaded(ZvStrToValueType(n->ReadStringAttribute(u"type", u"")), [&](IZvValue& v) { v.LoadFromTree(n); });
   }
   void SaveToTree(const IRef<IZvDataTreeNode>& AData) override {
     ZRL_ASSERT(AData);
