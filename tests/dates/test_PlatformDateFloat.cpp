@@ -1,4 +1,7 @@
 // The platform's date-time value and its float and date texts.
+#include <cstdlib>
+#include <ctime>
+
 #include "DateUtils.h"
 #include "FloatFormat.h"
 #include "TestSupport.h"
@@ -126,6 +129,30 @@ TEST(PlatformDate, ClockAndZones) {
   EXPECT_EQ(z, 123);
   EXPECT_EQ(DateTimeToUnix(UnixDateDelta + 1), 86400);
   EXPECT_EQ(UnixToDateTime(-86400), UnixDateDelta - 1);
+}
+
+// Before 30 December 1899 a value counts its day back with the time on the
+// far side of it: moments there move the right way between the zones.
+TEST(PlatformDate, ZonesBeforeTheDayCountStarts) {
+  const char* tz = std::getenv("TZ");
+  const std::string saved = tz ? tz : "";
+  setenv("TZ", "CET-1", 1);
+  tzset();
+  auto text = [](TDateTime v) { return S8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", v)); };
+  const TDateTime newYear1850 = EncodeDate(1850, 1, 1);
+  EXPECT_EQ(text(LocalToUniversal(newYear1850)), "1849-12-31 23:00:00.000");
+  EXPECT_EQ(text(UniversalToLocal(ComposeDateTime(EncodeDate(1849, 12, 31), EncodeTime(23, 0, 0, 250)))),
+            "1850-01-01 00:00:00.250");
+  EXPECT_EQ(text(LocalToUniversal(-1.25)), "1899-12-29 05:00:00.000");  // 29 December 1899, 6:00
+  EXPECT_EQ(text(UniversalToLocal(-1.25)), "1899-12-29 07:00:00.000");
+  EXPECT_EQ(text(LocalToUniversal(0.5)), "1899-12-30 11:00:00.000");
+  EXPECT_EQ(text(LocalToUniversal(0.02)), "1899-12-29 23:28:48.000");  // across the day count's start
+  const int64_t dec29At6 = -2209161600 - 86400 + 6 * 3600;
+  EXPECT_EQ(UnixToDateTime(dec29At6), -1.25);
+  EXPECT_EQ(DateTimeToUnix(-1.25), dec29At6);
+  if (tz) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 TEST(PlatformFloat, FloatToStrGeneral15Digits) {
