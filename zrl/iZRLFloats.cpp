@@ -182,16 +182,26 @@ void ZRLFloat::ValueToBaseAndExponent(double v, int16_t& base, int8_t& exponent)
 
 double ZRLFloat::BaseAndExponentToValue(int16_t base, int8_t exponent) { return base * IntPower(10, exponent); }
 
+// The float text turns to exponent form below 0.0001 and from fifteen
+// integer digits on ("1E-6", "1,5E20"): the exponent shifts the places the
+// digits before it show, where it was counted as digits of the fraction or
+// as none (a rate of 0.000001 had no decimal place).
 int ZRLFloat::DecimalPlacesCount(double v) {
   UnicodeString s = FloatToStr(v, u".");
+  int exponent = 0;
+  size_t e = s.find(u'E');
+  if (e != UnicodeString::npos) {
+    exponent = ::StrToIntDef(StringView(s).substr(e + 1), 0);
+    s.resize(e);
+  }
   size_t dot = s.find(u'.');
   UnicodeString ip = dot == UnicodeString::npos ? s : s.substr(0, dot);
   UnicodeString fr = dot == UnicodeString::npos ? UnicodeString() : s.substr(dot + 1);
   while (!fr.empty() && fr.back() == u'0') fr.pop_back();
-  if (!fr.empty()) return static_cast<int>(fr.size());
+  if (!fr.empty()) return static_cast<int>(fr.size()) - exponent;
   int zeros = 0;
   for (size_t k = ip.size(); k-- > 0 && ip[k] == u'0';) ++zeros;
-  return ip == u"0" ? 0 : -zeros;
+  return ip == u"0" ? 0 : -zeros - exponent;
 }
 
 // ---------------------------------------------------------------------------

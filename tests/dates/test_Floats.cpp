@@ -66,6 +66,12 @@ TEST(ZRLFloat, DivisionAndPowers) {
   EXPECT_EQ(ZRLFloat::DecimalPlacesCount(5), 0);
   EXPECT_EQ(ZRLFloat::DecimalPlacesCount(1200), -2);
   EXPECT_EQ(ZRLFloat::DecimalPlacesCount(0.1 + 0.2), 1);
+  // Values the float text writes with an exponent.
+  EXPECT_EQ(ZRLFloat::DecimalPlacesCount(0.000001), 6);
+  EXPECT_EQ(ZRLFloat::DecimalPlacesCount(0.000015), 6);
+  EXPECT_EQ(ZRLFloat::DecimalPlacesCount(-2.5e-7), 8);
+  EXPECT_EQ(ZRLFloat::DecimalPlacesCount(1e20), -20);
+  EXPECT_EQ(ZRLFloat::DecimalPlacesCount(123456789012345678.0), -3);
 }
 
 TEST(ZRLFloat, PackedRoundingAndTexts) {
