@@ -441,3 +441,30 @@ TEST(MarshalSQLite, BlobInflatingBeyondTheBoundIsRefused) {
                 u"Hodnota pole \"C\" je po rozbalení větší než 256 MiB.");
   EXPECT_EQ(CountRows(db, u"T"), 1);  // the rows before it only
 }
+
+TEST(MarshalSQLite, TableRoundTripKeepsWhatSQLiteHeld) {
+  // SQLite keeps what a column is given: wide integers in INTEGER, texts
+  // and fractions in numeric columns, NULLs in a column of no type.
+  TZvSQLite3Database db(u":memory:");
+  db.Execute(u"CREATE TABLE T (I INTEGER, J INT, R REAL, D DATE, S VARCHAR(40), B BLOB, U)");
+  db.Execute(
+      u"INSERT INTO T VALUES (1099511627776, -9223372036854775807, 1.5, '2024-01-02', "
+      u"'Žluťoučký \"kůň\" ''x''', x'00FF', NULL);\n"
+      u"INSERT INTO T VALUES ('abc', 2.5, 'n/a', 45292.25, NULL, NULL, 7);\n"
+      u"INSERT INTO T VALUES (-5, 0, 0, '0', '', x'', 'u');");
+  auto root = ZvCreateBinaryDataTree();
+  ZvMarshal().SaveSQLite3Table(root, u"T", &db, u"T");
+  ZvMarshal().LoadSQLite3Table(root, u"T", &db, u"U");
+  TZvSQLite3Statement q(db, u"SELECT quote(I), quote(J), quote(R), quote(D), quote(S), quote(B) FROM U ORDER BY ROWID");
+  std::vector<std::string> rows;
+  while (q.Step()) {
+    std::string r;
+    for (int c = 0; c < 6; ++c) r += S8(q.ColumnText(c)) + "|";
+    rows.push_back(r);
+  }
+  const std::vector<std::string> expected = {
+      "1099511627776|-9223372036854775807|1.5|'2024-01-02'|'Žluťoučký \"kůň\" ''x'''|X'00FF'|",
+      "'abc'|2.5|'n/a'|45292.25|''|X''|",  // a NULL text and blob come back as their zero values
+      "-5|0|0.0|0.0|''|X''|"};
+  EXPECT_EQ(rows, expected);
+}

@@ -1,8 +1,10 @@
 #include "uMarshal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "FloatFormat.h"
 #include "iBusinessStructure.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iZRLObjects.h"
@@ -129,6 +131,28 @@ TBytes InflatedBlob(const TBytes& AData, StringView AColumn) {
     return AData;
   }
   return std::move(dst.Bytes());
+}
+
+// A value on its way into a column of a numeric class. SQLite keeps what a
+// column is given, so a table that SaveSQLite3Table read may hold a text, a
+// fraction or a wide integer in a column of any declared type (dates as
+// ISO texts, for one): each is bound as what it is, for the column's own
+// affinity to treat it as it did when it was first stored, instead of being
+// read as 0, cut to its integer part or to its low 32 bits.
+void BindNumber(TZvSQLite3Statement& AStatement, int AParam, const IRef<IZvDataTreeNode>& AValue, bool AInteger) {
+  const double f = AValue->GetAsFloat();
+  if (f == 0) {
+    const UnicodeString s = AValue->GetAsString();
+    double number;
+    if (!TryStrToFloat(s, number, TFormatSettings::Invariant())) {
+      AStatement.BindText(AParam, s);
+      return;
+    }
+  }
+  if (AInteger && std::trunc(f) == f)
+    AStatement.BindInt64(AParam, AValue->GetAsInt64());
+  else
+    AStatement.BindDouble(AParam, f);
 }
 
 }  // namespace
@@ -430,8 +454,7 @@ void TZvMarshal::SaveSQLite3Table(const IRef<IZvDataTreeNode>& AData, StringView
           else
             v->SetAsData(q.ColumnBlob(c));
           break;
-        default:  // NULL: the zero value of the column's class
-          ZRL_ASSERT(!declared[c].empty());
+        default:  // NULL: the zero value of the column's class (text for a column of no type)
           switch (types[c]) {
             case zftInteger: v->SetAsInteger(0); break;
             case zftLargeint: v->SetAsInt64(0); break;
@@ -487,11 +510,14 @@ void TZvMarshal::LoadSQLite3Table(const IRef<IZvDataTreeNode>& AData, StringView
         case zftString: case zftWideString: case zftMemo:
           ins.BindText(p, v->GetAsString());
           break;
-        case zftSmallint: case zftInteger: case zftWord: case zftBoolean:
+        case zftBoolean:
           ins.BindInteger(p, v->GetAsInteger());
           break;
+        case zftSmallint: case zftInteger: case zftWord:
+          BindNumber(ins, p, v, true);
+          break;
         case zftFloat: case zftCurrency: case zftDate: case zftTime: case zftDateTime:
-          ins.BindDouble(p, v->GetAsFloat());
+          BindNumber(ins, p, v, false);
           break;
         case zftBytes: case zftVarBytes: case zftBlob:
           ins.BindBlob(p, InflatedBlob(v->GetAsData(), colNames[c]));
