@@ -827,3 +827,28 @@ TEST_F(BusObjStore, FailedSaveWritesItsLeaveLine) {
   EXPECT_EQ(count("-->"), 3u) << text;
   EXPECT_EQ(count("<--"), 3u) << text;
 }
+
+// Rows read inside a transaction that is rolled back never serve a later
+// load from the object space's load cache: the next load reads the
+// database, and a delete meets the stored version.
+TEST_F(BusObjStore, ARolledBackTransactionLeavesNothingInTheLoadCache) {
+  os->UseCache(Types({oscBussinesObjectLoadData}), [&] {
+    IRef<TTempFirm> f = Firm();
+    f->Load(u"0000000107", nullptr);
+    f->SetFieldValueAsString(u"Name", u"Uložená");
+    f->Save();
+    os->StartTransaction(taReadCommited);
+    f->SetFieldValueAsString(u"Name", u"Vrácená");
+    f->Save();
+    IRef<TTempFirm> inside = Firm();
+    inside->Load(u"0000000107", nullptr);
+    EXPECT_EQ(inside->GetFieldValueAsString(u"Name"), u"Vrácená");
+    os->RollBack();
+    IRef<TTempFirm> after = Firm();
+    after->Load(u"0000000107", nullptr);
+    EXPECT_EQ(after->GetFieldValueAsString(u"Name"), u"Uložená");
+    EXPECT_EQ(after->GetVersion(), 4);
+    after->Delete();
+    EXPECT_EQ(Count(u"ID = '0000000107'"), 0);
+  });
+}

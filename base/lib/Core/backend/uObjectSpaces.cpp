@@ -308,10 +308,22 @@ void TZvObjectSpace::InternalRollBack() {
     if (fTransactionCounter <= 0) throw ZvError(1503, SZvTransactionNotActive, esSerious);
     const int32_t was = fTransactionCounter--;
     if (was == 1) {
+      // What the caches took in during the transaction may be rows and
+      // results the database has just thrown away, or objects holding
+      // edits of a save that did not stay: none of it may serve a later load.
+      TZvScopeExit forget([&] { ForgetCachedData(); });
       Run::Op(GetAppContext(), fConnectionJust, Op::RollbackTransaction());
       RunCallbacks(false);
     }
   });
+}
+
+void TZvObjectSpace::ForgetCachedData() {
+  if (fQueryCache) fQueryCache->Clear();
+  if (auto dc = Supports<IZvObjectSpaceDataCache>(fCache)) {
+    dc->GetBOLoadData()->Clear();
+    dc->GetBO()->Clear();
+  }
 }
 
 void TZvObjectSpace::AddCallback(const IRef<IZvTransactionCallback>& ACallback) {

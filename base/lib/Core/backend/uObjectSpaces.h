@@ -214,6 +214,8 @@ class TZvObjectSpace : public TZvInterfacedObject,
   void StartQueryCaching();
   void StopQueryCaching();
   void StopUseCache();
+  // Empties the caches of rows, results and loaded objects.
+  void ForgetCachedData();
   void StopLoadDataCaching();
   void StopObjectCaching();
   IRef<IZvPersistAction> SystemAction(int32_t ACode);
