@@ -69,6 +69,20 @@ TEST_F(ObjectSpaceTest, InternalRollbackReachesTheBackendOnTheLastStep) {
   ZvError e = RaisedZvError([&] { internal->InternalRollBack(); });
   EXPECT_EQ(e.ErrorCode(), 1503);
   EXPECT_EQ(RaisedZvError([&] { internal->InternalCommit(IRef<IZvTransactionCallback>()); }).ErrorCode(), 1503);
+
+  // A rollback that the database refuses (it ended the transaction on its
+  // own, as SQLite does after some errors) still ends the transaction for
+  // its callbacks as not committed: a later commit must not report it saved.
+  log.clear();
+  internal->InternalStartTransaction(taReadCommited);
+  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"b")));
+  SQL(os).Exec(u"rollback;");
+  EXPECT_ANY_THROW(internal->InternalRollBack());
+  EXPECT_FALSE(internal->GetInTransaction());
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"b 0"}));
+  internal->InternalStartTransaction(taReadCommited);
+  internal->InternalCommit(IRef<IZvTransactionCallback>());
+  EXPECT_EQ(log, (std::vector<UnicodeString>{u"b 0"}));
 }
 
 // Raises on its first call only.

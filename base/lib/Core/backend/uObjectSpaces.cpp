@@ -1,6 +1,7 @@
 #include "uObjectSpaces.h"
 
 #include <atomic>
+#include <exception>
 
 #include "Backend.Connection.h"
 #include "Backend.Db.h"
@@ -312,7 +313,21 @@ void TZvObjectSpace::InternalRollBack() {
       // results the database has just thrown away, or objects holding
       // edits of a save that did not stay: none of it may serve a later load.
       TZvScopeExit forget([&] { ForgetCachedData(); });
-      Run::Op(GetAppContext(), fConnectionJust, Op::RollbackTransaction());
+      // A rollback the database refuses has committed nothing either: the
+      // callbacks hear so now, or a later commit would tell them saved.
+      std::exception_ptr failure;
+      try {
+        Run::Op(GetAppContext(), fConnectionJust, Op::RollbackTransaction());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (failure) {
+        try {
+          RunCallbacks(false);
+        } catch (...) {
+        }
+        std::rethrow_exception(failure);
+      }
       RunCallbacks(false);
     }
   });
