@@ -852,3 +852,31 @@ TEST_F(BusObjStore, ARolledBackTransactionLeavesNothingInTheLoadCache) {
     EXPECT_EQ(Count(u"ID = '0000000107'"), 0);
   });
 }
+
+// A trigger that rolls the whole transaction back leaves the database with
+// no transaction to roll back: the user still reads the trigger's reason,
+// not the refused rollback, and the object keeps its edits for a retry.
+TEST_F(BusObjStore, ATriggerRollingTheTransactionBackIsTheReasonTheUserReads) {
+  SQL(os).Exec(
+      u"create trigger FIRMA_KOD before update on FIRMA when new.CODE = 'ZLY' "
+      u"begin select raise(rollback, 'kód ZLY je zakázán'); end;");
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsString(u"Code", u"ZLY");
+  UnicodeString message;
+  try {
+    f->Save();
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  EXPECT_NE(message.find(u"kód ZLY je zakázán"), UnicodeString::npos) << U8(message);
+  EXPECT_EQ(message.find(u"rollback"), UnicodeString::npos) << U8(message);
+  EXPECT_FALSE(Supports<IZvObjectSpaceInternalServices>(os)->GetInTransaction());
+  EXPECT_TRUE(ZvHasState(f->GetState(), osUpdated));
+  EXPECT_EQ(f->GetInternalState(), 0);
+  NewValidFirm(u"Jiná")->Save();
+  EXPECT_EQ(f->GetVersion(), 3);
+  f->SetFieldValueAsString(u"Code", u"OK");
+  f->Save();
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'OK' and OBJVERSION = 4"), 1);
+}
