@@ -162,6 +162,22 @@ TEST_F(BoRevisions, TheRevisionRecordAndItsNumber) {
   EXPECT_EQ(f->GetFieldValueAsInteger(u"Revision"), 2147483647);
 }
 
+// A trigger that rolls the whole transaction back: the revision fails with
+// the trigger's reason, not with the refused rollback after it.
+TEST_F(BoRevisions, ARevisionRefusedByARollingBackTriggerNamesTheTriggersReason) {
+  Sql().Exec(u"create trigger REV_NO before insert on REV begin select raise(rollback, 'revize zakázána'); end;");
+  IRef<TRevFirm> f = Live();
+  UnicodeString message;
+  try {
+    f->CreateRevision(u"první", nullptr);
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  EXPECT_NE(message.find(u"revize zakázána"), UnicodeString::npos) << U8(message);
+  EXPECT_FALSE(Supports<IZvObjectSpaceInternalServices>(os)->GetInTransaction());
+  EXPECT_EQ(Rows(u"select count(*) from REV"), u"0");
+}
+
 TEST_F(BoRevisions, ChangedValuesOverrideEvenTheRevisionFields) {
   IRef<TRevFirm> f = Live();
   TZvParameters changed;

@@ -1409,6 +1409,11 @@ bool ZvIsCountField(const UnicodeString& AName);
 // What a lifecycle operation raises in place of what it caught: a new
 // EAbort, or ZvError.Convert of the exception.
 std::exception_ptr ConvertException(const std::exception& E);
+// The rollback after a failed step. The step's failure is what the user
+// must read: a rollback that fails as well (the database may have ended the
+// transaction on its own, as SQLite does when a trigger raises ROLLBACK)
+// goes to the error log instead of replacing it.
+void ZvRollBackKeepingFailure(const std::function<void()>& ARollBack);
 // Temporary identifiers start again from 1 (tests).
 void ZvResetTemporaryIdentifiersForTesting();
 // Frees the calling thread's objects of the unit.

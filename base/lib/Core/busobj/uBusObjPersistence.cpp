@@ -33,18 +33,6 @@ std::atomic<int64_t>& TemporaryIdentifiers() {
 
 constexpr const char16_t* kPendingIdentity = u"__________";
 
-// The rollback after a failed step. The step's failure is what the user
-// must read: a rollback that fails as well (the database may have ended the
-// transaction on its own, as SQLite does when a trigger raises ROLLBACK)
-// goes to the error log instead of replacing it.
-void RollBackKeepingFailure(const IRef<IZvObjectSpaceInternalServices>& AServices) {
-  try {
-    AServices->InternalRollBack();
-  } catch (const std::exception& e) {
-    ZvErrorLog().LogException(e);
-  }
-}
-
 // The failures that say the stored row is not the one the object holds.
 constexpr int32_t kZvErrChangedByAnotherUser = 18;
 constexpr int32_t kZvErrObjectNotFound = 1107;
@@ -70,6 +58,14 @@ void CopyOriginal(TZvParameter* ATarget, const TZvParameter* ASource) {
 }
 
 }  // namespace
+
+void ZvRollBackKeepingFailure(const std::function<void()>& ARollBack) {
+  try {
+    ARollBack();
+  } catch (const std::exception& e) {
+    ZvErrorLog().LogException(e);
+  }
+}
 
 void ZvResetTemporaryIdentifiersForTesting() { TemporaryIdentifiers() = 0; }
 
@@ -376,16 +372,16 @@ void TZvCustomBusinessObject::RunInTransaction(const std::function<void()>& ASte
     ASteps();
     if (!FExplicitTransaction) services->InternalCommit(IRef<IZvTransactionCallback>(this));
   } catch (const ZvError& e) {
-    if (!FExplicitTransaction) RollBackKeepingFailure(services);
+    if (!FExplicitTransaction) ZvRollBackKeepingFailure([&] { services->InternalRollBack(); });
     if (e.ErrorCode() == 18) RaiseChangedByAnotherUser(e);
     throw;
   } catch (const ETCPRemoteError& e) {
     // The backend's concurrent-change answer comes over the channel.
-    if (!FExplicitTransaction) RollBackKeepingFailure(services);
+    if (!FExplicitTransaction) ZvRollBackKeepingFailure([&] { services->InternalRollBack(); });
     if (e.Code() == 18) RaiseChangedByAnotherUser(e);
     throw;
   } catch (...) {
-    if (!FExplicitTransaction) RollBackKeepingFailure(services);
+    if (!FExplicitTransaction) ZvRollBackKeepingFailure([&] { services->InternalRollBack(); });
     throw;
   }
 }
@@ -811,7 +807,7 @@ void TZvCustomBusinessObject::DwarfSave(int32_t ADwarfCode) {
       codeHook(u"_AfterDwarfSave_Hook");
       if (!FExplicitTransaction) services->InternalCommit(IRef<IZvTransactionCallback>(this));
     } catch (...) {
-      if (!FExplicitTransaction) RollBackKeepingFailure(services);
+      if (!FExplicitTransaction) ZvRollBackKeepingFailure([&] { services->InternalRollBack(); });
       throw;
     }
   } catch (const std::exception& e) {

@@ -104,7 +104,7 @@ UnicodeString TZvCustomBusinessObject::CreateRevision(const UnicodeString& ADesc
     CreateRevisionsForOwnedCollections(id);
     if (own) os->Commit();
   } catch (...) {
-    if (own) os->RollBack();
+    if (own) ZvRollBackKeepingFailure([&] { os->RollBack(); });
     throw;
   }
   return id;
@@ -243,7 +243,7 @@ void TZvCustomBusinessObject::RunRevisionStatement(int32_t ACode,
     }
     if (own) os->Commit();
   } catch (...) {
-    if (own) os->RollBack();
+    if (own) ZvRollBackKeepingFailure([&] { os->RollBack(); });
     throw;
   }
 }
