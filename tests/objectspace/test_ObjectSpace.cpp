@@ -99,19 +99,29 @@ class TRaisingOnce : public TInterfacedObject, public virtual IZvTransactionCall
   bool fRaised = false;
 };
 
-TEST_F(ObjectSpaceTest, ARaisingCallbackStopsTheRunAndTheCallbacksStay) {
+// A raising callback does not keep the others from hearing how their
+// transaction ended; none is left to hear a later transaction's outcome.
+TEST_F(ObjectSpaceTest, ARaisingCallbackLetsTheOthersHearTheEndAndRaisesAfterThem) {
   IRef<TZvObjectSpace> os = OpenSpace();
   IRef<IZvObjectSpaceInternalServices> internal(os);
   std::vector<UnicodeString> log;
-  internal->InternalStartTransaction(taReadCommited);
-  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"a")));
-  internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TRaisingOnce>()));
-  EXPECT_THROW(internal->InternalCommit(IRef<IZvTransactionCallback>()), EAbort);
-  EXPECT_FALSE(internal->GetInTransaction());  // committed all the same
-  EXPECT_TRUE(log.empty());
-  internal->InternalStartTransaction(taReadCommited);
-  internal->InternalCommit(IRef<IZvTransactionCallback>());
-  EXPECT_EQ(log, (std::vector<UnicodeString>{u"a 1"}));
+  for (bool commit : {true, false}) {
+    log.clear();
+    internal->InternalStartTransaction(taReadCommited);
+    internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"a")));
+    internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TRaisingOnce>()));
+    internal->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TCallback>(log, u"b")));
+    if (commit)
+      EXPECT_THROW(internal->InternalCommit(IRef<IZvTransactionCallback>()), EAbort);
+    else
+      EXPECT_THROW(internal->InternalRollBack(), EAbort);
+    EXPECT_FALSE(internal->GetInTransaction());  // ended all the same
+    const UnicodeString end = commit ? u" 1" : u" 0";
+    EXPECT_EQ(log, (std::vector<UnicodeString>{u"b" + end, u"a" + end}));
+    internal->InternalStartTransaction(taReadCommited);
+    internal->InternalCommit(IRef<IZvTransactionCallback>());
+    EXPECT_EQ(log.size(), 2u);
+  }
 }
 
 TEST_F(ObjectSpaceTest, PublicStepsRefuseNesting) {

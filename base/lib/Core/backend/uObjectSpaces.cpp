@@ -325,6 +325,7 @@ void TZvObjectSpace::InternalRollBack() {
         try {
           RunCallbacks(false);
         } catch (...) {
+          // The refused rollback is the failure to report.
         }
         std::rethrow_exception(failure);
       }
@@ -346,11 +347,22 @@ void TZvObjectSpace::AddCallback(const IRef<IZvTransactionCallback>& ACallback) 
   if (fCallbackKeys.insert(ACallback.get()).second) fCallbacks.push_back(ACallback);
 }
 
+// Every callback hears the end of its own transaction, also when one before
+// it raises: one left registered would hear the outcome of a later,
+// unrelated transaction instead. The first failure is raised afterwards.
 void TZvObjectSpace::RunCallbacks(bool ACommitted) {
-  std::vector<IRef<IZvTransactionCallback>> callbacks = fCallbacks;
-  for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) (*it)->TransactionEnded(ACommitted);
-  fCallbacks.clear();
+  std::vector<IRef<IZvTransactionCallback>> callbacks;
+  callbacks.swap(fCallbacks);
   fCallbackKeys.clear();
+  std::exception_ptr failure;
+  for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) {
+    try {
+      (*it)->TransactionEnded(ACommitted);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 // Class handlers, objects
