@@ -4,6 +4,8 @@
 #include "MultiGridSupport.h"
 #include "StdCtrls.h"
 #include "WinApi.h"
+#include "iAppContext.h"
+#include "iGridFindDialog.h"
 #include "uVisualEffects.h"
 #include "uZvDBNavigator.h"
 
@@ -294,6 +296,40 @@ TEST_F(Keys, WithOneRecordTheRangeIsOnePastThePage) {
   si.fMask = SIF_ALL;
   GetScrollInfo(g->Handle(), SB_VERT, si);
   EXPECT_EQ(si.nMax, static_cast<int>(si.nPage) + 1);
+}
+
+// The find service's double: the grids it was opened over.
+class TMultiGridFinds : public TZvApplicationContextExtension,
+                        public virtual IZvObjectFactoryACe,
+                        public virtual IZvGridFindDialog {
+ public:
+  TMultiGridFinds() { Expose<IZvObjectFactoryACe>(); }
+  int32_t RegisterClassObject(const TGUID&, TZvComObjectRemote) override { return 0; }
+  void ActivateClassObject(int32_t) override {}
+  IRef<IInterface> CreateObject(const TGUID& AClassID) override {
+    if (AClassID != CLSID_ZvGridFindDialog) return nullptr;
+    return IRef<IInterface>(static_cast<IZvGridFindDialog*>(this));
+  }
+  void ExecuteDBGridFindDialog(const IRef<IZvContext>&, TObject*, const UnicodeString&) override {}
+  void ExecuteMultiGridFindDialog(TObject* AGrid) override { Grids.push_back(AGrid); }
+  std::vector<TObject*> Grids;
+};
+
+TEST_F(Keys, CtrlFOpensTheFindDialogOverRecordsOnly) {
+  IRef<TMultiGridFinds> finds = MakeObj<TMultiGridFinds>();
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(finds.get()));
+  TZvScopeExit unregister([&] { internals->UnregisterExtension(IZvObjectFactoryACe::IID, false); });
+  TTestMultiGrid* g = Build(3);
+  ZvSimulateKey('F', ssCtrl);
+  ASSERT_EQ(finds->Grids.size(), 1u);
+  EXPECT_EQ(finds->Grids[0], g);
+  EXPECT_FALSE(g->EditMode()) << "the chord types nothing";
+  // An empty table has nothing to find.
+  fTable->EmptyTable();
+  ZvPump();
+  ZvSimulateKey('F', ssCtrl);
+  EXPECT_EQ(finds->Grids.size(), 1u);
 }
 
 TEST_F(Keys, TheWheelMovesOnlyInTheActiveWindow) {

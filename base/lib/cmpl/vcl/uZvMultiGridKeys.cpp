@@ -82,7 +82,9 @@ void TZvMultiGrid::DoCommand(TZvGridCommand ACommand) {
     case gcMarkAll: SelectAll(); break;
     case gcUnmarkAll: UnselectAll(); break;
     case gcCopy: SaveSelectedRowsToClipboard(); break;
-    case gcFind: break;
+    case gcFind:
+      if (!ds->IsEmpty()) FindValueInGrid();
+      break;
     default: break;
   }
 }
