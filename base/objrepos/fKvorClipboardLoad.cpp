@@ -4,6 +4,8 @@
 #include "SysUtils.h"
 #include "uFunc.h"
 #include "iZRLFileUtils.h"
+#include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "iZRLSystem.h"
 #include "uCtlFunc.h"
 #include "uParams.h"
@@ -48,6 +50,17 @@ IRef<IZvXMLDOMDocument> KvorLoadDocument(const UnicodeString& AFileName) {
   doc->LoadFromFile(AFileName, true);
   doc->OpenRoot();
   return doc;
+}
+
+// Whether the object space makes objects of the packed class: one it does
+// not know fails its own check, which is no message for the user.
+bool KvorClassKnown(const IRef<IZvObjectSpace>& AOS, const UnicodeString& AClsid) {
+  if (!AOS || ZRLGuid::IsNull(ZRLGuid::Unpack(AClsid))) return false;
+  try {
+    return AOS->GetDummyObject(AClsid) != nullptr;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -156,11 +169,22 @@ void TZvKVORClipboardLoadDialog::ReadFileInfo() {
     return;
   }
   TZvKVORClipboardWrapper* w = Wrapper();
+  IRef<IZvObjectSpace> os = Supports<IZvObjectSpace>(GetObjectSpace());
   bool anyReady = false;
   for (int i = 0, n = doc->GetElementCount(); i < n; ++i) {
     doc->OpenRoot();
     if (!doc->OpenElement(i) || doc->GetElementName() != kKvorClipboardsElement) continue;
     const UnicodeString clsid = doc->ReadAsString(u"CLSID", u"");
+    // A file of another installation may name a class this one has not: the
+    // whole file is refused here, before any clipboard has taken a part of it.
+    if (w && CFxKvorClipboard::IsPackedClsid(clsid) && !w->FindClipboard(clsid) && !KvorClassKnown(os, clsid)) {
+      const UnicodeString name = doc->ReadAsString(u"ClassTypeName", u"");
+      ShowMessage(SZvKvorLoadErrorCaption, Format(SZvKvorLoadUnknownClass, {ZRLString::IsBlank(name) ? clsid : name}),
+                  mdError);
+      Grid.Clear();
+      SetModalResult(mrCancel);
+      return;
+    }
     Grid.Append(doc->ReadAsString(u"ClassTypeName", u""), KvorLineCount(doc->ReadAsString(u"Items", u"")), clsid);
     if (w && w->IsClipboardReady(clsid)) anyReady = true;
   }

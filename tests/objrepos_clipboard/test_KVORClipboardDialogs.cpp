@@ -45,6 +45,8 @@ const TGUID kDlgInvoices{0x0B0B0002, 1, 2, {3, 4, 5, 6, 7, 8, 9, 1}};
 const TGUID kDlgEmpty{0x0B0B0003, 1, 2, {3, 4, 5, 6, 7, 8, 9, 1}};
 const TGUID kDlgOrdersSite{0x0B0B1001, 1, 2, {3, 4, 5, 6, 7, 8, 9, 1}};
 const TGUID kDlgAccountingSite{0x0B0B1002, 1, 2, {3, 4, 5, 6, 7, 8, 9, 1}};
+// A class of another installation: the object space's own check refuses it.
+const TGUID kDlgUnknown{0x0B0B0004, 1, 2, {3, 4, 5, 6, 7, 8, 9, 1}};
 const TGUID kDlgBanned{0xFA579F6A, 0x0C3B, 0x494C, {0xBE, 0x2E, 0xF1, 0xB6, 0xC0, 0x1C, 0x20, 0x8D}};
 
 class TKvorDlgDummy : public TZvBusinessObjectStub {
@@ -78,6 +80,7 @@ class TKvorDlgSpace : public TTestStatementSpace {
   using TTestStatementSpace::TTestStatementSpace;
   IRef<IZvBusinessObject> GetDummyObject(const UnicodeString& APacked) override {
     const TGUID g = ZRLGuid::Unpack(APacked);
+    if (g == kDlgUnknown || ZRLGuid::IsNull(g)) ZRLAssertFailed(u"Assertion failure", "uObjectSpaces.cpp", 1);
     const char16_t* name = g == kDlgOrders ? u"Objednávka" : g == kDlgInvoices ? u"Faktura"
                            : g == ZvAccountingBusinessClass ? u"Účetní záznam" : u"Ostatní";
     return IRef<IZvBusinessObject>(MakeObj<TKvorDlgDummy>(name));
@@ -425,6 +428,32 @@ TEST_F(KvorClipboardDialogs, AFileOfAnotherCompanyIsRefusedBeforeAnythingChanges
     EXPECT_FALSE(Load(Path("other.xml")));
     EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{UnicodeString(u"Chyba při načítání souboru / ") +
                                                       SZvKvorLoadOtherCompany}));
+    EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001"}));
+  }
+}
+
+TEST_F(KvorClipboardDialogs, AFileWithAClassOfNoneOfOursIsRefusedWholeWithItsName) {
+  Put(kDlgOrders, {u"0000000001"});
+  struct TCase {
+    const char* Name;
+    TGUID Class;
+    const char* TypeName;
+    const char16_t* Shown;
+  } cases[] = {
+      {"unknown class, named", kDlgUnknown, "Zakázka", u"Zakázka"},
+      {"unknown class, unnamed", kDlgUnknown, "", nullptr},
+      {"the null class", ZRLGuid::Null, "Nic", u"Nic"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The known class first: nothing of it may be taken either.
+    WriteFile("foreign.xml", ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000005\r\n") +
+                                      ClassElement(c.Class, c.TypeName, "0000000007\r\n")));
+    ZvHeadlessDialogs().Reset();
+    EXPECT_FALSE(Load(Path("foreign.xml")));
+    const UnicodeString shown = c.Shown ? UnicodeString(c.Shown) : ZRLGuid::Pack(c.Class);
+    EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{UnicodeString(u"Chyba při načítání souboru / ") +
+                                                      Format(SZvKvorLoadUnknownClass, {shown})}));
     EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001"}));
   }
 }
