@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "uZvMemoryData.h"
 #include "iZRLFloats.h"
+#include "uLinkBusinessObject.h"
 #include "uZvShowGrid.h"
 #include "ShowGridFixture.h"
 
@@ -204,6 +205,36 @@ TEST_F(ShowGridRun, ConditionsDecideRowsAndProtectedRowsShowStars) {
   // The hidden row has no height; a fitted hoAuto grid holds two rows.
   EXPECT_EQ(g->GetRowHeights(1), 0);
   EXPECT_EQ(g->Height(), 2 * g->StandardRowHeight() + (g->Plastic() ? 4 : 0));
+}
+
+TEST_F(ShowGridRun, AConditionOfACancelledRunReachesNeitherTheStoreNorThePicture) {
+  TSGGrid* g = NewGrid();
+  TZvShowGridDefinition d;
+  Fill(d, 1, 1, 0, u"Viditelné");
+  d.SetRowCondition(0, u"[Amount] > 1000");
+  Show(g, d);
+  bool restarted = false;
+  std::vector<TZvEvaluationConditionResult> stored;
+  g->AfterMessage = [&](const TMessage& M) {
+    if (!restarted && M.Msg == WM_ZV_LINKBUSINESSOBJECT) {
+      // The refresh that follows a record change comes while the row's
+      // condition still reads the object; the next run's condition says the
+      // opposite.
+      restarted = true;
+      g->Definition()->SetRowCondition(0, u"[Amount] < 1000");
+      g->ActualizeData(adkAll, true);
+    } else if (restarted && M.Msg == WM_ZV_SHOWGRIDREQUEST && M.LParam == sgrSetState) {
+      stored.push_back(g->StoredRowState(0));
+    }
+  };
+  g->ActualizeData(adkAll, true);
+  EXPECT_TRUE(PumpUntil([&] { return restarted && CountOf(g->Messages, u"4440/2") == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return AliveMain(g) == 0 && fPoolImpl->GetTasksCount(kSGCross) == 0; }));
+  g->AfterMessage = nullptr;
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), ZvECRTrue), 0) << "the cancelled run's row state was stored";
+  EXPECT_EQ(g->StoredRowState(0), ZvECRFalse);
+  EXPECT_EQ(g->GetRowHeights(0), 0);
 }
 
 TEST_F(ShowGridRun, CellsShowTheirValuesOrTheirDefinition) {

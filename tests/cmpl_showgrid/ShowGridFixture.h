@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -235,7 +236,10 @@ class TSGGrid : public TZvDBShowGrid {
     if (M.Msg == WM_ZV_SHOWGRIDNOTIFY) Record(u"4440/" + IntToStr(int(M.LParam)));
     if (M.Msg == WM_ZV_SHOWGRIDREQUEST) Record(u"4441/" + IntToStr(int(M.LParam)));
     TZvDBShowGrid::WndProc(M);
+    if (AfterMessage) AfterMessage(M);
   }
+  // Sees every message once the grid has handled it (the sender still waits).
+  std::function<void(const TMessage&)> AfterMessage;
   void Record(const UnicodeString& ALine) {
     std::lock_guard lock(fLock);
     Messages.push_back(ALine);

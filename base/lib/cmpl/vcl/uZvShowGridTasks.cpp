@@ -204,6 +204,9 @@ class TZvDBShowGrid::TZvEvaluateConditionTask : public TShowGridTask {
     } catch (...) {
       result = ZvECRError;
     }
+    // Cancelled while evaluating: the grid has moved on to another record,
+    // and its next run's state must not be overwritten by this one.
+    if (Canceled()) return;
     TZvActualDataStateRec rec{fTaskType, fIndex, result};
     ZvSendShowGridRequest(fInputs.GridHandle, sgrSetState, &rec);
   }
