@@ -367,6 +367,31 @@ TEST_F(ShowGridDefinition, FailedImportsChangeNothing) {
   EXPECT_NE(e.Message().find(u"1000"), UnicodeString::npos);
 }
 
+// A well-formed file of another kind (a clipboard file chosen by mistake, a
+// root that is only one of the definition's sections) is no definition: it
+// is refused with its root's name, and the grid stays whole.
+TEST_F(ShowGridDefinition, AFileOfAnotherKindIsRefusedAndTheGridStays) {
+  const char* const foreign[] = {
+      "<KVORClipboard><Description>Přenos</Description><KVORClipboards><CLSID>X</CLSID></KVORClipboards>"
+      "</KVORClipboard>",
+      "<Cells><CellRow><Cell><CellData>cizí</CellData></Cell></CellRow></Cells>",
+  };
+  for (const char* xml : foreign) {
+    SCOPED_TRACE(xml);
+    Write("foreign.xml", xml);
+    TZvShowGridDefinition d;
+    Fill(d);
+    std::unique_ptr<TZvParameter> before(d.Clone());
+    ZvError e = RaisedZvError([&] { d.XMLImport(FileName("foreign.xml")); });
+    EXPECT_EQ(e.ErrorCode(), kZvShowGridImportForeign);
+    const UnicodeString root = UTF8ToString(std::string(xml).substr(1, std::string(xml).find('>') - 1));
+    EXPECT_EQ(e.Message(), Format(SZvShowGridImportForeign, {FileName("foreign.xml"), root}));
+    EXPECT_TRUE(d.IsSame(before.get(), ckBasic));
+    EXPECT_EQ(d.GetColCount(), 3);
+    EXPECT_EQ(d.GetCellData(1, 2), u"Amount & <tax>");
+  }
+}
+
 TEST_F(ShowGridDefinition, CloneKeepsTheClass) {
   TZvShowGridDefinition d;
   Fill(d);

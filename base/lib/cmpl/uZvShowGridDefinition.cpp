@@ -358,6 +358,9 @@ class TShowGridImporter {
 
   void Run(const IRef<IZvXMLDOMDocument>& ADoc) {
     ADoc->OpenRoot();
+    const UnicodeString root = ADoc->GetElementName();
+    if (!SameName(root, u"ShowGridDefinition"))
+      throw ZvError(kZvShowGridImportForeign, SZvShowGridImportForeign, esSerious, {fSource, root});
     Element(ADoc);
   }
 

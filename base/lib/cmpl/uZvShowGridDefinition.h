@@ -23,6 +23,11 @@ inline constexpr int kZvShowGridMaxRowsCols = 1000;
 inline constexpr int kZvShowGridImportTooLarge = 2910;
 inline constexpr const char16_t* SZvShowGridImportTooLarge =
     u"Soubor definice panelu \"%s\" obsahuje více než %d řádků nebo sloupců.";
+// A file of another kind (its root is no panel definition) is refused
+// before the definition changes: read, it would only empty the grid.
+inline constexpr int kZvShowGridImportForeign = 2919;
+inline constexpr const char16_t* SZvShowGridImportForeign =
+    u"Soubor \"%s\" neobsahuje definici panelu definovatelných údajů (kořenový prvek \"%s\").";
 
 // What the definition needs of the window layer, registered there: the
 // default colours of cells without their own (the style's named colour
