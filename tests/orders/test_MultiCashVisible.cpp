@@ -148,7 +148,9 @@ TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelEndsTheSend) {
     for (const auto& b : Dialogs().Boxes())
       if (S8(b.Info.Caption) != "MultiCash") boxes.push_back(S8(b.Info.Caption));
     EXPECT_EQ(boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
-    if (c.result == 0) EXPECT_TRUE(ListDir(Dir).empty());  // a send not done writes nothing
+    if (c.result == 0) {
+      EXPECT_TRUE(ListDir(Dir).empty());  // a send not done writes nothing
+    }
     if (c.result == 0 && *c.box) {
       ASSERT_FALSE(Dialogs().Boxes().empty());
       EXPECT_NE(S8(Dialogs().Boxes()[0].Info.Text).find("\"sedm\" není číslo"), std::string::npos);
