@@ -520,6 +520,36 @@ TEST(DataCollection, IndexOfKeyAndSeek) {
   EXPECT_EQ(d->IndexOfKey(u"d", false, true), 1);
 }
 
+// Collated, keys that begin alike need not stand together ("Émil" sorts
+// before "Eva"): a prefix search still finds the first key that begins with
+// the text, in either direction, and the place the text would take.
+TEST(DataCollection, PrefixSearchFindsCzechKeysWhereverTheCollationPutsThem) {
+  for (bool descending : {false, true}) {
+    IRef<TZvDataCollection> c = NewTestCollection();
+    c->SetDescendingOrder(descending);
+    for (auto k : {u"Ábel", u"Adam", u"Alena", u"Émil", u"Eva", u"Zora"}) AddTestItem(c, k, u"", k);
+    c->SetSorted(true);
+    EXPECT_EQ(TestKeys(c), descending ? u"Zora,Eva,Émil,Alena,Adam,Ábel" : u"Ábel,Adam,Alena,Émil,Eva,Zora");
+    struct TCase {
+      const char16_t* Prefix;
+      const char16_t* Found;  // the key found, empty for none
+    };
+    for (const TCase& t : std::initializer_list<TCase>{{u"E", u"Eva"},
+                                                       {u"É", u"Émil"},
+                                                       {u"A", descending ? u"Alena" : u"Adam"},
+                                                       {u"Á", u"Ábel"},
+                                                       {u"B", u""}}) {
+      const int i = c->IndexOfKey(t.Prefix, true, false);
+      EXPECT_EQ(i < 0 ? UnicodeString() : c->GetItem(i)->GetKey(), UnicodeString(t.Found))
+          << S8(t.Prefix) << " " << descending;
+      TBytes bm;
+      EXPECT_EQ(c->Seek(t.Prefix, ZvSeekFlag(sfPartial), bm), i >= 0);
+    }
+    // Not found, the place the text would take: between Alena and Émil.
+    EXPECT_EQ(c->GetItem(c->IndexOfKey(u"B", true, true))->GetKey(), descending ? u"Alena" : u"Émil");
+  }
+}
+
 TEST(DataCollection, ChangedKeyMovesTheItemInASortedCollection) {
   IRef<TZvDataCollection> c = NewTestCollection();
   for (auto k : {u"a", u"b", u"c"}) AddTestItem(c, k, u"", k);

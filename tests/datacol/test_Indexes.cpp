@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Clock.h"
+#include "TestSupport.h"
 #include "uIndexes.h"
 
 namespace {
@@ -136,6 +137,35 @@ TEST(Index, PartialAndApproximateSeeks) {
   IndexBuild(a, {{u"a", 1}});
   EXPECT_FALSE(a.SeekKeyEx(u"b", found, d, ZvSeekFlag(sfApprox)));
   EXPECT_EQ(d, -1);
+}
+
+// Collated, the accents weigh after the letters of the whole key, so keys
+// that begin alike need not stand together ("Émil" sorts before "Eva", "Ábel"
+// before "Adam"); a prefix seek finds them all the same, and the walk steps
+// over the keys between them.
+TEST(Index, PrefixSeeksFindCzechKeysWhereverTheCollationPutsThem) {
+  TZvIndex idx(false);
+  IndexBuild(idx, {{u"Ábel", 1}, {u"Adam", 2}, {u"Alena", 3}, {u"Čech", 4}, {u"Dana", 5}, {u"Émil", 6},
+                   {u"Eva", 7}, {u"Ó", 8}, {u"Oskar", 9}, {u"Ota", 10}, {u"hora", 11}, {u"chata", 12}});
+  struct TCase {
+    const char16_t* Prefix;
+    const char16_t* Found;  // every key a seek and its walk reach, in order
+  };
+  for (const TCase& c : std::initializer_list<TCase>{{u"E", u"Eva"},
+                                                     {u"É", u"Émil"},
+                                                     {u"a", u"Adam,Alena"},
+                                                     {u"á", u"Ábel"},
+                                                     {u"O", u"Oskar,Ota"},
+                                                     {u"č", u"Čech"},
+                                                     {u"ch", u"chata"},
+                                                     {u"x", u""}}) {
+    UnicodeString found, all;
+    NativeInt d;
+    for (bool ok = idx.SeekKeyEx(c.Prefix, found, d, ZvSeekFlag(sfPartial)); ok;
+         ok = idx.SeekNextKey(c.Prefix, found, d, ZvSeekFlag(sfPartial)))
+      all += (all.empty() ? u"" : u",") + found;
+    EXPECT_EQ(all, UnicodeString(c.Found)) << S8(c.Prefix);
+  }
 }
 
 TEST(Index, NumericPartialSeekComparesWholeNumbers) {

@@ -21,6 +21,7 @@
 #include "uError.h"
 #include "uGenericsSpecializedCollections.h"
 #include "uKeyDescriptions.h"
+#include "uKeyStrings.Collections.h"
 #include "uObjectHandles.h"
 #include "uParams.h"
 
@@ -785,6 +786,37 @@ int TZvDataCollection::CompareProbe(TZvDataItem* AItem, const UnicodeString& AKe
   return CfxBusinessKey::Compare(fKeyDataType, key, AKey);
 }
 
+// The first index whose key is not before (AStrict: is after) AKey in the
+// collection's order.
+int TZvDataCollection::KeyBound(const UnicodeString& AKey, bool AStrict) {
+  int l = 0, h = GetCount();
+  while (l < h) {
+    const int m = (l + h) / 2;
+    int c = CompareProbe(fItems->GetItem(m), AKey, false);
+    if (fDescendingOrder) c = -c;
+    if (c < 0 || (AStrict && c == 0))
+      l = m + 1;
+    else
+      h = m;
+  }
+  return l;
+}
+
+int TZvDataCollection::IndexOfKeyPrefix(const UnicodeString& AKey, bool Approx) {
+  // Collated, the keys that begin with AKey need not stand together (the
+  // accents weigh after the letters of the whole key: "Émil" sorts before
+  // "Eva"). They all stand between AKey and AKey followed by U+FFFF, the
+  // greatest letter weight, and the first of them there is the answer.
+  const UnicodeString upper = ZvPrefixUpperBound(AKey);
+  const int from = fDescendingOrder ? KeyBound(upper, true) : KeyBound(AKey, false);
+  const int to = fDescendingOrder ? KeyBound(AKey, true) : KeyBound(upper, false);
+  for (int i = from; i < to; ++i)
+    if (CompareProbe(fItems->GetItem(i), AKey, true) == 0) return i;
+  if (!Approx) return -1;
+  const int at = KeyBound(AKey, false);
+  return at >= GetCount() ? -1 : at;
+}
+
 int TZvDataCollection::IndexOfKey(const UnicodeString& AKey, bool Partial, bool Approx) {
   int n = GetCount();
   if (n == 0) return -1;
@@ -793,6 +825,7 @@ int TZvDataCollection::IndexOfKey(const UnicodeString& AKey, bool Partial, bool 
       if (CompareProbe(fItems->GetItem(i), AKey, Partial) == 0) return i;
     return -1;
   }
+  if (Partial && fKeyDataType == ktString) return IndexOfKeyPrefix(AKey, Approx);
   int low = 0, high = n - 1, middle = 0, c = 0, result = -1;
   while (low <= high) {
     middle = (low + high) / 2;

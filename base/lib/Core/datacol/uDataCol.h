@@ -355,6 +355,8 @@ class TZvDataCollection : public TZvDataItemCollection, public virtual IZvDataCo
   void DropItem(TZvDataItem* Item);
   void ReportIndexOutOfBounds();
   int CompareProbe(TZvDataItem* AItem, const UnicodeString& AKey, bool APartial);
+  int KeyBound(const UnicodeString& AKey, bool AStrict);
+  int IndexOfKeyPrefix(const UnicodeString& AKey, bool Approx);
   // The identifier index: each item under the identifier it had when it
   // joined or last told of a change; built on the first lookup, kept on
   // every join, leave and notice, dropped (rebuilt on the next lookup)

@@ -148,13 +148,19 @@ bool TZvIndex::SeekNextKey(const UnicodeString& AKey, UnicodeString& AFindedKey,
                            TZvSeekFlags AFlags) {
   ZRL_ASSERT(fPosition->IsValid());
   if (AFlags & ZvSeekFlag(sfApprox)) return NextKey(AFindedKey, ADataRef);
-  if (!NextKey(AFindedKey, ADataRef)) return false;
   TZvKeyDataType k = GetKeyDataType();
   bool numeric = k == ktInteger || k == ktFloat || k == ktCurrency || k == ktDateTime;
-  UnicodeString key = AFindedKey;
-  if ((AFlags & ZvSeekFlag(sfPartial)) && !numeric && key.size() > AKey.size()) key.resize(AKey.size());
-  if (fStrIndex->KeyCompare(key, AKey) == 0) return true;
-  return NoEntry(AFindedKey, ADataRef);
+  const bool partial = (AFlags & ZvSeekFlag(sfPartial)) && !numeric;
+  // Collated keys that begin with AKey may have others between them (see
+  // the store's FindEx); those up to the prefix's upper bound are stepped over.
+  const UnicodeString upper = partial && k == ktString ? ZvPrefixUpperBound(AKey) : UnicodeString();
+  for (;;) {
+    if (!NextKey(AFindedKey, ADataRef)) return false;
+    UnicodeString key = AFindedKey;
+    if (partial && key.size() > AKey.size()) key.resize(AKey.size());
+    if (fStrIndex->KeyCompare(key, AKey) == 0) return true;
+    if (upper.empty() || fStrIndex->KeyCompare(AFindedKey, upper) >= 0) return NoEntry(AFindedKey, ADataRef);
+  }
 }
 
 bool TZvIndex::FirstKey(UnicodeString& AKey, NativeInt& ADataRef) {

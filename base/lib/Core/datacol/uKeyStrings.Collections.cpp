@@ -82,10 +82,46 @@ void TZvKeyStringList::Sort() {
   });
 }
 
+UnicodeString ZvPrefixUpperBound(const UnicodeString& APrefix) { return APrefix + u'\uFFFF'; }
+
+int TZvKeyStringList::LowerBound(const UnicodeString& AStr) const {
+  int l = 0, h = Count();
+  while (l < h) {
+    const int i = (l + h) / 2;
+    if (CompareStrings(GetRef(i), AStr) < 0)
+      l = i + 1;
+    else
+      h = i;
+  }
+  return l;
+}
+
+bool TZvKeyStringList::PrefixMatches(const UnicodeString& AKey, const UnicodeString& APrefix) const {
+  return CompareStrings(AKey.size() > APrefix.size() ? AKey.substr(0, APrefix.size()) : AKey, APrefix) == 0;
+}
+
 bool TZvKeyStringList::FindEx(const UnicodeString& AStr, int& AIndex, TZvSeekFlags AFlags) const {
   ZRL_ASSERT(Sorted());
   const bool partial = (AFlags & ZvSeekFlag(sfPartial)) && !KeyStringsNumeric(fKeyDataType);
   const bool approx = AFlags & ZvSeekFlag(sfApprox);
+  if (partial && fKeyDataType == ktString) {
+    // Collated, the keys that begin with AStr need not stand together (the
+    // accents weigh after the letters of the whole key: "Émil" sorts before
+    // "Eva"), so no search over the cut keys finds them all. They all stand
+    // between AStr and AStr followed by U+FFFF, the greatest letter weight.
+    try {
+      const int from = LowerBound(AStr), to = LowerBound(ZvPrefixUpperBound(AStr));
+      for (int i = from; i < to; ++i)
+        if (PrefixMatches(GetRef(i), AStr)) {
+          AIndex = i;
+          return true;
+        }
+      AIndex = approx && from < Count() ? from : -1;
+    } catch (const std::exception&) {
+      AIndex = -1;
+    }
+    return AIndex >= 0;
+  }
   const size_t len = AStr.size();
   bool found = false;
   int l = 0;

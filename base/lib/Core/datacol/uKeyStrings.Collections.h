@@ -11,6 +11,10 @@
 #include "uGenericsCollections.h"
 #include "uZRLStringList.h"
 
+// The text just after every text that begins with APrefix in a collated
+// order: APrefix followed by U+FFFF, which weighs more than any letter.
+UnicodeString ZvPrefixUpperBound(const UnicodeString& APrefix);
+
 // Compares the values of the entries at two indexes: the tie-break of
 // equal keys while the store sorts itself.
 struct IZvKeyStringsDataComparer : public virtual IInterface {
@@ -45,6 +49,10 @@ class TZvKeyStringList : public TZRLStringList {
   TZvKeyDataType KeyDataType() const { return fKeyDataType; }
   void SetKeyDataType(TZvKeyDataType AValue);
   bool FindEx(const UnicodeString& AStr, int& AIndex, TZvSeekFlags AFlags) const;
+  // The first entry not before AStr.
+  int LowerBound(const UnicodeString& AStr) const;
+  // AKey cut to the length of APrefix compares equal to it.
+  bool PrefixMatches(const UnicodeString& AKey, const UnicodeString& APrefix) const;
   void SetDataComparer(IZvKeyStringsDataComparer* AComparer) { fDataComparer = AComparer; }
 
  private:
