@@ -151,7 +151,7 @@ TEST_F(ExprTest, Grammar) {
                   {u"'it''s'", "string it''s"},
                   {u"not1", "int -1"},
                   {u"99999999999999999999", "double 1E20"},
-                  {u"1-[A-B]", "error Neúplný příkaz. (Ve funkci nebo ve výrazu chybí nějaký parametr (položka) nebo jej nelze dohledat.)"},
+                  {u"1-[A-B]", "error Neznámá proměnná: A-B"},
                   {u"[Orders.Amount", "error Chybějící ]"},
                   {u"'abc", "error Chybějící '"},
                   {u"(1+2", "error Chybějící )"},
@@ -175,12 +175,18 @@ TEST_F(ExprTest, Grammar) {
 TEST_F(ExprTest, NamesWithoutDefinitions) {
   ExpectCases(*this, ev,
               {
-                  {u"nota", "error "},
-                  {u"a", "error "},
-                  {u"a+1", "error Neúplný příkaz. (Ve funkci nebo ve výrazu chybí nějaký parametr (položka) nebo jej nelze dohledat.)"},
-                  {u"F()", "error "},
+                  // A name nothing answers to fails naming it, alone, as an operand or an argument.
+                  {u"nota", "error Neznámá proměnná: NOTA"},
+                  {u"a", "error Neznámá proměnná: A"},
+                  {u"a+1", "error Neznámá proměnná: A"},
+                  {u"1+a", "error Neznámá proměnná: A"},
+                  {u"ARGS(1,a)", "int 2"},  // the failing argument reaches the function, not dropped
+                  {u"IF(1=1,a,0)", "error Neznámá proměnná: A"},
+                  {u"[]", "error Chyba ve výrazu: "},
+                  {u"F()", "error Neznámá proměnná: F"},
                   {u"F(1)", "error Neznámá funkce: F"},
-                  {u"a=1 or b=2", "error Neúplný příkaz. (Ve funkci nebo ve výrazu chybí nějaký parametr (položka) nebo jej nelze dohledat.)"},
+                  {u"F(1)x", "error Chyba ve výrazu: F(1)x"},
+                  {u"a=1 or b=2", "error Neznámá proměnná: A"},
               },
               false);
 }

@@ -22,8 +22,8 @@ TEST_F(ExprTest, DataFields) {
            {u"[Orders.Done]", "bool true"},
            {u"[Orders.At]", "string "},
            {u"[Orders.Narrow]", "error Neznámý typ položky: Narrow"},
-           {u"[Orders.Missing]", "error "},
-           {u"[Other.Amount]", "error "},
+           {u"[Orders.Missing]", "error Neznámá proměnná: Orders.Missing"},
+           {u"[Other.Amount]", "error Neznámá proměnná: Other.Amount"},
            {u"[Orders.Amount]*2+[Orders.Qty]/3-1", "double 25"},
        })
     EXPECT_EQ(Show(Calc(c.Text)), c.Expected) << S8(c.Text);
@@ -36,7 +36,8 @@ TEST_F(ExprTest, DataFields) {
   // Without a channel only the bracket form compiles.
   ev.SetReportChannel(u"");
   EXPECT_EQ(Show(Calc(u"[Orders.Amount]")), "double 12.5");
-  EXPECT_EQ(Show(Calc(u"Orders.Amount")), "error ");
+  EXPECT_EQ(Show(Calc(u"Orders.Amount")), "error Neznámá proměnná: ORDERS.AMOUNT");
+  EXPECT_EQ(Show(Calc(u"F(1)")), "error Neznámá funkce: F");
 }
 
 TEST_F(ExprTest, MultiPointFields) {
@@ -142,7 +143,7 @@ TEST_F(ExprTest, UserFunctions) {
   EXPECT_EQ(Show(env.Value(u"self")), "error Rekurzivní volání není dovoleno");
   EXPECT_EQ(Show(Calc(u"five")), "int 5") << "the first definition stays";
   EXPECT_EQ(Show(Calc(u"twice+1")), "int 11");
-  EXPECT_EQ(Show(Calc(u"IF(1=1,five,0)")), "error ") << "no environment inside a control function";
+  EXPECT_EQ(Show(Calc(u"IF(1=1,five,0)")), "error Neznámá proměnná: FIVE") << "no environment inside a control function";
   EXPECT_EQ(Show(env.Value(u"nothing")), "error ");
   EXPECT_EQ(RaisedZvError([&] { Calc(u"Raiser"); }).ErrorCode(), 4);
   EXPECT_EQ(RaisedZvError([&] { Calc(u"Raiser"); }).ErrorCode(), 4) << "the guard was cleared";

@@ -936,7 +936,8 @@ void TQREvaluator::CompileNameOrCall(TQREvResult& AResult, StringView AText) {
   } else if (AText.back() == u')') {
     CompileFunction(AResult, AText.substr(0, open), AText.substr(open + 1, AText.size() - open - 2));
   } else {
-    CompileFunction(AResult, {}, {});
+    // Text after a call's parentheses: nothing a name or call can be.
+    CompileError(AResult, Format(SQRExprError, {UnicodeString(AText)}));
   }
 }
 
@@ -946,7 +947,12 @@ void TQREvaluator::CompileFunction(TQREvResult& AResult, StringView AName, Strin
   if (!context) throw EInvalidCast(u"Interface not supported");
   IRef<IZvRepChnlACe> channels = ZvGetExtension<IZvRepChnlACe>(context);
   IRef<TZvReportChannel> channel = channels->ChannelByID(fReportChannel);
-  if (!channel) return;
+  if (!channel) {
+    // Without a channel there is no library, and a bare name is no field:
+    // the text fails with the name rather than with no word at all.
+    CompileError(AResult, Format(AArgs.empty() ? SQRUnknownName : SQRUnknownFunction, {name}));
+    return;
+  }
   TQREvElement* element = nullptr;
   if (IRef<IZvObjectSpace> space = channel->GetObjectSpace())
     if (IRef<IZvReportFunctionLibrary> library = ZvQueryExtension<IZvReportFunctionLibrary>(space->GetAppContext()))
@@ -1026,12 +1032,15 @@ void TQREvaluator::CompileDataField(TQREvResult& AResult, StringView AName) {
 }
 
 void TQREvaluator::CompileEnvironmentName(TQREvResult& AResult, StringView AName) {
-  if (!FEnvironment) return;
-  TQREvElement* e = FEnvironment->Element(AName);
-  if (dynamic_cast<TQREvElementWrapper*>(e))
+  TQREvElement* e = FEnvironment ? FEnvironment->Element(AName) : nullptr;
+  if (dynamic_cast<TQREvElementWrapper*>(e)) {
     Put(e);
-  else
-    delete e;
+    return;
+  }
+  delete e;
+  // A name no field, function or entry answers to fails naming it, where it
+  // stands: alone, as an operand or as an argument.
+  CompileError(AResult, AName.empty() ? Format(SQRExprError, {u""}) : Format(SQRUnknownName, {UnicodeString(AName)}));
 }
 
 int TQREvaluator::FindArgumentSeparator(StringView AText) {

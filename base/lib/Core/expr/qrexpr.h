@@ -81,6 +81,7 @@ inline constexpr const char16_t* SQRBadNumber = u"Nedovolen\u00fd znak v numeric
 inline constexpr const char16_t* SQRBadParams = u"\u0160patn\u00e9 parametry pro %s";
 inline constexpr const char16_t* SQRRecursion = u"Rekurzivn\u00ed vol\u00e1n\u00ed nen\u00ed dovoleno";
 inline constexpr const char16_t* SQRUnknownFunction = u"Nezn\u00e1m\u00e1 funkce: %s";
+inline constexpr const char16_t* SQRUnknownName = u"Nezn\u00e1m\u00e1 prom\u011bnn\u00e1: %s";
 inline constexpr const char16_t* SQRUnknownFieldType = u"Nezn\u00e1m\u00fd typ polo\u017eky: %s";
 inline constexpr const char16_t* SQRMultiPointMissing =
     u"Pro vyhodnocen\u00ed v\u00fdrazu mus\u00ed b\u00fdt na tiskov\u00e9 sestav\u011b pou\u017eit v\u00fdraz \"%s.%s\".";

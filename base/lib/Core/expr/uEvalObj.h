@@ -29,7 +29,7 @@ struct TZvBusinessFieldDescRecord;
 struct TFieldToEvaluatorData;
 enum TZvDataType : uint8_t;
 
-inline constexpr const char16_t* SZvUnknownVariable = u"Nezn\u00e1m\u00e1 prom\u011bnn\u00e1: %s";
+inline constexpr const char16_t* SZvUnknownVariable = SQRUnknownName;
 inline constexpr const char16_t* SZvUnknownDataType = u"Nezn\u00e1m\u00fd datov\u00fd typ: %s";
 inline constexpr const char16_t* SZvEvalError =
     u"P\u0159i vyhodnocov\u00e1n\u00ed v\u00fdrazu do\u0161lo k chyb\u011b:\r\n%s\r\n\r\nV\u00fdraz:\r\n%s";
