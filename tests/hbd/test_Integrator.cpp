@@ -468,37 +468,58 @@ TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
 // A statement file the settings hold to be UTF-8 whose bytes are not (a
 // file of the bank's Windows-1250 set) is refused with the line of the
 // first such byte: the rows' texts would otherwise reach the host with
-// replacement marks in place of its letters.
-TEST_F(Integrator, AStatementFileThatIsNoUTF8IsRefusedInUTF8) {
+// replacement marks in place of its letters. A character no document can
+// carry (a surrogate without its pair of UTF-16, U+FFFE) is refused too:
+// the host could not read the answer. UTF-16 with the high byte first is
+// read by its byte-order mark.
+TEST_F(Integrator, AStatementFileNotInItsUnicodeSetIsRefused) {
   const std::string text = ":20:A\r\n:25:0300/123\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n:61:240131C1,00NTRF//R\r\n"
                            ":86:111?24P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\r\n";
+  const std::string letters = "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD";
   std::string cp1250 = text;
   cp1250.replace(cp1250.find("P\xC5\x99\xC3\xAD"), 5, "P\xF8\xED");
   std::string loneCR = cp1250;
   for (char& c : loneCR)
     if (c == '\n') c = ' ';
+  std::string nonCharacter = text;
+  nonCharacter.insert(nonCharacter.find("li"), "\xEF\xBF\xBE");
+  auto utf16 = [](const std::u16string& AText, bool AHighFirst) {
+    std::string r;
+    for (char16_t c : AText)
+      r += AHighFirst ? std::string{char(c >> 8), char(c & 0xFF)} : std::string{char(c & 0xFF), char(c >> 8)};
+    return r;
+  };
+  std::u16string loneSurrogate = U16(text);
+  loneSurrogate.insert(loneSurrogate.find(u"li"), 1, char16_t(0xD800));
   struct Case {
+    const char* encoding;  // the setting ImportEncoding
     std::string bytes;
-    const char* line;  // of the first byte that is no UTF-8, none for a file read
-  } cases[] = {{text, nullptr}, {"\xEF\xBB\xBF" + text, nullptr}, {cp1250, "6"}, {loneCR, "6"},
-               {text + "\xC5", "7"}};
+    const char* set;   // the set named when refused
+    const char* line;  // of the first character that is not of the set
+  } cases[] = {{"1", text, nullptr, nullptr},
+               {"1", "\xEF\xBB\xBF" + text, nullptr, nullptr},
+               {"1", cp1250, "UTF-8", "6"},
+               {"1", loneCR, "UTF-8", "6"},
+               {"1", text + "\xC5", "UTF-8", "7"},
+               {"1", nonCharacter, "UTF-8", "6"},
+               {"5", utf16(u"\uFEFF" + U16(text), false), nullptr, nullptr},
+               {"5", utf16(u"\uFEFF" + U16(text), true), nullptr, nullptr},
+               {"5", utf16(loneSurrogate, false), "UTF-16", "6"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.substr(c.bytes.size() - 12));
+    SCOPED_TRACE(std::string(c.encoding) + " " + c.bytes.substr(c.bytes.size() - 12));
     WriteText(Dir + "in/s.sta", c.bytes);
-    Settings({{"Bank", "9"}, {"ImportPath", Dir + "in"}, {"SupportEncoding", "A"}, {"ImportEncoding", "1"}},
+    Settings({{"Bank", "9"}, {"ImportPath", Dir + "in"}, {"SupportEncoding", "A"}, {"ImportEncoding", c.encoding}},
              {{"ImportFile", Dir + "in/s.sta"}});
     const std::string answer = Receive();
     if (!c.line) {
-      EXPECT_NE(answer.find("<Description>P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD</Description>"),
-                std::string::npos)
-          << Message();
+      EXPECT_NE(answer.find("<Description>" + letters + "</Description>"), std::string::npos) << Message();
       EXPECT_EQ(State(), "");
       continue;
     }
     EXPECT_EQ(answer, "");
     EXPECT_EQ(State(), "N");
-    EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v kódování "
-                         "UTF-8 (neplatný znak na řádku " + std::string(c.line) +
+    EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v kódování " +
+                             std::string(c.set) + " (neplatný znak na řádku " + c.line +
                              "): soubor je v jiném kódování, než určuje nastavení ImportEncoding.");
   }
 }

@@ -671,8 +671,10 @@ TEST(StatementPieces, LargeFileReadAndDecodedInBlocks) {
   for (TZvHBDEncoding e : {hbdWINDOWS_1250, hbdISO_8859_2, hbdCP_852, hbdCP_895, hbdUTF_8, hbdUTF_16}) {
     SCOPED_TRACE(int(e));
     TZvStatementText text;
-    if (e == hbdUTF_8) {
-      // These bytes are no UTF-8: refused, not decoded with replacement marks.
+    if (e == hbdUTF_8 || e == hbdUTF_16) {
+      // These bytes are no UTF-8, and as UTF-16 they hold surrogates
+      // without their pairs: refused, not decoded into what the answer
+      // cannot carry.
       EXPECT_THROW(CFxHBDEncoding::ReadBankStatementText(bytes.size(), reader(bytes.size()), TZvHBDEncodingSettings{},
                                                          e, text),
                    EConvertError);

@@ -302,6 +302,31 @@ size_t FirstNonUTF8Line(const TBytes& ABytes) {
   }
   return 0;
 }
+
+// The line (from 1) of the first character of a Unicode text that no
+// document can carry (a surrogate without its pair, U+FFFE, U+FFFF: a text
+// of UTF-16 read with its bytes the other way round holds them); 0 when
+// there is none.
+size_t FirstUnwritableLine(StringView AText) {
+  size_t line = 1;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const Char c = AText[i];
+    if (c < 0xD800) {
+      if (c == u'\n' || (c == u'\r' && (i + 1 == AText.size() || AText[i + 1] != u'\n'))) ++line;
+    } else if (c <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 && AText[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c <= 0xDFFF || c >= 0xFFFE) {
+      return line;
+    }
+  }
+  return 0;
+}
+
+[[noreturn]] void RaiseNotInSet(const char16_t* ASet, size_t ALine) {
+  throw EConvertError(Format(u"Text souboru výpisu není v kódování %s (neplatný znak na řádku %d): soubor je v jiném "
+                             u"kódování, než určuje nastavení ImportEncoding.",
+                             {UnicodeString(ASet), int(ALine)}));
+}
 }  // namespace
 
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
@@ -315,12 +340,17 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
     // The conversion would put a replacement character in place of every
     // byte that is no UTF-8, and the rows' texts would reach the host
     // damaged: such a file is in another set than the settings say.
-    if (BankStatementEncoding(ASettings, AHBDEncoding) == hbdUTF_8)
-      if (const size_t line = FirstNonUTF8Line(bytes))
-        throw EConvertError(Format(u"Text souboru výpisu není v kódování UTF-8 (neplatný znak na řádku %d): soubor je "
-                                   u"v jiném kódování, než určuje nastavení ImportEncoding.",
-                                   {int(line)}));
+    const TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
+    if (chosen == hbdUTF_8)
+      if (const size_t line = FirstNonUTF8Line(bytes)) RaiseNotInSet(u"UTF-8", line);
+    // UTF-16 whose byte-order mark says the high byte comes first.
+    if (chosen == hbdUTF_16 && ASize >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+      for (size_t i = 0; i + 1 < ASize; i += 2) std::swap(bytes[i], bytes[i + 1]);
     AText = TZvStatementText(BankStatementToText(bytes, ASettings, AHBDEncoding));
+    // Nor does the answer carry what no document can.
+    if (chosen == hbdUTF_8 || chosen == hbdUTF_16)
+      if (const size_t line = FirstUnwritableLine(AText.View()))
+        RaiseNotInSet(chosen == hbdUTF_8 ? u"UTF-8" : u"UTF-16", line);
     return true;
   }
   AText = TZvStatementText::ForOverwrite(ASize);

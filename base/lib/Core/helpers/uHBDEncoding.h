@@ -129,8 +129,9 @@ class CFxHBDEncoding {
   // BankStatementToText decodes them; false (AText empty) when a read
   // failed. A large file in a code page of one byte a character is read
   // and decoded in blocks on several threads, each straight into its place
-  // in the text. Bytes that are no UTF-8 where the text is read as UTF-8
-  // raise EConvertError naming their line.
+  // in the text. Bytes that are no UTF-8 where the text is read as UTF-8,
+  // and a character of UTF-8 or UTF-16 that no document can carry, raise
+  // EConvertError naming their line.
   static bool ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                     const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                     TZvStatementText& AText);
