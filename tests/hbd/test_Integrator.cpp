@@ -441,7 +441,8 @@ TEST_F(Integrator, AStatementFileCutShortIsRefused) {
 
 // A statement file in UTF-8 or UTF-16 that starts with a byte-order mark,
 // as editors save them, is read as the same file without one (here one
-// without the message's envelope, so its first line is field 20).
+// without the message's envelope, so its first line is field 20), also
+// where the settings name another set: the mark says the file's own.
 TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
   std::string text = ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta");
   text = text.substr(text.find(":20:"), text.rfind("-}") - text.find(":20:"));
@@ -449,10 +450,20 @@ TEST_F(Integrator, AStatementFileWithAByteOrderMark) {
   std::u16string wide = U16(text);
   std::string utf16le;
   for (char16_t c : u"\uFEFF" + wide) utf16le += {char(c & 0xFF), char(c >> 8)};
+  // A file large enough to be read in blocks and pieces.
+  std::string large = "\xEF\xBB\xBF";
+  while (large.size() <= size_t(1) << 20) large += text;
   struct Case {
     const char* encoding;  // the setting ImportEncoding
     std::string bytes;
-  } cases[] = {{"1", text}, {"1", "\xEF\xBB\xBF" + text}, {"5", utf16le}};
+  } cases[] = {{"1", text},
+               {"1", "\xEF\xBB\xBF" + text},
+               {"5", utf16le},
+               {"0", "\xEF\xBB\xBF" + text},
+               {"3", "\xEF\xBB\xBF" + text},
+               {"0", utf16le},
+               {"1", utf16le},
+               {"0", large}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 4));
     WriteText(Dir + "in/s.sta", c.bytes);

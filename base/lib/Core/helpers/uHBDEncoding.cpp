@@ -322,6 +322,18 @@ size_t FirstUnwritableLine(StringView AText) {
   return 0;
 }
 
+// The set a byte-order mark at the file's start names (UTF-8, UTF-16 of
+// either byte order), none without one: no file of a code page of one byte
+// a character starts with one.
+std::optional<TZvHBDEncoding> MarkedEncoding(size_t ASize, const TZvStatementText::TReader& ARead) {
+  uint8_t head[3] = {};
+  const size_t n = std::min<size_t>(ASize, 3);
+  if (n < 2 || !ARead(0, head, n)) return std::nullopt;
+  if (n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return hbdUTF_8;
+  if ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)) return hbdUTF_16;
+  return std::nullopt;
+}
+
 [[noreturn]] void RaiseNotInSet(const char16_t* ASet, size_t ALine) {
   throw EConvertError(Format(u"Text souboru výpisu není v kódování %s (neplatný znak na řádku %d): soubor je v jiném "
                              u"kódování, než určuje nastavení ImportEncoding.",
@@ -333,20 +345,28 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                            TZvStatementText& AText) {
   AText.Clear();
-  const UnicodeString table = BlockDecodingTable(ASize, ASettings, AHBDEncoding);
+  // A file that says its set by a byte-order mark is read in that set,
+  // whatever the settings say (a UTF-8 file read as Windows-1250 would
+  // reach the host with every letter beyond ASCII garbled).
+  TZvHBDEncodingSettings settings = ASettings;
+  if (const std::optional<TZvHBDEncoding> marked = MarkedEncoding(ASize, ARead)) {
+    settings.SupportEncoding = true;
+    settings.ImportEncoding = int(*marked);
+  }
+  const UnicodeString table = BlockDecodingTable(ASize, settings, AHBDEncoding);
   if (table.empty()) {
     TBytes bytes(ASize);
     if (ASize > 0 && !ARead(0, bytes.data(), ASize)) return false;
     // The conversion would put a replacement character in place of every
     // byte that is no UTF-8, and the rows' texts would reach the host
     // damaged: such a file is in another set than the settings say.
-    const TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
+    const TZvHBDEncoding chosen = BankStatementEncoding(settings, AHBDEncoding);
     if (chosen == hbdUTF_8)
       if (const size_t line = FirstNonUTF8Line(bytes)) RaiseNotInSet(u"UTF-8", line);
     // UTF-16 whose byte-order mark says the high byte comes first.
     if (chosen == hbdUTF_16 && ASize >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
       for (size_t i = 0; i + 1 < ASize; i += 2) std::swap(bytes[i], bytes[i + 1]);
-    AText = TZvStatementText(BankStatementToText(bytes, ASettings, AHBDEncoding));
+    AText = TZvStatementText(BankStatementToText(bytes, settings, AHBDEncoding));
     // Nor does the answer carry what no document can.
     if (chosen == hbdUTF_8 || chosen == hbdUTF_16)
       if (const size_t line = FirstUnwritableLine(AText.View()))
@@ -362,7 +382,7 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
 bool CFxHBDEncoding::DeferBankStatementText(size_t ASize, TZvStatementReader ARead,
                                             const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                             TZvStatementText& AText) {
-  if (ASize < kDecodeBlock) return false;
+  if (ASize < kDecodeBlock || MarkedEncoding(ASize, ARead)) return false;
   UnicodeString table = BlockDecodingTable(ASize, ASettings, AHBDEncoding);
   if (table.empty() || !AsciiAsItIs(table)) return false;
   AText = TZvStatementText::Deferred(ASize, std::move(ARead), std::move(table));
