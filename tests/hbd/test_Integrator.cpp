@@ -439,6 +439,37 @@ TEST_F(Integrator, AStatementFileCutShortIsRefused) {
   }
 }
 
+// A bank's file of two messages, the first ending on its last row's
+// details, the second with the statement's own information after its
+// closing balance: each row has its own details only, and nothing of a
+// message's end or the next header, whatever the bank's layout reads as
+// text.
+TEST_F(Integrator, EachRowHasItsOwnDetailsOnly) {
+  const std::string header = "{1:F01BACXCZPPAXXX0000000000}{2:I940BACXCZPPXXXXN}{4:\r\n";
+  WriteText(Dir + "in/s.sta", header +
+                                  ":20:A\r\n:25:2700/1234567890\r\n:28C:12\r\n:60F:C240130CZK1,00\r\n"
+                                  ":61:240131C1,00NTRF//R1\r\n:86:Platba 1\r\n-}\r\n" +
+                                  header +
+                                  ":20:B\r\n:25:2700/1234567890\r\n:28C:12\r\n:60F:C240130CZK2,00\r\n"
+                                  ":61:240131C2,00NTRF//R2\r\n:86:Platba 2\r\n:61:240131D3,00NTRF//R3\r\n"
+                                  ":62F:C240131CZK1,00\r\n:86:Zustatek uctu 1,00 CZK\r\n-}\r\n");
+  for (const char* bank : {"2", "9"}) {
+    SCOPED_TRACE(bank);
+    Settings({{"Bank", bank}, {"ImportPath", Dir + "in"}}, {{"ImportFile", Dir + "in/s.sta"}});
+    const std::string answer = Receive();
+    std::vector<std::string> descriptions, numbers;
+    for (size_t at = 0; (at = answer.find("<Description>", at)) != std::string::npos; at += 13)
+      descriptions.push_back(answer.substr(at + 13, answer.find('<', at + 13) - at - 13));
+    for (size_t at = 0; (at = answer.find("</Description><ExternalNumber>", at)) != std::string::npos; at += 30)
+      numbers.push_back(answer.substr(at + 30, answer.find('<', at + 30) - at - 30));
+    EXPECT_EQ(descriptions, (std::string(bank) == "2" ? std::vector<std::string>{"Platba 1", "Platba 2", ""}
+                                                       : std::vector<std::string>{"", "", ""}))
+        << answer << Message();
+    EXPECT_EQ(numbers, (std::vector<std::string>{"12", "12", "12"})) << answer;
+    EXPECT_NE(answer.find("<KVOR-VQ-BankStatement><ExternalNumber>12</ExternalNumber>"), std::string::npos) << answer;
+  }
+}
+
 // A statement file in UTF-8 or UTF-16 that starts with a byte-order mark,
 // as editors save them, is read as the same file without one (here one
 // without the message's envelope, so its first line is field 20), also
