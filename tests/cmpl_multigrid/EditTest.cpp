@@ -122,6 +122,43 @@ TEST_F(Editing, LeavingTheGridWritesThePendingTextAndComingBackShowsTheEditor) {
   EXPECT_EQ(g->GetSelectedColumn(), fAmount);
 }
 
+TEST_F(Editing, ResizingTheWindowWhileTypingKeepsTheEditorAndTheText) {
+  struct TCase {
+    const char* Name;
+    int Width, Height;  // the form's new client size; the grid fills it
+  } cases[] = {
+      {"wider", 460, 320},
+      {"lower: fewer rows fit", 420, 130},
+      {"higher: more rows fit", 420, 480},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMultiGrid* g = Build(3, 40);
+    g->SetAlign(alClient);
+    ZvPump();
+    ZvSimulateKey(VK_F2);
+    ZvSimulateKey(VK_TAB);
+    ASSERT_EQ(g->GetSelectedColumn(), fAmount);
+    ZvSimulateText(u"77");
+    const int rows = g->RowCount();
+    fForm->SetClientSize(c.Width, c.Height);
+    ZvPump();
+    if (c.Height != 320) ASSERT_NE(g->RowCount(), rows);
+    EXPECT_TRUE(g->EditMode());
+    EXPECT_EQ(g->GetSelectedColumn(), fAmount);
+    ASSERT_TRUE(Editor(g));
+    EXPECT_TRUE(Editor(g)->Visible());
+    EXPECT_EQ(Editor(g)->Text(), u"77");
+    // Still the user's typing: a further key goes on from it, Enter stores it.
+    ZvSimulateText(u"5");
+    ZvSimulateKey(VK_RETURN);
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_EQ(Stored(3, u"Amount"), u"775");
+    EXPECT_EQ(Stored(4, u"Amount"), u"42");
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
 TEST_F(Editing, FocusFromTheGridToItsEditorKeepsEditMode) {
   TTestMultiGrid* g = Build(2);
   ZvSimulateKey(VK_F2);

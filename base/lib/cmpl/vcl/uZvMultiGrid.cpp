@@ -638,9 +638,22 @@ void TZvMultiGrid::UpdateRowCount() {
   if (FOptions.Contains(goHeaders)) --n;
   if (n == FRowCount) return;
   FRowCount = n;
+  // A new height (the window resized or moved to another screen) brings no
+  // new data: the editor stays on its column, with what the user typed and
+  // has not written yet still pending.
+  const bool editing = FEditMode && FInplaceEdit && FSelectedColumn && FInplaceEdit->Visible();
+  TZvPendingEdit typed;
+  const bool pending = TakePendingEdit(typed);
+  const int column = FInplaceCol;
   UpdateBufferCount();
   UpdateDataRowCount();
   ActiveChanged();
+  if (!editing || !FGridLink->Active()) return;
+  if (!FEditMode && CanEditShow()) {
+    FInplaceCol = column;
+    ShowEditor();
+  }
+  if (pending) RestorePendingEdit(typed);
 }
 
 void TZvMultiGrid::UpdateBufferCount() {

@@ -967,6 +967,15 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   friend class TZvInplaceEdit;
   // The window messages of editing, keys and the mouse; true when handled.
   bool EditMessage(TMessage& Message);
+  // What the user typed into the editor and has not written yet, with its
+  // selection: kept over a re-placing of the editor that moves it to no
+  // other cell (the window resized), and put back after it.
+  struct TZvPendingEdit {
+    UnicodeString Text;
+    int SelStart = 0, SelLength = 0;
+  };
+  bool TakePendingEdit(TZvPendingEdit& AEdit);
+  void RestorePendingEdit(const TZvPendingEdit& AEdit);
   void ChildKey(TMessage& Message);
   bool KeyMessage(TMessage& Message);
   TZvDataDataSet* DataItemDataSet();

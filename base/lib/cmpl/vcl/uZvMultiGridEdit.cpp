@@ -57,6 +57,26 @@ void TZvMultiGrid::CreateEditor() {
   FInplaceEdit->SetParent(this);
 }
 
+bool TZvMultiGrid::TakePendingEdit(TZvPendingEdit& AEdit) {
+  // Typed by the user: the link was marked modified before the text changed.
+  if (!FEditMode || !FInplaceEdit || !FSelectedColumn || !FEditTextModified || !FGridLink->Active() ||
+      !FGridLink->IsModified() || FInplaceEdit->Text() != FEditText)
+    return false;
+  AEdit.Text = FEditText;
+  AEdit.SelStart = FInplaceEdit->SelStart();
+  AEdit.SelLength = FInplaceEdit->SelLength();
+  return true;
+}
+
+void TZvMultiGrid::RestorePendingEdit(const TZvPendingEdit& AEdit) {
+  if (!FEditMode || !FInplaceEdit || !FSelectedColumn) return;
+  FInplaceEdit->SetText(AEdit.Text);
+  FEditText = AEdit.Text;
+  FEditTextModified = true;
+  FInplaceEdit->SetSelStart(AEdit.SelStart);
+  FInplaceEdit->SetSelLength(AEdit.SelLength);
+}
+
 void TZvMultiGrid::UpdateEdit() {
   if (!FEditMode || IsDestroying()) return;
   struct TUpdating {
@@ -65,6 +85,12 @@ void TZvMultiGrid::UpdateEdit() {
     explicit TUpdating(bool& AFlag) : F(AFlag), Keep(AFlag) { F = true; }
     ~TUpdating() { F = Keep; }
   } updating(fInPlaceEditUpdating);
+  // The editor placed anew in the same cell (the columns or the window
+  // resized) keeps the user's text; a move to another cell or record has
+  // written it before (or forgotten the cell, which ends this).
+  TZvMultiGridCustomColumn* const before = FSelectedColumn;
+  TZvPendingEdit typed;
+  const bool sameCell = FInplaceRow >= 0 && FInplaceRow == FRowIndex && TakePendingEdit(typed);
   if (FInplaceRow < 0) FInplaceRow = FRowIndex;
   FSelectedColumn = GetSelectedColumn();
   if (!FSelectedColumn) return;
@@ -80,9 +106,11 @@ void TZvMultiGrid::UpdateEdit() {
   cell = Rect(data.Left + cell.Left, data.Top + cell.Top, data.Left + cell.Right,
               data.Top + std::min(cell.Bottom, data.Bottom - data.Top));
   FInplaceEdit->Move(cell);
+  const bool kept = sameCell && FSelectedColumn == before;
+  if (kept) RestorePendingEdit(typed);
   FCanEditModify = FInplaceEdit->MaxLength() != -1;
   const HWND focus = GetFocus();
-  if (focus && ((HandleAllocated() && focus == Handle()) ||
+  if (!kept && focus && ((HandleAllocated() && focus == Handle()) ||
                 (FInplaceEdit->HandleAllocated() && focus == FInplaceEdit->Handle())))
     FInplaceEdit->SelectAll();
 }
