@@ -111,6 +111,19 @@ TEST_F(EditorPictures, TheEditorOnADateColumnWithItsCalendar) {
   ResetClock();
 }
 
+TEST_F(EditorPictures, TheEditorWithItsTypedTextAfterTheWindowGotLower) {
+  TTestMultiGrid* g = Build();
+  g->SetAlign(alClient);
+  fTable->RecNoTo(6);
+  ZvPump();
+  ZvSimulateKey(VK_F2);
+  ZvSimulateText(u"Žluťoučký kůň");
+  fForm->SetClientSize(360, 120);
+  ZvPump();
+  ASSERT_TRUE(g->EditMode());
+  ZvExpectPicture(g, "multigrid-edit-after-resize");
+}
+
 TEST_F(EditorPictures, TheEditorWithADroppedPickList) {
   TTestMultiGrid* g = Build();
   fName->SetKind(ckCombo);
