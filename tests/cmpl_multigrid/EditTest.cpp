@@ -62,6 +62,24 @@ TEST_F(Editing, CtrlCInABrowsingGridOpensNoEditorAndChangesNoRecord) {
   EXPECT_EQ(fTable->State(), dsBrowse);
 }
 
+TEST_F(Editing, CtrlSpaceInABrowsingGridShowsLinesAndTypesNoSpace) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateKey(VK_SPACE, ssCtrl);
+  EXPECT_EQ(g->VisibleLine(), 0);
+  EXPECT_FALSE(g->EditMode()) << "the chord is no character to edit with";
+  ZvSimulateKey(VK_SPACE, ssCtrl);
+  EXPECT_EQ(g->VisibleLine(), -1);
+  EXPECT_FALSE(g->EditMode());
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->RecNo(), 3);
+  EXPECT_EQ(Stored(2, u"Name"), u"Položka 2");
+  EXPECT_EQ(fTable->State(), dsBrowse);
+  // A space alone still starts editing with it.
+  ZvSimulateText(u" ");
+  EXPECT_TRUE(g->EditMode());
+  EXPECT_EQ(Editor(g)->Text(), u" ");
+}
+
 TEST_F(Editing, TextTypedKeyByKeyIsWhatTheTableStores) {
   TTestMultiGrid* g = Build();
   ZvSimulateText(u"Nová");

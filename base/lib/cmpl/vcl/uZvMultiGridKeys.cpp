@@ -536,6 +536,9 @@ bool TZvMultiGrid::KeyMessage(TMessage& Message) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
     case WM_CHAR: {
       const char16_t ch = static_cast<char16_t>(Message.WParam);
+      // Ctrl+Space and Ctrl+Shift+Space are the visible-line commands, which
+      // the key down has run: their space is no typing.
+      if (ch == u' ' && (GetShiftState() & ssCtrl)) return true;
       if (CanEditShow() && !FReadOnly && (ch == VK_BACK || ch >= 32)) {
         ShowEditorChar(ch);
         return true;
