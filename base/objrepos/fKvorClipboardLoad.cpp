@@ -175,9 +175,11 @@ void TZvKVORClipboardLoadDialog::ReadFileInfo() {
     doc->OpenRoot();
     if (!doc->OpenElement(i) || doc->GetElementName() != kKvorClipboardsElement) continue;
     const UnicodeString clsid = doc->ReadAsString(u"CLSID", u"");
-    // A file of another installation may name a class this one has not: the
-    // whole file is refused here, before any clipboard has taken a part of it.
-    if (w && CFxKvorClipboard::IsPackedClsid(clsid) && !w->FindClipboard(clsid) && !KvorClassKnown(os, clsid)) {
+    // A file of another installation (or no clipboard file) may name a class
+    // this one has not, or no class at all: the whole file is refused here,
+    // before any clipboard has taken a part of it.
+    const bool packed = CFxKvorClipboard::IsPackedClsid(clsid);
+    if (w && (!packed || (!w->FindClipboard(clsid) && !KvorClassKnown(os, clsid)))) {
       const UnicodeString name = doc->ReadAsString(u"ClassTypeName", u"");
       ShowMessage(SZvKvorLoadErrorCaption, Format(SZvKvorLoadUnknownClass, {ZRLString::IsBlank(name) ? clsid : name}),
                   mdError);

@@ -456,6 +456,19 @@ TEST_F(KvorClipboardDialogs, AFileWithAClassOfNoneOfOursIsRefusedWholeWithItsNam
                                                       Format(SZvKvorLoadUnknownClass, {shown})}));
     EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001"}));
   }
+  // A class named by no packed identifier at all, with or without its name.
+  for (auto [clsid, name, shown] : {std::tuple{"not-a-class", "Cizí", u"Cizí"}, std::tuple{"", "", u""},
+                                    std::tuple{"abc", "", u"abc"}}) {
+    SCOPED_TRACE(clsid);
+    WriteFile("foreign.xml", ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000005\r\n") +
+                                      "<KVORClipboards><CLSID>" + clsid + "</CLSID><ClassTypeName>" + name +
+                                      "</ClassTypeName><Items>0000000007\r\n</Items></KVORClipboards>"));
+    ZvHeadlessDialogs().Reset();
+    EXPECT_FALSE(Load(Path("foreign.xml")));
+    EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{UnicodeString(u"Chyba při načítání souboru / ") +
+                                                      Format(SZvKvorLoadUnknownClass, {shown})}));
+    EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001"}));
+  }
 }
 
 TEST_F(KvorClipboardDialogs, ReplaceAndAddReachTheClipboards) {
