@@ -161,7 +161,9 @@ TEST_F(Editing, ResizingTheWindowWhileTypingKeepsTheEditorAndTheText) {
     const int rows = g->RowCount();
     fForm->SetClientSize(c.Width, c.Height);
     ZvPump();
-    if (c.Height != 320) ASSERT_NE(g->RowCount(), rows);
+    if (c.Height != 320) {
+      ASSERT_NE(g->RowCount(), rows);
+    }
     EXPECT_TRUE(g->EditMode());
     EXPECT_EQ(g->GetSelectedColumn(), fAmount);
     ASSERT_TRUE(Editor(g));
