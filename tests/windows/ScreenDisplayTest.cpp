@@ -863,6 +863,13 @@ TEST_F(ScreenDisplayTest, TheSpaceBarBetweenDigitsOfANumberIsTheGroupSeparator) 
   ClickAt(other, 3, 10);
   EXPECT_TRUE(PumpUntil([&] { return number->Value() == 1234.5; })) << U8(number->TCustomEdit::Text());
   EXPECT_EQ(number->TCustomEdit::Text(), u"1\u00A0234,50");
+  // Grouped while typing, as the condition frames' edits are: a space over
+  // the selected number is passed over and the digit replaces it.
+  number->SetFormatOnEditing(true);
+  TypeInto(number, "ctrl+a", " 7");
+  Settle();
+  ClickAt(other, 3, 10);
+  EXPECT_TRUE(PumpUntil([&] { return number->Value() == 7; })) << U8(number->TCustomEdit::Text());
   Form.reset();
   ZRLFormatSettings::ResetThread();
   uZCLNumEditFinalization();
