@@ -169,14 +169,13 @@ void TZvDynRollIDsFrame::DoPopupAction(int AIndex) {
   switch (AIndex) {
     case 0: btnButton->Click(); return;
     case 1:
-      // An empty clipboard still empties the selection, but the link keeps
-      // what it had until the frame is stored.
+      // Without identifiers to put in, the selection stays as the link has
+      // it: emptied, it would show no records while the link still
+      // restricts to them, and storing it later would restrict to none.
+      if (!ClipboardOIDs(oids)) return;
       fSelected->ClearMembers();
-      if (ClipboardOIDs(oids)) {
-        for (int i = 0; i < oids.Count(); ++i) AddSelected(fSelected.get(), oids.Get(i));
-        if (fLink) SaveDataToLink(fLink);
-      }
-      UpdateInfoText();
+      for (int i = 0; i < oids.Count(); ++i) AddSelected(fSelected.get(), oids.Get(i));
+      StoreAndRefresh();
       return;
     case 2:
       if (!ClipboardOIDs(oids)) return;

@@ -392,20 +392,22 @@ TEST_F(DynRollIDsFrame, TheMenuFillsExtendsAndThinsTheSelectionFromTheClipboard)
   }
 }
 
-TEST_F(DynRollIDsFrame, AnEmptyClipboardOnlyEmptiesTheSelection) {
+// An empty clipboard changes nothing, replacing included: the frame shows
+// the records the link restricts to, before and after it is stored.
+TEST_F(DynRollIDsFrame, AnEmptyClipboardLeavesTheSelection) {
   TRecCndLink* link = RollLink();
   TZvDynRollIDsFrame* frame = Loaded(link);
   Pick(frame, {Id(1), Id(2)});
   frame->SaveDataToLink(IRef<IZvConditionLink>(link));
-  for (const char16_t* item : {SZvRollIDsAddFromClipboard, SZvRollIDsRemoveByClipboard}) {
+  const std::string shown = U8(frame->lblInfo->Caption());
+  Clipboard({});
+  for (const char16_t* item :
+       {SZvRollIDsAddFromClipboard, SZvRollIDsRemoveByClipboard, SZvRollIDsReplaceFromClipboard}) {
     Choose(frame, item);
     EXPECT_EQ(Selected(frame), (std::vector<UnicodeString>{Id(1), Id(2)})) << U8(item);
+    EXPECT_EQ(U8(frame->lblInfo->Caption()), shown) << U8(item);
   }
-  Clipboard({});
-  Choose(frame, SZvRollIDsReplaceFromClipboard);
-  EXPECT_TRUE(Selected(frame).empty());
-  EXPECT_EQ(U8(frame->lblInfo->Caption()), "Žádné vybrané");
-  // The link keeps what it had until the frame is stored.
+  frame->SaveDataToLink(IRef<IZvConditionLink>(link));
   EXPECT_EQ(link->GetUsedKind(), ckList);
   EXPECT_EQ(ValueList(link), (std::vector<UnicodeString>{Q(Id(1)), Q(Id(2))}));
 }
