@@ -143,6 +143,26 @@ TEST_F(ResDefFile, CharactersXMLCannotCarryAreRefusedWithTheirReason) {
   }
 }
 
+// A file that cannot be made is told in Czech with its reason, and answers
+// false; a file already there stays as it was.
+TEST_F(ResDefFile, AFileThatCannotBeWrittenIsToldAndNothingChanges) {
+  Write("plain.txt", "obsah");
+  Write("old.krs", "původní");
+  IRef<resdefhost::TDefinition> def = Exported();
+  ZvFileDialogScript::PushName(Path("plain.txt/out.krs"));
+  EXPECT_FALSE(CFxResDef::SaveResDefToXML(ctx, form, IRef<IZvRestrictionDefinition>(def)));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Chyba|Soubor \"" + S8(Path("plain.txt/out.krs")) +
+                                                 "\" se nepodařilo uložit.\r\nČást cesty není složka."});
+  EXPECT_EQ(ReadFile(dir.Path() + "plain.txt"), "obsah");
+  // A character the file cannot carry fails before the old file is touched.
+  ZvHeadlessDialogs().Reset();
+  IRef<resdefhost::TDefinition> bad = Exported(u"Filtr \u0001");
+  ZvFileDialogScript::PushName(Path("old.krs"));
+  EXPECT_FALSE(CFxResDef::SaveResDefToXML(ctx, form, IRef<IZvRestrictionDefinition>(bad)));
+  EXPECT_EQ(ReadFile(dir.Path() + "old.krs"), "původní");
+  EXPECT_EQ(ListDir(dir.Path()).size(), 2u) << "no side file is left";
+}
+
 TEST_F(ResDefFile, AnEmptyStreamTravelsEmpty) {
   IRef<resdefhost::TDefinition> def = Exported();
   def->Values.Clear();

@@ -6,11 +6,13 @@
 
 #include "Forms.h"
 #include "StringList.h"
+#include "WholeFile.h"
 #include "iCompanyCacheFunc.h"
 #include "iDynamicSQL.h"
 #include "iOID.h"
 #include "iObjectSpaces.h"
 #include "iZRLBools.h"
+#include "iZRLFileUtils.h"
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
 #include "iZelvo.h"
@@ -586,9 +588,16 @@ bool CFxResDef::SaveResDefToXML(const IRef<IZvContext>& AContext, TCustomForm* A
     return false;
   }
   // Written beside the file and renamed over it: a failure leaves no half
-  // file and the old one as it was.
+  // file and the old one as it was, and is told with its reason.
   TZRLMemoryStream out(bytes);
-  out.SaveToFile(fileName);
+  try {
+    out.SaveToFile(fileName);
+  } catch (const EFCreateError&) {
+    ZvMessageBox(u"Chyba",
+                 Format(SZvResDefExportFailed, {fileName, ZRLFile::SystemErrorText(TWholeFileStream::LastError())}),
+                 mdError, mdbOk, 0, 0, FormOf(AParentForm));
+    return false;
+  }
   return true;
 }
 
