@@ -491,7 +491,10 @@ void TZvCustomConditionList::ToggleHiddenByUser() {
 
 void TZvCustomConditionList::DoClearConditions() {
   SaveActiveFrame();
-  for (TZvCustomConditionListItem* item : fItems->ToArray())
+  // Every checked condition, listed or not: the header may list only the
+  // hidden ones or a search, and a condition left checked would still
+  // restrict what the clearing was meant to free.
+  for (TZvCustomConditionListItem* item : fAllItems->ToArray())
     if (item->Checked()) item->SetChecked(false);
   RefreshItemsList();
 }

@@ -286,3 +286,35 @@ TEST_F(CondListModel, CaptionsAndDescriptionsThatFailReadAsTheirPlaceholders) {
 }
 
 }  // namespace
+namespace {
+
+// "Vyčistit" unchecks every condition, also one the header does not list
+// at the moment; one always checked stays.
+TEST_F(CondListModel, ClearingUnchecksWhatTheHeaderDoesNotList) {
+  auto* header = new TCndHeader(form.get());
+  list->SetConnectedConditionListHeader(header);
+  TRecCndLink* a = Link(u"Ábel");
+  TRecCndLink* c = Link(u"Cena");
+  TRecCndLink* h = Link(u"H", {u"Hidden=1"}, ctDynUserSQL);
+  Use(h);
+  Fill({a, c, Link(u"Skrytá"), h});
+  header->Filter = fvAll;
+  list->ConditionFilterChanged(header);
+  Check(u"Ábel");
+  Check(u"Cena");
+  list->SetItemIndex(RowIndex(u"Skrytá"));
+  list->ToggleHiddenByUser();
+  header->Filter = fvHidden;
+  list->ConditionFilterChanged(header);
+  ASSERT_EQ(Rows(), "Skrytá");
+  list->DoClearConditions();
+  header->Filter = fvAll;
+  list->ConditionFilterChanged(header);
+  EXPECT_FALSE(Row(u"Ábel")->Checked());
+  EXPECT_FALSE(Row(u"Cena")->Checked());
+  EXPECT_TRUE(Row(u"H")->Checked());
+  EXPECT_EQ(a->Clears, 1);
+  EXPECT_EQ(c->Clears, 1);
+}
+
+}  // namespace
