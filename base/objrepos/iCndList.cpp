@@ -287,8 +287,10 @@ void TZvCustomConditionList::RefreshItemsList() {
   for (int i = 0; i < AllItemsCount() && noneChecked; ++i)
     if (GetAllItems(i)->Checked()) noneChecked = false;
   TZvCustomConditionListHeader* header = fConnectedConditionListHeader;
-  const UnicodeString search = header ? Trim(header->GetSearchText()) : UnicodeString();
-  const TZvConditionFilterValue filter = header ? header->GetSwitchState() : fvAll;
+  // The simple view hides the header and sums up the restriction: every
+  // checked condition, whatever the hidden header's choice and search.
+  const UnicodeString search = header && !fSimpleViewRegime ? Trim(header->GetSearchText()) : UnicodeString();
+  const TZvConditionFilterValue filter = !header ? fvAll : fSimpleViewRegime ? fvUsed : header->GetSwitchState();
   std::unordered_set<TZvCustomConditionListItem*> listed;
   for (int i = 0; i < Count(); ++i) listed.insert(GetItems(i));
   std::vector<TZvCustomConditionListItem*> leaving;

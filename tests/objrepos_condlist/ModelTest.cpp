@@ -317,4 +317,32 @@ TEST_F(CondListModel, ClearingUnchecksWhatTheHeaderDoesNotList) {
   EXPECT_EQ(c->Clears, 1);
 }
 
+// The simple view sums up every checked condition, whatever the hidden
+// header lists; leaving it lists by the header again.
+TEST_F(CondListModel, TheSimpleViewListsEveryCheckedCondition) {
+  auto* header = new TCndHeader(form.get());
+  list->SetConnectedConditionListHeader(header);
+  Fill({Link(u"Ábel"), Link(u"Cena"), Link(u"Skrytá")});
+  header->Filter = fvAll;
+  list->ConditionFilterChanged(header);
+  Check(u"Ábel");
+  list->SetItemIndex(RowIndex(u"Skrytá"));
+  list->ToggleHiddenByUser();
+  for (const auto filter : {fvHidden, fvAll, fvOffen}) {
+    header->Filter = filter;
+    header->Search = u"cena";
+    list->ConditionFilterChanged(header);
+    list->SetSimpleViewRegime(true);
+    EXPECT_EQ(Rows(), "Ábel") << int(filter);
+    list->SetSimpleViewRegime(false);
+  }
+  header->Filter = fvAll;
+  list->ConditionFilterChanged(header);
+  EXPECT_EQ(Rows(), "Ábel,Cena");
+  header->Filter = fvHidden;
+  header->Search = u"";
+  list->ConditionFilterChanged(header);
+  EXPECT_EQ(Rows(), "Skrytá");
+}
+
 }  // namespace
