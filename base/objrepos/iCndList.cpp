@@ -593,6 +593,11 @@ void TZvCustomConditionList::Loaded() {
 }
 
 void TZvCustomConditionList::ConditionFilterChanged(TObject*) {
+  // The refresh takes the frame away unsaved. Typing in the list itself
+  // (its search) leaves the focus here, so no exit has saved what the
+  // frame holds yet; a focus gone to the header has.
+  if (TWinControl* focused = TWinControl::FindControl(GetFocus()); focused == this || ContainsControl(focused))
+    SaveActiveFrame();
   fTopIndex = 0;
   RefreshItemsList();
   UpdateNavigatorButtons();

@@ -377,3 +377,28 @@ TEST_F(ValueFrames, TheOrderByFrameShowsTheOrderingAgainAfterTheDialog) {
 }
 
 }  // namespace
+namespace {
+
+// Typing a search in the list after a value in its frame: the refresh the
+// search brings keeps the value, in the link and in the frame shown again.
+TEST_F(ValueFrames, ASearchTypedInTheListKeepsTheValueTypedInTheFrame) {
+  auto* header = new TCndHeader(form.get());
+  list->SetConnectedConditionListHeader(header);
+  TRecCndLink* link = Link(u"S", {u"SingleSetupOnly=1"}, ctInteger);
+  auto* f = Open<TZvDynNumberFrame>(link);
+  ASSERT_TRUE(f);
+  Type(f->edNumber, u"42");
+  list->SetFocus();
+  ZvPump();
+  ZvSimulateText(u"s");
+  ZvPump();
+  ASSERT_EQ(U8(header->Search), "s");
+  list->ConditionFilterChanged(header);
+  EXPECT_EQ(link->GetUsedKind(), ckSingle);
+  EXPECT_EQ(Value(link), "42");
+  auto* shown = dynamic_cast<TZvDynNumberFrame*>(Row(link->GetCaption())->Frame());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->edNumber->Value(), 42);
+}
+
+}  // namespace
