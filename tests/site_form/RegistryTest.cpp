@@ -93,6 +93,18 @@ TEST_F(SiteRegistry, PickListsOfSites) {
   EXPECT_EQ(captions.Count(), 0);
   EXPECT_EQ(bos.Count(), 0);
   EXPECT_EQ(asked, 3);
+
+  // A caption holding "=" is listed whole beside its own site and class.
+  Describe(30, u"Sklad = příjem");
+  CFxSite::FreeSitesBOs();
+  CFxSite::FillComboBox(Ctx(), &names, &values, true);
+  ASSERT_EQ(names.Count(), 3);
+  EXPECT_EQ(names.Strings(2), u"Sklad = příjem");
+  EXPECT_EQ(values.Strings(2), u"'" + P(30) + u"'");
+  CFxSite::FillSitesAndBOs(Ctx(), &captions, &bos, nullptr);
+  ASSERT_EQ(captions.Count(), 3);
+  EXPECT_EQ(captions.Strings(2), u"Sklad = příjem");
+  EXPECT_EQ(bos.Strings(2), P(3));
 }
 
 TEST_F(SiteRegistry, CaptionsAndTheUnknownSite) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "StringList.h"
 #include "SysUtils.h"
@@ -43,6 +44,14 @@ TZvSitesIterator& IteratorOf(TObject* AIterator) {
 
 const char16_t* const kProgramPointKeys[] = {u"\\SitesProgramPoint", u"\\RollSitesProgramPoint",
                                              u"\\DynSitesProgramPoint"};
+
+// A line "<caption>=<packed site>" split at its last "=": a caption may hold
+// one, a packed identifier never does.
+std::pair<UnicodeString, UnicodeString> CaptionAndSite(const UnicodeString& ALine) {
+  const size_t at = ALine.rfind(u'=');
+  if (at == UnicodeString::npos) return {ALine, UnicodeString()};
+  return {ALine.substr(0, at), ALine.substr(at + 1)};
+}
 
 }  // namespace
 
@@ -189,9 +198,9 @@ void CFxSite::FillComboBox(const TAppContext& AppContext, TStrings* ANames, TStr
   TStringList lines;
   SortedLines(AppContext, lines);
   for (int i = 0; i < lines.Count(); ++i) {
-    ANames->Add(lines.Names(i));
-    const UnicodeString value = lines.ValueFromIndex(i);
-    AValues->Add(AQuotedValues ? QuotedStr(value) : value);
+    const auto [caption, site] = CaptionAndSite(lines.Strings(i));
+    ANames->Add(caption);
+    AValues->Add(AQuotedValues ? QuotedStr(site) : site);
   }
 }
 
@@ -205,11 +214,12 @@ void CFxSite::FillSitesAndBOs(const TAppContext& AppContext, TStrings* ASites, T
   TStringList lines;
   SortedLines(AppContext, lines);
   for (int i = 0; i < lines.Count(); ++i) {
-    const TGUID bo = GetBoClsid(AppContext, lines.ValueFromIndex(i));
+    const auto [caption, site] = CaptionAndSite(lines.Strings(i));
+    const TGUID bo = GetBoClsid(AppContext, site);
     if (ZRLGuid::IsNull(bo)) continue;
     const UnicodeString packedBO = ZRLGuid::Pack(bo);
-    if (filter && !filter(lines.Names(i), packedBO)) continue;
-    ASites->Add(lines.Names(i));
+    if (filter && !filter(caption, packedBO)) continue;
+    ASites->Add(caption);
     ABOs->Add(packedBO);
   }
 }
