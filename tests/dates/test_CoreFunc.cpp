@@ -191,8 +191,13 @@ TEST(CFxDate, EasterHolidaysAndWeeks) {
   } weeks[] = {{D(2021, 1, 1), 53}, {D(2021, 1, 4), 1},   {D(2020, 1, 1), 1},  {D(2026, 1, 1), 1},
                {D(2022, 1, 1), 52}, {D(2024, 12, 30), 1}, {D(2020, 12, 31), 53}, {D(2024, 6, 15) + 0.9, 24}};
   for (auto& w : weeks) EXPECT_EQ(CFxDate::WeekNumber(w.date), w.week) << S8(ZvDateToStr(w.date));
-  EXPECT_EQ(CFxDate::BeginOfWeekDate(2026, 1), D(2026, 1, 5));
+  // The Monday of the week WeekNumber counts, also in a year that begins on
+  // a Thursday (2026) and one that begins on a Friday (2021).
+  EXPECT_EQ(CFxDate::BeginOfWeekDate(2026, 1), D(2025, 12, 29));
   EXPECT_EQ(CFxDate::BeginOfWeekDate(2024, 2), D(2024, 1, 8));
+  EXPECT_EQ(CFxDate::BeginOfWeekDate(2021, 1), D(2021, 1, 4));
+  for (Word y : {2020, 2021, 2022, 2026, 2027})
+    for (Word w : {1, 2, 30}) EXPECT_EQ(CFxDate::WeekNumber(CFxDate::BeginOfWeekDate(y, w)), w) << y << " " << w;
   EXPECT_EQ(CFxDate::DayOfTheWeek(D(2021, 1, 1)), 5);
 }
 

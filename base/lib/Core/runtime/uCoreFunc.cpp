@@ -594,10 +594,13 @@ Word CFxDate::WeekNumber(TDateTime d) {
   return static_cast<Word>(static_cast<int>(thursday - jan1) / 7 + 1);
 }
 
+// The Monday of the week WeekNumber numbers so: week 1 is the week of the
+// year's first Thursday. A year that began on a Thursday had its first week
+// begin on the Monday after, whose WeekNumber is 2.
 TDateTime CFxDate::BeginOfWeekDate(Word year, Word week) {
   TDateTime j = ::EncodeDate(year, 1, 1);
   int c = DayOfTheWeek(j);
-  TDateTime first = c < 4 ? j - c + 1 : j - c + 8;
+  TDateTime first = c <= 4 ? j - c + 1 : j - c + 8;
   return first + 7.0 * (week - 1);
 }
 
