@@ -1,4 +1,6 @@
 // The business core's free functions and CFxString / CFxFloat / CFxDate.
+#include <tuple>
+
 #include "StringList.h"
 #include "TestSupport.h"
 #include "iFormatSettings.h"
@@ -243,6 +245,9 @@ TEST(CFxDate, PeriodsAndTexts) {
 
   EXPECT_TRUE(SameDateTime(CFxDate::AddHours(D(2024, 3, 7), 25.5), D(2024, 3, 8) + EncodeTime(1, 30, 0, 0)));
   EXPECT_THROW(CFxDate::AddHours(D(2024, 3, 7), -1), EConvertError);
+  // Decimal fractions of an hour give their whole minutes; the rest is cut.
+  for (auto [hours, h, m] : {std::tuple{2.3, 2, 18}, {0.1, 0, 6}, {7.7, 7, 42}, {1.99, 1, 59}, {0.999, 0, 59}})
+    EXPECT_TRUE(SameDateTime(CFxDate::AddHours(D(2024, 3, 7), hours), D(2024, 3, 7) + EncodeTime(h, m, 0, 0))) << hours;
 }
 
 TEST(CFxDate, IntervalStates) {

@@ -681,7 +681,11 @@ TDateTime CFxDate::AddHours(TDateTime d, double hours) {
   double h = std::floor(hours);
   Word days = static_cast<Word>(static_cast<int64_t>(std::trunc(h / 24)));
   int64_t hour = static_cast<int64_t>(std::fmod(h, 24));
-  int64_t minutes = static_cast<int64_t>(std::trunc((hours - days * 24.0 - static_cast<double>(hour)) * 60));
+  // The minutes of a decimal fraction of an hour lie a hair below their
+  // whole number in binary (0.3 hours is 17.99999999999998 minutes): a
+  // tolerance far below a second keeps 2.3 hours at 2:18, not 2:17.
+  int64_t minutes =
+      static_cast<int64_t>(std::floor((hours - days * 24.0 - static_cast<double>(hour)) * 60 + 1e-7));
   auto word = [](int64_t v) -> Word { return v < 0 || v > 65535 ? Word(65535) : static_cast<Word>(v); };
   return d + days + EncodeTime(word(hour), word(minutes), 0, 0);
 }
