@@ -143,6 +143,16 @@ TEST(ParamValues, ConversionsAndErrors) {
   i.SetAsFloat(-2.9);
   EXPECT_EQ(i.GetAsInteger(), -2);
   EXPECT_EQ(i.GetAsCurrency().Scaled, -20000);
+  // An amount's whole units that exceed 32 bits are refused, not cut to them.
+  i.SetAsCurrency(Currency{-21474836489999});
+  EXPECT_EQ(i.GetAsInteger(), INT32_MIN);
+  EXPECT_THROW(i.SetAsCurrency(Currency{3000000000000000}), EIntOverflow);
+  EXPECT_EQ(i.GetAsInteger(), INT32_MIN);
+  TZvCurrencyParameter amount(u"amount");
+  amount.SetAsCurrency(Currency{3000000000000000});
+  EXPECT_THROW(amount.GetAsInteger(), EIntOverflow);
+  amount.SetAsCurrency(Currency{-21474836479999});
+  EXPECT_EQ(amount.GetAsInteger(), -2147483647);
 
   TZvInt64Parameter big(u"big");
   big.SetAsInt64(int64_t{1} << 33);

@@ -326,7 +326,7 @@ class TZvIntegerParameter : public TZvParameters {
   void SetAsInt64(int64_t Value) override;
   void SetAsString(const UnicodeString& Value) override;
   void SetAsNormalizedString(const UnicodeString& Value) override { SetAsString(Value); }
-  void SetAsCurrency(Currency Value) override { SetCell(static_cast<int32_t>(Value.Scaled / 10000)); }
+  void SetAsCurrency(Currency Value) override;
   void SetAsFloat(double Value) override;
   void SetAsDateTime(TDateTime Value) override { SetAsFloat(Value); }
   void SetAsVariant(const Variant& Value) override { SetCell(Value.AsInteger()); }
@@ -469,7 +469,7 @@ class TZvCurrencyParameter : public TZvParameters {
   int32_t GetDataSize() const override { return 8; }
   Currency GetAsCurrency() const override { return FValue; }
   double GetAsFloat() const override { return FValue.ToDouble(); }
-  int32_t GetAsInteger() const override { return static_cast<int32_t>(FValue.Scaled / 10000); }
+  int32_t GetAsInteger() const override;
   UnicodeString GetAsString() const override;
   UnicodeString GetAsNormalizedString() const override;
   Variant GetAsVariant() const override { return Variant(FValue); }

@@ -36,6 +36,15 @@ int32_t TruncToInt32(double v) {
   return static_cast<int32_t>(t);
 }
 
+// The whole units of an amount, truncated toward zero, refused like a float's
+// when they do not fit: they were cut to their low 32 bits, so 300 000 000 000
+// read as an integer -647 710 720.
+int32_t WholeUnitsToInt32(Currency v) {
+  const int64_t units = v.Scaled / 10000;
+  if (units < INT32_MIN || units > INT32_MAX) throw EIntOverflow(u"Integer overflow");
+  return static_cast<int32_t>(units);
+}
+
 // Locale-independent number text: the decimal point whatever the locale.
 UnicodeString FloatToIB(double v) { return FloatToStr(v, TFormatSettings::Invariant()); }
 double IBToFloat(const UnicodeString& s) {
@@ -130,6 +139,7 @@ void TZvIntegerParameter::SetAsInt64(int64_t Value) {
 
 void TZvIntegerParameter::SetAsString(const UnicodeString& Value) { SetCell(Value.empty() ? 0 : StrToInt(Value)); }
 void TZvIntegerParameter::SetAsFloat(double Value) { SetCell(TruncToInt32(Value)); }
+void TZvIntegerParameter::SetAsCurrency(Currency Value) { SetCell(WholeUnitsToInt32(Value)); }
 
 void TZvIntegerParameter::ReadDataOnly(TZvReader& Reader) {
   // A full 64-bit value was written in the 64-bit form; everything else is
@@ -250,6 +260,7 @@ void TZvCurrencyParameter::SetAsString(const UnicodeString& Value) {
   FValue = Value.empty() ? Currency{} : ZRLString::StrToCurr(Value);
 }
 void TZvCurrencyParameter::SetAsNormalizedString(const UnicodeString& Value) { SetAsFloat(IBToFloat(Value)); }
+int32_t TZvCurrencyParameter::GetAsInteger() const { return WholeUnitsToInt32(FValue); }
 void TZvCurrencyParameter::GetData(void* AData, int32_t ASize) const { CopyOut(&FValue.Scaled, 8, AData, ASize); }
 void TZvCurrencyParameter::SetData(const void* AData, int32_t ASize) { CopyIn(&FValue.Scaled, 8, AData, ASize); }
 void TZvCurrencyParameter::UpdateHash(uint32_t& H) const {
