@@ -285,11 +285,11 @@ TDateTime CFxDateTime::JsonDateToDateTime(StringView json) {
       t.compare(t.size() - tail.size(), tail.size(), tail) != 0)
     return 0;
   double ms = StrToFloat(StringView(t).substr(head.size(), t.size() - head.size() - tail.size()), GlobalFormatSettings());
-  return DateTimeUTC2Local(ms / MSecsPerDay + UnixDateDelta);
+  return DateTimeUTC2Local(LinearDaysToDateTime(ms / MSecsPerDay + UnixDateDelta));
 }
 
 UnicodeString CFxDateTime::DateTimeToJsonDate(TDateTime v) {
-  double ms = (DateTimeLocal2UTC(v) - UnixDateDelta) * MSecsPerDay;
+  double ms = (DateTimeToLinearDays(DateTimeLocal2UTC(v)) - UnixDateDelta) * MSecsPerDay;
   return u"/Date(" + ::FloatToStr(ms, GlobalFormatSettings()) + u")/";
 }
 
@@ -340,9 +340,11 @@ TDateTime CFxDateTime::ISO8601ToDateTime(StringView iso) {
   auto word = [](int v) -> Word { return v < 0 || v > 65535 ? Word(65535) : static_cast<Word>(v); };
   TDateTime date = EncodeDate(word(y), word(mo), word(d));
   TDateTime time = EncodeTime(word(h), word(mi), word(s), word(ms));
-  // Whole milliseconds are added and subtracted, so the sum stays exact.
+  // Whole milliseconds are added and subtracted, so the sum stays exact; on
+  // the plain line of days, so that a time before 30 December 1899 lands on
+  // its own day.
   int64_t total = std::llround(date * MSecsPerDay) + std::llround(time * MSecsPerDay) - offsetSign * offsetMs;
-  TDateTime v = static_cast<double>(total) / MSecsPerDay;
+  TDateTime v = LinearDaysToDateTime(static_cast<double>(total) / MSecsPerDay);
   return utc ? UniversalToLocal(v) : v;
 }
 

@@ -256,25 +256,22 @@ Word CurrentYear() {
 // ---------------------------------------------------------------------------
 // Local time and UTC
 
-// A value before 30 December 1899 is its day counted back, with the time of
-// day as a fraction on the far side of it (-1.25 is 29 December at 6:00):
-// a moment is reckoned on a plain line of days, and moved back to that form
-// once reckoned. Adding hours to the value itself moved those moments the
-// wrong way: an hour east of UTC, 1 January 1850 at midnight came out as
+// Adding hours to a value before 30 December 1899 itself moved its moment
+// the wrong way: an hour east of UTC, 1 January 1850 at midnight came out as
 // 1:00 of the same day instead of 23:00 of the day before.
-static double ToLinearDays(TDateTime v) {
+double DateTimeToLinearDays(TDateTime v) {
   if (v >= 0) return v;
   const double day = std::trunc(v);
   return day + std::fabs(v - day);
 }
 
-static TDateTime FromLinearDays(double days) {
+TDateTime LinearDaysToDateTime(double days) {
   if (days >= 0) return days;
   const double day = std::floor(days);
   return day - (days - day);
 }
 
-int64_t DateTimeToUnix(TDateTime utc) { return std::llround((ToLinearDays(utc) - UnixDateDelta) * SecsPerDay); }
+int64_t DateTimeToUnix(TDateTime utc) { return std::llround((DateTimeToLinearDays(utc) - UnixDateDelta) * SecsPerDay); }
 
 static double LinearDaysOfUnix(int64_t seconds) {
   int64_t days = seconds >= 0 ? seconds / SecsPerDay : (seconds - (SecsPerDay - 1)) / SecsPerDay;
@@ -282,12 +279,12 @@ static double LinearDaysOfUnix(int64_t seconds) {
   return static_cast<double>(days) + UnixDateDelta + static_cast<double>(rest) / SecsPerDay;
 }
 
-TDateTime UnixToDateTime(int64_t seconds) { return FromLinearDays(LinearDaysOfUnix(seconds)); }
+TDateTime UnixToDateTime(int64_t seconds) { return LinearDaysToDateTime(LinearDaysOfUnix(seconds)); }
 
 // Whole seconds of a value and the milliseconds below them; both conversions
 // move whole seconds only, so the milliseconds survive unchanged.
 static void SplitSeconds(TDateTime v, int64_t& secs, int64_t& ms) {
-  int64_t total = std::llround((ToLinearDays(v) - UnixDateDelta) * MSecsPerDay);
+  int64_t total = std::llround((DateTimeToLinearDays(v) - UnixDateDelta) * MSecsPerDay);
   secs = total >= 0 ? total / 1000 : (total - 999) / 1000;
   ms = total - secs * 1000;
 }
@@ -302,7 +299,7 @@ TDateTime LocalToUniversal(TDateTime local) {
   t.tm_isdst = -1;
   time_t real = mktime(&t);
   if (real == static_cast<time_t>(-1)) return local;
-  return FromLinearDays(LinearDaysOfUnix(static_cast<int64_t>(real)) + static_cast<double>(ms) / MSecsPerDay);
+  return LinearDaysToDateTime(LinearDaysOfUnix(static_cast<int64_t>(real)) + static_cast<double>(ms) / MSecsPerDay);
 }
 
 TDateTime UniversalToLocal(TDateTime utc) {
@@ -311,7 +308,7 @@ TDateTime UniversalToLocal(TDateTime utc) {
   time_t t = static_cast<time_t>(secs);
   struct tm lt;
   if (!localtime_r(&t, &lt)) return utc;
-  return FromLinearDays(LinearDaysOfUnix(static_cast<int64_t>(secs) + lt.tm_gmtoff) + static_cast<double>(ms) / MSecsPerDay);
+  return LinearDaysToDateTime(LinearDaysOfUnix(static_cast<int64_t>(secs) + lt.tm_gmtoff) + static_cast<double>(ms) / MSecsPerDay);
 }
 
 // ---------------------------------------------------------------------------

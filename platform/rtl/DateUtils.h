@@ -74,6 +74,12 @@ TDateTime UniversalToLocal(TDateTime utc);
 // Seconds since 1970 of a UTC value, and back.
 int64_t DateTimeToUnix(TDateTime utc);
 TDateTime UnixToDateTime(int64_t seconds);
+// A value on a plain line of days (one day is 1, the time of day adds on),
+// and back: before 30 December 1899 a value counts its day back with the
+// time on the far side of it (-1.25 is 29 December 1899 at 6:00, on the
+// line -0.75), so moments are reckoned on the line.
+double DateTimeToLinearDays(TDateTime value);
+TDateTime LinearDaysToDateTime(double days);
 
 // ---------------------------------------------------------------------------
 // Texts

@@ -146,6 +146,15 @@ TEST_F(DateTimeTest, ISO8601AndJson) {
   EXPECT_TRUE(SameDateTime(CFxDateTime::DateTimeLocal2UTC(CFxDateTime::JsonDateToDateTime(u" /Date(86400000)/ ")), 25570));
   EXPECT_EQ(CFxDateTime::JsonDateToDateTime(u"Date(1)"), 0);
   EXPECT_THROW(CFxDateTime::JsonDateToDateTime(u"/Date(x)/"), EConvertError);
+
+  // A time before 30 December 1899 stays on its own day.
+  auto text = [](TDateTime v) { return S8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", v)); };
+  EXPECT_EQ(text(CFxDateTime::ISO8601ToDateTime(u"1850-01-01T06:00:00")), "1850-01-01 06:00:00.000");
+  EXPECT_EQ(text(CFxDateTime::ISO8601ToDateTime(u"1850-01-01T00:30:00+01:00")), "1850-01-01 00:30:00.000");
+  EXPECT_EQ(text(CFxDateTime::ISO8601ToDateTime(u"1899-12-29T23:00:00Z")), "1899-12-30 00:00:00.000");
+  const TDateTime morning1850 = ComposeDateTime(YMD(1850, 1, 1), EncodeTime(6, 0, 0, 0));
+  EXPECT_EQ(S8(CFxDateTime::DateTimeToISO8601(morning1850)), "1850-01-01T05:00:00.000Z");
+  EXPECT_EQ(text(CFxDateTime::JsonDateToDateTime(CFxDateTime::DateTimeToJsonDate(morning1850))), text(morning1850));
 }
 
 TEST_F(DateTimeTest, DurationsAndMonthSteps) {
