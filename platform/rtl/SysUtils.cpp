@@ -250,6 +250,9 @@ static UnicodeString DoFormat(StringView fmt, const Args& args, const TFormatSet
       bool any = false;
       val = 0;
       while (i < fmt.size() && fmt[i] >= u'0' && fmt[i] <= u'9') {
+        // A number past 32 bits is no width, index or precision: it wrapped
+        // (a width of 99999999999 wrote 1 215 752 191 blanks).
+        if (val > (INT32_MAX - (fmt[i] - u'0')) / 10) FormatError(fmt);
         val = val * 10 + (fmt[i] - u'0');
         ++i;
         any = true;

@@ -30,6 +30,9 @@ TEST(Format, PlatformStyleSpecifiers) {
 TEST(Format, MismatchRaisesConvertError) {
   EXPECT_THROW(Format(u"%d", {u"text"}), EConvertError);
   EXPECT_THROW(Format(u"%s %s", {u"one"}), EConvertError);
+  // A width, precision or index past 32 bits is a bad format, not a wrapped number.
+  for (const char16_t* f : {u"%99999999999d", u"%.99999999999d", u"%-99999999999s", u"%99999999999:d"})
+    EXPECT_RAISES(Format(f, {5}), EConvertError, u"Format '" + UnicodeString(f) + u"' invalid or incompatible with argument");
 }
 
 TEST(Exceptions, ClassNamesAreUnqualified) {
