@@ -185,7 +185,7 @@ static bool TryStrToCurrency(StringView S, Currency& v) {
     return true;
   }
   if (whole > 19) return false;
-  unsigned __int128 scaled = 0;
+  uint64_t scaled = 0;  // nineteen digits at most: within 64 bits
   for (int64_t k = 0; k < whole; ++k) scaled = scaled * 10 + (k < n ? digits[static_cast<size_t>(k)] - '0' : 0);
   if (whole < n) {
     const char first = digits[static_cast<size_t>(whole)];
@@ -193,9 +193,9 @@ static bool TryStrToCurrency(StringView S, Currency& v) {
     for (int64_t k = whole + 1; k < n && !rest; ++k) rest = digits[static_cast<size_t>(k)] != '0';
     if (first > '5' || (first == '5' && (rest || (scaled & 1)))) ++scaled;
   }
-  const unsigned __int128 limit = static_cast<unsigned __int128>(INT64_MAX) + (negative ? 1 : 0);
+  const uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0);
   if (scaled > limit) return false;
-  v = Currency{negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(scaled)) : static_cast<int64_t>(scaled)};
+  v = Currency{negative ? static_cast<int64_t>(0 - scaled) : static_cast<int64_t>(scaled)};
   return true;
 }
 
