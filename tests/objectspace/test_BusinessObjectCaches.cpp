@@ -39,6 +39,16 @@ TEST_F(BusinessObjectCacheTest, KeptObjectsAndLoadsThroughTheObjectSpace) {
   EXPECT_NE(b.get(), a.get());
   EXPECT_EQ(b->GetOID(), u"0000000001");
   EXPECT_EQ(cache.Count(), 2);
+  // So is one deleted or outdated since it was kept.
+  for (TZvBusinessObjectStates gone : {1u << osDeleted, 1u << osInvalid}) {
+    world.Objects.back()->State = gone;
+    IRef<IZvBusinessObject> again = cache.LoadBusinessObject(kFirmClass, u"0000000001", true);
+    EXPECT_NE(again.get(), b.get());
+    EXPECT_EQ(again->GetState(), 0);
+    EXPECT_EQ(cache.LoadBusinessObject(kFirmClass, u"0000000001", true).get(), again.get());
+    b = again;
+  }
+  EXPECT_EQ(cache.Count(), 2);
 
   // Not found: nil, nothing kept; without the test the object is loaded.
   EXPECT_EQ(cache.LoadBusinessObject(kFirmClass, u"0000000009", true), nullptr);

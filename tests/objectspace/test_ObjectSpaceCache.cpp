@@ -3,6 +3,8 @@
 // classes) and the class handlers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ObjectSpaceFixture.h"
 #include "iZRLGuids.h"
 #include "uManagedCache.h"
@@ -151,14 +153,25 @@ TEST_F(ObjectSpaceCacheTest, BOLoadTestsTheIdentifierFirst) {
   EXPECT_EQ(os->Load(kFirmClass, u"0000000009", false, sbocEnable)->GetOID(), u"0000000009");
 }
 
-TEST_F(ObjectSpaceCacheTest, ACachedObjectWithAnotherIdentifierIsLoadedAnew) {
+// A kept object that took another identity, was deleted, or became invalid
+// when its record changed under it is no longer the one asked for.
+TEST_F(ObjectSpaceCacheTest, ACachedObjectWithAnotherIdentifierOrOutdatedIsLoadedAnew) {
+  const std::function<void(TTestBusinessObject&)> changes[] = {
+      [](TTestBusinessObject& o) { o.OID = u"0000000002"; },
+      [](TTestBusinessObject& o) { o.State = 1u << osDeleted; },
+      [](TTestBusinessObject& o) { o.State = (1u << osInvalid) | (1u << osUpdated); },
+  };
   WithObjectCaching([&] {
-    IRef<IZvBusinessObject> a = os->Load(kFirmClass, u"0000000001", true, sbocEnable);
-    world.Objects.back()->OID = u"0000000002";
-    IRef<IZvBusinessObject> b = os->Load(kFirmClass, u"0000000001", true, sbocEnable);
-    EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(b->GetOID(), u"0000000001");
-    EXPECT_EQ(os->Load(kFirmClass, u"0000000001", true, sbocEnable).get(), b.get());
+    for (const auto& change : changes) {
+      IRef<IZvBusinessObject> a = os->Load(kFirmClass, u"0000000001", true, sbocEnable);
+      change(*world.Objects.back());
+      IRef<IZvBusinessObject> b = os->Load(kFirmClass, u"0000000001", true, sbocEnable);
+      EXPECT_NE(a.get(), b.get());
+      EXPECT_EQ(b->GetOID(), u"0000000001");
+      EXPECT_EQ(b->GetState(), 0);
+      EXPECT_EQ(os->Load(kFirmClass, u"0000000001", true, sbocEnable).get(), b.get());
+      data->GetBO()->Clear();
+    }
   });
 }
 

@@ -60,6 +60,7 @@ class TTestBusinessObject : public TZvBusinessObjectStub,
       : CLSID(ACLSID), Number(ANumber), fLog(std::move(ALog)), fInfo(std::move(AInfo)) {}
   TGUID GetCOMCLSID() override { return CLSID; }
   UnicodeString GetOID() override { return OID; }
+  TZvBusinessObjectStates GetState() override { return State; }
   UnicodeString GetDisplayTypeName() override { return fInfo->DisplayTypeName; }
   bool Test(const UnicodeString& AOID) override {
     Log(u"Test " + AOID);
@@ -85,6 +86,7 @@ class TTestBusinessObject : public TZvBusinessObjectStub,
   TGUID CLSID;
   int Number;  // the how-manieth object the world made
   UnicodeString OID;
+  TZvBusinessObjectStates State = 0;
   TZvOnGetObjectSpaceEvent ObjectSpaceEvent;
 
  private:

@@ -85,7 +85,8 @@ IRef<IZvBusinessObject> T::BOLoad(const TGUID& ACLSID, const UnicodeString& AOID
   const UnicodeString key = Key(ACLSID, AOID);
   if (caching) {
     IRef<IZvBusinessObject> found;
-    if (GetBO()->Find(key, found) && found && found->GetOID() == AOID) return found;
+    if (GetBO()->Find(key, found) && found && found->GetOID() == AOID && !ZvIsOutdatedCachedObject(found))
+      return found;
   }
   IRef<IZvBusinessObject> bo = os->CreateObject(ACLSID);
   if (ACallTest) {

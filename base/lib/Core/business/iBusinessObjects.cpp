@@ -1,5 +1,10 @@
 #include "iBusinessObjects.h"
 
+bool ZvIsOutdatedCachedObject(const IRef<IZvBusinessObject>& AObject) {
+  const TZvBusinessObjectStates s = AObject->GetState();
+  return ((s >> osDeleted) & 1u) || ((s >> osInvalid) & 1u);
+}
+
 HRESULT TZvListOfMonikers::QueryInterface(const TGUID& iid, void** obj) {
   if (!obj) return E_NOINTERFACE;
   *obj = nullptr;

@@ -453,6 +453,11 @@ struct IZvBusinessObjectEditLock : public virtual IInterface {
   // Releases the lock carrying that identity.
   virtual void Release(const TGUID& AGUID) = 0;
 };
+// Whether an object a cache kept no longer stands for its stored record: it
+// was deleted, or it is invalid since the record changed under it. Such an
+// object is loaded anew instead of being handed out again.
+bool ZvIsOutdatedCachedObject(const IRef<IZvBusinessObject>& AObject);
+
 struct IZvBusinessMonikerEnumerator : public virtual IInterface {
   static constexpr TGUID IID{0xACA79AB1, 0xDC02, 0x4EC8, {0x85, 0x06, 0x2D, 0x18, 0x9F, 0xAB, 0xC0, 0xB6}};
 };

@@ -27,9 +27,9 @@ IRef<IZvBusinessObject> TZvBusinessObjectCache::LoadBusinessObject(const TGUID& 
   const UnicodeString key = Key(ACLSID, AOID);
   IRef<IZvBusinessObject> found;
   if (fCache->Find(key, found)) {
-    // An object that took another identity since it was kept is no longer
-    // the one asked for.
-    if (found && found->GetOID() == AOID) return found;
+    // An object that took another identity since it was kept, or that was
+    // deleted or outdated meanwhile, is no longer the one asked for.
+    if (found && found->GetOID() == AOID && !ZvIsOutdatedCachedObject(found)) return found;
     fCache->Remove(key);
   }
   ZRL_ASSERT_MSG(fObjectSpace != nullptr, u"The business-object cache has no object space");
