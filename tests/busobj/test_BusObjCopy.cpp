@@ -337,6 +337,20 @@ TEST_F(BusObjCopy, OwnedRowsAreMatchedRowByRow) {
   EXPECT_EQ(shorter->RowName(2), u"3");
   EXPECT_EQ(shorter->Rows->Added, 1);
 
+  // A source row that refuses has no counterpart: the next one pairs with
+  // the target row, and the target keeps no row the source does not have.
+  IRef<TCopyFirm> gapped = Firm(), old = Firm();
+  gapped->AddRow(u"zrušený", marked);
+  gapped->AddRow(u"B");
+  old->AddRow(u"x");
+  old->AddRow(u"y");
+  old->Assign(IRef<IZvBusinessObject>(gapped));
+  ASSERT_EQ(old->Rows->GetCount(), 2);
+  EXPECT_EQ(old->RowName(0), u"B");
+  EXPECT_FALSE(ZvHasState(old->RowState(0), osMarkForDelete));
+  EXPECT_TRUE(ZvHasState(old->RowState(1), osMarkForDelete));
+  EXPECT_EQ(old->Rows->Added, 0);
+
   // FakeAssign leaves the collections alone and takes identity and state.
   IRef<TCopyFirm> fake = Firm();
   fake->AddRow(u"vlastní");

@@ -218,15 +218,21 @@ void TZvCustomBusinessObject::AssignCollection(const IRef<IZvBusinessObject>& AS
   const int32_t sourceCount = from->GetCount();
   const int32_t targetCount = to->GetCount();
   int32_t i = 0;
+  // A source row that refuses (deleted or marked for deletion) has no
+  // counterpart: the next source row that takes part pairs with the target
+  // row, so the target ends up with the source's rows and no others.
+  auto nextSourceRow = [&]() -> IRef<IZvBusinessObject> {
+    for (; i < sourceCount; ++i) {
+      IRef<IZvBusinessObject> row = from->GetBusinessObject(i);
+      if (row && row->CanAssignRow()) return row;
+    }
+    return nullptr;
+  };
   for (int32_t t = 0; t < targetCount; ++t) {
     IRef<IZvBusinessObject> target = to->GetBusinessObject(t);
     if (!target) continue;
-    if (i < sourceCount) {
+    if (IRef<IZvBusinessObject> row = nextSourceRow()) {
       if (RowDeletedOrMarked(target->GetState())) continue;
-      IRef<IZvBusinessObject> row = from->GetBusinessObject(i);
-      // A row that refuses stays the pending source row: the following
-      // target rows are then neither assigned nor marked.
-      if (!row || !row->CanAssignRow()) continue;
       PropagateExtensionsTo(target);
       target->Assign(row);
       ++i;
