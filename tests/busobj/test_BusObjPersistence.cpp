@@ -880,3 +880,18 @@ TEST_F(BusObjStore, ATriggerRollingTheTransactionBackIsTheReasonTheUserReads) {
   f->Save();
   EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'OK' and OBJVERSION = 4"), 1);
 }
+
+// A delete refused by the database in the object's own transaction leaves
+// the record stored and the object valid: it is edited and saved after.
+TEST_F(BusObjStore, ADeleteRefusedByATriggerLeavesTheObjectValid) {
+  SQL(os).Exec(u"create trigger FIRMA_DEL before delete on FIRMA begin select raise(abort, 'firma má doklady'); end;");
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  EXPECT_THROW(f->Delete(), Exception);
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetInternalState(), 0);
+  EXPECT_EQ(Count(u"ID = '0000000107'"), 1);
+  f->SetFieldValueAsString(u"Code", u"OK");
+  f->Save();
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'OK' and OBJVERSION = 4"), 1);
+}

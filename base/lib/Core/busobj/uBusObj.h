@@ -1208,8 +1208,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void RunInTransaction(const std::function<void()>& ASteps);
   [[noreturn]] void RaiseChangedByAnotherUser(const std::exception& E);
   void InternalSave();
-  // After a failed save: true when the object keeps its values (not invalid).
-  bool KeepsValuesAfterFailedSave(const std::exception& E) const;
+  // After a failed save or delete: true when the object keeps its values (not invalid).
+  bool KeepsValuesAfterFailedWrite(const std::exception& E) const;
   void WriteEntity(TZvParameters* AParams);
   void RunAddingErrors(const std::function<void()>& AStep);
   void DoBeforeSaveBlock();

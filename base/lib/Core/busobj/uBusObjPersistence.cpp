@@ -507,7 +507,7 @@ void TZvCustomBusinessObject::InternalSave() {
       FinishSaveChangesToLogObject(kind);
     });
   } catch (const std::exception& e) {
-    if (!KeepsValuesAfterFailedSave(e))
+    if (!KeepsValuesAfterFailedWrite(e))
       SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
     ExcludeInternalState(osSaving);
     std::rethrow_exception(ConvertException(e));
@@ -517,10 +517,11 @@ void TZvCustomBusinessObject::InternalSave() {
 
 // A refusal of the object's own transaction (a trigger, a constraint, a lost
 // connection) was rolled back whole: the object keeps its values and states,
-// so the user corrects them and saves again. A concurrent change or a row no
+// so the user corrects them and saves again, or uses the record a refused
+// delete left stored. A concurrent change or a row no
 // longer there leaves it invalid for a reload, and so does any failure inside
 // an enclosing transaction, whose end the object does not see.
-bool TZvCustomBusinessObject::KeepsValuesAfterFailedSave(const std::exception& E) const {
+bool TZvCustomBusinessObject::KeepsValuesAfterFailedWrite(const std::exception& E) const {
   if (FExplicitTransaction) return false;
   int32_t code = 0;
   if (const auto* zv = dynamic_cast<const ZvError*>(&E))
@@ -587,7 +588,8 @@ void TZvCustomBusinessObject::Delete() {
         if (FExplicitTransaction || !ZvHasState(FInternalState, osDeleting))
           SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
       } catch (const std::exception& e) {
-        SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
+        if (!KeepsValuesAfterFailedWrite(e))
+          SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
         ExcludeInternalState(osDeleting);
         std::rethrow_exception(ConvertException(e));
       }
