@@ -37,20 +37,22 @@ TEST(Buckets, ValuesAndConversions) {
   }
   EXPECT_EQ(S8(s->AsString()), "abc");
 
+  // A floating value rounds only where an integer is asked for; as a
+  // float or a variant it keeps its fraction.
   struct Case {
     double Value;
     int32_t Integer;
-    double Extended;
-  } cases[] = {{2.5, 2, 2}, {2.6, 3, 3}, {3.5, 4, 4}, {-2.5, -2, -2}};
+  } cases[] = {{2.5, 2}, {2.6, 3}, {3.5, 4}, {-2.5, -2}};
   for (auto& c : cases) {
     std::unique_ptr<TZvBucket> b(B(TZvVarData::Extended(c.Value)));
     EXPECT_EQ(b->AsInteger(), c.Integer) << c.Value;
-    EXPECT_EQ(b->AsExtended(), c.Extended) << c.Value;
+    EXPECT_EQ(b->AsExtended(), c.Value) << c.Value;
+    EXPECT_EQ(b->AsVariant().AsDouble(), c.Value) << c.Value;
     EXPECT_EQ(S8(b->AsString()), S8(FloatToStr(c.Value))) << c.Value;
   }
   std::unique_ptr<TZvBucket> huge(B(TZvVarData::Extended(1e300)));
   EXPECT_THROW(huge->AsInteger(), EIntOverflow);  // never a cut value
-  EXPECT_THROW(huge->AsVariant(), EIntOverflow);
+  EXPECT_EQ(huge->AsVariant().AsDouble(), 1e300);
   EXPECT_ANY_THROW(huge->AsCurrency());
   std::unique_ptr<TZvBucket> ext(B(TZvVarData::Extended(0.00005)));
   EXPECT_EQ(ext->AsCurrency().Scaled, 0);  // to the nearest unit, halves to even

@@ -16,12 +16,6 @@ constexpr int kBucketConvert = 1001;
 // To the nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
-int64_t RoundToInt64(double v) {
-  double r = RoundHalfEven(v);
-  if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw EIntOverflow(u"Integer overflow");
-  return static_cast<int64_t>(r);
-}
-
 int32_t RoundToInt32(double v) {
   double r = RoundHalfEven(v);
   if (!(r >= INT32_MIN && r <= INT32_MAX)) throw EIntOverflow(u"Integer overflow");
@@ -108,7 +102,7 @@ char TZvBucket::GetAsChar() {
 double TZvBucket::GetAsExtended() {
   switch (fData.VType) {
     case zvtInteger: return static_cast<double>(fData.VInt);
-    case zvtExtended: return RoundHalfEven(fData.VFloat);  // the fraction is not kept
+    case zvtExtended: return fData.VFloat;
     case zvtCurrency: return static_cast<double>(fData.VInt) / 10000.0;
     case zvtVariant: return fData.VVariant.AsDouble();
     default: ConvertError();
@@ -197,7 +191,7 @@ Variant TZvBucket::GetAsVariant() {
     case zvtInteger: return Variant(static_cast<int32_t>(fData.VInt));
     case zvtBoolean: return Variant(fData.VInt != 0);
     case zvtChar: return Variant(static_cast<uint8_t>(fData.VInt));
-    case zvtExtended: return Variant(RoundToInt64(fData.VFloat));
+    case zvtExtended: return Variant(fData.VFloat);
     case zvtString: case zvtAnsiString: return Variant(FromAnsi(fData.VAnsi));
     case zvtWideChar: return Variant(UnicodeString(1, static_cast<char16_t>(fData.VInt)));
     case zvtUnicodeString: case zvtWideString: return Variant(fData.VText);
