@@ -30,12 +30,15 @@ class TEngine : public TInterfacedObject, public virtual IZvDataProtection {
   }
   IRef<IZvDataProtectionFields> AccessibleFields(const IRef<IZvDataProtectionObject>& AData) override {
     Asked.push_back(AData->GetOID());
+    if (!OnlyRecord.empty() && AData->GetOID() != OnlyRecord) return CFxDataProtectionFieldsFactory::Empty();
     return CFxDataProtectionFieldsFactory::Empty()->Add(std::vector<UnicodeString>{u"Name"});
   }
   IRef<IZvDataProtectionFields> ProtectedFields(const IRef<IZvDataProtectionObject>& AData) override {
     return CFxDataProtectionFieldsFactory::Empty()->Add(std::vector<UnicodeString>{u"Name", u"Code"});
   }
   std::vector<UnicodeString> Asked;
+  // When set, only this record's "Name" is unaccessible.
+  UnicodeString OnlyRecord;
 };
 
 class TRaisingBlock : public TZvFieldExtension {
@@ -104,6 +107,35 @@ TEST_F(BoCrossCheck, ProtectionPartAnswersForTheObjectsRecord) {
   f->CallProcWithShieldsOff([&] { EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Firma A"); });
   EXPECT_TRUE(part->GetActive());
   EXPECT_THROW(f->GetFieldValue(1, p.get(), false), EDataProtection_CannotRead);
+}
+
+// The answers about one record never stand for the next record the object
+// holds: loaded or made new with another identity, it asks again, so a
+// protected value of that record is not shown.
+TEST_F(BoCrossCheck, ProtectionIsAskedAgainForEachRecordTheObjectHolds) {
+  world.DefineClassObject(CLSID_ZvDataProtection).UseOfDataProtection = true;
+  IRef<TTestFirm> f = Created();
+  IRef<TEngine> engine = MakeObj<TEngine>();
+  engine->OnlyRecord = u"0000000108";
+  IRef<IZvDataProtectionLogic> part = f->GetDataProtection();
+  Supports<IZvDataProtectionInjection>(part)->SetDataProtection(engine);
+  Supports<IZvDataProtectionLogicInternals>(part)->Switch2Company();
+  auto dp = Supports<IZvDataProtectionBusinessObject>(IRef<IZvBusinessObject>(f.get()));
+  TZvParameters a, b;
+  a.NewFromDataType(dtString, u"Name")->SetAsString(u"Veřejná");
+  b.NewFromDataType(dtString, u"Name")->SetAsString(u"Tajná");
+  f->Load(u"0000000107", &a);
+  EXPECT_TRUE(dp->Accessible(u"Name"));
+  EXPECT_EQ(dp->DisplayText(u"Name"), u"Veřejná");
+  f->Load(u"0000000108", &b);
+  EXPECT_FALSE(dp->Accessible(u"Name"));
+  EXPECT_EQ(dp->DisplayText(u"Name"), u"*****");
+  std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Name"));
+  EXPECT_THROW(f->GetFieldValue(1, p.get(), false), EDataProtection_CannotRead);
+  f->NewWithIdentity(u"0000000107");
+  EXPECT_TRUE(dp->Accessible(u"Name"));
+  f->NewWithIdentity(u"0000000108");
+  EXPECT_FALSE(dp->Accessible(u"Name"));
 }
 
 TEST_F(BoCrossCheck, ExtensionFieldsAreStampedInTheRealSave) {

@@ -168,15 +168,19 @@ class BoDataProtection : public UserDataFixture {
 }  // namespace
 
 TEST_F(BoDataProtection, ConnectionAndTheLogicWithoutEngine) {
+  // Connected, then made new: the field sets of its record are asked anew.
+  auto last = [&](size_t n) {
+    return std::vector<UnicodeString>(Log->end() - static_cast<std::ptrdiff_t>(n), Log->end());
+  };
   IRef<TDpFirm> f = DpFirm(dp, u"A");
-  EXPECT_EQ(*Log, (std::vector<UnicodeString>{u"a engine", u"a company"}));
+  EXPECT_EQ(*Log, (std::vector<UnicodeString>{u"a engine", u"a company", u"a set protected", u"a set unaccessible"}));
   dp->Used = false;
   IRef<TDpFirm> g = DpFirm(dp, u"B");
-  EXPECT_EQ(Log->back(), u"b disabled");
+  EXPECT_EQ(last(3), (std::vector<UnicodeString>{u"b disabled", u"b set protected", u"b set unaccessible"}));
   // A space keeping no engine: the logic gets none and switches to the
   // no-company behaviour at its first use, once.
   IRef<TDpFirm> h = DpFirm(os, u"C");
-  EXPECT_EQ(Log->back(), u"c no engine");
+  EXPECT_EQ(last(3), (std::vector<UnicodeString>{u"c no engine", u"c set protected", u"c set unaccessible"}));
   Log->clear();
   EXPECT_TRUE(h->GetActive());
   EXPECT_TRUE(h->GetActive());

@@ -924,6 +924,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   UnicodeString DisplayName() override;
   void DataProtectionRefreshUnaccessible();
   void RefreshUnaccessible() override { DataProtectionRefreshUnaccessible(); }
+  // Forgets the protected and unaccessible fields computed for the record
+  // the object stood for (before it is loaded or made new).
+  void ForgetRecordDataProtection();
   IRef<IZvDataProtectionFields> GetProtected() override;
   IRef<IZvDataProtectionFields> GetUnaccessible() override;
   IRef<IZvDataProtectionFields> GetClassProtected() override;

@@ -126,6 +126,18 @@ void TZvCustomBusinessObject::DataProtectionRefreshUnaccessible() {
   }
 }
 
+// Which fields are protected or unaccessible is an answer about one record,
+// its subject among it: an object that comes to hold another record, or the
+// same one read again, asks anew, or it would show that record's protected
+// values under the previous record's answer.
+void TZvCustomBusinessObject::ForgetRecordDataProtection() {
+  if (IRef<IZvDataProtectionBusinessObjectFieldsInjection> sets =
+          Supports<IZvDataProtectionBusinessObjectFieldsInjection>(fDataProtection)) {
+    sets->SetProtected(nullptr);
+    sets->SetUnaccessible(nullptr);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Field sets and shield
 

@@ -128,6 +128,7 @@ void TZvCustomBusinessObject::InternalNew(int32_t AKind, const UnicodeString& AO
   }
   CheckNotInTransition();
   ClearLoadedBusinessObjects();
+  ForgetRecordDataProtection();
   IncludeInternalState(osInit);
   try {
     switch (kind) {
@@ -228,6 +229,7 @@ void TZvCustomBusinessObject::LoadEntityValues(const UnicodeString& AObjId, cons
   RunProfiled(u"LoadEntityValues", [&] {
     CheckNotInTransition();
     ClearLoadedBusinessObjects();
+    ForgetRecordDataProtection();
     IncludeInternalState(osLoading);
     try {
       {
