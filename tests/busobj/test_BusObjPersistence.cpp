@@ -408,6 +408,51 @@ TEST_F(BusObjStore, ExplicitTransactionBelongsToTheCaller) {
   EXPECT_EQ(f->GetVersion(), 1);
 }
 
+// The caller's transaction rolled back after a save or delete that counted
+// at once: the object is again what the database holds, so the user's
+// edit is saved again instead of failing as changed by another user.
+TEST_F(BusObjStore, AnExplicitTransactionRolledBackTakesTheCountedSaveBack) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetExplicitTransaction(true);
+  f->SetFieldValueAsString(u"Code", u"X");
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  f->SetFieldValueAsString(u"Code", u"Y");
+  f->Save();
+  EXPECT_EQ(f->GetVersion(), 5);
+  os->RollBack();
+  EXPECT_EQ(f->GetVersion(), 3);
+  EXPECT_TRUE(ZvHasState(f->GetState(), osUpdated));
+  EXPECT_EQ(f->GetOriginalValueAsString(u"Code"), u"A");
+  EXPECT_TRUE(f->IsFieldChange(u"Code"));
+  f->SetExplicitTransaction(false);
+  f->Save();
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'Y' and OBJVERSION = 4"), 1);
+  // A new object is new again; a deleted one is the stored one again.
+  IRef<TTempFirm> n = NewValidFirm(u"Vrácená");
+  n->SetExplicitTransaction(true);
+  os->StartTransaction(taReadCommited);
+  n->Save();
+  os->RollBack();
+  EXPECT_TRUE(ZvHasState(n->GetState(), osNew));
+  EXPECT_EQ(n->GetVersion(), 0);
+  f->SetExplicitTransaction(true);
+  os->StartTransaction(taReadCommited);
+  f->Delete();
+  EXPECT_EQ(f->GetState(), States({osDeleted}));
+  os->RollBack();
+  EXPECT_EQ(f->GetState(), 0);
+  EXPECT_EQ(f->GetOriginalValueAsString(u"Code"), u"Y");
+  n->SetExplicitTransaction(false);
+  n->Save();
+  f->SetExplicitTransaction(false);
+  f->SetFieldValueAsString(u"Code", u"Z");
+  f->Save();
+  EXPECT_EQ(Count(u"NAME = 'Vrácená'"), 1);
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'Z' and OBJVERSION = 5"), 1);
+}
+
 TEST_F(BusObjStore, HooksOfASaveAndTheirFailures) {
   IRef<TTempFirm> f = Firm(true);
   TTestEngine& e = *central->Engine;

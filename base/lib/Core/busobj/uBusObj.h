@@ -982,6 +982,9 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void LoadEntityValues(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
   void TransactionEnded(bool ACommitted) override;
   void TransactionFinished(bool ACommitted);
+  // The end of a save or delete in the caller's transaction; ABefore is the
+  // state the object had before the operation.
+  void FinishInExplicitTransaction(TZvBusinessObjectStates ABefore);
   TZvParameters* GetOldFields() const { return fOldFields.get(); }
   TGUID GetGeneratorCLSID() override;
   // The class's own identifier here.

@@ -57,6 +57,16 @@ void CopyOriginal(TZvParameter* ATarget, const TZvParameter* ASource) {
   }
 }
 
+// A transaction callback that hands the outcome to a procedure.
+class TZvTransactionEndProc : public TInterfacedObject, public virtual IZvTransactionCallback {
+ public:
+  explicit TZvTransactionEndProc(std::function<void(bool)> AProc) : fProc(std::move(AProc)) {}
+  void TransactionEnded(bool ACommitted) override { fProc(ACommitted); }
+
+ private:
+  std::function<void(bool)> fProc;
+};
+
 }  // namespace
 
 void ZvRollBackKeepingFailure(const std::function<void()>& ARollBack) {
@@ -394,6 +404,32 @@ void TZvCustomBusinessObject::RaiseChangedByAnotherUser(const std::exception& E)
 
 void TZvCustomBusinessObject::TransactionEnded(bool ACommitted) { TransactionFinished(ACommitted); }
 
+// In the caller's transaction a save or delete counts at once, since the
+// caller goes on inside it; when that transaction is rolled back, the object
+// takes the count back and is again what the database holds: its state,
+// version and original values from before the operation, so the user's
+// edits are saved again instead of failing as changed by another user.
+void TZvCustomBusinessObject::FinishInExplicitTransaction(TZvBusinessObjectStates ABefore) {
+  const int32_t version = FVersion;
+  std::shared_ptr<TZvParameters> old(OldFields()->CloneList());
+  std::shared_ptr<TZvParameters> oldUser(fOldUserFields ? fOldUserFields->CloneList() : nullptr);
+  const UnicodeString identity = fOldCollectionIdentityString;
+  IRef<TZvCustomBusinessObject> self(this);
+  auto takeBack = [self, ABefore, version, old, oldUser, identity](bool ACommitted) {
+    if (ACommitted) return;
+    self->FVersion = version;
+    self->OldFields()->Assign(old.get());
+    if (oldUser)
+      self->fOldUserFields.reset(oldUser->CloneList());
+    else if (self->fOldUserFields)
+      self->fOldUserFields->Clear();
+    self->fOldCollectionIdentityString = identity;
+    self->SetState(ABefore);
+  };
+  TransactionServices()->AddCallback(IRef<IZvTransactionCallback>(MakeObj<TZvTransactionEndProc>(takeBack)));
+  TransactionFinished(true);
+}
+
 void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
   DoTransactionFinished(ACommitted);
   bool committed = ACommitted;
@@ -480,6 +516,7 @@ void TZvCustomBusinessObject::InternalSave() {
     FOID = CreateOID();
     NotifyConnections(ZvBOChangeInit);
   }
+  const TZvBusinessObjectStates before = FState;
   IncludeInternalState(osSaving);
   try {
     std::unique_ptr<TZvParameters> params = std::make_unique<TZvParameters>();
@@ -514,7 +551,7 @@ void TZvCustomBusinessObject::InternalSave() {
     ExcludeInternalState(osSaving);
     std::rethrow_exception(ConvertException(e));
   }
-  if (FExplicitTransaction) TransactionFinished(true);
+  if (FExplicitTransaction) FinishInExplicitTransaction(before);
 }
 
 // A refusal of the object's own transaction (a trigger, a constraint, a lost
@@ -559,6 +596,7 @@ void TZvCustomBusinessObject::Delete() {
     CheckNotInvalid();
     ClearValidateErrors();
     fInDelete = true;
+    TZvBusinessObjectStates before = FState;
     {
       TZvScopeExit atEnd([&] { fInDelete = false; });
       if (!CanDelete()) {
@@ -567,6 +605,7 @@ void TZvCustomBusinessObject::Delete() {
                                  {ZvGetDisplayName(IRef<IZvBusinessObject>(this)), GetErrorMsg(field)});
       }
       if (ZvHasState(FState, osNew)) throw ZvError::Create(1515, u"Nový objekt nelze mazat", esSerious);
+      before = FState;
       IncludeInternalState(osDeleting);
       try {
         try {
@@ -596,7 +635,7 @@ void TZvCustomBusinessObject::Delete() {
         std::rethrow_exception(ConvertException(e));
       }
     }
-    if (FExplicitTransaction) TransactionFinished(true);
+    if (FExplicitTransaction) FinishInExplicitTransaction(before);
   });
 }
 
@@ -796,6 +835,7 @@ void TZvCustomBusinessObject::DwarfSave(int32_t ADwarfCode) {
     throw ZvError::CreateFmt(1520, u"Chyba při validaci objektu \"%s\":\r\n%s", esInformational,
                              {GetDisplayName(), GetErrorMsg(field)});
   }
+  const TZvBusinessObjectStates before = FState;
   IncludeInternalState(osSaving);
   try {
     IRef<IZvObjectSpaceInternalServices> services = TransactionServices();
@@ -819,7 +859,7 @@ void TZvCustomBusinessObject::DwarfSave(int32_t ADwarfCode) {
     ExcludeInternalState(osSaving);
     std::rethrow_exception(ConvertException(e));
   }
-  if (FExplicitTransaction) TransactionFinished(true);
+  if (FExplicitTransaction) FinishInExplicitTransaction(before);
 }
 
 void TZvCustomBusinessObject::CheckDwarfCode(int32_t ACode) {
