@@ -468,3 +468,23 @@ TEST(MarshalSQLite, TableRoundTripKeepsWhatSQLiteHeld) {
       "-5|0|0.0|0.0|''|X''|"};
   EXPECT_EQ(rows, expected);
 }
+
+TEST(MarshalSQLite, ABlobHoldingAZlibStreamComesBackAsItWas) {
+  const TBytes plain{'h', 'e', 'l', 'l', 'o', 0, 'w'};
+  TMemoryStream src(plain), packed;
+  ZRLZLibFunc::Compress(&src, &packed, 0, 6);
+  TZvSQLite3Database db(u":memory:");
+  db.Execute(u"CREATE TABLE T (B BLOB)");
+  for (const TBytes& b : {packed.Bytes(), TBytes{0x78, 0x9C, 1, 2}, plain}) {
+    TZvSQLite3Statement ins(db, u"INSERT INTO T VALUES (:B)");
+    ins.BindBlob(1, b);
+    ins.Step();
+  }
+  auto root = ZvCreateBinaryDataTree();
+  ZvMarshal().SaveSQLite3Table(root, u"T", &db, u"T");
+  ZvMarshal().LoadSQLite3Table(root, u"T", &db, u"U");
+  TZvSQLite3Statement q(db, u"SELECT U.B = T.B FROM T JOIN U ON U.ROWID = T.ROWID ORDER BY T.ROWID");
+  std::vector<int64_t> same;
+  while (q.Step()) same.push_back(q.ColumnInt64(0));
+  EXPECT_EQ(same, (std::vector<int64_t>{1, 1, 1}));
+}

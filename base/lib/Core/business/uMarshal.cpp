@@ -133,6 +133,24 @@ TBytes InflatedBlob(const TBytes& AData, StringView AColumn) {
   return std::move(dst.Bytes());
 }
 
+// A blob on its way from a table into a tree. LoadSQLite3Table inflates a
+// value that is a zlib stream, so a blob that itself holds one (compressed
+// data stored as it is) goes into the tree compressed once more, and the
+// table it is loaded into gets the very bytes this one held.
+TBytes BlobForTree(const TBytes& AData, StringView AColumn) {
+  bool inflates;
+  try {
+    inflates = InflatedBlob(AData, AColumn) != AData;
+  } catch (const EZvMarshal&) {
+    inflates = true;  // too large once inflated: a zlib stream all the same
+  }
+  if (!inflates) return AData;
+  TPointerStream src(AData.data(), AData.size());
+  TMemoryStream packed;
+  ZRLZLibFunc::Compress(&src, &packed, 0, 6);
+  return packed.Bytes();
+}
+
 // A value on its way into a column of a numeric class. SQLite keeps what a
 // column is given, so a table that SaveSQLite3Table read may hold a text, a
 // fraction or a wide integer in a column of any declared type (dates as
@@ -452,7 +470,7 @@ void TZvMarshal::SaveSQLite3Table(const IRef<IZvDataTreeNode>& AData, StringView
           if (declared[c] == u"CLOB")
             v->SetAsString(q.ColumnText(c));
           else
-            v->SetAsData(q.ColumnBlob(c));
+            v->SetAsData(BlobForTree(q.ColumnBlob(c), q.ColumnName(c)));
           break;
         default:  // NULL: the zero value of the column's class (text for a column of no type)
           switch (types[c]) {
