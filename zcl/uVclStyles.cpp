@@ -6,14 +6,14 @@
 namespace {
 
 [[noreturn]] void Bad(int ALine, StringView AWhat) {
-  throw EZvStyleFileError(Format(u"Invalid style file (line %d): %s", {ALine, UnicodeString(AWhat)}));
+  throw EZvStyleFileError(Format(u"Neplatný soubor stylu (řádek %d): %s", {ALine, UnicodeString(AWhat)}));
 }
 
 TColor ParseColor(int ALine, StringView AText) {
   UnicodeString t = Trim(AText);
-  if (t.size() != 7 || t[0] != u'#') Bad(ALine, u"colour expected as #RRGGBB: " + t);
+  if (t.size() != 7 || t[0] != u'#') Bad(ALine, u"barva má být ve tvaru #RRGGBB: " + t);
   int rgb;
-  if (!TryStrToInt(u"$" + t.substr(1), rgb)) Bad(ALine, u"colour expected as #RRGGBB: " + t);
+  if (!TryStrToInt(u"$" + t.substr(1), rgb)) Bad(ALine, u"barva má být ve tvaru #RRGGBB: " + t);
   return RGB(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
 }
 
@@ -73,7 +73,7 @@ void TZvStyleSource::LoadFromText(StringView AText) {
       ++lineNo;
       if (line.empty() || line[0] == u';') continue;
       if (line.front() == u'[') {
-        if (line.back() != u']') Bad(lineNo, u"unclosed section");
+        if (line.back() != u']') Bad(lineNo, u"neuzavřená sekce");
         section = Trim(StringView(line).substr(1, line.size() - 2));
         text = nullptr;
         if (StartsText(u"Object ", section)) {
@@ -81,39 +81,39 @@ void TZvStyleSource::LoadFromText(StringView AText) {
           section = u"Object";
         } else if (!SameText(section, u"Style") && !SameText(section, u"Fonts") && !SameText(section, u"Colors") &&
                    !SameText(section, u"SysColors") && !SameText(section, u"Elements")) {
-          Bad(lineNo, u"unknown section " + section);
+          Bad(lineNo, u"neznámá sekce " + section);
         }
         continue;
       }
       size_t eq = line.find(u'=');
-      if (eq == UnicodeString::npos || eq == 0) Bad(lineNo, u"name=value expected");
+      if (eq == UnicodeString::npos || eq == 0) Bad(lineNo, u"očekává se název=hodnota");
       UnicodeString key = Trim(StringView(line).substr(0, eq)), value = Trim(StringView(line).substr(eq + 1));
-      if (section.empty()) Bad(lineNo, u"value outside a section");
+      if (section.empty()) Bad(lineNo, u"hodnota mimo sekci");
       if (SameText(section, u"Style")) {
-        if (!SameText(key, u"Name")) Bad(lineNo, u"unknown key " + key);
+        if (!SameText(key, u"Name")) Bad(lineNo, u"neznámý klíč " + key);
         fName = value;
       } else if (SameText(section, u"Fonts")) {
         int i = IndexOfName<TStyleFont, StyleFontName, kStyleFontCount>(key);
-        if (i < 0) Bad(lineNo, u"unknown font " + key);
+        if (i < 0) Bad(lineNo, u"neznámé písmo " + key);
         fFonts[i] = ParseColor(lineNo, value);
       } else if (SameText(section, u"Colors")) {
         int i = IndexOfName<TStyleColor, StyleColorName, kStyleColorCount>(key);
-        if (i < 0) Bad(lineNo, u"unknown style colour " + key);
+        if (i < 0) Bad(lineNo, u"neznámá barva stylu " + key);
         fStyleColors[i] = ParseColor(lineNo, value);
       } else if (SameText(section, u"SysColors")) {
         TColor c;
-        if (!IdentToColor(key, c) || !IsSystemColor(c)) Bad(lineNo, u"unknown system colour " + key);
+        if (!IdentToColor(key, c) || !IsSystemColor(c)) Bad(lineNo, u"neznámá systémová barva " + key);
         fSysColors[c & 0xFF] = ParseColor(lineNo, value);
       } else if (SameText(section, u"Elements")) {
         // Element.Part.State = #RRGGBB [margin=N] [border=#RRGGBB]
         size_t d1 = key.find(u'.'), d2 = d1 == UnicodeString::npos ? d1 : key.find(u'.', d1 + 1);
-        if (d2 == UnicodeString::npos) Bad(lineNo, u"Element.Part.State expected: " + key);
+        if (d2 == UnicodeString::npos) Bad(lineNo, u"očekává se Prvek.Část.Stav: " + key);
         int element =
             IndexOfName<TThemedElement, ThemedElementName, kThemedElementCount>(StringView(key).substr(0, d1));
         int part, state;
         if (element < 0 || !TryStrToInt(key.substr(d1 + 1, d2 - d1 - 1), part) ||
             !TryStrToInt(key.substr(d2 + 1), state))
-          Bad(lineNo, u"Element.Part.State expected: " + key);
+          Bad(lineNo, u"očekává se Prvek.Část.Stav: " + key);
         size_t blank = value.find(u' ');
         TZvStyleElement e;
         e.Fill = ParseColor(lineNo, StringView(value).substr(0, blank));
@@ -125,7 +125,7 @@ void TZvStyleSource::LoadFromText(StringView AText) {
           if (StartsText(u"border=", option)) {
             e.Border = ParseColor(lineNo, StringView(option).substr(7));
           } else if (!StartsText(u"margin=", option) || !TryStrToInt(option.substr(7), e.Margin) || e.Margin < 0) {
-            Bad(lineNo, u"margin=N or border=#RRGGBB expected: " + option);
+            Bad(lineNo, u"očekává se margin=N nebo border=#RRGGBB: " + option);
           }
         }
         fElements[{element, part, state}] = e;
@@ -136,17 +136,17 @@ void TZvStyleSource::LoadFromText(StringView AText) {
           // Keys of objects other than text objects are not read here.
         } else if (SameText(key, u"Alignment")) {
           if (!TryStrToInt(value, text->Alignment) || text->Alignment < 0 || text->Alignment > 8)
-            Bad(lineNo, u"alignment 0 to 8 expected");
+            Bad(lineNo, u"zarovnání má být 0 až 8");
         } else if (SameText(key, u"Orientation")) {
           if (!SameText(value, u"Horizontal") && !SameText(value, u"Vertical"))
-            Bad(lineNo, u"orientation Horizontal or Vertical expected");
+            Bad(lineNo, u"orientace má být Horizontal nebo Vertical");
           text->Vertical = SameText(value, u"Vertical");
         } else {
-          Bad(lineNo, u"unknown key " + key);
+          Bad(lineNo, u"neznámý klíč " + key);
         }
       }
     }
-    if (fName.empty()) Bad(lineNo, u"the style has no name ([Style] Name=)");
+    if (fName.empty()) Bad(lineNo, u"styl nemá jméno ([Style] Name=)");
   } catch (...) {
     Clear();
     throw;

@@ -190,10 +190,12 @@ TEST(StyleFile, ShippedFileAndBadFiles) {
     const char16_t* Text;
     const char* Message;
   } bad[] = {
-      {u"[Elements]\nComboBox.1=#FFFFFF\n", "Invalid style file (line 2): Element.Part.State expected: ComboBox.1"},
-      {u"[Style]\nName=X\n[Colors]\nBorder=#FFF\n", "Invalid style file (line 4): colour expected as #RRGGBB: #FFF"},
-      {u"[Style]\nName=X\n[Wrong]\n", "Invalid style file (line 3): unknown section Wrong"},
-      {u"; nothing\n", "Invalid style file (line 2): the style has no name ([Style] Name=)"},
+      // What the user reads under "Při načítání stylu … došlo k chybě.": in Czech.
+      {u"[Elements]\nComboBox.1=#FFFFFF\n", "Neplatný soubor stylu (řádek 2): očekává se Prvek.Část.Stav: ComboBox.1"},
+      {u"[Style]\nName=X\n[Colors]\nBorder=#FFF\n",
+       "Neplatný soubor stylu (řádek 4): barva má být ve tvaru #RRGGBB: #FFF"},
+      {u"[Style]\nName=X\n[Wrong]\n", "Neplatný soubor stylu (řádek 3): neznámá sekce Wrong"},
+      {u"; nothing\n", "Neplatný soubor stylu (řádek 2): styl nemá jméno ([Style] Name=)"},
   };
   for (const auto& b : bad) {
     try {

@@ -157,8 +157,8 @@ TEST_F(StyleManager, UnreadableStyleFileShowsAMessageAndAborts) {
   EXPECT_THROW(Styles->SetKvorStyle(), EAbort);
   auto boxes = ZvHeadlessDialogs().Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(S8(boxes[0].Info.Text).rfind(S8(u"Při načítání stylu " + Path("KVOR_Brix.vsf") + u" došlo k chybě.\r\n"), 0),
-            0u);
+  EXPECT_EQ(S8(boxes[0].Info.Text), S8(u"Při načítání stylu " + Path("KVOR_Brix.vsf") +
+                                        u" došlo k chybě.\r\nNeplatný soubor stylu (řádek 1): neznámá sekce Nonsense"));
   ZvHeadlessDialogs().Reset();
 }
 
