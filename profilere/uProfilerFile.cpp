@@ -55,11 +55,35 @@ void ZvReadProfilerStream(TStream& AStream, const UnicodeString& AFileName, cons
   for (int i = 0; i < 3; ++i) AOutputs[i] = std::move(read[i]);
 }
 
+namespace {
+
+// The signature is read from the file itself before the file is copied
+// into memory: a file of another kind, however large, is refused without
+// being read whole. What is refused, and with which message, is what the
+// read of the whole file would have said.
+void CheckProfilerFileHead(TStream& AFile, const UnicodeString& AFileName) {
+  const RawByteString signature = U8(SZvProfilerFileSignature);
+  AFile.SetPosition(0);
+  if (TStreamHelper::Remaining(AFile) < 4) throw EProfiler(SProfilerDataInconsistent);
+  const int32_t n = TStreamHelper::ReadI32(AFile);
+  if (n > TStreamHelper::Remaining(AFile)) throw EProfiler(SProfilerDataInconsistent);
+  RawByteString head;
+  if (n == static_cast<int32_t>(signature.size())) {
+    head.resize(signature.size());
+    AFile.ReadBuffer(head.data(), n);
+  }
+  if (head != signature) throw EProfiler(Format(SZvProfilerFileNotProfile, {AFileName}));
+  AFile.SetPosition(0);
+}
+
+}  // namespace
+
 void ZvReadProfilerFile(const UnicodeString& AFileName, const IRef<IZvProfilingHandler>& AHandler,
                         IRef<IZvProfilerOutput> (&AOutputs)[3]) {
   TMemoryStream data;
   {
     TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
+    CheckProfilerFileHead(file, AFileName);
     data.CopyFrom(file, 0);
   }
   data.SetPosition(0);

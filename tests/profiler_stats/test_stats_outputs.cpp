@@ -258,4 +258,28 @@ TEST_F(StatsFile, RefusedFiles) {
   }
 }
 
+// The peak of the process's resident memory, in kilobytes, since the last
+// ResetPeakMemory.
+long PeakMemoryKB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+TEST_F(StatsFile, LargeForeignFileIsRefusedWithoutBeingRead) {
+  // A ZIP archive's head and a gigabyte behind it (sparse: no disk taken).
+  std::string zip = Name("archive.kp");
+  std::ofstream(zip, std::ios::binary) << std::string("PK\x03\x04\x14\0\0\0", 8);
+  std::filesystem::resize_file(zip, std::uintmax_t{1} << 30);
+  ResetPeakMemory();
+  const long before = PeakMemoryKB();
+  IRef<IZvProfilerOutput> outs[3];
+  EXPECT_EQ(Read(outs, zip), "Zdá se, že soubor " + zip + " neobsahuje profilovací údaje.");
+  EXPECT_LT(PeakMemoryKB() - before, 64 * 1024);
+  for (auto& o : outs) EXPECT_FALSE(o);
+}
+
 }  // namespace
