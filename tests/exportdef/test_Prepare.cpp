@@ -67,6 +67,8 @@ TEST_F(PrepareTest, ConditionIsRewrittenThroughTheObject) {
            {u"{note} Firms.Name = 'X'", "FIRMS.ID.Name = 'X'"},
            {u"{a} Firms.City + {b} Firms.Name", "Firms.City +  FIRMS.ID.Name"},
            {u"Other.Name", "Other.Name"},
+           // The references of a later data set that stand first in the text.
+           {u"Orders.FirmName + Firms.Name", "ORDERS.Firm_ID.Name + FIRMS.ID.Name"},
            // A data set whose name ends in another's hides none of the latter's fields.
            {u"SubFirms.Name + Firms.Name", "SubFirms.Name + FIRMS.ID.Name"},
            // Text in quotes is written as it stands.

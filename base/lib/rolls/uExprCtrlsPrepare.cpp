@@ -1,6 +1,7 @@
 // Prepared expressions and used fields: the walk that lists the data-set
 // fields a tree reads and rewrites references to protected fields so that
 // they are read through the row's business object.
+#include <algorithm>
 #include <vector>
 
 #include "iDataProtection.h"
@@ -17,6 +18,13 @@
 namespace {
 
 TZvCustomLog* ProtectionLog() { return ZvLogByName(u"DataProtectionReportExport"); }
+
+// One replacement in a text being prepared.
+struct TFieldRewrite {
+  size_t Position;  // 0-based
+  size_t Length;
+  UnicodeString Replacement;
+};
 
 }  // namespace
 
@@ -85,7 +93,10 @@ void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvEx
     if (text[i] == u'\'') inString ^= 1;
     quoted[i] = inString != 0;
   }
-  // From the last reference, so a replacement never moves the ones to come.
+  // The references come data set by data set, not in the order of the
+  // text: the replacements are made once all are known, from the end of
+  // the text, so that none moves another.
+  std::vector<TFieldRewrite> rewrites;
   for (int i = references.Count() - 1; i >= 0; --i) {
     const UnicodeString reference = references.Names(i);
     const int position = StrToIntDef(references.ValueFromIndex(i), 0);
@@ -99,8 +110,11 @@ void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvEx
     if (ZRLString::IsBlank(path) || position < 1) continue;
     const UnicodeString replacement = dataSetPart + u"." + path;
     CFxLog::LogFmt(ProtectionLog(), llDebug, u"Change field from \"%s\" to \"%s\"", {field, replacement});
-    text.replace(static_cast<size_t>(position - 1), reference.size(), replacement);
+    rewrites.push_back({static_cast<size_t>(position - 1), reference.size(), replacement});
   }
+  std::stable_sort(rewrites.begin(), rewrites.end(),
+                   [](const TFieldRewrite& A, const TFieldRewrite& B) { return A.Position > B.Position; });
+  for (const TFieldRewrite& r : rewrites) text.replace(r.Position, r.Length, r.Replacement);
   AExpression->SetExpression(text);
 }
 
