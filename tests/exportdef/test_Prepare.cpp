@@ -1,8 +1,14 @@
 // Prepared expressions and used fields, with Name of the firm class
-// protected.
+// protected; and exports over firms' rows in SQLite whose protected values
+// are read through the firm objects.
+#include <algorithm>
+
 #include "LogSupport.h"
 #include "iZRLGuids.h"
 #include "ExportFixture.h"
+#include "uParams.h"
+#include "uRawDataSet.h"
+#include "uZvSQLite3.h"
 
 namespace {
 
@@ -209,4 +215,155 @@ TEST_F(PrepareTest, PreparedFieldIsReadThroughTheChannel) {
   EXPECT_EQ(Run(), "through");
 }
 
+// A dynamic-SQL data set over SQLite: the rows of a select, every column a
+// text, and a description of the fields ID, Name and City of the firm class.
+class TSqliteDataSet : public TZvRawDataSet {
+ public:
+  TSqliteDataSet(TZvSQLite3Database& ADatabase, const UnicodeString& AName, const UnicodeString& ASQL)
+      : TZvRawDataSet(nullptr), fDatabase(ADatabase), fSQL(ASQL) {
+    SetName(AName);
+    SetDataPointer(&Description);
+    OnInitFieldDefs = [this](TZvCustomDataSet* d) {
+      TZvSQLite3Statement columns(fDatabase, fSQL);
+      for (int c = 0; c < columns.ColumnCount(); ++c) d->FieldDefs().Add(columns.ColumnName(c), ftWideString, 40);
+    };
+    OnOpen = [this](TZvCustomDataSet*) { fRows = std::make_unique<TZvSQLite3Statement>(fDatabase, fSQL); };
+    OnClose = [this](TZvCustomDataSet*) { fRows.reset(); };
+    OnReadRow = [this](TZvCustomDataSet* d) {
+      if (!fRows->Step()) {
+        SetEOF();
+        return;
+      }
+      TZvParameters* row = d->Row();
+      for (int c = 0; c < fRows->ColumnCount(); ++c) {
+        const UnicodeString name = fRows->ColumnName(c);
+        if (!row->ParamExist(name)) row->Add(ZvCreateParamFromFieldType(ftWideString, name));
+        row->ParamByName(name)->SetAsString(fRows->ColumnText(c));
+      }
+    };
+    for (const char16_t* name : {u"ID", u"Name", u"City"}) {
+      TZvDynamicSQLFieldDesc* f = Description.NewField();
+      f->FieldName = name;
+      f->MasterMonikerPCLSID = ZRLGuid::Pack(kFirmClass);
+    }
+  }
+  TZvDynamicSQLDatasetDesc Description;
+
+ private:
+  TZvSQLite3Database& fDatabase;
+  UnicodeString fSQL;
+  std::unique_ptr<TZvSQLite3Statement> fRows;
+};
+
+// The firms' rows in SQLite, their Name protected; the firm object behind
+// the row answers "through" for it.
+class ProtectedRowsTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    space->Company->ClassFields = CFxDataProtectionFieldsMapFactory::Empty()->Add(kFirmClass, {UnicodeString(u"NAME")});
+    database.Open(u":memory:");
+    database.Execute(u"CREATE TABLE FIRMS (ID VARCHAR(10), NAME VARCHAR(40), CITY VARCHAR(40));"
+                     u"INSERT INTO FIRMS VALUES ('0000000001', 'Novak', 'Brno');");
+    firms = std::make_unique<TSqliteDataSet>(database, u"Firms", u"SELECT ID, NAME, CITY FROM FIRMS");
+    def->Provider.Items.push_back({{u"Firms", u"Firmy", u"", u""}, firms.get()});
+    firm = MakeObj<TTestReportObject>();
+    firm->Add(u"Name", dtString, u"through");
+    space->Objects[u"0000000001"] = IRef<IZvBusinessObject>(firm);
+    TStringList classes;
+    classes.Add(u"Firms.ID=" + ZRLGuid::Pack(kFirmClass));
+    channels->ChannelByID(channelID)->ObjectManager()->SetFieldClasses(classes);
+    names.Add(u"Firms");
+    band = TableBand(def.get(), u"Firms");
+    result = Expr(band, u"");
+  }
+  void TearDown() override {
+    def->Provider.Items.clear();
+    ExportTest::TearDown();
+    firms.reset();
+  }
+  // The used fields of the expression, its prepared text and what the
+  // export writes, over the data sets as they are open.
+  struct TOutcome {
+    std::vector<std::string> Used;
+    std::string Prepared;
+    std::string Written;
+  };
+  TOutcome Export(const UnicodeString& AExpression) {
+    result->SetExpression(AExpression);
+    if (firms->Active()) firms->Close();
+    firms->Open();
+    TOutcome o;
+    TStringList used;
+    def->GetUsedFields(&names, &used);
+    for (int i = 0; i < used.Count(); ++i) o.Used.push_back(S8(used.Get(i)));
+    o.Prepared = S8(result->ExpressionPrepared()->GetExpression());
+    o.Written = Run();
+    return o;
+  }
+
+  TZvSQLite3Database database;
+  std::unique_ptr<TSqliteDataSet> firms;
+  IRef<TTestReportObject> firm;
+  TStringList names;
+  TZvExportableTableBand* band = nullptr;
+  TZvExportableExpression* result = nullptr;
+};
+
+TEST_F(ProtectedRowsTest, AFieldNamedWithoutItsDataSetIsReadThroughTheObject) {
+  struct TCase {
+    const char16_t* Expression;
+    const char* Prepared;
+    const char* Written;
+  };
+  for (const TCase& c : std::initializer_list<TCase>{
+           {u"Firms.Name", "FIRMS.ID.Name", "through"},
+           {u"Name", "FIRMS.ID.Name", "through"},
+           {u"[Name]", "[FIRMS.ID.Name]", "through"},
+           {u"[ name ] + '/' + City", "[ FIRMS.ID.Name ] + '/' + City", "through/Brno"},
+           {u"name()", "FIRMS.ID.Name()", "through"},
+           // Fields the protection does not list, and texts, stay as given.
+           {u"City + [CITY]", "City + [CITY]", "BrnoBrno"},
+           {u"'Name: ' + City", "'Name: ' + City", "Name: Brno"},
+       }) {
+    const TOutcome o = Export(c.Expression);
+    EXPECT_EQ(o.Prepared, c.Prepared) << S8(c.Expression);
+    EXPECT_EQ(o.Written, c.Written) << S8(c.Expression);
+  }
+  EXPECT_EQ(Export(u"Name").Used, (std::vector<std::string>{"FIRMS.ID.NAME", "Firms."}));
+  // A protected value read through the object fails the export.
+  firm->Values[u"Name"].Protected = true;
+  result->SetExpression(u"[Name]");
+  firms->Close();
+  firms->Open();
+  TStringList used;
+  def->GetUsedFields(&names, &used);
+  EXPECT_EQ(RunError().ErrorCode(), kZvExportEvaluationError);
+}
+
+TEST_F(ProtectedRowsTest, ANameResolvesAsTheCompilerResolvesIt) {
+  // The first open data set that has the field gives it; a data set left
+  // out of the names, or a name that is a function, is not rewritten.
+  TRxMemoryData& people = Table(u"People", {{u"Name", ftWideString}});
+  people.Append();
+  people.FieldByName(u"Name")->SetAsString(u"person");
+  people.Post();
+  std::rotate(def->Provider.Items.begin(), def->Provider.Items.end() - 1, def->Provider.Items.end());
+  names.Add(u"People");
+  EXPECT_EQ(Export(u"Name").Prepared, "Name");
+  EXPECT_EQ(Export(u"Name").Written, "person");
+  people.Close();
+  EXPECT_EQ(Export(u"Name").Prepared, "FIRMS.ID.Name");
+  names.Delete(0);
+  EXPECT_EQ(Export(u"Name").Prepared, "Name");
+  EXPECT_EQ(Export(u"Name").Written, "Novak");
+
+  TLogToMemory log(*ZvLogByName(u"DataProtectionReportExport"), u"[Logs]\nEnabled=1\nLevel=6\n");
+  names.Add(u"Firms");
+  EXPECT_EQ(Export(u"City + Name").Prepared, "City + FIRMS.ID.Name");
+  EXPECT_NE(log.Text().find("Change field from \"NAME\" to \"FIRMS.ID.Name\""), std::string::npos) << log.Text();
+  EXPECT_EQ(log.Text().find("CITY"), std::string::npos) << log.Text();
+}
+
 }  // namespace
+

@@ -310,6 +310,21 @@ class TZvCustomExportDefinition : public TZvCustomExportable {
 
  private:
   std::unique_ptr<TEncoding> fEncodingObj;
+
+  // One replacement in a text being prepared.
+  struct TFieldRewrite {
+    size_t Position;  // 0-based
+    size_t Length;
+    UnicodeString Replacement;
+  };
+  // The rewrites of the protected fields that the text names without their
+  // data set, bare or in brackets.
+  void PrepareBareNames(TStrings* ADataSetNames, const UnicodeString& AText, const std::vector<bool>& AQuoted,
+                        std::vector<TFieldRewrite>& ARewrites);
+  // GetProtectedFieldPath; AWarnUnknown logs a field that the protection
+  // does not list.
+  void ProtectedFieldPath(TDataSet* ADataSet, const UnicodeString& AFieldName, UnicodeString& APath,
+                          bool AWarnUnknown);
 };
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "iGenericsCollectionsFactory.h"
+
 #include "iDataProtection.h"
 #include "iObjectSpaces.h"
 #include "iZRLGuids.h"
@@ -19,12 +21,62 @@ namespace {
 
 TZvCustomLog* ProtectionLog() { return ZvLogByName(u"DataProtectionReportExport"); }
 
-// One replacement in a text being prepared.
-struct TFieldRewrite {
-  size_t Position;  // 0-based
+// A name that stands as a factor of its own without its data set: a word
+// outside string constants and brackets that is no operator word and no
+// call, or the content of brackets; one with a point names its data set.
+struct TFactorName {
+  size_t Position;  // 0-based, in the text
   size_t Length;
-  UnicodeString Replacement;
+  UnicodeString Name;  // as the compiler meets it in the normalised text
+  bool InBrackets;
 };
+
+bool IsBlankChar(Char C) { return C == u' ' || C == u'\t'; }
+
+bool IsNameStart(Char C) { return C == u'@' || (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
+
+std::vector<TFactorName> FactorNames(const UnicodeString& AText, const std::vector<bool>& AQuoted) {
+  std::vector<TFactorName> names;
+  const size_t n = AText.size();
+  for (size_t i = 0; i < n;) {
+    if (AQuoted[i] || AText[i] == u'\'') {
+      ++i;
+    } else if (AText[i] == u'[') {
+      const size_t close = AText.find(u']', i + 1);
+      if (close == UnicodeString::npos) break;
+      size_t begin = i + 1, end = close;
+      while (begin < end && IsBlankChar(AText[begin])) ++begin;
+      while (end > begin && IsBlankChar(AText[end - 1])) --end;
+      // The export compiles the text without its blanks.
+      UnicodeString name;
+      for (size_t k = begin; k < end; ++k)
+        if (!IsBlankChar(AText[k])) name += AText[k];
+      if (!name.empty() && name.find(u'.') == UnicodeString::npos) names.push_back({begin, end - begin, name, true});
+      i = close + 1;
+    } else if (IsNameStart(AText[i]) && (i == 0 || (ZvIsExpressionSeparator(AText[i - 1]) && AText[i - 1] != u'!'))) {
+      size_t end = i;
+      while (end < n && !ZvIsExpressionSeparator(AText[end])) ++end;
+      const UnicodeString word = AText.substr(i, end - i);
+      size_t next = end;
+      while (next < n && IsBlankChar(AText[next])) ++next;
+      // A call with nothing between its parentheses is the bare name when
+      // no function has it.
+      bool call = next < n && AText[next] == u'(';
+      if (call) {
+        size_t inner = next + 1;
+        while (inner < n && IsBlankChar(AText[inner])) ++inner;
+        call = !(inner < n && AText[inner] == u')');
+      }
+      if (!call && word.find(u'.') == UnicodeString::npos && !SameText(word, u"and") && !SameText(word, u"or") &&
+          !SameText(word, u"not"))
+        names.push_back({i, end - i, word, false});
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -112,10 +164,42 @@ void TZvCustomExportDefinition::PrepareExpression(TStrings* ADataSetNames, IZvEx
     CFxLog::LogFmt(ProtectionLog(), llDebug, u"Change field from \"%s\" to \"%s\"", {field, replacement});
     rewrites.push_back({static_cast<size_t>(position - 1), reference.size(), replacement});
   }
+  PrepareBareNames(ADataSetNames, text, quoted, rewrites);
   std::stable_sort(rewrites.begin(), rewrites.end(),
                    [](const TFieldRewrite& A, const TFieldRewrite& B) { return A.Position > B.Position; });
   for (const TFieldRewrite& r : rewrites) text.replace(r.Position, r.Length, r.Replacement);
   AExpression->SetExpression(text);
+}
+
+void TZvCustomExportDefinition::PrepareBareNames(TStrings* ADataSetNames, const UnicodeString& AText,
+                                                 const std::vector<bool>& AQuoted,
+                                                 std::vector<TFieldRewrite>& ARewrites) {
+  const std::vector<TFactorName> names = FactorNames(AText, AQuoted);
+  if (names.empty()) return;
+  // The names resolve as the export's evaluators resolve them: the first
+  // active data set that has the field, a bare name only when no report
+  // function has it.
+  TQREvaluator evaluator;
+  IRef<IZvList<TDataSet*>> dataSets = CFxCollectionsFactory<TDataSet*>::NewList();
+  FillDataSets(dataSets);
+  evaluator.SetDataSetsList(dataSets);
+  evaluator.SetReportChannel(ExportChannel());
+  for (auto n = names.rbegin(); n != names.rend(); ++n) {
+    TDataSet* dataSet = nullptr;
+    if (!evaluator.NameField(n->Name, n->InBrackets, &dataSet) || !dataSet) continue;
+    // Named with its data set, the field would be rewritten only for a
+    // data set of the list; so it is here.
+    bool listed = false;
+    for (int i = 0; i < ADataSetNames->Count() && !listed; ++i) listed = SameText(ADataSetNames->Get(i), dataSet->Name());
+    if (!listed) continue;
+    const UnicodeString field = AnsiUpperCase(n->Name);
+    UnicodeString path;
+    ProtectedFieldPath(dataSet, field, path, false);
+    if (ZRLString::IsBlank(path)) continue;
+    const UnicodeString replacement = AnsiUpperCase(dataSet->Name()) + u"." + path;
+    CFxLog::LogFmt(ProtectionLog(), llDebug, u"Change field from \"%s\" to \"%s\"", {field, replacement});
+    ARewrites.push_back({n->Position, n->Length, replacement});
+  }
 }
 
 void TZvCustomExportDefinition::PrepareScript(TStrings* ADataSetNames, IZvExpressionPrepared* AScript) {
@@ -141,6 +225,11 @@ void TZvCustomExportDefinition::PrepareDataField(IZvDataFieldPrepared* ADataFiel
 
 void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const UnicodeString& AFieldName,
                                                       UnicodeString& APath) {
+  ProtectedFieldPath(ADataSet, AFieldName, APath, true);
+}
+
+void TZvCustomExportDefinition::ProtectedFieldPath(TDataSet* ADataSet, const UnicodeString& AFieldName,
+                                                   UnicodeString& APath, bool AWarnUnknown) {
   if (!ADataSet) {
     CFxLog::LogFmt(ProtectionLog(), llText, u"Can't change the field \"%s\" due to unassigned dataset.", {AFieldName});
     return;
@@ -157,8 +246,9 @@ void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const 
   IRef<IZvDataProtection> protection = context ? Supports<IZvDataProtection>(context->GetCompanyCache()) : nullptr;
   if (!protection) {
     // Without a session context nothing tells which fields are protected.
-    CFxLog::LogFmt(ProtectionLog(), llWarning,
-                   u"It is not possible to determine whether the field \"%s\" is under data protection.", {qualified});
+    if (AWarnUnknown)
+      CFxLog::LogFmt(ProtectionLog(), llWarning,
+                     u"It is not possible to determine whether the field \"%s\" is under data protection.", {qualified});
     return;
   }
   IRef<IZvDataProtectionFields> fields =
@@ -172,7 +262,7 @@ void TZvCustomExportDefinition::GetProtectedFieldPath(TDataSet* ADataSet, const 
   }
   if (fields->Contains(AnsiUpperCase(field->FieldName)))
     APath = u"ID." + field->FieldName;
-  else
+  else if (AWarnUnknown)
     CFxLog::LogFmt(ProtectionLog(), llWarning,
                    u"It is not possible to determine whether the field \"%s\" is under data protection.", {qualified});
 }

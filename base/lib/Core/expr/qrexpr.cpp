@@ -941,23 +941,31 @@ void TQREvaluator::CompileNameOrCall(TQREvResult& AResult, StringView AText) {
   }
 }
 
-void TQREvaluator::CompileFunction(TQREvResult& AResult, StringView AName, StringView AArgs) {
-  const UnicodeString name = AnsiUpperCase(AName);
+// The element the report-function library makes of a name (an error
+// element for a name it does not know); nil without the report channel.
+TQREvElement* TQREvaluator::NewFunctionElement(const UnicodeString& AName) {
   IRef<IZvApplicationContext> context = AppContext();
   if (!context) throw EInvalidCast(u"Interface not supported");
   IRef<IZvRepChnlACe> channels = ZvGetExtension<IZvRepChnlACe>(context);
   IRef<TZvReportChannel> channel = channels->ChannelByID(fReportChannel);
-  if (!channel) {
+  if (!channel) return nullptr;
+  TQREvElement* element = nullptr;
+  if (IRef<IZvObjectSpace> space = channel->GetObjectSpace())
+    if (IRef<IZvReportFunctionLibrary> library = ZvQueryExtension<IZvReportFunctionLibrary>(space->GetAppContext()))
+      element = library->CreateFunctionElement(AName);
+  if (!element) element = new TQREvElementError(Format(SQRUnknownFunction, {AName}));
+  return element;
+}
+
+void TQREvaluator::CompileFunction(TQREvResult& AResult, StringView AName, StringView AArgs) {
+  const UnicodeString name = AnsiUpperCase(AName);
+  TQREvElement* element = NewFunctionElement(name);
+  if (!element) {
     // Without a channel there is no library, and a bare name is no field:
     // the text fails with the name rather than with no word at all.
     CompileError(AResult, Format(AArgs.empty() ? SQRUnknownName : SQRUnknownFunction, {name}));
     return;
   }
-  TQREvElement* element = nullptr;
-  if (IRef<IZvObjectSpace> space = channel->GetObjectSpace())
-    if (IRef<IZvReportFunctionLibrary> library = ZvQueryExtension<IZvReportFunctionLibrary>(space->GetAppContext()))
-      element = library->CreateFunctionElement(name);
-  if (!element) element = new TQREvElementError(Format(SQRUnknownFunction, {name}));
   auto* control = dynamic_cast<TQREvControlFunction*>(element);
   if (control) {
     control->Parameters().Clear();
@@ -988,39 +996,77 @@ void TQREvaluator::CompileFunction(TQREvResult& AResult, StringView AName, Strin
   if (!control) Put(new TQREvElementArgumentEnd());
 }
 
+namespace {
+// The data-set part of a field name (before the first point, empty without
+// one) and its field part (up to the second point), both upper-cased.
+void SplitFieldName(StringView AName, UnicodeString& ADataSetPart, UnicodeString& AFieldPart) {
+  const UnicodeString up = AnsiUpperCase(AName);
+  const int second = ZvSecondPoint(AName);
+  const size_t first = up.find(u'.');
+  ADataSetPart = first == UnicodeString::npos ? UnicodeString() : up.substr(0, first);
+  if (second > 0)
+    AFieldPart = up.substr(first + 1, static_cast<size_t>(second - 1) - first - 1);
+  else
+    AFieldPart = first == UnicodeString::npos ? up : up.substr(first + 1);
+}
+}  // namespace
+
+TField* TQREvaluator::FindDataField(StringView AName, TDataSet** ADataSet) {
+  if (ADataSet) *ADataSet = nullptr;
+  if (!FDataSets) return nullptr;
+  UnicodeString dataSetPart, fieldPart;
+  SplitFieldName(AName, dataSetPart, fieldPart);
+  for (int i = 0, n = FDataSets->GetCount(); i < n; ++i) {
+    TDataSet* ds = FDataSets->GetItem(i);
+    if (!ds || !ds->Active()) continue;
+    TField* field = nullptr;
+    if (dataSetPart.empty()) {
+      if (!(field = ds->FindField(fieldPart))) continue;
+    } else if (AnsiUpperCase(ds->Name()) == dataSetPart) {
+      field = ds->FindField(fieldPart);
+    } else {
+      continue;
+    }
+    if (field && ADataSet) *ADataSet = ds;
+    return field;
+  }
+  return nullptr;
+}
+
+TField* TQREvaluator::NameField(StringView AName, bool AInBrackets, TDataSet** ADataSet) {
+  TField* field = FindDataField(AName, ADataSet);
+  if (!field || AInBrackets) return field;
+  // A bare name is a call first: only a name the library does not know
+  // reaches the data sets, and where the compile of a name fails (no
+  // channel, no context) nothing is read at all.
+  std::unique_ptr<TQREvElement> element;
+  try {
+    element.reset(NewFunctionElement(AnsiUpperCase(AName)));
+  } catch (const Exception&) {
+    element.reset();
+  }
+  if (element && dynamic_cast<TQREvElementError*>(element.get())) return field;
+  if (ADataSet) *ADataSet = nullptr;
+  return nullptr;
+}
+
 void TQREvaluator::CompileDataField(TQREvResult& AResult, StringView AName) {
   if (!FDataSets) {
     CompileEnvironmentName(AResult, AName);
     return;
   }
-  const UnicodeString up = AnsiUpperCase(AName);
-  const int second = ZvSecondPoint(AName);
-  const size_t first = up.find(u'.');
-  const UnicodeString dataSetPart = first == UnicodeString::npos ? UnicodeString() : up.substr(0, first);
-  UnicodeString fieldPart;
-  if (second > 0)
-    fieldPart = up.substr(first + 1, static_cast<size_t>(second - 1) - first - 1);
-  else
-    fieldPart = first == UnicodeString::npos ? up : up.substr(first + 1);
-  TField* field = nullptr;
-  for (int i = 0, n = FDataSets->GetCount(); i < n; ++i) {
-    TDataSet* ds = FDataSets->GetItem(i);
-    if (!ds || !ds->Active()) continue;
-    if (dataSetPart.empty()) {
-      if ((field = ds->FindField(fieldPart))) break;
-    } else if (AnsiUpperCase(ds->Name()) == dataSetPart) {
-      field = ds->FindField(fieldPart);
-      break;
-    }
-  }
+  TField* field = FindDataField(AName, nullptr);
   if (!field) {
     CompileEnvironmentName(AResult, AName);
     return;
   }
-  if (second > 0)
+  if (ZvSecondPoint(AName) > 0) {
+    UnicodeString dataSetPart, fieldPart;
+    SplitFieldName(AName, dataSetPart, fieldPart);
     Put(new TQREvElementMultiPointField(UnicodeString(AName), dataSetPart, fieldPart, FDataSets, fReportChannel));
-  else
+  } else {
     Put(new TQREvElementDataField(field));
+  }
   // The kind of the field's data (a hint only; dates evaluate to texts).
   switch (field->DataType()) {
     case ftString: case ftFixedChar: case ftWideString: AResult.Kind = resString; break;

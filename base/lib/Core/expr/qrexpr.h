@@ -328,6 +328,11 @@ class TQREvaluator : public TObject {
   void CompileString(TQREvResult& AResult, StringView AText);
   void CompileNameOrCall(TQREvResult& AResult, StringView AText);
   void CompileEnvironmentName(TQREvResult& AResult, StringView AName);
+  // The data-set field this evaluator's compiler reads for a name standing
+  // as a factor, bare or in brackets (AInBrackets); nil when it reads none
+  // (a bare name that is a call, a name no active data set has). ADataSet,
+  // when given, receives the field's data set.
+  TField* NameField(StringView AName, bool AInBrackets, TDataSet** ADataSet = nullptr);
   // 1-based position of the next top-level separator, 0 when none.
   static int FindArgumentSeparator(StringView AText);
   static UnicodeString TrimBlanks(StringView AText);
@@ -337,6 +342,12 @@ class TQREvaluator : public TObject {
 
  protected:
   void CompileError(TQREvResult& AResult, const UnicodeString& AMessage);
+  // The steps of a name's resolution that compiling and NameField share:
+  // the library's element for an upper-cased name (an error element for one
+  // it does not know; nil without the report channel), and the field of the
+  // first active data set that answers to a field name.
+  TQREvElement* NewFunctionElement(const UnicodeString& AName);
+  TField* FindDataField(StringView AName, TDataSet** ADataSet);
   void Put(TQREvElement* AElement);
 
   UnicodeString fReportChannel;
