@@ -216,7 +216,8 @@ TEST_F(PrepareTest, PreparedFieldIsReadThroughTheChannel) {
 }
 
 // A dynamic-SQL data set over SQLite: the rows of a select, every column a
-// text, and a description of the fields ID, Name and City of the firm class.
+// text, and a description of the fields ID, Name, City and Amount of the
+// firm class.
 class TSqliteDataSet : public TZvRawDataSet {
  public:
   TSqliteDataSet(TZvSQLite3Database& ADatabase, const UnicodeString& AName, const UnicodeString& ASQL)
@@ -241,7 +242,7 @@ class TSqliteDataSet : public TZvRawDataSet {
         row->ParamByName(name)->SetAsString(fRows->ColumnText(c));
       }
     };
-    for (const char16_t* name : {u"ID", u"Name", u"City"}) {
+    for (const char16_t* name : {u"ID", u"Name", u"City", u"Amount"}) {
       TZvDynamicSQLFieldDesc* f = Description.NewField();
       f->FieldName = name;
       f->MasterMonikerPCLSID = ZRLGuid::Pack(kFirmClass);
@@ -263,12 +264,13 @@ class ProtectedRowsTest : public ExportTest {
     ExportTest::SetUp();
     space->Company->ClassFields = CFxDataProtectionFieldsMapFactory::Empty()->Add(kFirmClass, {UnicodeString(u"NAME")});
     database.Open(u":memory:");
-    database.Execute(u"CREATE TABLE FIRMS (ID VARCHAR(10), NAME VARCHAR(40), CITY VARCHAR(40));"
-                     u"INSERT INTO FIRMS VALUES ('0000000001', 'Novak', 'Brno');");
-    firms = std::make_unique<TSqliteDataSet>(database, u"Firms", u"SELECT ID, NAME, CITY FROM FIRMS");
+    database.Execute(u"CREATE TABLE FIRMS (ID VARCHAR(10), NAME VARCHAR(40), CITY VARCHAR(40), AMOUNT VARCHAR(10));"
+                     u"INSERT INTO FIRMS VALUES ('0000000001', 'Novak', 'Brno', '10');");
+    firms = std::make_unique<TSqliteDataSet>(database, u"Firms", u"SELECT ID, NAME, CITY, AMOUNT FROM FIRMS");
     def->Provider.Items.push_back({{u"Firms", u"Firmy", u"", u""}, firms.get()});
     firm = MakeObj<TTestReportObject>();
     firm->Add(u"Name", dtString, u"through");
+    firm->Add(u"Amount", dtFloat, u"10", 10);
     space->Objects[u"0000000001"] = IRef<IZvBusinessObject>(firm);
     TStringList classes;
     classes.Add(u"Firms.ID=" + ZRLGuid::Pack(kFirmClass));
@@ -363,6 +365,37 @@ TEST_F(ProtectedRowsTest, ANameResolvesAsTheCompilerResolvesIt) {
   EXPECT_EQ(Export(u"City + Name").Prepared, "City + FIRMS.ID.Name");
   EXPECT_NE(log.Text().find("Change field from \"NAME\" to \"FIRMS.ID.Name\""), std::string::npos) << log.Text();
   EXPECT_EQ(log.Text().find("CITY"), std::string::npos) << log.Text();
+}
+
+TEST_F(ProtectedRowsTest, ASumThatMissesAProtectedRowFailsTheExport) {
+  // The second firm's amount is kept from the export: a total without it
+  // is no total, and the export says so instead of writing it.
+  space->Company->ClassFields =
+      CFxDataProtectionFieldsMapFactory::Empty()->Add(kFirmClass, {UnicodeString(u"NAME"), UnicodeString(u"AMOUNT")});
+  database.Execute(u"INSERT INTO FIRMS VALUES ('0000000002', 'Dvorak', 'Zlin', '5');"
+                   u"INSERT INTO FIRMS VALUES ('0000000003', 'Cerny', 'Brno', '7');");
+  auto second = MakeObj<TTestReportObject>();
+  second->Add(u"Amount", dtFloat, u"5", 5, true);
+  space->Objects[u"0000000002"] = IRef<IZvBusinessObject>(second);
+  auto third = MakeObj<TTestReportObject>();
+  third->Add(u"Amount", dtFloat, u"7", 7);
+  space->Objects[u"0000000003"] = IRef<IZvBusinessObject>(third);
+  result->SetMask(u"0");
+  result->SetExpression(u"SUM(Firms.Amount)");
+  // Written on the last row, which is readable.
+  result->SetCondition(u"[Firms.ID] = '0000000003'");
+  firms->Open();
+  TStringList used;
+  def->GetUsedFields(&names, &used);
+  EXPECT_EQ(S8(result->ExpressionPrepared()->GetExpression()), "SUM(FIRMS.ID.Amount)");
+  const ZvExprError e = RunError();
+  EXPECT_EQ(e.ErrorCode(), kZvExportEvaluationError);
+  EXPECT_NE(S8(e.Message()).find(S8(u"chráněn")), std::string::npos) << S8(e.Message());
+  // Readable, every row counts.
+  second->Values[u"Amount"].Protected = false;
+  firms->Close();
+  firms->Open();
+  EXPECT_EQ(Run(), "22");
 }
 
 }  // namespace

@@ -310,10 +310,15 @@ TEST_F(ExprTest, Aggregation) {
   EXPECT_EQ(Show(ev.Value()), "double 16");
   ev.Reset();
   EXPECT_EQ(Show(ev.Value()), "double 0");
-  // Data protection is not counted in; other faults pass and end the mode.
-  ev.Prepare(u"SUM(PROTECTED())");
-  ev.DoAggregate();
+  // A value data protection keeps out fails the total it is missing from
+  // (until the next Reset); other faults pass and end the mode.
+  ev.Prepare(u"SUM(IF([Orders.Amount] < 1.8, PROTECTED(), [Orders.Amount]))");
+  for (t.First(); !t.Eof(); t.Next()) ev.DoAggregate();
   EXPECT_FALSE(ev.Aggregate());
+  t.Last();
+  EXPECT_THROW(ev.Value(), EDataProtection);
+  ev.Reset();
+  EXPECT_EQ(Show(ev.Value()), "double 0");
   ev.Prepare(u"SUM(RAISE(3))");
   EXPECT_EQ(RaisedZvError([&] { ev.DoAggregate(); }).ErrorCode(), 3);
   EXPECT_FALSE(ev.Aggregate());

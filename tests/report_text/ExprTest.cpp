@@ -13,6 +13,17 @@ class TExprTest : public TReportTextTest {
     e->SetMask(AMask);
     return e;
   }
+  // Records 1 and 2 in group "a", 4 in group "b", and an expression in the
+  // groups' footer.
+  TQRExpr* FooterOverGroups(const char16_t* AExpression) {
+    Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
+    auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
+    group->SetExpression(u"B");
+    auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
+    group->SetFooterBand(foot);
+    Band(u"Detail1", rbDetail, 5);
+    return Expr(foot, AExpression, u"0");
+  }
 
  private:
   int fCount = 0;
@@ -76,29 +87,30 @@ TEST_F(TExprTest, APreparedExpressionIsEvaluatedAndThePrintConditionStaysApart) 
 }
 
 TEST_F(TExprTest, ASumInAGroupFooterAddsUpTheGroupsRecords) {
-  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
-  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
-  group->SetExpression(u"B");
-  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
-  group->SetFooterBand(foot);
-  Band(u"Detail1", rbDetail, 5);
-  Expr(foot, u"SUM(A)", u"0");
+  FooterOverGroups(u"SUM(A)");
   // Without a master it registers with the group's master: each record
   // adds once, and the sum runs on over the groups.
   EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "7"}));
 }
 
 TEST_F(TExprTest, ResetAfterPrintStartsTheSumAgainAfterEachFooter) {
-  Fill({{1, u"a"}, {2, u"a"}, {4, u"b"}});
-  auto* group = Band<TQRGroup>(u"Group", rbGroupHeader, 5);
-  group->SetExpression(u"B");
-  auto* foot = Band(u"GroupFoot", rbGroupFooter, 5);
-  group->SetFooterBand(foot);
-  Band(u"Detail1", rbDetail, 5);
-  TQRExpr* sum = Expr(foot, u"SUM(A)", u"0");
+  TQRExpr* sum = FooterOverGroups(u"SUM(A)");
   sum->SetResetAfterPrint(true);
   EXPECT_TRUE(sum->ResetAfterPrint());
   EXPECT_EQ(ExportRun(), (std::vector<std::string>{"3", "4"}));
 }
 
+TEST_F(TExprTest, ASumThatMissesAProtectedRecordIsMaskedAndLogged) {
+  // The first record's value is kept back: the first group's total is no
+  // total without it; the next group, after the reset, adds up again.
+  TQRExpr* sum = FooterOverGroups(u"SUM(IF(A = 1, PROTECTED(), A))");
+  sum->SetResetAfterPrint(true);
+  EXPECT_EQ(ExportRun(), (std::vector<std::string>{"*****", "4"}));
+  const std::vector<std::string> log = ErrorLog();
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find(S8(u"chráněno")) != std::string::npos; }),
+            log.end());
+}
+
 }  // namespace
+

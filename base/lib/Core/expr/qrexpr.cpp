@@ -539,6 +539,7 @@ void TQREvaluator::Assign(TQREvaluator* Source) {
 
 void TQREvaluator::Prepare(const UnicodeString& StrExpr) {
   if (FPrepared) UnPrepare();
+  fAggregateProtection = nullptr;
   delete FiFo;
   FiFo = nullptr;
   BeforePrepare(StrExpr);
@@ -560,18 +561,21 @@ void TQREvaluator::Prepare(const UnicodeString& StrExpr) {
 }
 
 void TQREvaluator::UnPrepare() {
+  fAggregateProtection = nullptr;
   delete FiFo;
   FiFo = nullptr;
   FPrepared = false;
 }
 
 void TQREvaluator::Reset() {
+  fAggregateProtection = nullptr;
   if (!FiFo) return;
   for (int i = 0; i < FiFo->Count(); ++i) FiFo->Item(i)->Reset();
 }
 
 TQREvResult TQREvaluator::Value() {
   if (!FPrepared) throw Exception(SQRNotPrepared);
+  if (fAggregateProtection && !Aggregate()) std::rethrow_exception(fAggregateProtection);
   BeforeEvaluate();
   FiFo->Start();
   TQREvElement* first = FiFo->Get();
@@ -640,7 +644,9 @@ void TQREvaluator::DoAggregate() {
   try {
     Value();
   } catch (const EDataProtection&) {
-    // A protected value is not counted in.
+    // The pass goes on (a report's aggregating bands call it while they
+    // print), but the total that misses the value says so when read.
+    if (!fAggregateProtection) fAggregateProtection = std::current_exception();
   } catch (...) {
     SetAggregate(false);
     throw;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "StringList.h"
@@ -302,6 +303,9 @@ class TQREvaluator : public TObject {
   double AsFloat();
   bool AsBoolean();
   Variant AsVariant();
+  // One aggregation pass. A value that data protection keeps from the pass
+  // is not counted in, and the aggregated value, until the next Reset or
+  // Prepare, raises that refusal instead of answering a total without it.
   void DoAggregate();
   bool IsAggreg();
   bool Aggregate() const;
@@ -359,6 +363,7 @@ class TQREvaluator : public TObject {
 
  private:
   void CompileBinary(TQREvResult& AResult, StringView AText, int ALevel);
+  std::exception_ptr fAggregateProtection;
 };
 
 // --- user functions and the environment -------------------------------------
