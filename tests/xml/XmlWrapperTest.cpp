@@ -150,6 +150,32 @@ TEST_F(XmlWrapper, AllKindsRoundTrip) {
   EXPECT_EQ(back->FData->GetData(), (TBytes{0, 1, 2, 250}));
 }
 
+TEST_F(XmlWrapper, FloatsReadBackAsWritten) {
+  // Fifteen digits are written where they give the number back; the rest
+  // take the digits they need.
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{12.5, "12,5"},
+               {1.0 / 3, "0,3333333333333333"},
+               {0.1 + 0.2, "0,30000000000000004"},
+               {123456789012345678.0, "123456789012345680"},
+               {1e308, "1E308"},
+               {5e-324, "4,94065645841247E-324"},
+               {2.5e-10, "2,5E-10"},
+               {-1.0 / 7, "-0,14285714285714285"}};
+  for (const auto& c : cases) {
+    auto r = TZvXMLWrapper::New<TRecord>(nullptr);
+    r->FAmount = c.value;
+    TBytes b;
+    r->ParseToXML(b, u"ROOT");
+    EXPECT_NE(Text(b).find("<Amount>" + std::string(c.text) + "</Amount>"), std::string::npos) << Text(b);
+    auto back = TZvXMLWrapper::New<TRecord>(nullptr);
+    back->ParseFromXML(b);
+    EXPECT_EQ(back->FAmount, c.value) << Text(b);
+  }
+}
+
 TEST_F(XmlWrapper, BooleanAndEnumerationTexts) {
   auto r = TZvXMLWrapper::New<TRecord>(nullptr);
   r->ParseFromXML(Bytes("<R><Flag>TRUE</Flag><Color></Color><Shape>1</Shape></R>"));

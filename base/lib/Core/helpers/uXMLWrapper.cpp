@@ -1,5 +1,7 @@
 #include "uXMLWrapper.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -33,6 +35,35 @@ const TSide* SideOf(const TZvClassInfo* owner, const TZvPropInfo& prop) {
   auto& t = SideTable();
   auto it = t.find({owner, LowerCase(prop.Name)});
   return it == t.end() ? nullptr : &it->second;
+}
+
+// The number's text in the general form of fifteen digits, as it always
+// was; a number those digits do not give back (0.1 + 0.2, counts of
+// seventeen digits) in the shortest form that reads back to it, else the
+// value read would differ from the one written.
+UnicodeString FloatText(double AValue, const TFormatSettings& AFormat) {
+  UnicodeString text = FloatToStr(AValue, AFormat);
+  double back = 0;
+  if (!std::isfinite(AValue) || (TryStrToFloat(text, back, AFormat) && back == AValue)) return text;
+  char digits[40];
+  const auto r = std::to_chars(digits, digits + sizeof digits, AValue);
+  UnicodeString out;
+  for (const char* c = digits; c != r.ptr; ++c) {
+    if (*c == '.') {
+      out += AFormat.DecimalSeparator;
+    } else if (*c == 'e') {
+      out += u'E';
+      ++c;
+      if (*c == '-') out += u'-';
+      if (*c == '-' || *c == '+') ++c;
+      while (c + 1 != r.ptr && *c == '0') ++c;
+      for (; c != r.ptr; ++c) out += static_cast<Char>(*c);
+      break;
+    } else {
+      out += static_cast<Char>(*c);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -285,7 +316,7 @@ void TZvXMLWrapper::WriteProp(const IRef<IZvXMLDOMDocument>& AXML, const TProp& 
       if (isDate && Options.DateTimeConvertorToXML)
         simple(Options.DateTimeConvertorToXML(v.AsDouble()));
       else
-        simple(FloatToStr(v.AsDouble(), GlobalFormatSettings()));
+        simple(FloatText(v.AsDouble(), GlobalFormatSettings()));
       break;
     }
     case tkClass: {
