@@ -82,6 +82,23 @@ TEST(Iban, ConvertsNationalAccount) {
   EXPECT_EQ(ZvConvertToIBAN(u"CZ0008000000192000145399", u"CZ"), u"CZ0008000000192000145399");
   EXPECT_EQ(ZvConvertToIBAN(u"cz6508000000192000145399", u"CZ"), u"CZ6508000000192000145399");
   EXPECT_EQ(ZvConvertToIBAN(u"cz0008000000192000145399", u"CZ"), u"cz0008000000192000145399");
+  // A national account that its parts cannot hold whole stays as well:
+  // a letter or another sign among the digits, a digit too many, a foreign
+  // bank code. Made an IBAN of, each named another account (or one with a
+  // letter in it) with check digits that pass.
+  for (const char16_t* account :
+       {u"19-2000145399/O8OO", u"19-2000145399/08a0", u"19-20001A5399/0800", u"192000145399/0800x",
+        u"19-2000145399/0800/1", u"12345678901234567/0800", u"1234567-2000145399/0800", u"19-12345678901/0800",
+        u"532013000/37040044", u"\t2000145399/0800", u"2000145399/0800\t", u"\u221219-2000145399/0800",
+        u"2000145399/08-00"})
+    EXPECT_EQ(ZvConvertToIBAN(account, u"CZ"), account) << S8(UnicodeString(account));
+  // Blanks go, and parts shorter than their places are filled with zeros.
+  EXPECT_EQ(ZvConvertToIBAN(u"1 9-2000 145399/0800 ", u"CZ"), u"CZ6508000000192000145399");
+  EXPECT_EQ(ZvConvertToIBAN(u"192000145399/0800", u"CZ"), u"CZ6508000000192000145399");
+  EXPECT_EQ(ZvConvertToIBAN(u"123456-1234567890/0800", u"CZ"), ZvConvertToIBAN(u"1234561234567890/0800", u"CZ"));
+  EXPECT_TRUE(ZvIsIBAN(ZvConvertToIBAN(u"123456-1234567890/0800", u"CZ")));
+  EXPECT_EQ(ZvConvertToIBAN(u"19-123-456/0800", u"CZ"), u"CZ" + ZvIBANGetCheckSumNr(u"08000000190000123456CZ00") +
+                                                            u"08000000190000123456");
 }
 
 TEST(Iban, CheckDigitArithmetic) {

@@ -232,6 +232,20 @@ struct TNationalAccount {
     }
   }
   bool Blank() const { return IsBlank(S); }
+  // Whether the parts hold the whole account: digits alone beside its one
+  // hyphen and one slash, none of them cut by the padding (a prefix of up
+  // to 6 digits, a number of up to 10, a bank code of up to 4). A letter O
+  // for a zero, a seventeenth digit or a foreign bank code of 8 digits
+  // would else give another account.
+  bool TakenWhole() const {
+    const int len = static_cast<int>(S.size());
+    for (int i = 1; i <= len; ++i)
+      if (!IsDigit(S[i - 1]) && i != D && i != P) return false;
+    if (P > 0 && (len - P > 4 || D > P)) return false;
+    const int before = P > 0 ? P - 1 : len;
+    if (D > 0) return D - 1 <= 6 && before - D <= 10;
+    return before <= 16;
+  }
   // The prefix (6), the number (10) or the bank code (4) as its part gives
   // them: PadL's rule, zeros in front up to the length, a longer text cut
   // to it. AOut takes PaddedLength(APart) characters.
@@ -380,8 +394,10 @@ UnicodeString ZvConvertToIBAN(const UnicodeString& AAccount, const UnicodeString
     const UnicodeString upper = ZvIBANInCapitals(AAccount);
     return upper.empty() ? AAccount : upper;
   }
-  UnicodeString basic = ZvGetBankAccountPart(AAccount, bapBankCode) + ZvGetBankAccountPart(AAccount, bapPrefix) +
-                        ZvGetBankAccountPart(AAccount, bapNumber);
+  // A national account its parts do not hold whole stays as it is too.
+  const TNationalAccount national(AAccount);
+  if (!national.Blank() && !national.TakenWhole()) return AAccount;
+  UnicodeString basic = national.Part(bapBankCode) + national.Part(bapPrefix) + national.Part(bapNumber);
   return ACountryCode + ZvIBANGetCheckSumNr(basic + ACountryCode + u"00") + basic;
 }
 
