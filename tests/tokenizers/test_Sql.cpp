@@ -86,6 +86,19 @@ TEST(SqlTokenizer, UnknownCharacterRaises) {
       for (IRef<IZvSqlTokenizer> t(MakeObj<TZvSqlTokenizer>(stray, false)); !t->Eof(); t->Next()), ENotMatched);
 }
 
+TEST(SqlTokenizer, UnknownCharacterShowsWholeCharactersAroundIt) {
+  // Fifteen units each side of the stop would cut a pair at both ends.
+  const UnicodeString pairs = u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600";
+  const UnicodeString sql = u"'\U0001F600" + pairs + u"' ?x" + pairs;
+  try {
+    Tokens(sql);
+    FAIL() << "no error";
+  } catch (const ENotMatched& e) {
+    EXPECT_EQ(e.Message(), u"Data nebyla rozpoznána žádným pravidlem. Část dat: " + pairs.substr(0, 12) + u"' ^^^?x" +
+                               pairs.substr(0, 12));
+  }
+}
+
 TEST(SqlTokenizer, UnterminatedQuotesFailInLinearTime) {
   // Long enough that trying every split of the quoted text would never end.
   const UnicodeString body(20000, u'a');
