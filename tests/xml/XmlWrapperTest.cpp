@@ -186,6 +186,13 @@ TEST_F(XmlWrapper, BooleanAndEnumerationTexts) {
   EXPECT_TRUE(r->FFlag);
   EXPECT_THROW(r->ParseFromXML(Bytes("<R><Shape></Shape></R>")), EPropertyError);  // no "Empty"
   EXPECT_THROW(r->ParseFromXML(Bytes("<R><Shape>Oval</Shape></R>")), EPropertyError);
+  // An ordinal is a value only when the type has it: 7 of three colours
+  // would be written back as an empty text.
+  for (const char* ord : {"<R><Color>7</Color></R>", "<R><Color>3</Color></R>", "<R><Color>-1</Color></R>"})
+    EXPECT_THROW(r->ParseFromXML(Bytes(ord)), EPropertyError) << ord;
+  EXPECT_EQ(r->FColor, wcEmpty);
+  r->ParseFromXML(Bytes("<R><Color>2</Color></R>"));
+  EXPECT_EQ(r->FColor, wcGreen);
   EXPECT_THROW(r->ParseFromXML(Bytes("<R><Kind>x</Kind></R>")), EConvertError);
   // Custom sequences and a date convertor.
   auto c = TZvXMLWrapper::New<TRecord>(nullptr);

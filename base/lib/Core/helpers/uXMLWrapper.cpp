@@ -457,6 +457,10 @@ void TZvXMLWrapper::ReadProp(const IRef<IZvXMLDOMDocument>& AXML, const TProp& P
       } else {
         int32_t ord;
         if (TryStrToInt(text, ord)) {
+          // An ordinal the type lacks is refused as an identifier it lacks
+          // is: stored, it named no value and was written back empty.
+          if (p.EnumType && (ord < 0 || static_cast<size_t>(ord) >= p.EnumType->Names.size()))
+            throw EPropertyError(u"Invalid property value");
           p.SetValue(this, Variant(ord));
         } else {
           UnicodeString ident = text;
