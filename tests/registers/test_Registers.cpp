@@ -275,3 +275,47 @@ TEST(RegisterVocabularies, CzechCaptionsAndCodes) {
             u"Firma nebyla v seznamu plátců DPH s důvodem na zrušení registrace nalezena.");
   EXPECT_EQ(ZvBankAccountPublicationStateShortCaption(bapsPublicationEnded), u"Zveřejnění ukončeno");
 }
+
+// What the user reads of a reply that is not the answer: our own Czech
+// words, never the parser's English or the peer's bytes.
+TEST_F(Registers, ABrokenReplyIsToldInCzech) {
+  const std::string env = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+  struct Case {
+    std::string reply;
+    const char* message;
+  } cases[] = {
+      {env + "<getIsirWsCuzkDataResponse><stav><pocetVysledku>x</pocetVysledku></stav></getIsirWsCuzkDataResponse>"
+             "</soap:Body></soap:Envelope>",
+       "Odpověď služby obsahuje neplatnou hodnotu typu int: 'x'."},
+      {env + "<getIsirWsCuzkDataResponse><stav><kodChyby>WS9</kodChyby></stav></getIsirWsCuzkDataResponse>"
+             "</soap:Body></soap:Envelope>",
+       "Odpověď služby obsahuje neplatnou hodnotu typu kodChybyType: 'WS9'."},
+      {env + "<other/></soap:Body></soap:Envelope>", "Odpověď služby neobsahuje zprávu getIsirWsCuzkDataResponse."},
+      {"<html><body>502 Bad Gateway</body></html>", "Odpověď služby není obálka SOAP."},
+      {"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"/>", "Odpověď služby nemá tělo SOAP."},
+      // Cut in the middle, empty, of another format, in an unknown encoding.
+      {env + "<getIsirWsCuzkDataResponse><data><druhVec>IN", "Odpověď služby není platný dokument XML (řádek 1, sloupec 126)."},
+      {"", "Odpověď služby není platný dokument XML (řádek 1, sloupec 1)."},
+      {"{\"stav\": 1}", "Odpověď služby není platný dokument XML (řádek 1, sloupec 1)."},
+      {"<?xml version=\"1.0\" encoding=\"klingon\"?><a/>", "Odpověď služby není platný dokument XML (řádek 1, sloupec 31)."},
+  };
+  for (const Case& c : cases) {
+    getIsirWsCuzkDataResponse resp;
+    try {
+      SoapReadResponse(TBytes(c.reply.begin(), c.reply.end()), resp);
+      ADD_FAILURE() << "read: " << c.reply;
+    } catch (const ESOAPDomConvertError& e) {
+      EXPECT_EQ(S8(e.Message()), c.message) << c.reply;
+    }
+  }
+  // A fault without its text still says that the service refused.
+  const std::string fault = env + "<soap:Fault><faultcode>soap:Server</faultcode></soap:Fault></soap:Body></soap:Envelope>";
+  getIsirWsCuzkDataResponse resp;
+  try {
+    SoapReadResponse(TBytes(fault.begin(), fault.end()), resp);
+    ADD_FAILURE() << "a fault read";
+  } catch (const ERemotableException& e) {
+    EXPECT_EQ(S8(e.Message()), "Služba ohlásila chybu soap:Server.");
+    EXPECT_EQ(S8(e.FaultCode()), "soap:Server");
+  }
+}

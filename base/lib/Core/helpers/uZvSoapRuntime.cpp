@@ -26,7 +26,7 @@ UnicodeString Pad(int v, int width) {
 }
 
 [[noreturn]] void BadValue(StringView kind, StringView text) {
-  throw ESOAPDomConvertError(u"Invalid " + UnicodeString(kind) + u" value: '" + UnicodeString(text) + u"'");
+  throw ESOAPDomConvertError(Format(u"Odpověď služby obsahuje neplatnou hodnotu typu %s: '%s'.", {UnicodeString(kind), UnicodeString(text)}));
 }
 
 bool ValidZone(StringView z) {
@@ -111,7 +111,7 @@ void TXSDateTime::XSToNative(StringView AText) {
 
 UnicodeString TSoapWriter::EnumText(const TSoapEnumInfo& AInfo, int AOrdinal) {
   if (AOrdinal < 0 || static_cast<size_t>(AOrdinal) >= AInfo.External.size())
-    throw ESOAPDomConvertError(u"Invalid value of enumeration " + UnicodeString(AInfo.TypeName));
+    throw ESOAPDomConvertError(Format(u"Neplatná hodnota výčtu %s.", {UnicodeString(AInfo.TypeName)}));
   return AInfo.External[static_cast<size_t>(AOrdinal)];
 }
 
@@ -324,7 +324,7 @@ namespace {
 
 const TZvSoapTypeInfo& RegisteredType(const TRemotable& AObject) {
   const TZvSoapTypeInfo* t = TZvSoapRegistry::Instance().Type(AObject.SoapClassName());
-  if (!t) throw ESOAPDomConvertError(u"Type not registered: " + UnicodeString(AObject.SoapClassName()));
+  if (!t) throw ESOAPDomConvertError(Format(u"Typ zprávy %s není registrován.", {UnicodeString(AObject.SoapClassName())}));
   return *t;
 }
 
@@ -346,12 +346,21 @@ TBytes SoapRequestEnvelope(const TRemotable& ARequest) {
 void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse) {
   const TZvSoapTypeInfo& type = RegisteredType(AResponse);
   IRef<IZRLXMLDocument> doc = ZRLXmlFunc::NewXmlDocument(u"");
-  doc->LoadFromBytes(AEnvelope.data(), AEnvelope.size());
+  // The parser's own text is English and quotes the peer's bytes: the user
+  // reads where the reply broke, in our words.
+  try {
+    doc->LoadFromBytes(AEnvelope.data(), AEnvelope.size());
+  } catch (const EDOMParseError& E) {
+    throw ESOAPDomConvertError(Format(u"Odpověď služby není platný dokument XML (řádek %d, sloupec %d).",
+                                      {E.Line(), E.LinePos()}));
+  } catch (const EXMLDocError&) {
+    throw ESOAPDomConvertError(u"Odpověď služby není platný dokument XML.");
+  }
   const TZRLXmlNode* env = doc->GetDocumentElement();
   if (!env || env->LocalName() != u"Envelope" || env->NamespaceURI() != SSoapEnvelopeNamespace)
-    throw ESOAPDomConvertError(u"The response is no SOAP envelope");
+    throw ESOAPDomConvertError(u"Odpověď služby není obálka SOAP.");
   auto bodies = TSoapReader::Children(env, u"Body");
-  if (bodies.empty()) throw ESOAPDomConvertError(u"The response has no SOAP body");
+  if (bodies.empty()) throw ESOAPDomConvertError(u"Odpověď služby nemá tělo SOAP.");
   const TZRLXmlNode* root = nullptr;
   for (const TZRLXmlNode* c : bodies[0]->ChildNodes())
     if (c->NodeType() == ntElement) {
@@ -361,11 +370,14 @@ void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse) {
   if (root && root->LocalName() == u"Fault") {
     auto code = TSoapReader::Children(root, u"faultcode");
     auto text = TSoapReader::Children(root, u"faultstring");
-    throw ERemotableException(text.empty() ? UnicodeString() : ZvXMLNodeText(text[0]),
-                              code.empty() ? UnicodeString() : ZvXMLNodeText(code[0]));
+    const UnicodeString faultCode = code.empty() ? UnicodeString() : ZvXMLNodeText(code[0]);
+    UnicodeString faultText = text.empty() ? UnicodeString() : ZvXMLNodeText(text[0]);
+    // A fault without its text still tells the user that the service refused.
+    if (Trim(faultText).empty()) faultText = Format(u"Služba ohlásila chybu %s.", {faultCode});
+    throw ERemotableException(faultText, faultCode);
   }
   if (!root || root->LocalName() != type.Name)
-    throw ESOAPDomConvertError(u"The response holds no " + type.Name);
+    throw ESOAPDomConvertError(Format(u"Odpověď služby neobsahuje zprávu %s.", {type.Name}));
   TSoapReader r(root);
   AResponse.SoapRead(r);
 }

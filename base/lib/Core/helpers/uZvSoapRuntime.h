@@ -331,7 +331,7 @@ template <class TResponse>
 std::unique_ptr<TResponse> SoapInvoke(const TZvSoapTransport& ATransport, StringView APort, StringView AOperation,
                                       const TRemotable& ARequest) {
   const TZvSoapPortInfo* port = TZvSoapRegistry::Instance().Port(APort);
-  if (!port) throw ESOAPDomConvertError(u"Port not registered: " + UnicodeString(APort));
+  if (!port) throw ESOAPDomConvertError(Format(u"Služba %s není registrována.", {UnicodeString(APort)}));
   TBytes reply = ATransport(port->Endpoint, TZvSoapRegistry::Instance().SoapAction(APort, AOperation),
                             SoapRequestEnvelope(ARequest));
   auto response = std::make_unique<TResponse>();
