@@ -79,6 +79,12 @@ class TTestHttpServer {
     std::lock_guard<std::mutex> g(fLock);
     fBodies[path] = {contentType, std::move(body)};
   }
+  // The path answers with these bytes as they are, then closes: a reply
+  // cut short, or one that is no HTTP at all.
+  void SetRaw(const std::string& path, std::string bytes) {
+    std::lock_guard<std::mutex> g(fLock);
+    fRaw[path] = std::move(bytes);
+  }
   void SetSilent(const std::string& path, int ms) {
     std::lock_guard<std::mutex> g(fLock);
     fSilent[path] = ms;
@@ -187,6 +193,8 @@ class TTestHttpServer {
     int code = 200, silent = 0;
     std::string location;
     std::pair<std::string, std::string> body;
+    std::string raw;
+    bool isRaw = false;
     {
       std::lock_guard<std::mutex> g(fLock);
       std::string target = r.line.substr(r.line.find(' ') + 1);
@@ -198,6 +206,7 @@ class TTestHttpServer {
       if (fLocations.count(target)) location = fLocations[target];
       if (fSilent.count(target)) silent = fSilent[target];
       if (fBodies.count(target)) body = fBodies[target];
+      if (fRaw.count(target)) isRaw = true, raw = fRaw[target];
       fRequests.push_back(r);
     }
     if (silent) {
@@ -206,11 +215,14 @@ class TTestHttpServer {
       return;
     }
     std::string out = "HTTP/1.1 " + std::to_string(code) + " Test\r\n";
+    if (isRaw) out = raw;
     if (!location.empty()) out += "Location: " + location + "\r\n";
     if (!body.first.empty()) out += "Content-Type: " + body.first + "\r\n";
     const bool head = r.line.rfind("HEAD ", 0) == 0;
-    out += "Content-Length: " + std::to_string(body.second.size()) + "\r\nConnection: close\r\n\r\n";
-    if (!head) out += body.second;
+    if (!isRaw) {
+      out += "Content-Length: " + std::to_string(body.second.size()) + "\r\nConnection: close\r\n\r\n";
+      if (!head) out += body.second;
+    }
     for (size_t sent = 0; sent < out.size();) {
       ssize_t n = ssl ? SSL_write(ssl, out.data() + sent, static_cast<int>(out.size() - sent))
                       : send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
@@ -229,6 +241,7 @@ class TTestHttpServer {
   std::map<std::string, int> fCodes;
   std::map<std::string, std::string> fLocations;
   std::map<std::string, int> fSilent;
+  std::map<std::string, std::string> fRaw;
   std::map<std::string, std::pair<std::string, std::string>> fBodies;
   std::vector<Request> fRequests;
 };

@@ -98,6 +98,58 @@ TEST(HttpClient, AnswersAreBoundedInSize) {
   EXPECT_EQ(whole.Size(), 4096);
 }
 
+// Each way a server can fail the client is told in Czech, never in the
+// transfer library's English.
+TEST(HttpClient, FailuresAreToldInCzech) {
+  TTestHttpServer server;
+  TTestHttpServer secure(TTestHttpServer::Tls);
+  TTestHttpServer silent;  // serves one at a time: its wait holds no other case up
+  server.SetCode("/missing", 404);
+  server.SetRedirect("/to-file", 302, "file:///etc/passwd");
+  server.SetRedirect("/loop", 302, server.Url("/loop"));
+  silent.SetSilent("/silent", 3000);
+  server.SetBody("/big", "text/xml", std::string(4096, 'x'));
+  server.SetRaw("/cut", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<a>");
+  server.SetRaw("/nothing", "");
+  server.SetRaw("/garbage", "SSH-2.0-OpenSSH_9.2\r\n\r\n\r\n");
+  // A port nobody listens on: one a server had and gave back.
+  int closedPort = 0;
+  {
+    TTestHttpServer gone;
+    closedPort = gone.Port();
+  }
+  struct Case {
+    std::string url;
+    const char* message;
+  } cases[] = {
+      {server.Url("/missing"), "Server odpověděl chybou HTTP 404."},
+      {server.Url("/to-file"),
+       "Adresa nepoužívá povolený protokol (http nebo https; přesměrování z https jen na https)."},
+      {server.Url("/loop"), "Server přesměroval požadavek příliš mnohokrát."},
+      {silent.Url("/silent"), "Server neodpověděl včas."},
+      {server.Url("/big"), "Odpověď serveru je větší než 1000 bajtů."},
+      {server.Url("/cut"), "Odpověď serveru je neúplná."},
+      {server.Url("/nothing"), "Server neposlal žádnou odpověď."},
+      {server.Url("/garbage"), "Odpověď serveru není odpovědí HTTP."},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Spojení se serverem se nepodařilo navázat."},
+      {secure.Url("/"), "Certifikát serveru se nepodařilo ověřit."},
+      {"http://[::1/", "Adresa není platná."},
+  };
+  for (const Case& c : cases) {
+    TZALIdHTTP http;
+    http.ReadTimeout = 300;
+    http.RedirectMaximum = 3;
+    http.MaxResponseSize = 1000;
+    TMemoryStream body;
+    try {
+      http.Get(U16(c.url), body);
+      ADD_FAILURE() << "no failure: " << c.url;
+    } catch (const Exception& e) {
+      EXPECT_EQ(S8(e.Message()), c.message) << c.url;
+    }
+  }
+}
+
 TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {
   TTestHttpServer proxy;
   const UnicodeString target = u"http://127.0.0.1:1/picture.png";  // never contacted: the proxy answers

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -55,8 +57,38 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// What the user reads of a failed transfer: the library's own text is
+// English, so each failure the user can act on is told in Czech, the rest
+// by its number.
+UnicodeString FailureText(CURLcode rc, const char* ADetail = "") {
+  switch (rc) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      // A reply without a status line is refused under this same code.
+      if (std::strstr(ADetail, "HTTP/0.9")) return u"Odpověď serveru není odpovědí HTTP.";
+      return u"Adresa nepoužívá povolený protokol (http nebo https; přesměrování z https jen na https).";
+    case CURLE_URL_MALFORMAT: return u"Adresa není platná.";
+    case CURLE_COULDNT_RESOLVE_PROXY: return u"Název proxy serveru se nepodařilo přeložit.";
+    case CURLE_COULDNT_RESOLVE_HOST: return u"Název serveru se nepodařilo přeložit.";
+    case CURLE_COULDNT_CONNECT: return u"Spojení se serverem se nepodařilo navázat.";
+    case CURLE_OPERATION_TIMEDOUT: return u"Server neodpověděl včas.";
+    case CURLE_TOO_MANY_REDIRECTS: return u"Server přesměroval požadavek příliš mnohokrát.";
+    case CURLE_GOT_NOTHING: return u"Server neposlal žádnou odpověď.";
+    case CURLE_PARTIAL_FILE: return u"Odpověď serveru je neúplná.";
+    case CURLE_WEIRD_SERVER_REPLY: return u"Odpověď serveru není odpovědí HTTP.";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return u"Spojení se serverem bylo přerušeno.";
+    case CURLE_WRITE_ERROR: return u"Odpověď serveru se nepodařilo uložit.";
+    case CURLE_SSL_CONNECT_ERROR: return u"Zabezpečené spojení se serverem se nepodařilo navázat.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: return u"Certifikát serveru se nepodařilo ověřit.";
+    case CURLE_BAD_CONTENT_ENCODING: return u"Kódování odpovědi serveru není známé.";
+    case CURLE_OUT_OF_MEMORY: return u"Pro odpověď serveru není dost paměti.";
+    default: return Format(u"Požadavek HTTP se nezdařil (chyba %d).", {static_cast<int>(rc)});
+  }
+}
+
 void Check(CURLcode rc) {
-  if (rc != CURLE_OK) throw EIdSocketError(UTF8ToString(curl_easy_strerror(rc)));
+  if (rc != CURLE_OK) throw EIdSocketError(FailureText(rc));
 }
 
 }  // namespace
@@ -80,7 +112,7 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   fResponseText.clear();
   fResponseContentType.clear();
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
-  if (!curl) throw EIdSocketError(u"HTTP client could not be created");
+  if (!curl) throw EIdSocketError(u"Klienta HTTP se nepodařilo vytvořit.");
   CURL* c = curl.get();
   TTransfer t;
   t.body = AResponse;
@@ -124,10 +156,12 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
     }
   }
 
+  char detail[CURL_ERROR_SIZE] = "";
+  Check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail));
   const CURLcode rc = curl_easy_perform(c);
   if (t.tooLarge)
-    throw EIdSocketError(u"The response is larger than " + IntToStr(static_cast<int64_t>(MaxResponseSize)) + u" bytes");
-  Check(rc);
+    throw EIdSocketError(Format(u"Odpověď serveru je větší než %d bajtů.", {static_cast<int64_t>(MaxResponseSize)}));
+  if (rc != CURLE_OK) throw EIdSocketError(FailureText(rc, detail));
   long code = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
   const char* type = nullptr;
@@ -136,5 +170,5 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   fResponseText = UTF8ToString(t.statusLine);
   if (fResponseCode >= 400 &&
       std::find(AIgnoreReplies.begin(), AIgnoreReplies.end(), static_cast<int16_t>(fResponseCode)) == AIgnoreReplies.end())
-    throw EIdHTTPProtocolException(fResponseCode, fResponseText);
+    throw EIdHTTPProtocolException(fResponseCode, Format(u"Server odpověděl chybou HTTP %d.", {fResponseCode}));
 }
