@@ -194,6 +194,35 @@ TEST_F(Inventory, TheMailProgramFindsItsAttachmentWhenItReadsItLater) {
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 }
 
+// The desktop's mail program that cannot hand the message over says so by
+// its exit code: the user is told, and the zip stays to be sent by hand.
+TEST_F(Inventory, AMailProgramThatRefusesTheMessageIsToldAndTheZipStays) {
+  TTempFolder bin("olvar-mailer");
+  const std::string program = bin.Path() + "xdg-email";
+  std::ofstream(program) << "#!/bin/sh\necho 'xdg-email: no method available for opening mailto' >&2\nexit 3\n";
+  ::chmod(program.c_str(), 0700);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
+  TZvEmail::SetMailRunner(nullptr);
+  const int pause = TZvMapiEmail::WindowPauseMs, settle = TZvMapiEmail::WindowSettleMs;
+  TZvMapiEmail::WindowPauseMs = TZvMapiEmail::WindowSettleMs = 0;
+  ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
+  ZvHeadlessDialogs().Reset();
+  TInventory inventory(nullptr, IRef<IZvContext>(Context));
+  inventory.Execute();
+  TZvMapiEmail::WindowPauseMs = pause;
+  TZvMapiEmail::WindowSettleMs = settle;
+  setenv("PATH", path.c_str(), 1);
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(S8(boxes[0].Info.Caption), "Chyba");
+  EXPECT_EQ(boxes[0].Info.Type, mdWarning);
+  EXPECT_EQ(S8(boxes[0].Info.Text), "Nepodařilo se odeslat e-mail.\r\n(Poštovní klient zprávu nepřevzal: poštovní program "
+                                    "nebyl nalezen (kód 3).)\r\nVýsledný soubor: " +
+                                        S8(inventory.ZipFileName()) + ".");
+  EXPECT_EQ(FileText(inventory.ZipFileName()).rfind("PK", 0), 0u);
+}
+
 TEST_F(Inventory, AnAddressThatReadsAsAnOptionIsRefusedWithAMessage) {
   ZvSiteSettings().SupportEmail = u"--attach=/home/u/.ssh/id_rsa";
   ZvHeadlessDialogs().Reset();

@@ -1,5 +1,9 @@
 #include "uMapiEmail.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
 #include "Forms.h"
@@ -42,6 +46,37 @@ TZvEmail::TMailClients DesktopMailClients() {
     start = end + 1;
   }
   return clients;
+}
+
+// Starts the desktop's mail program and watches it for a while: it hands
+// the message to the user's mail client and ends, and its exit code says
+// whether the client took it. One still running after the watch (a client
+// it waits on) is taken as started and reaped later.
+void StartMailProgram(const std::vector<UnicodeString>& AArgv) {
+  ZRLSystem::TProcessInformation info;
+  if (!ZRLSystem::ExecFileArgv(AArgv, false, &info, false))
+    throw Exception(u"Poštovního klienta se nepodařilo spustit.");
+  const pid_t pid = static_cast<pid_t>(info.hProcess);
+  int status = 0;
+  for (int waited = 0;; waited += 20) {
+    const pid_t w = waitpid(pid, &status, WNOHANG);
+    if (w == pid) break;
+    if (w < 0 && errno != EINTR) return;  // reaped elsewhere: nothing to tell
+    if (waited >= TZvEmail::StartWatchMs) {
+      ZRLSystem::CloseProcessHandle(info);
+      return;
+    }
+    ::usleep(20000);
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 0) return;
+  // The mail program's own exit codes.
+  static const char16_t* const kReasons[] = {u"", u"chybné parametry", u"příloha neexistuje",
+                                             u"poštovní program nebyl nalezen", u"předání zprávy selhalo",
+                                             u"přílohu nelze číst"};
+  const UnicodeString reason =
+      code > 0 && code < 6 ? UnicodeString(kReasons[code]) : UnicodeString(u"program skončil s chybou");
+  throw Exception(Format(u"Poštovní klient zprávu nepřevzal: %s (kód %d).", {reason, code}));
 }
 
 class TLogSection {
@@ -126,13 +161,17 @@ bool TZvEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
     std::lock_guard<std::mutex> l(gLock);
     runner = gRunner;
   }
-  const bool started = runner ? runner(argv) : ZRLSystem::ExecFileArgv(argv, false, nullptr, false);
-  if (!started) throw Exception(u"Poštovního klienta se nepodařilo spustit.");
+  if (!runner) {
+    StartMailProgram(argv);
+    return true;
+  }
+  if (!runner(argv)) throw Exception(u"Poštovního klienta se nepodařilo spustit.");
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
+int TZvEmail::StartWatchMs = 2000;
 int TZvMapiEmail::WindowTries = 15;
 int TZvMapiEmail::WindowPauseMs = 100;
 int TZvMapiEmail::WindowSettleMs = 1500;

@@ -55,6 +55,9 @@ class TZvEmail : public TObject {
   // a recorder in place (nullptr restores the real one).
   using TMailRunner = std::function<bool(const std::vector<UnicodeString>& AArgv)>;
   static void SetMailRunner(TMailRunner ARunner);
+  // How long the mail program is watched for a failure it reports by its
+  // exit code, in milliseconds.
+  static int StartWatchMs;
 
  protected:
   // Reads the machine's mail settings (the clients and the default one).
