@@ -161,30 +161,47 @@ TEST_F(Inventory, TheInventoryAloneIsMailedToSupportAndTheZipStays) {
   EXPECT_EQ(FileText(inventory.ZipFileName()).rfind("PK", 0), 0u);
 }
 
+// A stand-in "xdg-email" with the given script body, first on the path
+// and started for real while it lives; the mail window is not waited for.
+class TStandInMailer {
+ public:
+  TStandInMailer(const TTempFolder& ABin, const std::string& AScript)
+      : fPath(getenv("PATH") ? getenv("PATH") : ""),
+        fPause(TZvMapiEmail::WindowPauseMs),
+        fSettle(TZvMapiEmail::WindowSettleMs) {
+    const std::string program = ABin.Path() + "xdg-email";
+    std::ofstream(program) << "#!/bin/sh\n" << AScript;
+    ::chmod(program.c_str(), 0700);
+    setenv("PATH", (ABin.Path() + ":" + fPath).c_str(), 1);
+    TZvEmail::SetMailRunner(nullptr);
+    TZvMapiEmail::WindowPauseMs = TZvMapiEmail::WindowSettleMs = 0;
+  }
+  ~TStandInMailer() {
+    TZvMapiEmail::WindowPauseMs = fPause;
+    TZvMapiEmail::WindowSettleMs = fSettle;
+    setenv("PATH", fPath.c_str(), 1);
+  }
+
+ private:
+  std::string fPath;
+  int fPause, fSettle;
+};
+
 // The desktop's mail program as a real process: a stand-in "xdg-email" on
 // the path that reads its attachment only once the test lets it, long
 // after the inventory reported the mail handed over.
 TEST_F(Inventory, TheMailProgramFindsItsAttachmentWhenItReadsItLater) {
   TTempFolder bin("olvar-mailer");
   const std::string gate = bin.Path() + "gate", copy = bin.Path() + "copy.zip", done = bin.Path() + "done";
-  const std::string program = bin.Path() + "xdg-email";
-  std::ofstream(program) << "#!/bin/sh\n"
-                            "while [ ! -e '" << gate << "' ]; do sleep 0.05; done\n"
-                            "while [ $# -gt 0 ]; do [ \"$1\" = --attach ] && cp \"$2\" '" << copy << "'; shift; done\n"
-                            "touch '" << done << "'\n";
-  ::chmod(program.c_str(), 0700);
-  const std::string path = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
-  TZvEmail::SetMailRunner(nullptr);
-  const int pause = TZvMapiEmail::WindowPauseMs, settle = TZvMapiEmail::WindowSettleMs;
-  TZvMapiEmail::WindowPauseMs = TZvMapiEmail::WindowSettleMs = 0;
-  ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
   TInventory inventory(nullptr, IRef<IZvContext>(Context));
-  inventory.Active = {u"Pozdní"};
-  inventory.Execute();
-  TZvMapiEmail::WindowPauseMs = pause;
-  TZvMapiEmail::WindowSettleMs = settle;
-  setenv("PATH", path.c_str(), 1);
+  {
+    TStandInMailer mailer(bin, "while [ ! -e '" + gate + "' ]; do sleep 0.05; done\n"
+                               "while [ $# -gt 0 ]; do [ \"$1\" = --attach ] && cp \"$2\" '" + copy + "'; shift; done\n"
+                               "touch '" + done + "'\n");
+    ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
+    inventory.Active = {u"Pozdní"};
+    inventory.Execute();
+  }
   std::ofstream(gate) << "";
   for (int i = 0; i < 400 && ::access(done.c_str(), F_OK) != 0; ++i) ::usleep(50000);
   ASSERT_EQ(::access(done.c_str(), F_OK), 0) << "the stand-in mail program never ended";
@@ -198,21 +215,13 @@ TEST_F(Inventory, TheMailProgramFindsItsAttachmentWhenItReadsItLater) {
 // its exit code: the user is told, and the zip stays to be sent by hand.
 TEST_F(Inventory, AMailProgramThatRefusesTheMessageIsToldAndTheZipStays) {
   TTempFolder bin("olvar-mailer");
-  const std::string program = bin.Path() + "xdg-email";
-  std::ofstream(program) << "#!/bin/sh\necho 'xdg-email: no method available for opening mailto' >&2\nexit 3\n";
-  ::chmod(program.c_str(), 0700);
-  const std::string path = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
-  TZvEmail::SetMailRunner(nullptr);
-  const int pause = TZvMapiEmail::WindowPauseMs, settle = TZvMapiEmail::WindowSettleMs;
-  TZvMapiEmail::WindowPauseMs = TZvMapiEmail::WindowSettleMs = 0;
-  ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
-  ZvHeadlessDialogs().Reset();
   TInventory inventory(nullptr, IRef<IZvContext>(Context));
-  inventory.Execute();
-  TZvMapiEmail::WindowPauseMs = pause;
-  TZvMapiEmail::WindowSettleMs = settle;
-  setenv("PATH", path.c_str(), 1);
+  {
+    TStandInMailer mailer(bin, "echo 'xdg-email: no method available for opening mailto' >&2\nexit 3\n");
+    ZvSiteSettings().SupportEmail = u"podpora@kvor.example";
+    ZvHeadlessDialogs().Reset();
+    inventory.Execute();
+  }
   const auto boxes = ZvHeadlessDialogs().Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(S8(boxes[0].Info.Caption), "Chyba");
