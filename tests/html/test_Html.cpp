@@ -90,6 +90,12 @@ TEST(HtmlCharset, ReplaceAndRemoveTheDeclaration) {
 TEST(HtmlDecode, SrcAndHrefValuesAreDecoded) {
   EXPECT_EQ(CFxHTML::HTTPDecode(u"<a href=\"a%20b\" title=\"a%20b\">a%20b</a><img src='x+y'/>"),
             u"<a href=\"a b\" title=\"a%20b\">a%20b</a><img src='x y'/>");
+  // A decoded quote or blank stays inside its value: no attribute of its own.
+  EXPECT_EQ(CFxHTML::HTTPDecode(u"<a href=\"x%22%20onclick=%22alert(1)\">t</a>"),
+            u"<a href=\"x&quot; onclick=&quot;alert(1)\">t</a>");
+  EXPECT_EQ(CFxHTML::HTTPDecode(u"<img src='%27onerror=%27x'>"), u"<img src='&#39;onerror=&#39;x'>");
+  EXPECT_EQ(CFxHTML::HTTPDecode(u"<a href=x%20onclick=alert(1)>"), u"<a href=\"x onclick=alert(1)\">");
+  EXPECT_EQ(CFxHTML::HTTPDecode(u"<a href=%C5%BElu%C5%A5/a%2Fb>"), u"<a href=žluť/a/b>");
   EXPECT_THROW(CFxHTML::HTTPDecode(u"<a href=\"x\" / title=\"y\">"), EZvTokenError);
   EXPECT_THROW(CFxHTML::HTTPDecode(u"<a href=\"%\">"), EConvertError);
 }

@@ -430,9 +430,25 @@ class TZvHTMLHttpDecodePropHandler : public TPropHandler {
   static IRef<IZvHTMLPropertiesHandler> New() { return MakeObj<TZvHTMLHttpDecodePropHandler>(); }
   void Prop(const UnicodeString& AName, const UnicodeString& AValue, const UnicodeString& AMatched) override {
     if (Same(AName, u"src") || Same(AName, u"href"))
-      AddText(u" " + AName + u"=" + ZRLHTTPDecode(AValue));
+      AddText(u" " + AName + u"=" + DecodedValue(AValue));
     else
       AddText(AMatched);
+  }
+
+ private:
+  // The value decoded within its own quotes: an escaped quote, or a blank
+  // in a bare value, would otherwise end the value and start attributes of
+  // its own (an href of x%22%20onclick=%22... became an onclick).
+  static UnicodeString DecodedValue(const UnicodeString& AValue) {
+    const bool quoted = AValue.size() >= 2 && (AValue[0] == u'"' || AValue[0] == u'\'') && AValue.back() == AValue[0];
+    if (!quoted) {
+      const UnicodeString v = ZRLHTTPDecode(AValue);
+      if (v.find_first_of(u" \t\r\n\f\"'`=<>") == UnicodeString::npos) return v;
+      return u"\"" + StringReplace(v, u"\"", u"&quot;", rfReplaceAll) + u"\"";
+    }
+    const char16_t q = AValue[0];
+    const UnicodeString v = ZRLHTTPDecode(AValue.substr(1, AValue.size() - 2));
+    return q + StringReplace(v, UnicodeString(1, q), q == u'"' ? u"&quot;" : u"&#39;", rfReplaceAll) + q;
   }
 };
 
