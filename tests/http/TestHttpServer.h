@@ -34,6 +34,7 @@ class TTestHttpServer {
   struct Request {
     std::string line;                            // "HEAD /x HTTP/1.1"
     std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;                            // as long as its Content-Length says
   };
 
   enum TMode { Plain, Tls };
@@ -190,6 +191,14 @@ class TTestHttpServer {
       }
       pos = e + 2;
     }
+    const size_t start = in.find("\r\n\r\n") + 4;
+    const size_t length = r.headers.count("content-length") ? std::stoul(r.headers["content-length"]) : 0;
+    while (in.size() < start + length) {
+      ssize_t n = Receive(c, ssl, buf, sizeof buf);
+      if (n <= 0) break;
+      in.append(buf, static_cast<size_t>(n));
+    }
+    r.body = in.substr(start, length);
     int code = 200, silent = 0;
     std::string location;
     std::pair<std::string, std::string> body;

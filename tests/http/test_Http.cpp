@@ -6,6 +6,9 @@
 #include "iHttpProxy.h"
 #include "iZRLHttp.h"
 #include "iZRLStrings.h"
+#include "iZRLXmlFunc.h"
+#include "uIsirWsCuzkService.h"
+#include "uXML.h"
 #include "uObjects.h"
 
 TEST(HttpDecode, EscapesBlanksAndUtf8) {
@@ -148,6 +151,98 @@ TEST(HttpClient, FailuresAreToldInCzech) {
       EXPECT_EQ(S8(e.Message()), c.message) << c.url;
     }
   }
+}
+
+// A register service over HTTP as its server meets it: the request it
+// receives, and every odd kind of answer it can give, told in Czech.
+class SoapOverHttp : public ::testing::Test {
+ protected:
+  void TearDown() override { TZvIsirWsCuzkService::Register(); }
+  std::unique_ptr<getIsirWsCuzkDataResponse> Call(const std::string& APath, const getIsirWsCuzkDataRequest& ARequest) {
+    TZvIsirWsCuzkService::Register(u"urn:test:isir/", U16(server.Url(APath)));
+    return TZvIsirWsCuzkService::GetPort(ZvSoapHttpTransport([](TZALIdHTTP& AHttp) { AHttp.ReadTimeout = 300; }))
+        ->getIsirWsCuzkData(ARequest);
+  }
+  static std::string Envelope(const std::string& ABody) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "
+           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
+           ABody + "</soap:Body></soap:Envelope>";
+  }
+  TTestHttpServer server;
+};
+
+TEST_F(SoapOverHttp, TheServerReceivesTheUsersTextsWholeAndTheAnswerIsRead) {
+  server.SetBody("/isir", "text/xml; charset=utf-8",
+                 Envelope("<getIsirWsCuzkDataResponse><stav><pocetVysledku>0</pocetVysledku></stav>"
+                          "</getIsirWsCuzkDataResponse>"));
+  server.SetRedirect("/moved", 301, server.Url("/isir"));
+  getIsirWsCuzkDataRequest req;
+  req.ic.Set(u" 123 456 ");
+  req.nazevOsoby.Set(u"Novák & \"Syn\" <s.r.o.> 'Žluťoučký'");
+  for (const char* path : {"/isir", "/moved"}) {
+    auto resp = Call(path, req);
+    ASSERT_TRUE(resp->stav) << path;
+    EXPECT_EQ(resp->stav->pocetVysledku.Get(), 0);
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].line, "POST /isir HTTP/1.1") << "the POST follows a moved service";
+  for (const auto& r : requests) {
+    EXPECT_EQ(r.line.rfind("POST ", 0), 0u) << r.line;
+    EXPECT_EQ(r.headers.at("content-type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(r.headers.at("soapaction"), "\"\"");
+    EXPECT_EQ(r.headers.count("expect"), 0u);
+    IRef<IZRLXMLDocument> doc = ZRLXmlFunc::NewXmlDocument(u"");
+    doc->LoadFromBytes(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size());
+    const TZRLXmlNode* body = doc->GetDocumentElement()->Child(0)->Child(0);
+    EXPECT_EQ(S8(body->LocalName()), "getIsirWsCuzkDataRequest");
+    EXPECT_EQ(S8(ZvXMLNodeText(body->Child(0))), " 123 456 ");
+    EXPECT_EQ(S8(ZvXMLNodeText(body->Child(1))), "Novák & \"Syn\" <s.r.o.> 'Žluťoučký'");
+  }
+}
+
+TEST_F(SoapOverHttp, EveryOddAnswerIsToldInCzech) {
+  server.SetCode("/fault", 500);
+  server.SetBody("/fault", "text/xml",
+                 Envelope("<soap:Fault><faultcode>soap:Client</faultcode><faultstring>Neplatné IČ</faultstring>"
+                          "</soap:Fault>"));
+  server.SetCode("/crash", 500);
+  server.SetBody("/crash", "text/html", "<html><body>Internal Server Error</body></html>");
+  server.SetCode("/missing", 404);
+  server.SetBody("/page", "text/html; charset=iso-8859-2", "<html><body>P\xF8ihl\xE1\x9Aen\xED</body></html>");
+  server.SetBody("/json", "application/json", "{\"stav\": {}}");
+  server.SetBody("/broken", "text/xml", Envelope("<getIsirWsCuzkDataResponse><stav>"));
+  server.SetRaw("/cut", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5000\r\n\r\n<soap:Envelope");
+  server.SetBody("/empty", "", "");
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"/fault", "Neplatné IČ"},
+      {"/crash", "Server odpověděl chybou HTTP 500."},
+      {"/missing", "Server odpověděl chybou HTTP 404."},
+      {"/page", "Služba neodpověděla dokumentem XML, ale obsahem typu text/html."},
+      {"/json", "Služba neodpověděla dokumentem XML, ale obsahem typu application/json."},
+      {"/broken", "Odpověď služby není platný dokument XML (řádek 1, sloupec 155)."},
+      {"/cut", "Odpověď serveru je neúplná."},
+      {"/empty", "Odpověď služby není platný dokument XML (řádek 1, sloupec 1)."},
+  };
+  for (const Case& c : cases) {
+    try {
+      Call(c.path, getIsirWsCuzkDataRequest{});
+      ADD_FAILURE() << "answered: " << c.path;
+    } catch (const Exception& e) {
+      EXPECT_EQ(S8(e.Message()), c.message) << c.path;
+    }
+  }
+  TTestHttpServer silent;
+  silent.SetSilent("/isir", 3000);
+  TZvIsirWsCuzkService::Register(u"urn:test:isir/", U16(silent.Url("/isir")));
+  auto port = TZvIsirWsCuzkService::GetPort(ZvSoapHttpTransport([](TZALIdHTTP& AHttp) { AHttp.ReadTimeout = 200; }));
+  EXPECT_RAISES(port->getIsirWsCuzkData(getIsirWsCuzkDataRequest{}), EIdSocketError, u"Server neodpověděl včas.");
+  TZvIsirWsCuzkService::Register(u"urn:test:isir/", u" ");
+  EXPECT_RAISES(port->getIsirWsCuzkData(getIsirWsCuzkDataRequest{}), ESOAPDomConvertError,
+                u"Adresa služby není nastavena.");
 }
 
 TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {

@@ -105,8 +105,14 @@ void TZALIdHTTP::Get(const UnicodeString& AURL, TStream& AResponse, std::initial
   DoRequest(false, AURL, &AResponse, AIgnoreReplies);
 }
 
+void TZALIdHTTP::Post(const UnicodeString& AURL, const TBytes& ABody, const UnicodeString& AContentType,
+                      const THeaders& AHeaders, TStream& AResponse, std::initializer_list<int16_t> AIgnoreReplies) {
+  const TPost post{&ABody, &AContentType, &AHeaders};
+  DoRequest(false, AURL, &AResponse, AIgnoreReplies, &post);
+}
+
 void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResponse,
-                           std::initializer_list<int16_t> AIgnoreReplies) {
+                           std::initializer_list<int16_t> AIgnoreReplies, const TPost* APost) {
   GlobalInit();
   fResponseCode = 0;
   fResponseText.clear();
@@ -156,6 +162,27 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
     }
   }
 
+  // Headers of a POST; a line break in one would start a header of its own.
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+  if (APost) {
+    THeaders all{{u"Content-Type", *APost->ContentType}};
+    all.insert(all.end(), APost->Headers->begin(), APost->Headers->end());
+    all.emplace_back(u"Expect", u"");  // the body goes at once, without waiting for "100 Continue"
+    for (const auto& [name, value] : all) {
+      if ((name + value).find_first_of(u"\r\n") != UnicodeString::npos)
+        throw EIdSocketError(Format(u"Hlavička požadavku %s obsahuje konec řádku.", {name}));
+      // "Name:" with nothing after it takes out a header the library would send.
+      const UnicodeString line = value.empty() ? name + u":" : name + u": " + value;
+      curl_slist* more = curl_slist_append(headers.get(), StringToUTF8(line).c_str());
+      if (!more) throw EIdSocketError(FailureText(CURLE_OUT_OF_MEMORY));
+      headers.release();
+      headers.reset(more);
+    }
+    Check(curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get()));
+    Check(curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(APost->Body->size())));
+    Check(curl_easy_setopt(c, CURLOPT_POSTFIELDS, APost->Body->data()));
+    Check(curl_easy_setopt(c, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302)));
+  }
   char detail[CURL_ERROR_SIZE] = "";
   Check(curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail));
   const CURLcode rc = curl_easy_perform(c);

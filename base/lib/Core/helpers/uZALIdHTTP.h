@@ -9,6 +9,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "Classes.h"
 
@@ -62,6 +64,13 @@ class TZALIdHTTP : public TObject {
   void Get(const UnicodeString& AURL, TStream& AResponse);
   void Get(const UnicodeString& AURL, TStream& AResponse, std::initializer_list<int16_t> AIgnoreReplies);
 
+  // A POST request of ABody with its content type and further headers
+  // (name and value; a value holding a line break is refused); the reply's
+  // body goes to AResponse. A redirect by 301 or 302 repeats the POST.
+  using THeaders = std::vector<std::pair<UnicodeString, UnicodeString>>;
+  void Post(const UnicodeString& AURL, const TBytes& ABody, const UnicodeString& AContentType, const THeaders& AHeaders,
+            TStream& AResponse, std::initializer_list<int16_t> AIgnoreReplies);
+
   // Of the last request.
   int ResponseCode() const { return fResponseCode; }
   const UnicodeString& ResponseText() const { return fResponseText; }
@@ -69,8 +78,13 @@ class TZALIdHTTP : public TObject {
   const UnicodeString& ResponseContentType() const { return fResponseContentType; }
 
  private:
+  struct TPost {
+    const TBytes* Body;
+    const UnicodeString* ContentType;
+    const THeaders* Headers;
+  };
   void DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResponse,
-                 std::initializer_list<int16_t> AIgnoreReplies);
+                 std::initializer_list<int16_t> AIgnoreReplies, const TPost* APost = nullptr);
 
   TIdProxyConnectionInfo fProxyParams;
   int fResponseCode = 0;

@@ -4,6 +4,7 @@
 
 #include "DateUtils.h"
 #include "iZRLXmlFunc.h"
+#include "uZALIdHTTP.h"
 #include "uXML.h"
 
 namespace {
@@ -380,4 +381,31 @@ void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse) {
     throw ESOAPDomConvertError(Format(u"Odpověď služby neobsahuje zprávu %s.", {type.Name}));
   TSoapReader r(root);
   AResponse.SoapRead(r);
+}
+
+// ---------------------------------------------------------------------------
+// Transport
+
+TZvSoapTransport ZvSoapHttpTransport(std::function<void(TZALIdHTTP&)> AConfigure) {
+  return [AConfigure = std::move(AConfigure)](const UnicodeString& AEndpoint, const UnicodeString& ASoapAction,
+                                              const TBytes& ARequest) {
+    if (Trim(AEndpoint).empty()) throw ESOAPDomConvertError(u"Adresa služby není nastavena.");
+    TZALIdHTTP http;
+    if (AConfigure) AConfigure(http);
+    TMemoryStream body;
+    http.Post(AEndpoint, ARequest, u"text/xml; charset=utf-8", {{u"SOAPAction", u"\"" + ASoapAction + u"\""}}, body,
+              {500});
+    UnicodeString type = http.ResponseContentType();
+    type = Trim(type.substr(0, type.find(u';')));
+    const bool xml = LowerCase(type).find(u"xml") != UnicodeString::npos;
+    // Without a content type the body itself decides; a page of another
+    // kind (a proxy's or a server's error page) is no answer.
+    if (http.ResponseCode() == 500 && !xml)
+      throw EIdHTTPProtocolException(500, Format(u"Server odpověděl chybou HTTP %d.", {500}));
+    if (!type.empty() && !xml) {
+      if (type.size() > 60) type = type.substr(0, 60) + u"...";
+      throw ESOAPDomConvertError(Format(u"Služba neodpověděla dokumentem XML, ale obsahem typu %s.", {type}));
+    }
+    return body.Bytes();
+  };
 }

@@ -326,6 +326,15 @@ void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse);
 using TZvSoapTransport =
     std::function<TBytes(const UnicodeString& AEndpoint, const UnicodeString& ASoapAction, const TBytes& ARequest)>;
 
+class TZALIdHTTP;
+// The transport over HTTP: the envelope is POSTed to the endpoint as
+// "text/xml; charset=utf-8" with the SOAP action in its header; the reply's
+// body is the answer, also with the code 500 when it is XML (a SOAP fault
+// comes so). Any other error code, a reply that is no XML, and every failure
+// of the connection raise, each told in Czech. AConfigure sets the client
+// up for each call (proxy, time bounds); the client's defaults otherwise.
+TZvSoapTransport ZvSoapHttpTransport(std::function<void(TZALIdHTTP&)> AConfigure = nullptr);
+
 // One call of an operation through a transport.
 template <class TResponse>
 std::unique_ptr<TResponse> SoapInvoke(const TZvSoapTransport& ATransport, StringView APort, StringView AOperation,
