@@ -84,6 +84,12 @@ TEST(ZvChromium, LoadErrorIsLoggedWithoutQueryAndFragment) {
             std::string::npos)
       << logged;
   EXPECT_EQ(logged.find("t=1"), std::string::npos) << logged;
+  // Credentials in front of the host stay out of the log as well.
+  ZvMonitorList().Get().Clear();
+  browsers.Last().Events->doOnLoadError(true, -102, u"ERR_CONNECTION_REFUSED", u"https://jan:tajn%C3%A9@x:8443/p@q");
+  const std::string second = S8(ZvMonitorList().Get().Summary());
+  EXPECT_NE(second.find("error occurred while loading https://x:8443/p@q page"), std::string::npos) << second;
+  EXPECT_EQ(second.find("tajn"), std::string::npos) << second;
 }
 
 TEST(ZvChromiumScripts, ReferenceSplitsIntoScriptAndFunction) {
