@@ -335,7 +335,7 @@ void TQRMultiFormatImage::LoadPictureFromURL(const UnicodeString& AURL) {
       FPicture.SetGraphic(g.get());
     }
   } catch (const Exception& e) {
-    LogLoadError(e.Message() + u"\r\n" + AURL);
+    LogLoadError(e.Message() + u"\r\n" + ZvURLWithoutCredentials(AURL));
   }
 }
 

@@ -93,6 +93,16 @@ void Check(CURLcode rc) {
 
 }  // namespace
 
+UnicodeString ZvURLWithoutCredentials(const UnicodeString& AURL) {
+  UnicodeString url = AURL;
+  const size_t host = url.find(u"://");
+  if (host == UnicodeString::npos) return url;
+  const size_t end = url.find_first_of(u"/?#", host + 3);
+  const size_t at = url.rfind(u'@', end);
+  if (at != UnicodeString::npos && at > host) url.erase(host + 3, at - host - 2);
+  return url;
+}
+
 void TZALIdHTTP::Head(const UnicodeString& AURL) { DoRequest(true, AURL, nullptr, {}); }
 
 void TZALIdHTTP::Head(const UnicodeString& AURL, std::initializer_list<int16_t> AIgnoreReplies) {

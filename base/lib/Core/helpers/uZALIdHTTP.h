@@ -14,6 +14,10 @@
 
 #include "Classes.h"
 
+// The address without a user name and password written in front of its
+// host, for a log or a message.
+UnicodeString ZvURLWithoutCredentials(const UnicodeString& AURL);
+
 // A reply with an error code (400 and above) that the caller did not list.
 class EIdHTTPProtocolException : public Exception {
  public:

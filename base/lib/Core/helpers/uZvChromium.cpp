@@ -9,6 +9,7 @@
 #include "Variants.h"
 #include "uLogs.h"
 #include "uPersistent.h"
+#include "uZALIdHTTP.h"
 #include "uZvBrowserFindDialog.h"
 
 UnicodeString ZvChromiumAcceptLanguage(const UnicodeString& ALanguage) {
@@ -33,13 +34,7 @@ void TZvChromium::DoLoadError(int AErrorCode, const UnicodeString& AFailedUrl, c
   UnicodeString url = AFailedUrl;
   const size_t cut = url.find_first_of(u"?#");
   if (cut != UnicodeString::npos) url.resize(cut);
-  // Nor a user name and password written in front of the host.
-  const size_t host = url.find(u"://");
-  if (host != UnicodeString::npos) {
-    const size_t path = url.find(u'/', host + 3);
-    const size_t at = url.rfind(u'@', path == UnicodeString::npos ? UnicodeString::npos : path);
-    if (at != UnicodeString::npos && at > host) url.erase(host + 3, at - host - 2);
-  }
+  url = ZvURLWithoutCredentials(url);
   if (TZvCustomLog* log = ZvLogByName(u"HTTP"))
     log->WriteEventFmt(logWarning, u"%2:s (code: %1:d) error occurred while loading %0:s page",
                        {url, AErrorCode, AErrorText});
