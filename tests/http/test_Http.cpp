@@ -137,6 +137,8 @@ TEST(HttpClient, FailuresAreToldInCzech) {
       {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "Spojení se serverem se nepodařilo navázat."},
       {secure.Url("/"), "Certifikát serveru se nepodařilo ověřit."},
       {"http://[::1/", "Adresa není platná."},
+      // A line break in an address from report data starts no header of its own.
+      {server.Url("/a\r\nX-Injected: 1"), "Adresa není platná."},
   };
   for (const Case& c : cases) {
     TZALIdHTTP http;
