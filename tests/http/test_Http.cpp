@@ -203,6 +203,30 @@ TEST_F(SoapOverHttp, TheServerReceivesTheUsersTextsWholeAndTheAnswerIsRead) {
   }
 }
 
+// A reply whose only word on its encoding is the charset of its content
+// type is read in that charset; a declaration in the document still rules.
+TEST_F(SoapOverHttp, CzechTextInTheCharsetTheReplyNames) {
+  const std::string inner = Envelope("<getIsirWsCuzkDataResponse><stav><textChyby>@</textChyby></stav>"
+                                     "</getIsirWsCuzkDataResponse>")
+                                .substr(38);  // without its declaration
+  auto with = [&](const std::string& AText) {
+    std::string r = inner;
+    return r.replace(r.find('@'), 1, AText);
+  };
+  server.SetBody("/cp1250", "text/xml; charset=windows-1250", with("\xC8" "e\xF2kov\xE1 \x8A\xE1rka"));
+  server.SetBody("/latin2", "text/xml;charset=\"ISO-8859-2\"", with("\xC8" "e\xF2kov\xE1 \xA9\xE1rka"));
+  server.SetBody("/declared", "text/xml; charset=windows-1250",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + with("\xC4\x8C" "e\xC5\x88kov\xC3\xA1 \xC5\xA0\xC3\xA1rka"));
+  for (const char* path : {"/cp1250", "/latin2", "/declared"}) {
+    auto resp = Call(path, getIsirWsCuzkDataRequest{});
+    ASSERT_TRUE(resp->stav) << path;
+    EXPECT_EQ(S8(resp->stav->textChyby.Get()), "Čeňková Šárka") << path;
+  }
+  server.SetBody("/klingon", "text/xml; charset=x-klingon", with("x"));
+  EXPECT_RAISES(Call("/klingon", getIsirWsCuzkDataRequest{}), ESOAPDomConvertError,
+                u"Odpověď služby je ve znakové sadě x-klingon, kterou nelze přečíst.");
+}
+
 TEST_F(SoapOverHttp, EveryOddAnswerIsToldInCzech) {
   server.SetCode("/fault", 500);
   server.SetBody("/fault", "text/xml",

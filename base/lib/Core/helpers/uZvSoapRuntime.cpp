@@ -1,8 +1,10 @@
 #include "uZvSoapRuntime.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "DateUtils.h"
+#include "Encoding.h"
 #include "iZRLXmlFunc.h"
 #include "uZALIdHTTP.h"
 #include "uXML.h"
@@ -386,6 +388,37 @@ void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse) {
 // ---------------------------------------------------------------------------
 // Transport
 
+namespace {
+
+// A reply whose bytes say nothing of their encoding (no byte-order mark, no
+// encoding in an XML declaration) is in the charset its content type names;
+// the parser, left alone, would read such Czech text as broken UTF-8.
+TBytes ReplyInItsCharset(const TBytes& ABytes, const UnicodeString& AContentType) {
+  const UnicodeString lower = LowerCase(AContentType);
+  const size_t at = lower.find(u"charset=");
+  if (at == UnicodeString::npos) return ABytes;
+  UnicodeString charset = lower.substr(at + 8);
+  charset = Trim(charset.substr(0, charset.find(u';')));
+  if (charset.size() >= 2 && charset.front() == u'"' && charset.back() == u'"') charset = charset.substr(1, charset.size() - 2);
+  if (charset.empty() || charset == u"utf-8" || charset == u"utf8") return ABytes;
+  if (ABytes.size() >= 2 && ((ABytes[0] == 0xFF && ABytes[1] == 0xFE) || (ABytes[0] == 0xFE && ABytes[1] == 0xFF) ||
+                             (ABytes[0] == 0xEF && ABytes[1] == 0xBB)))
+    return ABytes;
+  const std::string head(ABytes.begin(), ABytes.begin() + static_cast<ptrdiff_t>(std::min<size_t>(ABytes.size(), 200)));
+  const size_t prologEnd = head.rfind("<?xml", 0) == 0 ? head.find("?>") : std::string::npos;
+  if (prologEnd != std::string::npos && head.substr(0, prologEnd).find("encoding") != std::string::npos) return ABytes;
+  std::unique_ptr<TEncoding> encoding;
+  try {
+    encoding = TEncoding::GetEncoding(charset);
+  } catch (const Exception&) {
+    encoding.reset();  // told below
+  }
+  if (!encoding) throw ESOAPDomConvertError(Format(u"Odpověď služby je ve znakové sadě %s, kterou nelze přečíst.", {charset.substr(0, 40)}));
+  return TEncoding::UTF8().GetBytes(encoding->GetString(ABytes));
+}
+
+}  // namespace
+
 TZvSoapTransport ZvSoapHttpTransport(std::function<void(TZALIdHTTP&)> AConfigure) {
   return [AConfigure = std::move(AConfigure)](const UnicodeString& AEndpoint, const UnicodeString& ASoapAction,
                                               const TBytes& ARequest) {
@@ -395,8 +428,8 @@ TZvSoapTransport ZvSoapHttpTransport(std::function<void(TZALIdHTTP&)> AConfigure
     TMemoryStream body;
     http.Post(AEndpoint, ARequest, u"text/xml; charset=utf-8", {{u"SOAPAction", u"\"" + ASoapAction + u"\""}}, body,
               {500});
-    UnicodeString type = http.ResponseContentType();
-    type = Trim(type.substr(0, type.find(u';')));
+    const UnicodeString fullType = http.ResponseContentType();
+    UnicodeString type = Trim(fullType.substr(0, fullType.find(u';')));
     const bool xml = LowerCase(type).find(u"xml") != UnicodeString::npos;
     // Without a content type the body itself decides; a page of another
     // kind (a proxy's or a server's error page) is no answer.
@@ -406,6 +439,6 @@ TZvSoapTransport ZvSoapHttpTransport(std::function<void(TZALIdHTTP&)> AConfigure
       if (type.size() > 60) type = type.substr(0, 60) + u"...";
       throw ESOAPDomConvertError(Format(u"Služba neodpověděla dokumentem XML, ale obsahem typu %s.", {type}));
     }
-    return body.Bytes();
+    return ReplyInItsCharset(body.Bytes(), fullType);
   };
 }
