@@ -179,6 +179,7 @@ void TZCLMessageBoxForm::CreateControls() {
   FBottomPanel->SetTabOrder(1);
 
   TZCLButton* defaultButton = nullptr;
+  TZCLButton* firstButton = nullptr;
   for (size_t i = 0; i < FButtons.size(); ++i) {
     auto* b = new TZCLButton(this);
     b->SetParent(FBottomPanel);
@@ -187,6 +188,7 @@ void TZCLMessageBoxForm::CreateControls() {
     b->SetName(Format(u"btn%d", {static_cast<int64_t>(i)}));
     b->SetCaption(ButtonCaption(FButtons[i]));
     b->SetModalResult(ButtonModalResult(FButtons[i]));
+    if (!firstButton) firstButton = b;
     if (FButtons[i] == FDefaultButton) {
       b->SetDefault(true);
       defaultButton = b;
@@ -196,7 +198,10 @@ void TZCLMessageBoxForm::CreateControls() {
       b->OnClick = TZvNotifyEvent::Bind<TZCLMessageBoxForm, &TZCLMessageBoxForm::HelpClick>(this);
     }
   }
-  if (defaultButton) fActiveControl = defaultButton;
+  // Without a default button the first one has the focus, as a form gives
+  // it to its first control: Enter then answers an OK-only box, which
+  // otherwise no key but Escape could close.
+  fActiveControl = defaultButton ? defaultButton : firstButton;
   CreateDetailsButton(static_cast<int>(FButtons.size()) + 1);
 
   FButtonsLeftPanel = new TZCLPanel(this);
@@ -374,7 +379,13 @@ void TZCLMessageBoxForm::WndProc(TMessage& Message) {
       fOldWaitWinBoard = ZvWaitWinManager().Board();
       fBoardTaken = true;
       ZvWaitWinSetBoard(IRef<IZvWaitBoard>(fWaitWinBoard));
-      if (CanFocus()) SetFocus();
+      // The form takes the focus back to its default button: focusing the
+      // bare form would leave no button focused, and Tab would start over
+      // from the first button instead of the one after the default.
+      if (fActiveControl && fActiveControl != this && fActiveControl->CanFocus())
+        fActiveControl->SetFocus();
+      else if (CanFocus())
+        SetFocus();
       return;
     case WM_ZV_REDRAWALL:
       RedrawWindow(Handle(), nullptr, 0x495);

@@ -290,3 +290,44 @@ TEST_F(ZclMessageBox, TheBoxFitsTheActiveFormsMonitorAndGreysCloseWhenItCannotCl
     });
   }
 }
+
+TEST_F(ZclMessageBox, TheDefaultButtonHoldsTheFocusAndTheKeysMoveOnFromIt) {
+  // Keys as the keyboard sends them, once the box is up on the screen.
+  struct {
+    TMsgDlgButtons Buttons;
+    int Default;
+    std::vector<std::pair<uint16_t, TShiftState>> Keys;
+    int Result;
+    const char16_t* Focused;  // the button that has the focus when the box is up
+  } const rows[] = {
+      {mdbYesYesAllCancel, 0, {{VK_RETURN, 0}}, 6, u"btn0"},
+      {mdbYesYesAllCancel, 0, {{VK_TAB, 0}, {VK_RETURN, 0}}, 14, u"btn0"},
+      {mdbYesYesAllCancel, 0, {{VK_TAB, ssShift}, {VK_SPACE, 0}}, 2, u"btn0"},
+      {mdbYesYesAllCancel, 2, {{VK_TAB, 0}, {VK_RETURN, 0}}, 2, u"btn1"},
+      {mdbYesYesAllCancel, 0, {{'V', ssAlt}}, 14, u"btn0"},
+      {mdbYesNo, 2, {{VK_TAB, 0}, {VK_SPACE, 0}}, 6, u"btn1"},
+      {mdbAbortRetryIgnore, 0, {{VK_ESCAPE, 0}, {'I', ssAlt}}, 5, u"btn0"},
+      // No default button: the first has the focus and Enter presses it.
+      {mdbOk, 0, {{VK_RETURN, 0}}, 1, u"btn0"},
+      {mdbOkCancel, 0, {{VK_RETURN, 0}}, 1, u"btn0"},
+      {mdbOkCancel, 0, {{VK_TAB, 0}, {VK_RETURN, 0}}, 2, u"btn0"},
+      {mdbRetryCancel, 0, {{VK_RETURN, 0}}, 4, u"btn0"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << int(r.Buttons) << " default " << r.Default << " key " << r.Keys[0].first);
+    UnicodeString focused;
+    ZvSetModalHook([&](TCustomForm* f) {
+      ZvPump();
+      TWinControl* c = TWinControl::FindControl(GetFocus());
+      focused = c && c != f ? c->Name() : UnicodeString();
+      for (const auto& k : r.Keys) {
+        if (f->ModalResult() != mrNone) break;
+        ZvSimulateKey(k.first, k.second);
+        ZvPump();
+      }
+      if (f->ModalResult() == mrNone) f->SetModalResult(99);
+    });
+    EXPECT_EQ(ZCLMessageBox::Show(u"Dlg", u"Text", mdConfirm, r.Buttons, r.Default, 0, false, nullptr, 0), r.Result);
+    EXPECT_EQ(focused, r.Focused ? UnicodeString(r.Focused) : UnicodeString());
+  }
+}
