@@ -74,6 +74,10 @@ bool RunInputDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, con
   edit->SetLeft(label->Left() + label->Width() + gap);
   edit->SetWidth(form->pnInput->Width() - margin - edit->Left());
   edit->SetText(AValue);
+  // The user types at once: the edit has the focus when the dialog opens,
+  // or the text typed before a click into it would be lost and Enter
+  // would confirm the value passed in.
+  form->SetActiveControl(edit);
   form->SetLeft((Screen()->Width() - form->Width()) / 2);
   form->SetTop((Screen()->Height() - form->Height()) / 2);
   IRef<IZvInteractiveACe> interactive = ZvQueryExtension<IZvInteractiveACe>(AppContext());

@@ -238,3 +238,23 @@ TEST_F(InputDialogTest, SizeAdditionsGrowAndNeverMakeANegativeSize) {
 }
 
 }  // namespace
+namespace {
+
+// The user types straight away, without clicking into the edit first: the
+// typed number replaces the proposed one and Enter confirms it.
+TEST_F(InputDialogTest, TheEditHasTheFocusWhenTheDialogOpens) {
+  UnicodeString value = u"0";
+  UnicodeString focused;
+  EXPECT_TRUE(Ask(u"Pořadové číslo v rámci dne:", value, 0, [&](TZvInputDialog*) {
+    ZvPump();
+    if (TWinControl* c = TWinControl::FindControl(GetFocus())) focused = c->Name();
+    ZvSimulateText(u"7");
+    ZvPump();
+    ZvSimulateKey(VK_RETURN);
+    ZvPump();
+  }));
+  EXPECT_EQ(focused, u"edInput");
+  EXPECT_EQ(value, u"7");
+}
+
+}  // namespace
