@@ -33,6 +33,9 @@ TZvCustomSelectionDialog::TZvCustomSelectionDialog(TComponent* AOwner) : TModalD
   dbNavigator->SetBtnMoveWidth(24);
   dbNavigator->SetReadOnly(false);
   dbNavigator->SetShowHint(true);
+  // The list has the focus when the dialog opens: the arrows move through
+  // the rows and Enter takes the row the user moved to.
+  SetActiveControl(grdList);
 }
 
 void TZvCustomSelectionDialog::grdListDblClick(TObject*) {

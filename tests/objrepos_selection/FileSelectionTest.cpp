@@ -273,3 +273,30 @@ TEST_F(FileSelection, TheSettingsListKeepsPlaceAndColumnWidths) {
   Pick(Imp, u"*.sta", [](TDlg& d) { d.btnOK->Click(); }, &SizeOfFile, u"", &settings);
   EXPECT_EQ(Seen.Widths, (std::vector<int>{120, designed[1]}));
 }
+// Keys as the keyboard sends them once the dialog is up: the list has the
+// focus, the arrows move through the rows, Enter takes the row moved to.
+TEST_F(FileSelection, TheArrowsMoveThroughTheListAndEnterTakesTheRow) {
+  struct {
+    std::vector<uint16_t> Keys;
+    const char* Chosen;
+  } const cases[] = {
+      {{VK_DOWN, VK_DOWN, VK_RETURN}, "c.txt"},
+      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}, "c.txt"},
+      {{VK_RETURN}, "a.sta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    UnicodeString focused;
+    UnicodeString chosen = Pick(Imp, u"*.*", [&](TDlg& d) {
+      ZvPump();
+      if (TWinControl* f = TWinControl::FindControl(GetFocus())) focused = f->Name();
+      for (uint16_t k : c.Keys) {
+        ZvSimulateKey(k);
+        ZvPump();
+      }
+      if (d.ModalResult() == mrNone) d.btnCancel->Click();
+    });
+    EXPECT_EQ(focused, u"grdList");
+    EXPECT_EQ(chosen, U16(Imp + "/" + c.Chosen));
+  }
+}
