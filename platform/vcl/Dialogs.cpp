@@ -484,7 +484,16 @@ UnicodeString TZvBrowseFolderForm::SelectedFolder() const { return NodePath(fTre
 void TZvBrowseFolderForm::Confirm() {
   UnicodeString path = fPath->Visible() && !fPath->Text().empty() ? fPath->Text() : SelectedFolder();
   if (path.empty()) return;
-  if (path.size() > 1 && path.back() == u'/') path.pop_back();
+  // A typed name is taken within the selected folder (the tree's root when
+  // none is), as the tree shows it; the answer is always a whole path, never
+  // one read against the program's working folder.
+  if (path[0] != u'/') {
+    UnicodeString base = SelectedFolder();
+    if (base.empty()) base = fTree->Items()->GetFirstNode() ? NodePath(fTree->Items()->GetFirstNode()) : UnicodeString(u"/");
+    path = WithSlash(base) + path;
+  }
+  path = U16(fs::path(U8(path)).lexically_normal().string());
+  while (path.size() > 1 && path.back() == u'/') path.pop_back();
   if ((fFlags & BIF_VALIDATE) && !IsDir(path)) {
     Refuse(Format(SZvInvalidFolderPath, {path}));
     return;

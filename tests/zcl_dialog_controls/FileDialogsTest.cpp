@@ -350,3 +350,44 @@ TEST_F(DialogPictures, TheFolderBrowser) {
 }
 
 }  // namespace
+// A folder typed into the browser's edit box without a leading "/" is taken
+// within the selected folder: the answer is a whole path, never one read
+// against the program's working folder.
+TEST_F(FileDialogs, TheBrowserTakesATypedNameWithinTheSelectedFolder) {
+  std::filesystem::create_directories(U8(Folder + u"sub/Výpisy z účtu"));
+  struct {
+    UnicodeString Typed;
+    UnicodeString Chosen;  // empty: refused, the browser stays open
+  } const cases[] = {
+      {u"Výpisy z účtu", Folder + u"sub/Výpisy z účtu"},
+      {u"Výpisy z účtu/", Folder + u"sub/Výpisy z účtu"},
+      {u"./", Folder + u"sub"},
+      {u"../sub/./Výpisy z účtu", Folder + u"sub/Výpisy z účtu"},
+      {u"..", U16(Dir)},
+      {u"sub", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.Typed));
+    bool stayedOpen = false;
+    UnicodeString refusal;
+    ZvSetModalHook([&](TCustomForm* f) {
+      auto* b = dynamic_cast<TZvBrowseFolderForm*>(f);
+      ASSERT_NE(b, nullptr);
+      ASSERT_EQ(b->SelectedFolder(), Folder + u"sub");
+      b->PathEdit()->SetText(c.Typed);
+      b->Confirm();
+      refusal = b->Refusal();
+      stayedOpen = b->ModalResult() == mrNone;
+      if (stayedOpen) b->SetModalResult(mrCancel);
+    });
+    UnicodeString folder = Folder + u"sub";
+    EXPECT_EQ(ZCLBrowseFolderDialog(u"Vyberte", folder, form.get()), !c.Chosen.empty());
+    if (c.Chosen.empty()) {
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_EQ(refusal, u"Zadaná cesta není platná složka: " + Folder + u"sub/sub");
+      EXPECT_EQ(folder, Folder + u"sub");
+    } else {
+      EXPECT_EQ(folder, c.Chosen);
+    }
+  }
+}
