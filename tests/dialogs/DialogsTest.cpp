@@ -320,3 +320,28 @@ TEST(FrameworkMessages, ValuesAndTheActiveFlag) {
 }
 
 }  // namespace
+// Work done from a dialog shows its own wait window; when it ends, the
+// wait window that ran before the dialog stays hidden until the dialog
+// closes, instead of coming back over it.
+TEST_F(Dialogs, AWaitWindowOfTheDialogsOwnWorkLeavesTheOuterOneHiddenUntilTheDialogCloses) {
+  TMyForm dialog(nullptr);
+  dialog.SetBounds(0, 0, 400, 300);
+  auto board = MakeObj<TCountingBoard>();
+  TZvWaitWinManager& waitWin = ZvWaitWinManager();
+  waitWin.SetBoard(IRef<IZvWaitBoard>(board.get()));
+  waitWin.Start(u"Načítání dat", u"Probíhá načítání dat.", 0, 0);
+  bool innerShown = false, outerShownInDialog = true;
+  ZvSetModalHook([&](TCustomForm* f) {
+    waitWin.Start(u"Ukládání", u"Probíhá ukládání.", 0, 0);
+    innerShown = waitWin.Shown();
+    waitWin.Stop(0);
+    outerShownInDialog = waitWin.Shown();
+    f->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(ZvShowModal(&dialog, static_cast<TCustomForm*>(nullptr)), mrOk);
+  EXPECT_TRUE(innerShown);
+  EXPECT_FALSE(outerShownInDialog);
+  EXPECT_TRUE(waitWin.Shown()) << "back once the dialog closed";
+  waitWin.StopAll();
+  waitWin.SetBoard(nullptr);
+}

@@ -71,6 +71,28 @@ TEST_F(WaitWin, SuspensionsHideUntilTheLastUnBreak) {
   EXPECT_FALSE(M.Shown());
 }
 
+// A dialog suspends the running wait window; one started and stopped while
+// the dialog is up leaves the outer one hidden until the dialog closes.
+TEST_F(WaitWin, AnInnerItemStoppedWhileTheOuterIsSuspendedLeavesItHidden) {
+  M.Start(u"C", u"outer", -1, 0);
+  M.Break();
+  M.Start(u"C", u"inner", -1, 0);
+  EXPECT_TRUE(M.Shown());
+  M.Stop();
+  EXPECT_FALSE(M.Shown());
+  // An inner show still pending when it stops is dropped as well.
+  M.Start(u"C", u"slow", -1, 500);
+  EXPECT_TRUE(M.ShowPending());
+  M.Stop();
+  EXPECT_FALSE(M.ShowPending());
+  M.Tick(UINT64_MAX);
+  EXPECT_FALSE(M.Shown());
+  M.UnBreak();
+  EXPECT_TRUE(M.Shown());
+  M.StopAll();
+  EXPECT_EQ(Board->Calls, (std::vector<std::string>{"show outer", "hide", "show inner", "hide", "show outer", "hide"}));
+}
+
 TEST(WaitWinManager, OnePerThread) {
   TZvWaitWinManager* mine = &ZvWaitWinManager();
   EXPECT_EQ(mine, &ZvWaitWinManager());

@@ -35,7 +35,13 @@ void TZvWaitWinManager::Stop(uint32_t ATimeout) {
   }
   fItems.pop_back();
   if (!fItems.empty()) {
-    if (fShown && ActiveBoard()) ActiveBoard()->UpdateBoard(*Top());
+    // The outer item is suspended while a dialog or a message box is up:
+    // it stays hidden (a pending show dropped too) until its UnBreak, rather
+    // than coming back over the dialog.
+    if (Top()->Suspended > 0)
+      Hide();
+    else if (fShown && ActiveBoard())
+      ActiveBoard()->UpdateBoard(*Top());
     return;
   }
   if (ATimeout == 0 || !fShown) {
