@@ -91,6 +91,20 @@ TEST_F(WaitWin, AnInnerItemStoppedWhileTheOuterIsSuspendedLeavesItHidden) {
   EXPECT_TRUE(M.Shown());
   M.StopAll();
   EXPECT_EQ(Board->Calls, (std::vector<std::string>{"show outer", "hide", "show inner", "hide", "show outer", "hide"}));
+  // A dialog that closes with its own wait window still running: the
+  // suspension ends on the outer item, which shows again when the inner stops.
+  Board->Calls.clear();
+  M.Start(u"C", u"outer", -1, 0);
+  M.Break();
+  M.Start(u"C", u"inner", -1, 0);
+  M.UnBreak();
+  EXPECT_TRUE(M.Shown());
+  M.Stop();
+  EXPECT_TRUE(M.Shown());
+  EXPECT_EQ(M.Top()->Text, u"outer");
+  EXPECT_EQ(M.Top()->Suspended, 0);
+  M.StopAll();
+  EXPECT_EQ(Board->Calls, (std::vector<std::string>{"show outer", "hide", "show inner", "update outer 0", "hide"}));
 }
 
 TEST(WaitWinManager, OnePerThread) {

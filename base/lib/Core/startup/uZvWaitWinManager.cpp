@@ -1,5 +1,6 @@
 #include "uZvWaitWinManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -68,8 +69,12 @@ void TZvWaitWinManager::Break() {
 }
 
 void TZvWaitWinManager::UnBreak() {
-  if (fItems.empty() || fItems.back().Suspended == 0) return;
-  if (--fItems.back().Suspended == 0) Show();
+  // The suspension ends on the item it was put on: a dialog that started a
+  // wait window of its own and closed before stopping it has that one on
+  // top, and the one below must not stay suspended once it is on top again.
+  auto it = std::find_if(fItems.rbegin(), fItems.rend(), [](const TZvWaitItem& AItem) { return AItem.Suspended > 0; });
+  if (it == fItems.rend()) return;
+  if (--it->Suspended == 0 && it == fItems.rbegin()) Show();
 }
 
 void TZvWaitWinManager::SetText(const UnicodeString& AText) {
