@@ -30,6 +30,16 @@ UnicodeString WithoutAmpersands(const UnicodeString& AText) {
   return r;
 }
 
+// The label's text back as the user reads it: every doubled "&" single.
+UnicodeString SingleAmpersands(const UnicodeString& AText) {
+  UnicodeString r;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    r += AText[i];
+    if (AText[i] == u'&' && i + 1 < AText.size() && AText[i + 1] == u'&') ++i;
+  }
+  return r;
+}
+
 UnicodeString DoubledAmpersands(const UnicodeString& AText) {
   UnicodeString r;
   for (char16_t c : AText) {
@@ -262,7 +272,7 @@ void TZCLMessageBoxForm::CreateDetailsButton(int AIndex) {
 
 void TZCLMessageBoxForm::DetailsClick(TObject*) {
   FDetailsButton->Hide();
-  FLabel->SetCaption(DoubledAmpersands(FText) + u"\r\n\r\nDoplňující informace:\r\n" + FAdvancedText);
+  FLabel->SetCaption(DoubledAmpersands(FText + u"\r\n\r\nDoplňující informace:\r\n" + FAdvancedText));
   LayoutForm();
 }
 
@@ -414,7 +424,9 @@ UnicodeString TZCLMessageBoxForm::GetCopyText() {
     seen.push_back(b);
     B += WithoutAmpersands(ButtonCaption(b)) + u"   ";
   }
-  return D + Caption() + u"\r\n" + D + FLabel->Caption() + u"\r\n" + D + B + u"\r\n" + D;
+  // The message as shown, not with the "&" doubled that keeps the label
+  // from taking it for an accelerator.
+  return D + Caption() + u"\r\n" + D + SingleAmpersands(FLabel->Caption()) + u"\r\n" + D + B + u"\r\n" + D;
 }
 
 void TZCLMessageBoxForm::CopyClick(TObject*) {

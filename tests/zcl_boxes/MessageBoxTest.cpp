@@ -108,7 +108,8 @@ TEST_F(ZclMessageBox, TheCopyTextListsCaptionTextAndButtons) {
   EXPECT_EQ(form.Caption(), u"Chyba") << "one trailing line break removed";
   EXPECT_EQ(form.MessageLabel()->Caption(), u"a&&b") << "shown as a&b";
   const UnicodeString D = UnicodeString(27, u'-') + u"\r\n";
-  EXPECT_EQ(form.GetCopyText(), D + u"Chyba\r\n" + D + u"a&&b\r\n" + D + u"OK   Nápověda   \r\n" + D);
+  EXPECT_EQ(form.GetCopyText(), D + u"Chyba\r\n" + D + u"a&b\r\n" + D + u"OK   Nápověda   \r\n" + D)
+      << "the text as the user reads it";
   ASSERT_NE(form.HelpButton(), nullptr);
   form.CopyButton()->Click();
   EXPECT_EQ(Clipboard()->AsText(), form.GetCopyText());
@@ -142,6 +143,11 @@ TEST_F(ZclMessageBox, DetailsAndALongTextInAScrollBox) {
   details->Click();
   EXPECT_FALSE(details->Visible());
   EXPECT_EQ(form.MessageLabel()->Caption(), u"Text\r\n\r\nDoplňující informace:\r\nMore");
+  // An "&" of the details is shown as itself too, and copied single.
+  TZCLMessageBoxForm amp(u"Dlg", u"A & B", u"C && D & E", mdInformation, mdbOk, 0, 0, 0);
+  Button(&amp, 2)->Click();
+  EXPECT_EQ(amp.MessageLabel()->Caption(), u"A && B\r\n\r\nDoplňující informace:\r\nC &&&& D && E");
+  EXPECT_NE(amp.GetCopyText().find(u"A & B\r\n\r\nDoplňující informace:\r\nC && D & E\r\n"), UnicodeString::npos);
   EXPECT_GT(form.ClientHeight(), before);
   EXPECT_EQ(form.FindComponent(u"ScrollBox"), nullptr);
 
