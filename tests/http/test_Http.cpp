@@ -235,7 +235,7 @@ TEST_F(SoapOverHttp, EveryOddAnswerIsToldInCzech) {
   server.SetCode("/crash", 500);
   server.SetBody("/crash", "text/html", "<html><body>Internal Server Error</body></html>");
   server.SetCode("/missing", 404);
-  server.SetBody("/page", "text/html; charset=iso-8859-2", "<html><body>P\xF8ihl\xE1\x9Aen\xED</body></html>");
+  server.SetBody("/page", "text/html; charset=iso-8859-2", "<html><body>P\xF8ihl\xE1\xB9" "en\xED</body></html>");
   server.SetBody("/json", "application/json", "{\"stav\": {}}");
   server.SetBody("/broken", "text/xml", Envelope("<getIsirWsCuzkDataResponse><stav>"));
   server.SetRaw("/cut", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5000\r\n\r\n<soap:Envelope");
