@@ -532,13 +532,15 @@ TEST_F(KvorClipboardDialogs, DamagedMissingAndOversizedFilesAreRefused) {
   for (const auto& [file, box] :
        {std::pair<const char*, const char16_t*>{"bad.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 30)."},
         {"picture.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 1)."}}) {
+    // A lambda cannot capture a structured binding in every compiler we build with.
+    const char* const name = file;
     ZvHeadlessDialogs().Reset();
     std::string raised = "(nothing)";
     int rows = -1;
     Act([&](TCustomForm* f) {
       auto* load = AsLoad(f);
       if (!load) return;
-      TypeInto(load->edFileName, Path(file));
+      TypeInto(load->edFileName, Path(name));
       try {
         load->navWizard->Next();
       } catch (const Exception& e) {
