@@ -330,6 +330,40 @@ TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
   RemoveTree(dir);
 }
 
+// A colour list beside the module that lacks a colour the settings dialog
+// paints with: "edit" on a desktop does not open the dialog, it tells the
+// user why in an error box, which Enter closes, and answers false.
+TEST(HBDHostTool, ADamagedColourListIsToldWhenTheSettingsAreOpened) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";
+#endif
+  TZvVirtualDisplay display;
+  OLVAR_REQUIRE_DISPLAY(display);
+  const std::string dir = MakeTempDir();
+  std::filesystem::copy_file(OLVAR_BINARY_DIR "/Olvar.hbd", dir + "Olvar.hbd");
+  for (const char* shared : {"fonts", "resources"})
+    if (std::filesystem::exists(std::string(OLVAR_BINARY_DIR "/") + shared))
+      std::filesystem::create_directory_symlink(std::string(OLVAR_BINARY_DIR "/") + shared, dir + shared);
+  std::filesystem::create_directory(dir + "Styles");
+  for (const char* name : {"KVOR_Brix.vsf", "KVOR_Brix.acl"})
+    std::filesystem::copy_file(std::string(OLVAR_BINARY_DIR "/Styles/") + name, dir + "Styles/" + name);
+  const std::string colours = ReadText(OLVAR_BINARY_DIR "/Styles/default.acl");
+  WriteText(dir + "Styles/default.acl", colours.substr(0, colours.find("acl_EditBackEnabled")));
+  WriteText(dir + "s.blob", "");
+  bool boxed = false;
+  CloseErrorBoxesWithEnter(display, boxed);
+  int rc = 0;
+  const std::string out = RunShell("timeout 60 " OLVAR_BINARY_DIR "/hbd-host --module " + dir + "Olvar.hbd --settings " +
+                                       dir + "s.blob edit 2>&1",
+                                   rc);
+  display.Join();
+  EXPECT_TRUE(boxed) << out;
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find("EditProperties: false"), std::string::npos) << out;
+  EXPECT_EQ(ReadText(dir + "s.blob"), "");
+  RemoveTree(dir);
+}
+
 // A host that keeps a link to the module in a folder of its own (here one
 // named in Czech): the module reads its styles and its pinned font set-up
 // beside its real file, so the box of a failed visible send is painted with

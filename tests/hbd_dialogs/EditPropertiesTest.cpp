@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "ZRLMessageBox.h"
 #include "fMultiCashProperties.h"
+#include "iKVORStylesACe.h"
 #include "iZCLDialogs.h"
 #include "uHBDBanks.h"
 #include "uHBDExports.h"
@@ -319,5 +320,31 @@ TEST_F(EditPropertiesTest, ARunWithoutAUserAnswersZeroAndKeepsTheSettings) {
   Run.Interactive->SetToNonInteractive();
   EXPECT_EQ(Edit([](TDlg& d) { d.btnOK->Click(); }), 0);
   EXPECT_EQ(Shown, 0);
+  EXPECT_EQ(Blob(), before);
+}
+
+// A dialog that fails while it is shown (a colour its painting asks for is
+// in no colour list): the user is told why in an error box, the settings
+// stay as they were and the export answers false; an abort says nothing.
+TEST_F(EditPropertiesTest, ADialogThatFailsTellsTheUserWhyAndKeepsTheSettings) {
+  Settings({{HBDKey::ImportPath, u"/data/in"}});
+  const std::vector<uint8_t> before = Blob();
+  ZvHeadlessDialogs().Reset();
+  EXPECT_EQ(Edit([](TDlg&) {
+              throw EZvKVORColorNotDefined(
+                  u"Nebyla nalezena žádná definice barvy acl_EditBackEnabled ve stylovém ACL souboru ani v souboru "
+                  u"výchozích barev (default.acl).");
+            }),
+            0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Type, mdError);
+  EXPECT_EQ(S8(Boxes()[0].Info.Caption), "Chyba");
+  EXPECT_EQ(S8(Boxes()[0].Info.Text),
+            "Při otevírání nastavení ovladače došlo k chybě:\r\nNebyla nalezena žádná definice barvy "
+            "acl_EditBackEnabled ve stylovém ACL souboru ani v souboru výchozích barev (default.acl).");
+  EXPECT_EQ(Blob(), before);
+  ZvHeadlessDialogs().Reset();
+  EXPECT_EQ(Edit([](TDlg&) { throw EAbort(u"Operation aborted"); }), 0);
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Blob(), before);
 }

@@ -74,4 +74,25 @@ TEST(ModuleStartup, StylesAndExceptionHooks) {
   EXPECT_EQ(bareOut, out);
 }
 
+// A colour list beside the module that lacks a colour the settings dialog
+// paints with: the dialog does not open, and the log says why.
+TEST(ModuleStartup, SettingsOverADamagedColourListTellWhyTheyDoNotOpen) {
+  {
+    const char* cut = "default.acl";
+    TModuleRun run;
+    CopyStyles(run, {cut});
+    std::ifstream whole(std::string(OLVAR_BINARY_DIR "/Styles/") + cut, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    run.Write(std::string("Styles/") + cut, text.substr(0, text.find("acl_EditBackEnabled")));
+    run.Write("s.bin", "");
+    std::string out = run.Host("--settings " + run.Dir() + "s.bin edit");
+    EXPECT_EQ(run.Code, 1) << out;
+    EXPECT_NE(out.find("EditProperties: false"), std::string::npos) << out;
+    std::ifstream log(run.Dir() + "logs/run.log");
+    std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("EditProperties: Nebyla nalezena žádná definice barvy acl_EditBackEnabled"), std::string::npos)
+        << logged.substr(logged.size() > 3000 ? logged.size() - 3000 : 0);
+  }
+}
+
 }  // namespace

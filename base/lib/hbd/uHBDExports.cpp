@@ -144,16 +144,26 @@ int32_t CFxHBDExports::EditProperties(TZvHBDDriver* ADriver) noexcept {
     // The host opens the settings for a person: the dialog goes to the
     // desktop where there is one.
     TZvInteractiveScope user;
-    // Freed on every way out, also when showing it fails (a run without a
-    // user cannot show it: the guard answers 0, the settings untouched).
-    std::unique_ptr<TZvHBDPropertiesDialogSeam> dlg = d.CreatePropertiesDialogForm();
-    if (!dlg) return 1;  // a driver without a dialog has nothing to edit
-    dlg->LoadingProperties(&d.Params());
-    if (ZvShowModal(dlg->DialogForm(), static_cast<TForm*>(nullptr)) == mrOk) {
-      HBDClearParams(d.Params());
-      dlg->SavingProperties(&d.Params());
+    try {
+      // Freed on every way out, also when showing it fails (a run without a
+      // user cannot show it: the guard answers 0, the settings untouched).
+      std::unique_ptr<TZvHBDPropertiesDialogSeam> dlg = d.CreatePropertiesDialogForm();
+      if (!dlg) return 1;  // a driver without a dialog has nothing to edit
+      dlg->LoadingProperties(&d.Params());
+      if (ZvShowModal(dlg->DialogForm(), static_cast<TForm*>(nullptr)) == mrOk) {
+        HBDClearParams(d.Params());
+        dlg->SavingProperties(&d.Params());
+      }
+      return 1;
+    } catch (const EAbort&) {
+      return 0;  // whoever aborted has told the user
+    } catch (const std::exception& e) {
+      // The user opened the settings and must learn why they did not open
+      // (a damaged colour list beside the module, say); the log keeps it.
+      CFxLog::Log(&ZvSysLog(), llException, u"Olvar.hbd: EditProperties: " + ExceptionMessage(e));
+      HBDShowMessage(u"Chyba", Format(u"Při otevírání nastavení ovladače došlo k chybě:\r\n%s", {HBDFailureText(e)}), 0);
+      return 0;
     }
-    return 1;
   });
 }
 
