@@ -1,6 +1,7 @@
 // The store's listing, the users' defaults, a statement's state in and out
 // of a definition, and saving with the right to save global definitions
 // (rules RD1 to RD9 of docs/contracts/restrictions.md).
+#include "LogSupport.h"
 #include "ResDefFixture.h"
 #include "uPersistent.h"
 #include "uZvComboBox.h"
@@ -346,6 +347,18 @@ TEST_F(ResDefStore, SavingChecksTheRightForSharedDefinitionsOnly) {
   });
   EXPECT_EQ(raised, "Uložení selhalo");
   EXPECT_EQ(host.Log, (std::vector<std::string>{"start", "save Globální", "rollback", "refresh " + S8(global)}));
+  // A rollback refused after it still lets the save's failure arrive, and
+  // the refusal is in the error log.
+  {
+    host.FailRollBack = true;
+    TLogToMemory errors(ZvErrorLog());
+    raised = Raised([&] {
+      CFxResDef::SaveDynSqlData2(ctx, form, kResP1, kResKind, s, IRef<IZvRestrictionDefinition>(fake.Def(global)));
+    });
+    EXPECT_EQ(raised, "Uložení selhalo");
+    EXPECT_NE(errors.Text().find("cannot rollback - no transaction is active"), std::string::npos) << errors.Text();
+    host.FailRollBack = false;
+  }
 
   // Without a statement the stream stays as it was.
   host.FailSaveOf.clear();

@@ -32,6 +32,8 @@ struct SelLog {
   std::shared_ptr<TZvSQLite3Database> Db = std::make_shared<TZvSQLite3Database>(u":memory:");
   // The next N executions of these actions fail.
   int FailCreate = 0, FailSweepSecond = 0, FailRows = 0;
+  // The object space's transactions are the database's own.
+  bool DatabaseTransactions = false;
   SelLog() {
     Db->Execute(
         u"create table SELDAT(SEL_ID VARCHAR(10), OBJ_ID VARCHAR(10), TAG VARCHAR(40));"
@@ -184,14 +186,17 @@ class SelSpace : public TTestDynSqlInternalSpace {
     EXPECT_FALSE(InTransaction);
     InTransaction = true;
     fLog.Transactions.push_back(u"start");
+    if (fLog.DatabaseTransactions) fLog.Db->Execute(u"begin");
   }
   void Commit() override {
     InTransaction = false;
     fLog.Transactions.push_back(u"commit");
+    if (fLog.DatabaseTransactions) fLog.Db->Execute(u"commit");
   }
   void RollBack() override {
     InTransaction = false;
     fLog.Transactions.push_back(u"rollback");
+    if (fLog.DatabaseTransactions) fLog.Db->Execute(u"rollback");
   }
   IRef<IZvBusinessObject> CreateObject(const TGUID& ACLSID) override {
     auto it = Objects.find(ACLSID);

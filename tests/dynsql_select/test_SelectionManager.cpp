@@ -56,6 +56,25 @@ TEST_F(SelectionManager, CreateSelectionTriesFiveTimes) {
   EXPECT_EQ(m->GetSelectionList()->Count(), 1);
 }
 
+// A trigger that rolls the whole transaction back leaves the database with
+// no transaction to roll back: the caller reads the trigger's reason, not
+// the refused rollback after it, which goes to the error log.
+TEST_F(SelectionManager, ATriggerRollingTheTransactionBackIsTheReasonRaised) {
+  IRef<TZvSelectionManager> m = Manager();
+  log.DatabaseTransactions = true;
+  log.Db->Execute(u"create trigger SEL_NO before insert on SELHEAD begin select raise(rollback, 'výběr zakázán'); end;");
+  UnicodeString message;
+  try {
+    m->CreateSelection();
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  EXPECT_NE(message.find(u"výběr zakázán"), UnicodeString::npos) << S8(message);
+  EXPECT_EQ(log.Transactions, (std::vector<UnicodeString>{u"start", u"rollback"}));
+  EXPECT_EQ(log.Count(u"select count(*) from SELHEAD"), 0);
+  EXPECT_EQ(m->GetSelectionList()->Count(), 0);
+}
+
 TEST_F(SelectionManager, AddingSortsSendsBlankTagsAndChecksCounts) {
   IRef<TZvSelectionManager> m = Manager();
   IRef<TTestProfiler> profiler = MakeObj<TTestProfiler>();

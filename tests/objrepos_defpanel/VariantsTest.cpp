@@ -189,6 +189,20 @@ TEST_F(Variants, TheEditorSavesInOneTransactionAndRollsBackOnFailure) {
   ASSERT_FALSE(BoxTexts().empty());
   EXPECT_EQ(BoxTexts().back(), "Při ukládání variant variantního panelu došlo k chybě:\r\nUložení selhalo");
   EXPECT_EQ(editor.Shown, 1);
+
+  // A rollback refused after the failed save (a trigger of the database
+  // ended the transaction itself): the user still reads why the save failed.
+  Host->Host.FailRollBack = true;
+  Host->Host.Log.clear();
+  ZvHeadlessDialogs().Reset();
+  editor.Shown = 0;
+  editor.Results = {1};
+  editor.OnOk = [](std::vector<IRef<IZvBusinessMoniker>>& ALayouts) {
+    Supports<IZvInputPanelLayout>(ALayouts[0]->GetBusinessObject())->SetLayoutName(u"Ztracená");
+  };
+  Panel->EditLayouts();
+  EXPECT_EQ(Host->Host.Log, (std::vector<std::string>{"start", "save " + DefPanelText(Host->Host.Store.Layouts[0].OID), "rollback"}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Při ukládání variant variantního panelu došlo k chybě:\r\nUložení selhalo"});
 }
 
 TEST_F(Variants, TheEditorNeedsTheRightToManage) {

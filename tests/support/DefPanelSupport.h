@@ -431,6 +431,9 @@ class THost {
   UnicodeString CurrentUser = u"U000000001";
   int Next = 1, Saves = 0, Loads = 0, Listings = 0;
   bool FailSave = false;
+  // The rollback is refused as the database refuses one after a trigger
+  // ended the transaction itself.
+  bool FailRollBack = false;
   // The layout objects handed out (a moniker gives the same object again).
   std::map<UnicodeString, IRef<TLayout>> Live;
 
@@ -563,6 +566,7 @@ class TSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
     fHost->Log.push_back("rollback");
     if (fSnapshot) fHost->Store = *fSnapshot;
     fSnapshot.reset();
+    if (fHost->FailRollBack) throw Exception(u"cannot rollback - no transaction is active");
   }
   IRef<IZvApplicationContext> GetAppContext() override { return AppContext(); }
   UnicodeString GetLoginID() override { return u"novak"; }

@@ -108,6 +108,9 @@ class THost {
   // Nth save (0 for none).
   UnicodeString FailSaveOf;
   int FailNthSave = 0, Saves = 0;
+  // The rollback is refused as the database refuses one after a trigger
+  // ended the transaction itself.
+  bool FailRollBack = false;
   bool ClassesWithoutInterface = false;
   UnicodeString CurrentUser = u"U000000001";
   IRef<IZvApplicationContext> App;
@@ -740,6 +743,7 @@ class TSpace : public TZvObjectSpaceStub, public virtual IZvCompanyCache {
     InTransaction = false;
     if (fHost->Snapshot) fHost->Store = *fHost->Snapshot;
     fHost->Snapshot.reset();
+    if (fHost->FailRollBack) throw Exception(u"cannot rollback - no transaction is active");
   }
   IRef<IZvApplicationContext> GetAppContext() override { return fHost->App; }
 

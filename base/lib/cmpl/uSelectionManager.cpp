@@ -15,6 +15,7 @@
 #include "iZRLScope.h"
 #include "iZRLSystem.h"
 #include "iZelvo.h"
+#include "uBusObj.h"
 #include "uCoreFunc.h"
 #include "uDBFunc.h"
 #include "uError.h"
@@ -47,7 +48,7 @@ void SelInTransaction(const IRef<IZvObjectSpace>& AObjectSpace, F&& AProc) {
   try {
     AProc();
   } catch (...) {
-    if (own) AObjectSpace->RollBack();
+    if (own) ZvRollBackKeepingFailure([&] { AObjectSpace->RollBack(); });
     throw;
   }
   if (own) AObjectSpace->Commit();
@@ -179,7 +180,7 @@ UnicodeString TZvSelectionManager::CreateSelection() {
     action->ReleaseAction();
     if (own) FObjectSpace->Commit();
   } catch (...) {
-    if (own) FObjectSpace->RollBack();
+    if (own) ZvRollBackKeepingFailure([&] { FObjectSpace->RollBack(); });
     throw;
   }
   FSelectionList->Add(id);

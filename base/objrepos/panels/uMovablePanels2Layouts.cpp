@@ -3,6 +3,7 @@
 // definition, factory arrangement), storing a definition, and the variant
 // editor.
 #include "Forms.h"
+#include "uBusObj.h"
 #include "uCoreFunc.h"
 #include "StringList.h"
 #include "Themes.h"
@@ -339,7 +340,7 @@ void TZvDefinablePanel::EditLayouts() {
         }
         space->Commit();
       } catch (...) {
-        space->RollBack();
+        ZvRollBackKeepingFailure([&] { space->RollBack(); });
         throw;
       }
     } catch (const Exception& e) {

@@ -16,6 +16,7 @@
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
 #include "iZelvo.h"
+#include "uBusObj.h"
 #include "uClasses.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uFunc.h"
@@ -121,11 +122,7 @@ class TOwnTransaction {
   // hide the failure that caused it.
   void RollBack() {
     fDone = true;
-    if (!fOwn) return;
-    try {
-      fSpace->RollBack();
-    } catch (...) {
-    }
+    if (fOwn) ZvRollBackKeepingFailure([this] { fSpace->RollBack(); });
   }
 
  private:
