@@ -327,6 +327,32 @@ TEST(MT940, DetailsEndWhereTheMessageOrItsBalancesDo) {
   EXPECT_EQ(st.S.DocDate, EncodeDate(2024, 1, 31));
 }
 
+// A blank line inside field 86 does not end it: the text after it, up to
+// the next field or the message's end, is the row's as well; blank lines
+// before a field, the message's end or the text's end change nothing.
+TEST(MT940, DetailsGoOnOverBlankLines) {
+  const UnicodeString head = u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n:20:A\r\n"
+                             u":25:0300/1234567890\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n"
+                             u":61:240131C1,00NTRF//B1\r\n:86:111?20?21VS:77?24Fee";
+  const struct {
+    const char16_t *Tail, *Description, *VarSymbol;
+  } cases[] = {
+      {u"\r\n\r\n?25more\r\n:62F:C240131CZK2,00\r\n-}", u"Fee, more", u"77"},
+      {u"\n\n\n?25more\n?26last\n-}", u"Fee, more, last", u"77"},
+      {u"\r\n\r\n?21VS:88\r\n-}", u"Fee", u"88"},
+      {u"\r\n\r\n:62F:C240131CZK2,00\r\n-}", u"Fee", u"77"},
+      {u"\r\n\r\n-}", u"Fee", u"77"},
+      {u"\r\n\r\n\r\n-}\r\n\r\n", u"Fee", u"77"},
+  };
+  for (const auto& c : cases) {
+    Statement st;
+    st.Read(head + c.Tail);
+    ASSERT_EQ(st.S.RowCount(), 1) << S8(c.Tail);
+    EXPECT_EQ(st.S.Rows(0).Description, c.Description) << S8(c.Tail);
+    EXPECT_EQ(st.S.Rows(0).VarSymbol(), c.VarSymbol) << S8(c.Tail);
+  }
+}
+
 // Each row takes the account and the symbols of its own details only: a
 // row that names none after one that named them all has none, a sub-field
 // named twice gives its later text, and the rows of other types read

@@ -225,6 +225,8 @@ TEST(StatementPieces, CsobDescriptionsOfOneOrMoreParts) {
       {u"111?24a?28b", "a"},
       {u"111?20123/0300?24first\r\n?25second", "first, second"},
       {u"111?24one\r\n?20123/0300", "one"},
+      {u"111?20123/0300?24first\r\n\r\n?25after a blank line", "first, after a blank line"},
+      {u"111?20123/0300?24last\r\n\r\n", "last"},
   };
   Layout layout{"CSOB descriptions", hbbCSOB_CZ, {}, {u"B1"}};
   for (const auto& c : cases) layout.Details.push_back(c.Details);

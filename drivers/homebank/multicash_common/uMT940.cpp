@@ -304,6 +304,20 @@ bool TZvCustomMT940Parser::NextLine() {
   return true;
 }
 
+bool TZvCustomMT940Parser::SkipBlankLinesBeforeText() {
+  const StringView line = fLine, rest = fRest;
+  const bool eof = fEof, brace = fLineHasBrace;
+  while (NextLine() && fLine.empty()) {
+  }
+  // A lone hyphen ends a message written without blocks.
+  const StringView l = fLine;
+  if (!fEof && l[0] != u':' && l != u"-" && !(l.size() >= 2 && l[0] == u'-' && l[1] == u'}') &&
+      !(fLineHasBrace && IsStatementHeader(l)))
+    return true;
+  fLine = line, fRest = rest, fEof = eof, fLineHasBrace = brace;
+  return false;
+}
+
 TZvCustomMT940Parser::~TZvCustomMT940Parser() = default;
 
 size_t TZvCustomMT940Parser::LineEndOf(StringView AText, size_t AFrom, bool& ABrace) {
@@ -658,8 +672,11 @@ void TZvCustomMT940Parser::ReadField86() {
   // stay where they are while the details are read.
   fDetailsJoined = false;
   while (NextLine()) {
+    // A blank line is no end of the details: the text after it, up to the
+    // next field or the message's end, is theirs as well.
+    if (CurrentLine().empty() && !SkipBlankLinesBeforeText()) break;
     const StringView l = CurrentLine();
-    if (l.empty() || l[0] == u':') break;
+    if (l[0] == u':') break;
     // The end of the message and the next one's header are no text of
     // the details, whose lines never start with a hyphen.
     if ((l.size() >= 2 && l[0] == u'-' && l[1] == u'}') || (fLineHasBrace && IsStatementHeader(l))) break;

@@ -159,6 +159,9 @@ class TZvCustomMT940Parser : public TObject {
   StringView CurrentLine() const { return fLine; }
   bool NextLine();
   bool Eof() const { return fEof; }
+  // Moves past the blank lines from the current one when a line of text
+  // follows them (the details go on); else the cursor stays.
+  bool SkipBlankLinesBeforeText();
   // The current line from its APos-th character on.
   void SkipInCurrentLine(size_t APos) { fLine.remove_prefix(std::min(APos, fLine.size())); }
   // YYMMDD as a date; a text that is no date ends the read with a reason
