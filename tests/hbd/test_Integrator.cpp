@@ -546,7 +546,10 @@ TEST_F(Integrator, AStatementFileNotInItsUnicodeSetIsRefused) {
                {"1", nonCharacter, "UTF-8", "6"},
                {"5", utf16(u"\uFEFF" + U16(text), false), nullptr, nullptr},
                {"5", utf16(u"\uFEFF" + U16(text), true), nullptr, nullptr},
-               {"5", utf16(loneSurrogate, false), "UTF-16", "6"}};
+               {"5", utf16(loneSurrogate, false), "UTF-16", "6"},
+               // cut in the middle of its last character
+               {"5", utf16(U16(text), false).substr(0, utf16(U16(text), false).size() - 1), "UTF-16", "7"},
+               {"5", utf16(u"\uFEFF" + U16(text), true) + std::string(1, '\0'), "UTF-16", "7"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.encoding) + " " + c.bytes.substr(c.bytes.size() - 12));
     WriteText(Dir + "in/s.sta", c.bytes);

@@ -93,10 +93,32 @@ TBytes CFxHBDEncoding::BankStatementConvertCharSet(const TBytes& AContent, const
   return ConvertBytes(AContent, chosen, hbdUTF_16);
 }
 
+namespace {
+[[noreturn]] void RaiseNotInSet(const char16_t* ASet, size_t ALine) {
+  throw EConvertError(Format(u"Text souboru výpisu není v kódování %s (neplatný znak na řádku %d): soubor je v jiném "
+                             u"kódování, než určuje nastavení ImportEncoding.",
+                             {UnicodeString(ASet), int(ALine)}));
+}
+
+// The line (from 1) the text's end lies on.
+size_t LineAtTheEnd(StringView AText) {
+  size_t line = 1;
+  for (size_t i = 0; i < AText.size(); ++i)
+    if (AText[i] == u'\n' || (AText[i] == u'\r' && (i + 1 == AText.size() || AText[i + 1] != u'\n'))) ++line;
+  return line;
+}
+}  // namespace
+
 UnicodeString CFxHBDEncoding::BankStatementToText(const TBytes& AContent, const TZvHBDEncodingSettings& ASettings,
                                                   TZvHBDEncoding AHBDEncoding) {
   const TZvHBDEncoding chosen = BankStatementEncoding(ASettings, AHBDEncoding);
-  if (chosen == hbdUTF_16) return BytesToUnicode(AContent.data(), AContent.size() & ~size_t(1));
+  if (chosen == hbdUTF_16) {
+    UnicodeString text = BytesToUnicode(AContent.data(), AContent.size() & ~size_t(1));
+    // A file cut in the middle of a character is damaged: its last byte,
+    // half a character, is no text to leave out unsaid.
+    if (AContent.size() % 2 != 0) RaiseNotInSet(u"UTF-16", LineAtTheEnd(text));
+    return text;
+  }
   if (AContent.empty()) return UnicodeString();
   return ZRLEncoding::NewEncoding(HBDEncodingCodePages[FromOrdinal(chosen)])->GetString(AContent);
 }
@@ -334,11 +356,6 @@ std::optional<TZvHBDEncoding> MarkedEncoding(size_t ASize, const TZvStatementTex
   return std::nullopt;
 }
 
-[[noreturn]] void RaiseNotInSet(const char16_t* ASet, size_t ALine) {
-  throw EConvertError(Format(u"Text souboru výpisu není v kódování %s (neplatný znak na řádku %d): soubor je v jiném "
-                             u"kódování, než určuje nastavení ImportEncoding.",
-                             {UnicodeString(ASet), int(ALine)}));
-}
 }  // namespace
 
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
