@@ -593,6 +593,35 @@ TEST(MT940, ReceiveThroughTheDriver) {
   EXPECT_EQ(r.State(), "N");
 }
 
+// Tatra banka leaves the currency sub-field of a foreign, card or cheque
+// movement empty when it is the statement's currency: the row keeps the
+// currency of its statement, and a currency the details name still wins.
+TEST(MT940, TatraEmptyCurrencySubFieldKeepsTheStatementsCurrency) {
+  const UnicodeString head = u"{1:F01TATRSKBXAXXX0000000000}{2:I940TATRSKBXXXXXN}{4:\r\n:20:V1\r\n"
+                             u":25:SK3112000000198742637541\r\n:28C:00012/001\r\n:60F:C240130EUR5000,00\r\n";
+  struct Case {
+    const char16_t* Details;
+    const char* Currency;
+  };
+  const Case cases[] = {
+      {u"000?23000000000010000?24?60Z", "EUR"},
+      {u"000?23000000000010000?24USD?60Z", "USD"},
+      {u"000?20Shop?23150324?25000000000010000?26?60K", "EUR"},
+      {u"000?20Shop?23150324?25000000000010000?26CZK?60K", "CZK"},
+      {u"000?21Cheque?22000000000010000?23?60S", "EUR"},
+  };
+  for (const Case& c : cases) {
+    TDriverRun r;
+    ASSERT_GT(r.Run(hbbTatra_SK, head + u":61:2401310131D100,00NTRFNONREF//1\r\n:86:" + c.Details + u"\r\n-}\r\n"),
+              0)
+        << r.Message();
+    const std::string xml = S8(r.Answer());
+    EXPECT_NE(xml.find("<Amount>100</Amount>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<CurrencyCode>" + std::string(c.Currency) + "</CurrencyCode>"), std::string::npos)
+        << S8(c.Details) << "\n" << xml;
+  }
+}
+
 // A refused statement reaches the host as a failed receive with the
 // reader's own reason, never as an assertion.
 TEST(MT940, RefusedStatementThroughTheDriver) {

@@ -146,6 +146,10 @@ void TZvTatraSKMT940Parser::ReadTatraAmount(const UnicodeString& AText) {
   TryStrToAmount(AText.substr(0, 13) + u"," + (AText.size() > 2 ? AText.substr(AText.size() - 2) : AText), fAmount);
 }
 
+void TZvTatraSKMT940Parser::ReadTatraCurrency(const UnicodeString& AText) {
+  if (!AText.empty()) fCurrencyCode = AText;
+}
+
 void TZvTatraSKMT940Parser::AddDatePiece(const UnicodeString& AText) {
   AddDescription(SkMid(AText, 0, 2) + u"." + SkMid(AText, 2, 2) + u"." + SkMid(AText, 4, 2), UnicodeString());
 }
@@ -155,7 +159,7 @@ void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, 
   switch (ATransType) {
     case httForeign:
       if (ACode == 23) ReadTatraAmount(AText);
-      else if (ACode == 24) fCurrencyCode = AText;
+      else if (ACode == 24) ReadTatraCurrency(AText);
       else if (ACode >= 27 && ACode <= 29) AddDescription(AText, none);
       break;
     case httOther:
@@ -168,12 +172,12 @@ void TZvTatraSKMT940Parser::ParseClassic(int ACode, const UnicodeString& AText, 
       if (ACode >= 20 && ACode <= 22) AddDescription(AText, none);
       else if (ACode == 23) AddDatePiece(AText);
       else if (ACode == 25) ReadTatraAmount(AText);
-      else if (ACode == 26) fCurrencyCode = AText;
+      else if (ACode == 26) ReadTatraCurrency(AText);
       break;
     case httCheque:
       if (ACode == 21 || ACode == 26 || ACode == 27) AddDescription(AText, none);
       else if (ACode == 22) ReadTatraAmount(AText);
-      else if (ACode == 23) fCurrencyCode = AText;
+      else if (ACode == 23) ReadTatraCurrency(AText);
       break;
     case httNone:
       break;

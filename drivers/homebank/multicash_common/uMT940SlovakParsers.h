@@ -55,6 +55,9 @@ class TZvTatraSKMT940Parser : public TZvTextTypedMT940Parser {
   // Thirteen digits of whole units, the cents in the last two characters;
   // an unreadable text leaves the amount as it is.
   void ReadTatraAmount(const UnicodeString& AText);
+  // The bank leaves the currency sub-field empty for a movement in the
+  // statement's own currency: the currency of the transaction line stays.
+  void ReadTatraCurrency(const UnicodeString& AText);
   void AddDatePiece(const UnicodeString& AText);
 
   bool fIsMT940SEPA = false;
