@@ -579,6 +579,14 @@ struct TDriverRun {
     return BytesToUnicode(b.data() + 2, b.size() - 2);
   }
 };
+
+// The answer of a receive of the text that must succeed, empty when it fails.
+std::string ReceivedAnswer(TZvHBDBank ABank, const UnicodeString& AText) {
+  TDriverRun r;
+  if (r.Run(ABank, AText) > 0) return S8(r.Answer());
+  ADD_FAILURE() << r.Message();
+  return std::string();
+}
 }  // namespace
 
 TEST(MT940, ReceiveThroughTheDriver) {
@@ -611,14 +619,34 @@ TEST(MT940, TatraEmptyCurrencySubFieldKeepsTheStatementsCurrency) {
       {u"000?21Cheque?22000000000010000?23?60S", "EUR"},
   };
   for (const Case& c : cases) {
-    TDriverRun r;
-    ASSERT_GT(r.Run(hbbTatra_SK, head + u":61:2401310131D100,00NTRFNONREF//1\r\n:86:" + c.Details + u"\r\n-}\r\n"),
-              0)
-        << r.Message();
-    const std::string xml = S8(r.Answer());
+    const std::string xml =
+        ReceivedAnswer(hbbTatra_SK, head + u":61:2401310131D100,00NTRFNONREF//1\r\n:86:" + c.Details + u"\r\n-}\r\n");
     EXPECT_NE(xml.find("<Amount>100</Amount>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<CurrencyCode>" + std::string(c.Currency) + "</CurrencyCode>"), std::string::npos)
         << S8(c.Details) << "\n" << xml;
+  }
+}
+
+// The statement's own account in the answer: a national number in the
+// bank's national form, an IBAN as written, and an IBAN whose check digits
+// are wrong also as written, never split into another, valid-looking
+// national number.
+TEST(MT940, OwnAccountOfTheStatementInTheAnswer) {
+  struct Case {
+    const char16_t* Field25;
+    const char* Answered;
+  };
+  const Case cases[] = {
+      {u"0300/0000123456789", "00000001234567890300"},
+      {u"SK3112000000198742637541", "SK3112000000198742637541"},
+      {u"SK3212000000198742637541", "SK3212000000198742637541"},
+      {u"CZ6603000000000123456789", "CZ6603000000000123456789"},
+  };
+  for (const Case& c : cases) {
+    const std::string xml = ReceivedAnswer(hbbCSOB_CZ, u":20:X\r\n:25:" + UnicodeString(c.Field25) +
+                                                           u"\r\n:60F:C240130CZK1000,00\r\n:61:240131C1,00\r\n-}\r\n");
+    EXPECT_NE(xml.find("<OwnBankAccount>" + std::string(c.Answered) + "</OwnBankAccount>"), std::string::npos)
+        << S8(c.Field25) << "\n" << xml;
   }
 }
 

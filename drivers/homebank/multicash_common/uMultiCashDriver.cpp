@@ -262,7 +262,9 @@ UnicodeString TZvMultiCashDriver::MakeOrderFileName(bool AForeign, const Unicode
 UnicodeString TZvMultiCashDriver::NormalizeOwnAccount(const UnicodeString& AAccount) {
   if (!HBDParamBool(Params(), HBDKey::RecogniseOwnBankAccount, true)) return UnicodeString();
   if (Trim(AAccount) == Trim(HBDParamStr(Params(), HBDKey::ShortAccountName, u"-"))) return UnicodeString();
-  if (ZvIsIBAN(AAccount)) return AAccount;
+  // A mistyped IBAN is answered as written: split as a national number it
+  // would become another account that looks valid.
+  if (ZvIsIBAN(AAccount) || ZvHasIBANForm(AAccount)) return AAccount;
   const UnicodeString full = AAccount + u"/" + CFxHBDBanks::BankCode(Bank());
   UnicodeString r = ZvGetBankAccountPart(full, 0) + ZvGetBankAccountPart(full, 1) + ZvGetBankAccountPart(full, 2);
   if (In(Bank(), {hbbCSOB_CZ, hbbCSOB_SK})) {
