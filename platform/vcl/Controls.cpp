@@ -76,9 +76,9 @@ bool IsAccel(uint16_t AKey, StringView ACaption) {
       ++i;
       continue;
     }
-    char16_t c = ACaption[i + 1], k = static_cast<char16_t>(AKey);
-    auto up = [](char16_t x) { return (x >= u'a' && x <= u'z') ? static_cast<char16_t>(x - 32) : x; };
-    return up(c) == up(k);
+    // Any letter of the caption, not only A to Z: "&Šablona" answers a
+    // typed "š" as "&Save" answers "s".
+    return CharUpper(ACaption[i + 1]) == CharUpper(static_cast<char16_t>(AKey));
   }
   return false;
 }

@@ -140,6 +140,41 @@ TEST_F(ButtonsTest, AcceleratorsClickAndAreNotDrawn) {
             canvas.Calls.end());
 }
 
+// Czech captions' accelerators: a Czech keyboard sends Alt with the key of
+// "š" as that character (the key's code is a digit's), and a capital one
+// as its capital; a label hands the focus on. The ASCII ones stay as they
+// are, and a letter without a capital of its own matches only itself.
+TEST_F(ButtonsTest, CzechLettersAreAccelerators) {
+  auto* box = Add<TCheckBox>(10, 100, 97, 17);
+  box->SetCaption(u"&Účet");
+  auto* label = Add<TLabel>(10, 130, 97, 17);
+  label->SetCaption(u"Č&íslo");
+  label->SetFocusControl(box);
+  other->SetCaption(u"&Šablona");
+  edit->SetFocus();
+  auto altChar = [](char16_t c) {
+    ZvSetKeyDown(VK_MENU, true);
+    PostMessageW(GetFocus(), WM_SYSCHAR, c, 1 | static_cast<LPARAM>(KF_ALTDOWN_BIT));
+    ZvPump();
+    ZvSetKeyDown(VK_MENU, false);
+  };
+  altChar(u'š');
+  EXPECT_EQ(clicks, "other ");
+  altChar(u'ú');
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(box->Focused());
+  edit->SetFocus();
+  altChar(u'Í');
+  EXPECT_TRUE(box->Focused());
+  EXPECT_TRUE(box->Checked());  // the label only moves the focus
+  other->SetCaption(u"&Apply");
+  altChar(u'a');
+  EXPECT_EQ(clicks, "other other ");
+  other->SetCaption(u"&ß");
+  altChar(u'S');
+  EXPECT_EQ(clicks, "other other ");
+}
+
 // A button's modal result ends the modal loop of its form.
 TEST_F(ListsTest, ModalResultEndsShowModal) {
   auto* yes = Add<TButton>(10, 10, 75, 25);
