@@ -743,10 +743,23 @@ LRESULT TZvPopupWindow::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return self->Handle(msg, wp, lp);
 }
 
+void TZvPopupWindow::HotKey(uint16_t AKey) {
+  std::vector<int> hits;
+  for (int i = 0; i < fItems->Count(); ++i)
+    if (fItems->Items(i)->Shown() && IsAccel(AKey, fItems->Items(i)->Caption())) hits.push_back(i);
+  if (hits.size() == 1) {
+    Activate(hits[0]);
+  } else if (!hits.empty()) {
+    auto next = std::upper_bound(hits.begin(), hits.end(), fSelected);
+    Select(next == hits.end() ? hits[0] : *next);
+  }
+}
+
 LRESULT TZvPopupWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
   TPopupMenu* menu = fMenu;
   LRESULT answered = 0;
-  if (AMsg != WM_KEYDOWN && AMsg != WM_SYSKEYDOWN && menu->PopupMessage(this, AMsg, W, L, answered)) return answered;
+  const bool keyboard = AMsg == WM_KEYDOWN || AMsg == WM_SYSKEYDOWN || AMsg == WM_CHAR || AMsg == WM_SYSCHAR;
+  if (!keyboard && menu->PopupMessage(this, AMsg, W, L, answered)) return answered;
   switch (AMsg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -778,16 +791,18 @@ LRESULT TZvPopupWindow::Handle(UINT AMsg, WPARAM W, LPARAM L) {
           Activate(fSelected);
           return 0;
       }
-      // A hot key: the one item with it is chosen, several are stepped through.
-      std::vector<int> hits;
-      for (int i = 0; i < fItems->Count(); ++i)
-        if (fItems->Items(i)->Shown() && IsAccel(key, fItems->Items(i)->Caption())) hits.push_back(i);
-      if (hits.size() == 1) {
-        Activate(hits[0]);
-      } else if (!hits.empty()) {
-        auto next = std::upper_bound(hits.begin(), hits.end(), fSelected);
-        Select(next == hits.end() ? hits[0] : *next);
-      }
+      HotKey(key);
+      return 0;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+      TZvPopupWindow* top = menu->fWindows.empty() ? this : menu->fWindows.back();
+      if (top != this) return top->Handle(AMsg, W, L);
+      if (menu->PopupMessage(this, AMsg, W, L, answered)) return answered;
+      // A letter beyond ASCII has no key code of its own ("č" comes on a
+      // digit's key of a Czech keyboard): its hot key is the character
+      // typed. ASCII stays with the key-down, which already chose by it.
+      if (W >= 0x80) HotKey(static_cast<uint16_t>(W));
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -916,5 +931,7 @@ bool ZvMenuKeyMessage(MSG& AMsg) {
   }
   if (AMsg.message == WM_KEYDOWN || AMsg.message == WM_SYSKEYDOWN)
     SendMessageW(m->WindowHandle(), WM_KEYDOWN, AMsg.wParam, AMsg.lParam);
+  else if (AMsg.message == WM_CHAR || AMsg.message == WM_SYSCHAR)
+    SendMessageW(m->WindowHandle(), WM_CHAR, AMsg.wParam, AMsg.lParam);
   return true;
 }

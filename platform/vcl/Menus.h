@@ -306,6 +306,8 @@ class TZvPopupWindow {
   void Step(int ADelta);
   // Opens the selected item's sub-items or chooses it.
   void Activate(int AIndex);
+  // The one item with the hot key is chosen, several are stepped through.
+  void HotKey(uint16_t AKey);
   LRESULT Handle(UINT AMsg, WPARAM W, LPARAM L);
   TPopupMenu* fMenu;
   TMenuItem* fItems;

@@ -111,6 +111,44 @@ TEST_F(PopupMenuTest, HotKeyEscapeAndDisabledItems) {
   EXPECT_EQ(PopupWindows(), 0);
 }
 
+// A Czech keyboard sends "č" as the key of a digit and the character
+// apart: the item is chosen by the character, in either case; two items of
+// one hot key are stepped through. ASCII hot keys still go by the key.
+TEST_F(PopupMenuTest, CzechHotKeysGoByTheCharacter) {
+  auto type = [](uint16_t AKey, const UnicodeString& AText) {
+    ZvInputKey(true, AKey, false);
+    ZvInputText(AText);
+    ZvInputKey(false, AKey, false);
+    ZvPump();
+  };
+  Add(menu->Items(), u"&Číslo");
+  Add(menu->Items(), u"&Řada");
+  Add(menu->Items(), u"&Řádek");
+  Add(menu->Items(), u"Ř&ídit");
+  menu->Popup(300, 200);
+  log.clear();
+  type('4', u"č");
+  EXPECT_EQ(log, "close &Číslo ");
+  menu->Popup(300, 200);
+  log.clear();
+  type('4', u"Č");
+  EXPECT_EQ(log, "close &Číslo ");
+  menu->Popup(300, 200);
+  log.clear();
+  type('9', u"í");
+  EXPECT_EQ(log, "close Ř&ídit ");
+  menu->Popup(300, 200);
+  type('5', u"ř");  // the first of the two
+  ASSERT_EQ(menu->Windows().size(), 1u);
+  EXPECT_EQ(menu->Windows()[0]->Selected(), 5);
+  type('5', u"Ř");
+  EXPECT_EQ(menu->Windows()[0]->Selected(), 6);
+  EXPECT_EQ(PopupWindows(), 1);
+  log.clear();
+  type('S', u"s");
+  EXPECT_EQ(log, "close &Save ");
+}
+
 TEST_F(PopupMenuTest, MouseChoosesAndAPressOutsideCloses) {
   menu->Popup(300, 200);
   TPoint p = At(0, 3);
