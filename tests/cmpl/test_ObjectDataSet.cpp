@@ -1374,6 +1374,36 @@ TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOn
             UnicodeString::npos);
 }
 
+// Rig monikers of the given identifiers in a package, shown by a package data
+// set with the text field NAME.
+struct TPrefetchView {
+  TPrefetchView(TPackageRig& ARig, std::initializer_list<const char16_t*> AOIDs) : ds(nullptr) {
+    package.BusinessObjectCLSID = ARig.firm;
+    package.ObjectSpace = IRef<IZvObjectSpace>(ARig.space);
+    for (const char16_t* oid : AOIDs) {
+      monikers.push_back(MakeObj<TPackageRigMoniker>(ARig.firm, oid));
+      package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
+    }
+    auto* name = new TWideStringField(&ds);
+    name->SetFieldName(u"NAME");
+    name->SetSize(20);
+    name->SetDataSet(&ds);
+    ds.SetPackage(&package);
+    IRef<TTestEntitySpace> space = ARig.space;
+    ds.SetOnGetObjectSpace([space](TObject*) { return IRef<IZvObjectSpace>(space); });
+    collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
+    if (collection) package.FillCollection(collection);
+  }
+  UnicodeString Name(size_t AIndex) const {
+    TZvRowBuffer* row = monikers[AIndex]->Values->GetBuffer()->Get();
+    return row->GetStrData(row->Structure().FindField(u"NAME"));
+  }
+  TZvMonikerPackage package;
+  std::vector<IRef<TPackageRigMoniker>> monikers;
+  TZvPackageDataSet ds;
+  TZvCustPackageDataCollection* collection = nullptr;
+};
+
 // The rows of a package read ahead from a SQLite table of the test backend.
 TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
   TPackageRig rig(
@@ -1381,44 +1411,44 @@ TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
       u"insert into FIRMS values('0000000001', 'Alfa');"
       u"insert into FIRMS values('0000000002', 'Beta');"
       u"insert into FIRMS values('0000000003', 'Gama');");
-  const TGUID firm = rig.firm;
-  IRef<TTestEntitySpace> space = rig.space;
-
-  TZvMonikerPackage package;
-  package.BusinessObjectCLSID = firm;
-  package.ObjectSpace = IRef<IZvObjectSpace>(space);
-  std::vector<IRef<TPackageRigMoniker>> monikers;
-  for (const char16_t* oid : {u"0000000001", u"0000000002", u"0000000003"}) {
-    monikers.push_back(MakeObj<TPackageRigMoniker>(firm, oid));
-    package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
-  }
-  TZvPackageDataSet ds(nullptr);
-  auto* name = new TWideStringField(&ds);
-  name->SetFieldName(u"NAME");
-  name->SetSize(20);
-  name->SetDataSet(&ds);
-  ds.SetPackage(&package);
-  ds.SetOnGetObjectSpace([&](TObject*) { return IRef<IZvObjectSpace>(space); });
-  auto* collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
-  ASSERT_NE(collection, nullptr);
-  package.FillCollection(collection);
-  ASSERT_EQ(collection->GetCount(), 3);
+  TPrefetchView view(rig, {u"0000000001", u"0000000002", u"0000000003"});
+  ASSERT_NE(view.collection, nullptr);
+  ASSERT_EQ(view.collection->GetCount(), 3);
 
   const size_t before = rig.backend->Commands().size();
-  collection->Prefetch(0, PrefetchNext);
+  view.collection->Prefetch(0, PrefetchNext);
   const std::vector<UnicodeString> sent = rig.backend->Commands();
   ASSERT_EQ(sent.size(), before + 1);
   EXPECT_EQ(sent.back(), u"TBatchCmd");
   const char16_t* names[] = {u"Alfa", u"Beta", u"Gama"};
-  for (size_t i = 0; i < monikers.size(); ++i) {
-    ASSERT_NE(monikers[i]->Values, nullptr) << i;
-    EXPECT_EQ(monikers[i]->Sets, 1);
-    TZvRowBuffer* row = monikers[i]->Values->GetBuffer()->Get();
-    EXPECT_EQ(row->GetStrData(row->Structure().FindField(u"NAME")), names[i]);
+  for (size_t i = 0; i < view.monikers.size(); ++i) {
+    ASSERT_NE(view.monikers[i]->Values, nullptr) << i;
+    EXPECT_EQ(view.monikers[i]->Sets, 1);
+    EXPECT_EQ(view.Name(i), names[i]);
   }
   // Read ahead once: the next pass sends nothing.
-  collection->Prefetch(0, PrefetchNext);
+  view.collection->Prefetch(0, PrefetchNext);
   EXPECT_EQ(rig.backend->Commands().size(), before + 1);
+}
+
+// The session remembers what it sent with caching; a page read ahead later in
+// the same session (another data set, or the same rows again) gets the firms
+// whole again instead of "Objekt nenalezen".
+TEST(PackagePrefetch, APageReadAgainInTheSameSessionGetsItsEntityValues) {
+  TPackageRig rig(
+      u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
+      u"insert into FIRMS values('0000000001', 'Alfa');"
+      u"insert into FIRMS values('0000000002', 'Beta');");
+  const char16_t* names[] = {u"Alfa", u"Beta"};
+  for (int pass = 0; pass < 2; ++pass) {
+    TPrefetchView view(rig, {u"0000000001", u"0000000002"});
+    ASSERT_NE(view.collection, nullptr);
+    view.collection->Prefetch(0, PrefetchNext);
+    for (size_t i = 0; i < view.monikers.size(); ++i) {
+      ASSERT_NE(view.monikers[i]->Values, nullptr) << pass << " " << i;
+      EXPECT_EQ(view.Name(i), names[i]) << pass;
+    }
+  }
 }
 
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Backend.Connection.h"
+#include "Backend.Run.h"
 #include "BusinessObjectStubs.h"
 #include "TestBackend.h"
 #include "TestEntities.h"
@@ -32,6 +33,8 @@ class TPackageRigMoniker : public TZvBusinessMonikerStub {
 struct TPackageRig {
   // ASetUp fills the session's tables; the class reads FIRMS by ID.
   explicit TPackageRig(const UnicodeString& ASetUp) {
+    // The thread keeps the service pool it met first: this rig's is taken.
+    ZvBackendRunClearThreadVars();
     objects->Backend = backend;
     app.Register(IZvServicePoolACe::IID, pool);
     app.Register(IZvObjectFactoryACe::IID, objects);
@@ -43,6 +46,7 @@ struct TPackageRig {
     space->AppContext = app.Context();
     space->Connection = connection;
   }
+  ~TPackageRig() { ZvBackendRunClearThreadVars(); }
   TTestAppContext app;
   IRef<TTestBackend> backend = MakeObj<TTestBackend>();
   IRef<TTestServicePool> pool = MakeObj<TTestServicePool>();

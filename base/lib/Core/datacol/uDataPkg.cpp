@@ -10,6 +10,7 @@
 #include "iBusinessKeys.h"
 #include "iBusinessStructure.h"
 #include "iGenericsCollectionsFactory.h"
+#include "uGenericsCollections.h"
 #include "iInteractiveACe.h"
 #include "iWaitWinObjectFactory.h"
 #include "iZRLScope.h"
@@ -21,6 +22,19 @@
 #include "uRowBuffer.h"
 
 namespace {
+
+// The entity cache of one prefetch page; it notes a cached reply for an
+// entity it does not hold.
+class TPrefetchEntityCache : public TZvDictionary<UnicodeString, IRef<IEntityValues>> {
+ public:
+  TPrefetchEntityCache() : TZvDictionary<UnicodeString, IRef<IEntityValues>>(nullptr, 0) {}
+  bool TryGetValue(const UnicodeString& AKey, IRef<IEntityValues>& AValue) override {
+    if (TZvDictionary<UnicodeString, IRef<IEntityValues>>::TryGetValue(AKey, AValue)) return true;
+    Missed = true;
+    return false;
+  }
+  bool Missed = false;
+};
 
 [[noreturn]] void RaiseInvalidCookie() {
   throw ZvError(ZvErrDataPackageInvalidCookie, SZvDataPackageInvalidCookie, esFatal);
@@ -719,11 +733,23 @@ void TZvCustPackageDataCollection::DoPrefetch(const std::vector<TZvDataItem*>& A
     for (int i = 0; i < ds->FieldCount(); ++i) names.push_back(ds->Fields()[i]->FieldName());
   const TVec<UnicodeString> fields = Vec::Create(std::move(names));
   IRef<IZvObjectSpace> os = GetObjectSpace();
-  TEntityCache cache = CFxDictionaryFactory<UnicodeString, IRef<IEntityValues>>::New(nullptr, 0);
-  std::vector<TOp<IRef<IEntityValues>>> ops;
-  for (const IRef<IZvBusinessMoniker>& m : monikers)
-    ops.push_back(Op::LoadEntity(os, EntityQuery::Prepare(os, classID, fields), m->GetOID(), cache));
-  const TVec<IRef<IEntityValues>> results = Run::Ops(os, Vec::Create(std::move(ops)));
+  auto load = [&](const TEntityCache& ACache) {
+    std::vector<TOp<IRef<IEntityValues>>> ops;
+    for (const IRef<IZvBusinessMoniker>& m : monikers)
+      ops.push_back(Op::LoadEntity(os, EntityQuery::Prepare(os, classID, fields), m->GetOID(), ACache));
+    return Run::Ops(os, Vec::Create(std::move(ops)));
+  };
+  IRef<TPrefetchEntityCache> cache = MakeObj<TPrefetchEntityCache>();
+  TVec<IRef<IEntityValues>> results;
+  try {
+    results = load(TEntityCache(cache));
+  } catch (...) {
+    if (!cache->Missed) throw;
+  }
+  // The session remembers every entity it sent with caching, also those of
+  // earlier pages, which this page's cache does not hold: the page is read
+  // again whole, without caching.
+  if (cache->Missed) results = load(nullptr);
   for (int k = 0; k < results.GetCount() && k < static_cast<int>(monikers.size()); ++k)
     monikers[static_cast<size_t>(k)]->SetEntityValues(results.GetItem(k));
 }
