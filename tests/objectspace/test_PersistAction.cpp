@@ -27,6 +27,8 @@ class PersistActionTest : public ObjectSpaceFixture {
     d.SetCmdClassAction(1, u"select ID, T from R order by ID");
     d.SetCmdClassAction(2, u"select N from V");
     d.SetCmdClassAction(5, u"{SQL}");
+    d.SetCmdClassAction(7, u"select count(*) from R where :S is null or T = :S");
+    d.SetCmdClassAction(8, u"select count(*) from R where :I is null or ID = :I");
     d.SetCmdObjectAction(6, u"select ID from R where ID = 1");
   }
   IRef<TZvFastPersistAction> Action(int32_t ACode, int32_t ADataSizeLimit = 0) {
@@ -104,6 +106,26 @@ TEST_F(PersistActionTest, WhichInputsShareACacheEntry) {
     });
     EXPECT_EQ(Executes() - before, c.executes) << S8(c.second[0].first);
   }
+}
+
+// A null input is no empty text nor 0: "where :S is null or ..." reads other
+// rows for it, so the two must not share a cached result.
+TEST_F(PersistActionTest, ANullInputAndItsEmptyValueHaveEntriesOfTheirOwn) {
+  ZvSetQueryCachingForTesting(1);
+  Cached([&] {
+    auto count = [&](int32_t ACode, const std::function<void(TZvInputRowBuffer&)>& AInput) {
+      auto a = Action(ACode);
+      AInput(*a->GetInputParams());
+      a->Execute(true);
+      return ReadN(a);
+    };
+    EXPECT_EQ(count(7, [](TZvInputRowBuffer& p) { p.NewStrDataN(u"S", Maybe::Nothing<UnicodeString>()); }), u"5");
+    EXPECT_EQ(count(7, [](TZvInputRowBuffer& p) { p.NewStrData(u"S", u""); }), u"0");
+    EXPECT_EQ(count(7, [](TZvInputRowBuffer& p) { p.NewStrDataN(u"S", Maybe::Nothing<UnicodeString>()); }), u"5");
+    EXPECT_EQ(count(8, [](TZvInputRowBuffer& p) { p.NewIntDataN(u"I", Maybe::Nothing<int32_t>()); }), u"5");
+    EXPECT_EQ(count(8, [](TZvInputRowBuffer& p) { p.NewIntData(u"I", 0); }), u"0");
+  });
+  EXPECT_EQ(Executes(), 4u);
 }
 
 TEST_F(PersistActionTest, CacheKeysKeepInputsApart) {

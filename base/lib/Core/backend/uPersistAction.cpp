@@ -43,11 +43,12 @@ const UnicodeString& TZvFastPersistAction::MethodSuffix() {
 }
 
 namespace {
-UnicodeString ColumnText(TZvInputRowBuffer& AParams, int32_t AIndex) {
+// The input's text, nothing for a null.
+TMaybe<UnicodeString> ColumnText(TZvInputRowBuffer& AParams, int32_t AIndex) {
   if (AParams.Structure().Fields(AIndex).fDataType == dtVarBytes) {
     const void* data = nullptr;
     TMaybe<int32_t> size = AParams.GetBlobDataN(AIndex, data);
-    if (!size.GetIsJust()) return UnicodeString();
+    if (!size.GetIsJust()) return Maybe::Nothing<UnicodeString>();
     // The byte count and every byte: blobs of odd length or differing in
     // their last byte must not share a cache entry.
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
@@ -57,9 +58,9 @@ UnicodeString ColumnText(TZvInputRowBuffer& AParams, int32_t AIndex) {
       r += kHex[bytes[k] >> 4];
       r += kHex[bytes[k] & 15];
     }
-    return r;
+    return Maybe::Just(r);
   }
-  return AParams.GetDataAsString(AIndex);
+  return AParams.GetDataAsStringN(AIndex);
 }
 
 void AppendCounted(UnicodeString& AKey, const UnicodeString& AText) {
@@ -79,7 +80,13 @@ UnicodeString TZvFastPersistAction::CacheKey() {
     AppendCounted(key, name);
     // The type keeps a text apart from a blob or a number written alike.
     key += static_cast<char16_t>(u'A' + static_cast<int>(p.Structure().Fields(i).fDataType));
-    AppendCounted(key, ColumnText(p, i));
+    // A null reads other rows than its empty text or 0 ("where :X is null
+    // or ..."); no counted text starts with "-".
+    TMaybe<UnicodeString> text = ColumnText(p, i);
+    if (text.GetIsNothing())
+      key += u'-';
+    else
+      AppendCounted(key, text.Value());
   }
   return key;
 }
@@ -92,7 +99,7 @@ UnicodeString TZvFastPersistAction::ParameterSuffix() {
     if (name.size() <= 1 || !name.starts_with(u"@{")) continue;
     UnicodeString bare = name.substr(2, name.size() >= 3 ? name.size() - 3 : 0);
     if (!r.empty()) r += u'\x1E';
-    r += bare + u"=" + (ZvIsSecretName(bare) ? UnicodeString(SZvSecretMask) : ColumnText(p, i));
+    r += bare + u"=" + (ZvIsSecretName(bare) ? UnicodeString(SZvSecretMask) : ColumnText(p, i).fValue);
   }
   return r;
 }
