@@ -71,12 +71,27 @@ TEST_F(EntitySQL, ChangedByAnotherUser) {
   EXPECT_EQ(sql().OpenCommands(), 0);
 }
 
+// Templates kept as laid-out text start with a line break or an indent; a
+// version that no longer matches is still another user's change, never a save.
+TEST_F(EntitySQL, ChangedByAnotherUserWithTemplatesLaidOutOnLines) {
+  auto& d = sql().DefineClass(cls);
+  d.CmdUpdate = u"\r\n  update FIRM set NAME=:NAME, VER=VER+1\r\n  where ID=:ID and VER=:VER";
+  d.CmdDelete = u"\tdelete from FIRM where ID=:ID and VER=:VER";
+  AddFirm(u"0000000001", u"Alfa");
+  EXPECT_EQ(RaisedZvError([&] { ExecuteUpdateSQL(ctx, cls, FirmParams(u"0000000001", u"B", 7)); }).ErrorCode(), 18);
+  EXPECT_EQ(RaisedZvError([&] { ExecuteDeleteSQL(ctx, cls, u"0000000001", 7); }).ErrorCode(), 18);
+  EXPECT_EQ(Count(u"NAME = 'Alfa' and VER = 1"), 1);
+  ExecuteUpdateSQL(ctx, cls, FirmParams(u"0000000001", u"B", 1));
+  EXPECT_EQ(Count(u"NAME = 'B' and VER = 2"), 1);
+}
+
 TEST_F(EntitySQL, OnlyTemplateStatementsReportTheConflict) {
   struct Case {
     const char16_t* Text;
     bool Raises;
   } cases[] = {{u"update FIRM set X=1", true}, {u"UPDATE FIRM", true}, {u"Update", true},
-               {u"exec SaveFirm :ID", false}, {u" update", false}};
+               {u"exec SaveFirm :ID", false}, {u" update", true}, {u"\r\n\tUPDATE FIRM", true},
+               {u" exec SaveFirm :ID", false}};
   for (const auto& c : cases) {
     auto cmd = Script(u"Update", c.Text);
     cmd->SaveResult = false;

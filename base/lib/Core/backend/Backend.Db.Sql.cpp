@@ -135,8 +135,9 @@ T RunEntitySQL(const IRef<IContext>& AContext, const TGUID& APersistClassId, con
 }
 
 // The first six characters of the command's text, upper-cased, are AWord.
+// A template laid out on lines starts with a line break or an indent.
 bool TextBeginsWith(const IRef<IZvSQLCommand>& ACommand, const char16_t* AWord) {
-  return UpperCase(ZvLeft(ACommand->GetSQL(), 6)) == AWord;
+  return UpperCase(ZvLeft(TrimLeft(ACommand->GetSQL()), 6)) == AWord;
 }
 
 [[noreturn]] void RaiseRecordChanged() { throw ZvError(ZvErrRecordChanged, SZvRecordChanged, esInformational); }
