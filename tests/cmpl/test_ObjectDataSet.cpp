@@ -1377,25 +1377,30 @@ TEST_F(PackageDataSet, DefaultKeysAreTheGivenTheDefaultAndInternalAndTheCustomOn
 // Rig monikers of the given identifiers in a package, shown by a package data
 // set with the text field NAME.
 struct TPrefetchView {
-  TPrefetchView(TPackageRig& ARig, std::initializer_list<const char16_t*> AOIDs) : ds(nullptr) {
+  TPrefetchView(TPackageRig& ARig, std::initializer_list<const char16_t*> AOIDs,
+                std::initializer_list<const char16_t*> AFields = {u"NAME"})
+      : ds(nullptr) {
     package.BusinessObjectCLSID = ARig.firm;
     package.ObjectSpace = IRef<IZvObjectSpace>(ARig.space);
     for (const char16_t* oid : AOIDs) {
       monikers.push_back(MakeObj<TPackageRigMoniker>(ARig.firm, oid));
       package.Add(IRef<IZvBusinessMoniker>(monikers.back()));
     }
-    auto* name = new TWideStringField(&ds);
-    name->SetFieldName(u"NAME");
-    name->SetSize(20);
-    name->SetDataSet(&ds);
+    for (const char16_t* field : AFields) {
+      auto* f = new TWideStringField(&ds);
+      f->SetFieldName(field);
+      f->SetSize(20);
+      f->SetDataSet(&ds);
+    }
     ds.SetPackage(&package);
     IRef<TTestEntitySpace> space = ARig.space;
     ds.SetOnGetObjectSpace([space](TObject*) { return IRef<IZvObjectSpace>(space); });
     collection = dynamic_cast<TZvCustPackageDataCollection*>(ds.Collection().get());
     if (collection) package.FillCollection(collection);
   }
-  UnicodeString Name(size_t AIndex) const {
-    TZvRowBuffer* row = monikers[AIndex]->Values->GetBuffer()->Get();
+  UnicodeString Name(size_t AIndex) const { return NameOf(monikers[AIndex]->Values); }
+  static UnicodeString NameOf(const IRef<IEntityValues>& AValues) {
+    TZvRowBuffer* row = AValues->GetBuffer()->Get();
     return row->GetStrData(row->Structure().FindField(u"NAME"));
   }
   TZvMonikerPackage package;
@@ -1448,6 +1453,28 @@ TEST(PackagePrefetch, APageReadAgainInTheSameSessionGetsItsEntityValues) {
       ASSERT_NE(view.monikers[i]->Values, nullptr) << pass << " " << i;
       EXPECT_EQ(view.Name(i), names[i]) << pass;
     }
+  }
+}
+
+// A firm's parent that an earlier page already read comes again with the firm,
+// where the firm came without it and nothing said so.
+TEST(PackagePrefetch, AReferencedFirmReadByAnEarlierPageComesWithItsFirm) {
+  TPackageRig rig(
+      u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20), PARENT VARCHAR(10));"
+      u"insert into FIRMS values('0000000001', 'Alfa', '0000000002');"
+      u"insert into FIRMS values('0000000002', 'Beta', '');"
+      u"insert into FIRMS values('0000000003', 'Gama', '0000000002');");
+  AddTestField(rig.firm, 1, u"PARENT", ZvFieldKinds({fkPersistent, fkObjectLink}), rig.firm);
+  AddTestField(rig.firm, 2, u"NAME", ZvFieldKinds({fkPersistent}));
+  for (const char16_t* oid : {u"0000000001", u"0000000003"}) {
+    TPrefetchView view(rig, {oid}, {u"NAME", u"PARENT.NAME"});
+    ASSERT_NE(view.collection, nullptr);
+    view.collection->Prefetch(0, PrefetchNext);
+    ASSERT_NE(view.monikers[0]->Values, nullptr) << S8(oid);
+    TVec<TEntityValuesField> fields = view.monikers[0]->Values->GetFields();
+    ASSERT_EQ(fields.GetCount(), 1) << S8(oid);
+    ASSERT_TRUE(fields.GetItem(0).fValues.GetIsJust()) << S8(oid);
+    EXPECT_EQ(TPrefetchView::NameOf(fields.GetItem(0).fValues.Value()), u"Beta") << S8(oid);
   }
 }
 
