@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -230,13 +231,17 @@ TEST_F(Repository, KeyTreeAsText) {
   EXPECT_EQ(ReadFile(file), expected);
   EXPECT_EQ(r->CurrentPath(), u"\\K");
 
-  // A failing step: what was gathered is saved, the path reopened, and the
-  // failure passed on.
+  // A failing step: the earlier export stays as it was (a text cut at the
+  // failing key would pass for the whole tree), the path is reopened, and the
+  // failure passed on; with no earlier file, none is made.
   local().FailOn("GetKeyNames", u"broken");
   EXPECT_THROW(r->SaveKeyToText(U16(file)), Exception);
-  local().StopFailing();
-  EXPECT_EQ(ReadFile(file).rfind("[\\K]\r\ns=", 0), 0u);
+  EXPECT_EQ(ReadFile(file), expected);
   EXPECT_EQ(r->CurrentPath(), u"\\K");
+  std::string fresh = dir.Path() + "fresh.txt";
+  EXPECT_THROW(r->SaveKeyToText(U16(fresh)), Exception);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  local().StopFailing();
 }
 
 TEST_F(Repository, StreamHelpers) {

@@ -342,10 +342,17 @@ bool TZvRepository::SaveKeyToText(const UnicodeString& FileName) {
   } catch (...) {
     failure = std::current_exception();
   }
-  // What was gathered is saved also when a step failed; then the failure
-  // goes on to the caller.
-  lines.SetWriteBOM(false);
-  lines.SaveToFile(FileName, ZRLEncoding::ZvAnsi());
+  // A step that failed leaves the file as it was: a text missing the keys
+  // after the failing one would stand in for a whole export (and replace the
+  // user's earlier one); the failure goes on to the caller.
+  if (!failure) {
+    lines.SetWriteBOM(false);
+    try {
+      lines.SaveToFile(FileName, ZRLEncoding::ZvAnsi());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
   OpenKey(back, false);
   if (failure) std::rethrow_exception(failure);
   return true;
