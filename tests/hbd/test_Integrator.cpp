@@ -359,21 +359,23 @@ TEST_F(Integrator, ResultKeysStoredInAnotherTypeStillSayWhy) {
   }
 }
 
+// A key stored in another type than its reading takes, and what is said of it.
+struct TWrongTypeCase {
+  const char16_t* Key;
+  TZvDataType Type;
+  std::string Said;
+};
+
 // A setting stored in a type its reading cannot take is refused by its name,
 // whichever flow reads it.
 TEST_F(Integrator, ASettingOfTheWrongTypeIsNamed) {
-  struct Case {
-    const char16_t* Key;
-    TZvDataType Type;
-    std::string Said;
-  };
-  const Case cases[] = {
+  const TWrongTypeCase cases[] = {
       {u"Bank", dtBoolean, "Nastavení \"Bank\" má hodnotu typu Ano/Ne, kterou nelze přečíst jako celé číslo."},
       {u"ExportFileExt", dtList, "Nastavení \"ExportFileExt\" má hodnotu typu Seznam, kterou nelze přečíst jako text."},
       {u"SEPAOrderEncoding", dtGuid,
        "Nastavení \"SEPAOrderEncoding\" má hodnotu typu GUID, kterou nelze přečíst jako celé číslo."},
   };
-  for (const Case& c : cases) {
+  for (const TWrongTypeCase& c : cases) {
     SCOPED_TRACE(S8(c.Key));
     THBDParamsPtr p = HBDNewParams();
     for (const auto& [k, v] : Base())
@@ -403,6 +405,35 @@ const std::string kCamt =
     "<Acct><Id><IBAN>SK3112000000198742637541</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">77.70</Amt>"
     "<CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-31</Dt></BookgDt></Ntry></Stmt></BkToCstmrStmt>"
     "</Document>";
+
+// A receive as well: the settings its first steps read (the statement
+// mode, the archive mark, the program run before the import) refuse the
+// receive naming the key, never with a 0 and nothing said.
+TEST_F(Integrator, ASettingOfTheWrongTypeIsNamedByTheReceive) {
+  const TWrongTypeCase cases[] = {
+      {u"SEPAStatementMode", dtBoolean,
+       "Nastavení \"SEPAStatementMode\" má hodnotu typu Ano/Ne, kterou nelze přečíst jako celé číslo."},
+      {u"ZvHBDStatementZipped", dtInteger,
+       "Nastavení \"ZvHBDStatementZipped\" má hodnotu typu Celé číslo, kterou nelze přečíst jako logickou hodnotu."},
+      {u"RunBeforeImport", dtList, "Nastavení \"RunBeforeImport\" má hodnotu typu Seznam, kterou nelze přečíst jako text."},
+  };
+  std::ofstream(Dir + "in/s.xml", std::ios::binary) << kCamt;
+  for (const TWrongTypeCase& c : cases) {
+    SCOPED_TRACE(S8(c.Key));
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamInt(*p, HBDKey::Bank, 35);
+    HBDSetParamStr(*p, HBDKey::ImportPath, U16(Dir + "in"));
+    p->NewFromDataType(c.Type, c.Key);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(Init(ms.Memory(), int32_t(ms.Size())), 1);
+    ASSERT_EQ(Extra(u"RunVisual", u"N"), 1);
+    ASSERT_EQ(Extra(u"ImportFile", U16(Dir + "in/s.xml").c_str()), 1);
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "MultiCash: Při příjmu výpisu došlo k chybě:\r\n" + c.Said);
+  }
+}
 
 // A statement file cut short (a download or a copy that did not finish)
 // is refused with the reason: no row of it reaches the host, which would

@@ -224,7 +224,18 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
     if (d.IsRunVisual()) user.emplace(), unseen.emplace(d);
     auto failed = [&] { return unseen ? unseen->Failed() : 0; };
     std::unique_ptr<TZvHBDBankStatement> statement;
-    if (!d.ReadBankStatement(statement)) {
+    bool read = false;
+    try {
+      read = d.ReadBankStatement(statement);
+    } catch (const EAbort&) {
+      // whoever aborted had its say; a silent one gets the words below
+    } catch (const std::exception& e) {
+      // A step before the statement's content raised (a setting stored in
+      // a type its reading cannot take): the host learns why, as a send does.
+      const UnicodeString text = Format(u"Při příjmu výpisu došlo k chybě:\r\n%s", {HBDFailureText(e)});
+      d.Report(d.IsRunVisual() ? text : d.GetDriverName() + u": " + text, hbdBoxError);
+    }
+    if (!read) {
       // Every failed receive says why, also where a step had nothing to say.
       if (!d.IsRunVisual() && ZRLString::IsBlank(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")))
         d.Report(u"Výpis nebyl načten.", hbdBoxError);
