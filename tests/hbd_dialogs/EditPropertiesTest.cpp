@@ -348,3 +348,53 @@ TEST_F(EditPropertiesTest, ADialogThatFailsTellsTheUserWhyAndKeepsTheSettings) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Blob(), before);
 }
+
+// Confirming the dialog writes the keys it shows and keeps the others the
+// settings held, in their types: the Swiss writer's clearing number, the
+// older names, a host's own keys. What a call left there goes with it, and
+// a key the dialog writes takes the dialog's value.
+TEST_F(EditPropertiesTest, OKKeepsTheKeysTheDialogDoesNotShow) {
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::Bank, hbbSlSp_SK);
+  HBDSetParamInt(*p, HBDKey::Version, 2);
+  HBDSetParamStr(*p, HBDKey::BankIID, u"00762");
+  HBDSetParamInt(*p, HBDKey::UsedBank, hbbUBS_CH);
+  HBDSetParamStr(*p, u"HostAccountID", u"ucet 7");
+  HBDSetParamBool(*p, u"HostFlag", true);
+  HBDSetParamStr(*p, HBDKey::ImportPath, u"/data/in");
+  HBDSetParamStr(*p, HBDKey::SEPAImportPath, u"/data/camt");
+  HBDSetParamStr(*p, HBDKey::Result_State, u"N");
+  HBDSetParamStr(*p, HBDKey::ErrorMessage_NV, u"Výpis nebyl načten.");
+  HBDSetParamStr(*p, HBDKey::StatementFileName, u"/data/in/a.sta");
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  ASSERT_EQ(CFxHBDExports::InitDriverProperties(D.get(), ms.Memory(), int32_t(ms.Size())), 1);
+  ZvHeadlessDialogs().Reset();
+  EXPECT_EQ(Edit([](TDlg& d) { d.btnOK->Click(); }), 1);
+  EXPECT_EQ(Shown, 1);
+  EXPECT_TRUE(Boxes().empty()) << S8(Boxes()[0].Info.Text);
+  // As the host stores it.
+  const std::vector<uint8_t> b = Blob();
+  TMemoryStream in(TBytes(b.begin(), b.end()));
+  THBDParamsPtr stored = HBDNewParams();
+  HBDLoadParams(*stored, in);
+  struct {
+    const char16_t* Key;
+    TZvDataType Type;
+    const char* Value;
+  } const kept[] = {
+      {HBDKey::BankIID, dtString, "00762"},  {HBDKey::UsedBank, dtInteger, "55"},
+      {u"HostAccountID", dtString, "ucet 7"}, {u"HostFlag", dtBoolean, "A"},
+      {HBDKey::Bank, dtInteger, "28"},        {HBDKey::SEPAImportPath, dtString, "/data/in"},
+  };
+  for (const auto& k : kept) {
+    SCOPED_TRACE(S8(k.Key));
+    const TZvParameter* m = stored->ParamByName(k.Key);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetDataType(), k.Type);
+    EXPECT_EQ(S8(HBDParamStr(*stored, k.Key, u"")), k.Value);
+  }
+  for (const char16_t* gone : {HBDKey::Result_State, HBDKey::ErrorMessage_NV, HBDKey::StatementFileName,
+                               HBDKey::SupportNonVisualExecution})
+    EXPECT_FALSE(stored->ParamExist(gone)) << S8(gone);
+}

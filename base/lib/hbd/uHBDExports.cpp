@@ -11,6 +11,7 @@
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
 #include "uHBDObj.h"
+#include "uParams.h"
 #include "uXML.h"
 #include "ZRLMessageBox.h"
 #include "ZvInteractive.h"
@@ -151,8 +152,19 @@ int32_t CFxHBDExports::EditProperties(TZvHBDDriver* ADriver) noexcept {
       if (!dlg) return 1;  // a driver without a dialog has nothing to edit
       dlg->LoadingProperties(&d.Params());
       if (ZvShowModal(dlg->DialogForm(), static_cast<TForm*>(nullptr)) == mrOk) {
+        // The dialog writes the keys it shows; the others the settings held
+        // (the Swiss writer's BankIID, the older names, a host's own keys)
+        // would be lost with a confirmation that never showed them, and are
+        // kept. What a call left in them is that call's and goes.
+        std::unique_ptr<TZvParameters> before(d.Params().CloneList());
         HBDClearParams(d.Params());
         dlg->SavingProperties(&d.Params());
+        for (int32_t i = 0; i < before->Count(); ++i) {
+          const TZvParameter* m = before->GetParam(i);
+          const TZvHBDKeyInfo* key = CFxHBDSettingKeys::Find(m->Name());
+          if ((key && key->Kind == hkkResult) || d.Params().ParamExist(m->Name())) continue;
+          d.Params().Add(m->Clone());
+        }
       }
       return 1;
     } catch (const EAbort&) {
