@@ -329,6 +329,11 @@ TEST(CamtImport, FilesThatDepartFromTheSchema) {
   cp1250.replace(cp1250.find("UTF-8"), 5, "windows-1250");
   ASSERT_TRUE(im.Run(cp1250));
   EXPECT_EQ(S8(im.Row(1).Description), "Příjem");
+  // Blanks around the declaration's "=", as XML lets them stand.
+  cp1250.replace(cp1250.find("encoding="), 9, "encoding = ");
+  ASSERT_TRUE(im.Run(cp1250));
+  ASSERT_EQ(im.S.RowCount(), 3);
+  EXPECT_EQ(S8(im.Row(2).Description), "Příjem");
 }
 
 TEST(CamtImport, FeesUnderAnyLocale) {
@@ -685,6 +690,9 @@ TEST(CamtImport, DeclarationsOfAUTF8StatementReadAlike) {
       "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>",
       " \r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      // XML lets blanks stand around "=".
+      "<?xml version=\"1.0\" encoding = \"UTF-8\"?>",
+      "<?xml version = '1.0' encoding\t=\r\n'utf-8'?>",
   };
   Import plain;
   ASSERT_TRUE(plain.Run(declarations[0] + body));

@@ -679,8 +679,12 @@ UnicodeString StatementFromArchive(const UnicodeString& AArchive, const UnicodeS
 
 // The first encoding attribute of the head (the text before the first
 // "?>") replaced; the 0-based offset where it stood, npos when none did.
+// XML lets blanks stand around its "=" (encoding = "UTF-8"): such a
+// declaration left as it was would name the file's set over the converted
+// text, and a sound file would be refused.
 size_t ReplaceDeclaredEncoding(UnicodeString& AHead, const UnicodeString& AReplacement) {
-  for (const char16_t* pattern : {u"encoding=\"[^ \"]+\"", u"encoding='[^ ']+'"}) {
+  for (const char16_t* pattern :
+       {u"encoding[ \t\r\n]*=[ \t\r\n]*\"[^ \"]+\"", u"encoding[ \t\r\n]*=[ \t\r\n]*'[^ ']+'"}) {
     TZvRegEx re;
     re.SetRegEx(pattern);
     re.SetSubject(AHead);
