@@ -103,6 +103,12 @@ TEST_F(HBDDriver, SettingsBlob) {
   const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7};
   EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, sizeof junk), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x");
+  // So does one cut to its first byte, whatever that byte is.
+  for (const uint8_t* one : {junk, static_cast<const uint8_t*>(all.data())}) {
+    EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), one, 1), 0);
+    EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x");
+  }
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
   EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, 0), 1);
   EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "<missing>");
 }

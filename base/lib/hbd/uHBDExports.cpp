@@ -115,6 +115,10 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       // leaves the settings as they were.
       THBDParamsPtr loaded = HBDNewParams();
       try {
+        // The stream's loader passes over a single byte as an empty list:
+        // a blob cut to its first byte would wipe every setting and answer
+        // success.
+        if (ms.Size() < 2) throw EReadError(u"Nastavení má jen jeden bajt.");
         HBDLoadParams(*loaded, ms);
       } catch (const std::exception& e) {
         // The loader's own words are for the log; the host reads why in
