@@ -334,6 +334,12 @@ TEST(CamtImport, FilesThatDepartFromTheSchema) {
   ASSERT_TRUE(im.Run(cp1250));
   ASSERT_EQ(im.S.RowCount(), 3);
   EXPECT_EQ(S8(im.Row(2).Description), "Příjem");
+  // A creation time laid out on a line of its own still dates the statement.
+  Import laid;
+  std::string xml = Camt(Ntry(""));
+  xml.replace(xml.find("2024-01-31T10:00:00"), 19, "\n    2024-01-31T10:00:00\n  ");
+  ASSERT_TRUE(laid.Run(xml));
+  EXPECT_EQ(S8(HBDDateToXML(laid.S.DocDate)), "20240131");
 }
 
 TEST(CamtImport, FeesUnderAnyLocale) {

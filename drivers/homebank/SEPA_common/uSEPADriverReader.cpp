@@ -363,7 +363,10 @@ bool CFxSEPADriverReader::IsVoidBankCode(const UnicodeString& ABankCode) {
 // Header and statement
 
 UnicodeString CFxSEPADriverReader::GetDocDate(const TXML& AXMLHeader, TZvHBDBank) {
-  return CompactDate(GetStringFromPath(AXMLHeader, u"BkToCstmrStmt/GrpHdr/CreDtTm"));
+  // A file laid out by hand or by a formatter may put blanks around the
+  // value, which the schema's date-time allows; the statement's date is the
+  // value's.
+  return CompactDate(Trim(GetStringFromPath(AXMLHeader, u"BkToCstmrStmt/GrpHdr/CreDtTm")));
 }
 
 UnicodeString CFxSEPADriverReader::GetExternalNr(const TXML& AXMLHeader, TZvHBDBank ABank) {
