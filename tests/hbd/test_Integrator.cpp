@@ -902,7 +902,8 @@ TEST_F(Integrator, BothStatementFormatsAtOnce) {
   settings.erase("Version");
   settings["SEPAStatementMode"] = "2";
   settings["SEPAImportPath"] = Dir + "camt";
-  for (const std::string& named : {std::string(), Dir + "in/other.xml"}) {
+  // A name without its folder is one of the camt folder.
+  for (const std::string& named : {std::string(), Dir + "in/other.xml", std::string("s.xml")}) {
     SCOPED_TRACE(named);
     Settings(settings, {{"ImportFile", Dir + "in/s.sta"}, {"SEPAImportFile", named}});
     const std::string xml = Receive();
@@ -910,7 +911,7 @@ TEST_F(Integrator, BothStatementFormatsAtOnce) {
     EXPECT_NE(mt940, std::string::npos) << xml << Message();
     EXPECT_NE(camtRow, std::string::npos) << xml << Message();
     EXPECT_LT(mt940, camtRow);
-    EXPECT_EQ(Result(HBDKey::StatementFileName), named.empty() ? Dir + "camt/s.xml" : named);
+    EXPECT_EQ(Result(HBDKey::StatementFileName), named.empty() || named[0] != '/' ? Dir + "camt/s.xml" : named);
   }
   // An empty MT940 file (a day without movements) has no rows of its own:
   // the camt.053 rows are still read.

@@ -146,7 +146,7 @@ const TZvHBDKeyInfo kKeys[] = {
      u"the statement file to read in non-visual mode; its folder also serves as import folder", nullptr},
     {SEPAImportFile, hktString, hkkExtra, nullptr, u"", nullptr,
      u"the camt.053 file when SEPAStatementMode is 2 (ImportFile names the MT940 one)", nullptr,
-     u"blank: ImportFile's name with the camt extension, in SEPAImportPath or ImportFile's folder"},
+     u"blank: ImportFile's name with the camt extension, in SEPAImportPath or ImportFile's folder; a name without its folder is one of that folder too"},
     {ImportPath, hktString, hkkExtra, nullptr, u"", nullptr,
      u"import folder that takes precedence over the setting ImportPath", nullptr},
     {ExportPath, hktString, hkkExtra, nullptr, u"", nullptr,

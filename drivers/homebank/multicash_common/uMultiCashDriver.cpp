@@ -855,14 +855,19 @@ void TZvMultiCashDriver::ParseStatementText(const TZvStatementText& AContent, TZ
   // camt extension, in the camt folder or beside it).
   if (mode == 2 && camtFile.empty() && !IsRunVisual() && !ZRLString::IsBlank(hostFile)) {
     camtFile = Trim(ExtraProperty(HBDKey::SEPAImportFile));
+    UnicodeString folder = Trim(HBDParamStr(Params(), HBDKey::SEPAImportPath, u""));
+    if (folder.empty()) folder = ExtractFolder(hostFile);
+    if (!folder.empty() && folder.back() != u'/') folder += u'/';
     if (camtFile.empty()) {
       UnicodeString base = hostFile.substr(ExtractFolder(hostFile).size());
       const size_t dot = base.find_last_of(u'.');
       if (dot != UnicodeString::npos && dot > 0) base.resize(dot);
-      UnicodeString folder = Trim(HBDParamStr(Params(), HBDKey::SEPAImportPath, u""));
-      if (folder.empty()) folder = ExtractFolder(hostFile);
-      if (!folder.empty() && folder.back() != u'/') folder += u'/';
       camtFile = folder + base + u"." + CamtFileExt();
+    } else if (camtFile[0] != u'/') {
+      // A name without its folder is one of the camt folder, as the MT940
+      // file's is one of the import folder, never one of the folder the
+      // host process runs in.
+      camtFile = folder + camtFile;
     }
   }
   const bool fromArchive = !camtFile.empty();
