@@ -103,6 +103,15 @@ TEST_F(HBDDriver, SettingsBlob) {
   const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7};
   EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, sizeof junk), 0);
   EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x");
+  // So does one whose list counts its members below 0 (a damaged count;
+  // the members follow it).
+  {
+    TBytes damaged = all;
+    ASSERT_EQ(damaged[8], 0x02);  // the list's count, as one byte
+    damaged[9] = 0xFF;
+    EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), damaged.data(), int32_t(damaged.size())), 0);
+    EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x");
+  }
   // So does one cut to its first byte, whatever that byte is.
   for (const uint8_t* one : {junk, static_cast<const uint8_t*>(all.data())}) {
     EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), one, 1), 0);

@@ -82,6 +82,9 @@ void TZvHierarchicalPersistent::WriteMembers(TZvWriter& Writer) {
 void TZvHierarchicalPersistent::ReadMembers(TZvReader& Reader) {
   ClearMembers();
   const int32_t n = Reader.ReadInteger();
+  // No writer gives a count below 0: the stream is damaged, and read as
+  // none its members would be dropped unseen.
+  if (n < 0) throw EReadError(SReadError);
   for (int32_t i = 0; i < n; ++i) {
     TZvPersistent* p = Reader.ReadObject(nullptr);
     auto* h = dynamic_cast<TZvHierarchicalPersistent*>(p);
