@@ -86,8 +86,9 @@ OLVAR_HBD_API int32_t GetSupportedStructureID(void);
 OLVAR_HBD_API int32_t InitDriverProperties(const uint8_t* ABytes, int32_t ACount);
 
 /* Shows the driver's settings dialog modally, where the host runs with a
- * user; on OK the dialog's values replace the settings. Returns 1 whether
- * the user confirmed or cancelled, 0 only on failure. */
+ * user; on OK the dialog's values replace the keys it shows (the others
+ * stay, the results of a call go). Returns 1 whether the user confirmed or
+ * cancelled, 0 only on failure. */
 OLVAR_HBD_API int32_t EditProperties(void);
 
 /* The size in bytes of the settings blob as the driver would stream it
