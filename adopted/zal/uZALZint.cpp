@@ -12,7 +12,10 @@ struct TZintDeleter {
 };
 using TZintSymbolPtr = std::unique_ptr<zint_symbol, TZintDeleter>;
 
-TZintSymbolPtr ZintEncode(int ASymbology, int AOption1, const UnicodeString& AText) {
+// ATooLong: the message of a text beyond the symbol's capacity, with the
+// text's length in characters; without it zint's own text is raised.
+TZintSymbolPtr ZintEncode(int ASymbology, int AOption1, const UnicodeString& AText,
+                          const char16_t* ATooLong = nullptr) {
   TZintSymbolPtr s(ZBarcode_Create());
   if (!s) throw Exception(u"Out of memory");
   s->symbology = ASymbology;
@@ -22,6 +25,8 @@ TZintSymbolPtr ZintEncode(int ASymbology, int AOption1, const UnicodeString& ATe
   int status = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<int>(bytes.size()));
   // Statuses up to 4 are warnings: the symbol stands.
+  if (status == ZINT_ERROR_TOO_LONG && ATooLong)
+    throw Exception(Format(ATooLong, {IntToStr(static_cast<int>(AText.size()))}));
   if (status >= ZINT_ERROR) throw Exception(UTF8ToString(s->errtxt));
   return s;
 }
@@ -65,7 +70,8 @@ UnicodeString TZALZintSymbol::GS1_128ToText(const UnicodeString& ABarCode) {
 }
 
 TZALZintMatrix TZALZintSymbol::EncodeQR(const UnicodeString& AText, int ALevel) {
-  TZintSymbolPtr s = ZintEncode(BARCODE_QRCODE, ALevel, AText);
+  // A report's value meets this message: in the user's language.
+  TZintSymbolPtr s = ZintEncode(BARCODE_QRCODE, ALevel, AText, u"Text o délce %s znaků se do QR kódu nevejde.");
   TZALZintMatrix m;
   m.Width = s->width;
   m.Rows = s->rows;

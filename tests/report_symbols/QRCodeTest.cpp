@@ -296,4 +296,31 @@ TEST_F(TQRCodeTest, OlderFormsBindTheirDataSourceAndAFreedDataSetIsForgotten) {
   EXPECT_EQ(GetComponentDescription(code), u"QR Code z databáze, Detail (Detail1)");
 }
 
+// A value beyond the symbol's capacity is logged in Czech, prints no
+// symbol, and the run goes on to the next records; a Czech text encodes.
+TEST_F(TQRCodeTest, AValueTooLongForTheSymbolIsLoggedAndTheRunGoesOn) {
+  Fill({{1, u"Příliš žluťoučký kůň"}, {2, u"x"}, {3, u"ok"}});
+  auto* code = Place<TQRQRCode>(0, 200, 200);
+  // Over the 2953 bytes level L holds.
+  code->SetPictureExpression(u"IF(A = 2, '" + StringOfChar(u'x', 3000) + u"', B)");
+  code->SetReportChannel(ChannelID);
+  ASSERT_NO_THROW(Run());
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{"Chyba v QR kódu (QR Code z výrazu, Detail (Detail1)): "
+                                                 "Text o délce 3000 znaků se do QR kódu nevejde."});
+  const std::vector<TSymRecord> page = Page();
+  const int band = Printer->YSize(300);
+  const char16_t* expected[] = {u"Příliš žluťoučký kůň", nullptr, u"ok"};
+  TRect r = Printed(code);
+  for (const char16_t* text : expected) {
+    const std::vector<TSymRecord> bitmaps = Inside(page, EMR_STRETCHDIBITS, r);
+    if (!text) {
+      EXPECT_TRUE(bitmaps.empty());
+    } else {
+      ASSERT_EQ(bitmaps.size(), 1u) << S8(text);
+      EXPECT_TRUE(ZvSymHoldsQR(bitmaps[0], text)) << S8(text);
+    }
+    r = Rect(r.Left, r.Top + band, r.Right, r.Bottom + band);
+  }
+}
+
 }  // namespace

@@ -123,7 +123,14 @@ void TQRCustomQRCode::PrintCode(const TRect& ARect) {
   c.Brush.SetColor(Color());
   c.FillRect(ARect);
   c.Brush = saved;
-  TBitmap* graphic = GetCodeGraphic();
+  // A value the symbol cannot hold is logged and the run goes on, as a
+  // bar code's encoding error is: raised, it stopped the whole report.
+  TBitmap* graphic = nullptr;
+  try {
+    graphic = GetCodeGraphic();
+  } catch (const Exception& e) {
+    QRQRLog(this, u"Chyba v QR kódu (" + GetComponentDescription(this) + u"): " + e.Message());
+  }
   const UnicodeString protection = GetDataProtectionError();
   if (ZRLString::IsBlank(protection)) {
     // An empty value prints no symbol: "<Empty Code>" is only the
