@@ -84,8 +84,9 @@ TEST(BarcodeStoredText, Changes) {
   // 1 x 1 + 23 x 2) mod 103 = 49.
   EXPECT_EQ(S8(b.Encode(bcCode128C, u"123")), S8(BcTestConvert("211232" "222122" "312131" "211331" "2331112")));
   EXPECT_EQ(S8(b.Barcode.Text()), "0123");
-  // A character outside its set refuses the value, in every set (the
-  // table would print a space or the pair "00": other data).
+  // A character outside its set refuses the value, in every set of Code
+  // 128 and in the others (the table would print a space or the pair
+  // "00", or skip it: other data).
   const struct {
     TBarcodeType Type;
     const char16_t* Data;
@@ -97,7 +98,17 @@ TEST(BarcodeStoredText, Changes) {
                  {bcCode128B, u"Čaj", "TAsBarcode:Code128B bad Data <\xC4\x8C" "aj>"},
                  {bcCode128B, u"a\x7F", "TAsBarcode:Code128B bad Data <a\x7F>"},
                  {bcCodeEAN128A, u"(01)abc", "TAsBarcode:EAN128A bad Data <(01)abc>"},
-                 {bcCodeEAN128B, u"01\x01", "TAsBarcode:EAN128B bad Data <01\x01>"}};
+                 {bcCodeEAN128B, u"01\x01", "TAsBarcode:EAN128B bad Data <01\x01>"},
+                 // A lowercase letter or an inner "*" in Code 39, a character
+                 // past ASCII in the full-ASCII forms, one outside Codabar's
+                 // table or its start and stop letters inside.
+                 {bcCode39, u"AbC", "TAsBarcode:Code39 bad Data <AbC>"},
+                 {bcCode39, u"A*B", "TAsBarcode:Code39 bad Data <A*B>"},
+                 {bcCode93, u"a", "TAsBarcode:Code93 bad Data <a>"},
+                 {bcCode39Extended, u"Čaj", "TAsBarcode:Code39 Extended bad Data <\xC4\x8C" "aj>"},
+                 {bcCode93Extended, u"a\u00e9", "TAsBarcode:Code93 Extended bad Data <a\xC3\xA9>"},
+                 {bcCodeCodabar, u"1x2", "TAsBarcode:Codebar bad Data <1x2>"},
+                 {bcCodeCodabar, u"1A2", "TAsBarcode:Codebar bad Data <1A2>"}};
   for (const auto& c : refused) {
     b.Set(c.Type, c.Data);
     EXPECT_EQ(S8(RaisedMessage([&] { b.Barcode.BuildModuleString(); })), c.Error) << c.Error;
@@ -141,12 +152,14 @@ TEST(BarcodeStoredText, RepeatedEncodingOfEveryType) {
 
 TEST(BarcodeSymbology, Rules) {
   TBcTestBarcode b;
-  // Code 39 skips a lowercase letter, Code 93 refuses it.
-  EXPECT_EQ(S8(b.Encode(bcCode39, u"AbC")), S8(b.Encode(bcCode39, u"AC")));
-  b.Set(bcCode93, u"a");
-  EXPECT_RAISES(b.Barcode.BuildModuleString(), Exception, u"TAsBarcode:Code93 bad Data <a>");
-  // Interleaved 2 of 5 drops an odd last digit.
-  EXPECT_EQ(S8(b.Encode(bcCode_2_5_interleaved, u"12345")), S8(b.Encode(bcCode_2_5_interleaved, u"1234")));
+  // The whole sets of Code 39, its full-ASCII form and Codabar encode.
+  EXPECT_FALSE(b.Encode(bcCode39, u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%").empty());
+  EXPECT_FALSE(b.Encode(bcCode39Extended, u"*a\x01\x7F").empty());
+  EXPECT_FALSE(b.Encode(bcCodeCodabar, u"0123456789-$:/.+").empty());
+  // Interleaved 2 of 5 takes an odd count with a leading zero, kept in Text.
+  EXPECT_EQ(S8(b.Encode(bcCode_2_5_interleaved, u"12345")), S8(b.Encode(bcCode_2_5_interleaved, u"012345")));
+  b.Encode(bcCode_2_5_interleaved, u"12345");
+  EXPECT_EQ(S8(b.Barcode.Text()), "012345");
   EXPECT_EQ(S8(TAsBarcode::Convert(u"211412")), "605351");
   // The EAN-128 check digit needs digits; csmNone encodes the text as it is.
   b.Set(bcCodeEAN128B, u"ABC", true);
@@ -154,14 +167,9 @@ TEST(BarcodeSymbology, Rules) {
   b.Barcode.SetCheckSumMethod(csmNone);
   EXPECT_EQ(S8(b.Barcode.BuildModuleString()), S8(b.Encode(bcCodeEAN128B, u"ABC", false)));
   b.Barcode.SetCheckSumMethod(csmModulo10);
-  // Codabar skips what its table lacks.
-  EXPECT_EQ(S8(b.Encode(bcCodeCodabar, u"1x2")), S8(b.Encode(bcCodeCodabar, u"12")));
   // Code 39 and Code 93 full ASCII: "a" is "+A" and "(+)A".
   EXPECT_EQ(S8(b.Encode(bcCode39Extended, u"a")), S8(b.Encode(bcCode39, u"+A")));
   EXPECT_EQ(S8(b.Encode(bcCode93Extended, u"a")), S8(b.Encode(bcCode93, u"}A")));
-  b.Encode(bcCode93Extended, u"a\u00e9");
-  b.Barcode.BuildModuleString();
-  EXPECT_EQ(S8(b.Barcode.Text()), "a\xc3\xa9");
 
   b.Barcode.SetTyp(static_cast<TBarcodeType>(25));
   EXPECT_RAISES(b.Barcode.BuildModuleString(), Exception, u"TAsBarcode: wrong BarcodeType");

@@ -76,6 +76,7 @@ TEST(BarcodeScan, EverySymbolReadsAsItsValue) {
       {bcCode93, u"TEST93", false, "TEST93"},
       {bcCodeCodabar, u"1234567890", false, "A1234567890B"},
       {bcCode_2_5_interleaved, u"0123456789", false, "0123456789"},
+      {bcCode_2_5_interleaved, u"12345", false, "012345"},
       {bcCodeGS1_128, u"[01]95012345678903", false, "0195012345678903"},
   };
   for (const int dpi : {300, 96}) {

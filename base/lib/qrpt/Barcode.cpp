@@ -1,6 +1,8 @@
 #include "Barcode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -202,7 +204,8 @@ UnicodeString BcReversed(const char16_t* s) {
 }
 
 
-// The full-ASCII sequences of the characters of code 0 to 127; others dropped.
+// The full-ASCII sequences of the characters of code 0 to 127 (the callers
+// refuse others).
 template <class TTable>
 UnicodeString BcFullAscii(const UnicodeString& AText, const TTable& ATable) {
   UnicodeString r;
@@ -586,9 +589,19 @@ UnicodeString TAsBarcode::BuildModuleString() {
     for (Char c : FText)
       if (c < u'0' || c > u'9') throw Exception(u"Barcode must be numeric");
   }
+  // A character the symbology cannot carry refuses the value: skipped or
+  // dropped, the symbol would scan as other data.
+  auto refuseUnless = [this](auto AFits) {
+    for (Char ch : FText)
+      if (!AFits(ch)) throw Exception(Format(u"%s:%s bad Data <%s>", {ClassName(), kBCdata[FTyp].Name, FText}));
+  };
+  auto ascii = [](Char ch) { return ch < 128; };
   UnicodeString r;
   switch (FTyp) {
     case bcCode_2_5_interleaved: {
+      // The digits go in pairs: an odd count gets a leading zero, as
+      // Code128C's does, where its last digit was dropped.
+      if (FText.size() % 2 == 1) FText = u"0" + FText;
       r = u"5050";
       for (size_t i = 0; i + 1 < FText.size(); i += 2) {
         const char16_t* p1 = kTabelle_2_5[BcDigit(FText[i])];
@@ -615,8 +628,14 @@ UnicodeString TAsBarcode::BuildModuleString() {
       }
       return r + u"70505";
     case bcCode39:
+      // "*" is the start and the stop: inside, it would end the symbol.
+      refuseUnless([](Char ch) {
+        return ch != u'*' && std::any_of(std::begin(kTabelle_39), std::end(kTabelle_39),
+                                         [ch](const TCode39& e) { return e.c == ch; });
+      });
       return Code39Encode(FText, FCheckSum);
     case bcCode39Extended:
+      refuseUnless(ascii);
       return Code39Encode(BcFullAscii(FText, kCode39x), FCheckSum);
     case bcCode128A:
       return EncodeCode128(0, false);
@@ -629,6 +648,7 @@ UnicodeString TAsBarcode::BuildModuleString() {
     case bcCode93:
       return EncodeCode93(FText);
     case bcCode93Extended:
+      refuseUnless(ascii);
       return EncodeCode93(BcFullAscii(FText, Code93x()));
     case bcCodeMSI:
       r = u"60";
@@ -639,7 +659,11 @@ UnicodeString TAsBarcode::BuildModuleString() {
       for (Char c : FText) r += kTabelle_PostNet[BcDigit(c)];
       return r + u"5";
     case bcCodeCodabar:
-      // Characters outside the table are skipped, as Code 39 does.
+      // A to D are the start and stop characters, never data.
+      refuseUnless([](Char ch) {
+        return std::any_of(std::begin(kTabelle_cb), std::begin(kTabelle_cb) + 16,
+                           [ch](const TCodabar& e) { return e.c == ch; });
+      });
       r = UnicodeString(kTabelle_cb[16].data) + u"0";
       for (Char ch : FText)
         for (const TCodabar& e : kTabelle_cb)
