@@ -337,10 +337,16 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   const double step = ChartNiceStep(low, high);
   low = std::floor(low / step) * step;
   high = std::ceil(high / step) * step;
+  // The axis's values are counted, not summed up to its end: a step below
+  // the precision of values far from zero (a Gantt of 1e16 to 1e16 + 5)
+  // left the sum where it was and the drawing never ended. An infinite
+  // range has none.
+  const double span = (high - low) / step;
+  const int ticks = std::isfinite(span) ? static_cast<int>(std::min(std::floor(span + 0.5), 1000.0)) : -1;
+  auto tick = [&](int k) { return low + k * step; };
   // Axis labels: values on the left (or Gantt rows), categories below.
   int labelWidth = 0;
-  for (double v = low; v <= high + step / 2; v += step)
-    labelWidth = std::max(labelWidth, ACanvas.TextWidth(ChartNumber(v)));
+  for (int k = 0; k <= ticks; ++k) labelWidth = std::max(labelWidth, ACanvas.TextWidth(ChartNumber(tick(k))));
   if (gantt)
     for (const auto& s : fSeries)
       for (const TZCLChartPoint& pt : s->Points) labelWidth = std::max(labelWidth, ACanvas.TextWidth(pt.Label));
@@ -374,7 +380,8 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
   auto valueX = [&](double v) {
     return plot.Left + static_cast<int>(std::lround((v - low) / (high - low) * plot.Width()));
   };
-  for (double v = low; v <= high + step / 2; v += step) {
+  for (int k = 0; k <= ticks; ++k) {
+    const double v = tick(k);
     const UnicodeString t = ChartNumber(v);
     if (gantt) {
       p.Text(valueX(v) - ACanvas.TextWidth(t) / 2, plot.Bottom + p.Px(2), t);

@@ -119,4 +119,22 @@ TEST(ChartRenderer, TheBitmapIsWhiteAndScaledToItsResolution) {
   EXPECT_EQ(b->Pixel(1, 1), clWhite);
 }
 
+// Values far from zero with a span under the precision of a sum of
+// steps (a Gantt of 1e16 to 1e16 + 4, steps of 1): the axis is drawn and
+// the drawing ends, where it went on adding a step that changed nothing.
+TEST(ChartRenderer, AnAxisFarFromZeroEnds) {
+  TZvPictureFonts fonts;
+  TZCLChart chart(nullptr);
+  chart.LegendVisible = false;
+  chart.View3D = false;
+  chart.AddSeries(skGantt)->AddGanttColor(1e16, 1e16 + 4, 1, u"A", clTeeColor);
+  chart.Series(0)->MarksVisible = false;
+  TZvCanvas canvas(400, 200, clWhite);
+  TCanvas c(&canvas);
+  chart.Draw(c, Rect(0, 0, 400, 200));
+  int bar = 0;
+  for (int x = 0; x < 400; ++x) bar += c.Pixel(x, 100) == TZCLChart::PaletteColor(0);
+  EXPECT_GT(bar, 100);
+}
+
 }  // namespace
