@@ -100,6 +100,9 @@ TEST_F(TChartControlTest, RowsBecomePoints) {
        {"1-3@1 A", "2-4@2 B", "0-1@3 C"}},
       {gtGantt, u"select 1 as StartValue, 2 as EndValue, 7 as PosIndex", {"1-2@7 "}},
       {gtBar, u"select V as OneValue from N where V > 100000", {"0 "}},  // no rows: the placeholder
+      // A NULL is 0, in the first row too (a sum over no rows, an end left open).
+      {gtBar, u"select sum(V) as OneValue from N where V > 100000", {"0 "}},
+      {gtGantt, u"select 2 as StartValue, null as EndValue", {"2-0@1 "}},
   };
   std::vector<TQRDbGraph*> graphs;
   for (const TCase& c : cases) graphs.push_back(Graph(c.Type, {{u"S", Quoted(c.Statement)}}));

@@ -320,13 +320,20 @@ void TQRDbGraph::FillSeries(const UnicodeString& SQLText, int Index) {
           ++rows;
           any = true;
           row = action->GetReadBuffer();
-          if (fStart >= 0) start = row->GetFloatData(fStart);
-          if (fEnd >= 0) end = row->GetFloatData(fEnd);
-          if (fValue >= 0) value = row->GetFloatData(fValue);
+          // A NULL (a sum over no rows) is 0 as in any later row: in the
+          // first row it leaves its column typed as text, which failed
+          // the series as a wrong type.
+          auto number = [&](int32_t AField) {
+            if (fields.Fields(AField).fDataType == dtString && row->GetStrDataN(AField).GetIsNothing()) return 0.0;
+            return row->GetFloatData(AField);
+          };
+          if (fStart >= 0) start = number(fStart);
+          if (fEnd >= 0) end = number(fEnd);
+          if (fValue >= 0) value = number(fValue);
           if (fCaption >= 0) {
             label = row->GetStrData(fCaption);
           } else if (fDate >= 0) {
-            const double date = row->GetFloatData(fDate);
+            const double date = number(fDate);
             if (date > 0) label = CFxDate::DateToStr(date);
           } else {
             label = u"";
