@@ -256,6 +256,35 @@ TEST_F(TBarCodeTest, AnEncodingErrorIsLoggedAndTheRunGoesOn) {
             SymbolRects(bcCodeEAN13, u"4006381333931", second).size() + 4);
 }
 
+// A record without a value prints only the frame, logs nothing; EAN-13
+// drew it as thirteen zeros, a code that scans.
+TEST_F(TBarCodeTest, AnEmptyValuePrintsOnlyTheFrame) {
+  Fill({{1, u"4006381333931"}, {2, u""}, {3, u"  "}});
+  std::vector<TQRDbBarCode*> codes;
+  for (TBarcodeType t : {bcCodeEAN13, bcCode128B}) {
+    auto* code = Place<TQRDbBarCode>(codes.size() * 350.0, 300, 100);
+    code->SetTyp(t);
+    code->SetDataSet(Data);
+    code->SetDataField(u"B");
+    for (int side = 0; side < 4; ++side) code->Frame()->SetSide(side, true);
+    codes.push_back(code);
+  }
+  Run();
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
+  const std::vector<TSymRecord> page = Page();
+  const int band = Printer->YSize(300);
+  for (TQRDbBarCode* code : codes) {
+    SCOPED_TRACE(S8(code->Barcode()->GetTypeName()));
+    const TRect first = Printed(code);
+    auto around = [&](int ARecord) {
+      return Rect(first.Left - 2, first.Top + ARecord * band - 2, first.Right + 2, first.Bottom + ARecord * band + 2);
+    };
+    EXPECT_EQ(RectsOf(page, around(0)).size(), SymbolRects(code->Typ(), u"4006381333931", first).size() + 4);
+    EXPECT_EQ(RectsOf(page, around(1)).size(), 4u);
+    EXPECT_EQ(RectsOf(page, around(2)).size(), 4u);
+  }
+}
+
 TEST_F(TBarCodeTest, AWithheldValueIsCrossedOutAndReported) {
   auto obj = ChannelObject(u"B", u"0000000007");
   obj->Add(u"Code", dtString, u"1", 0, true);

@@ -150,6 +150,13 @@ void TQRAsBarcode::Print(int OfsX, int OfsY) {
     LogError(Format(SQRBarcodeError, {text, UnicodeString(SQRBarcodeInvalidValue)}));
     return;
   }
+  // An empty value (a record without one) prints no symbol, only the
+  // frame, as a QR code's does: the numeric symbologies would print it as
+  // zeros, which scan as a code of its own.
+  if (ZRLString::IsBlank(text)) {
+    TQRPrintable::Print(OfsX, OfsY);
+    return;
+  }
   // 5. The export gets the control and the page gets the symbol too.
   if (rep->Exporting() && rep->ExportFilter())
     rep->ExportFilter()->AcceptGraphic(left * p->XFactor(), top * p->YFactor(), this);
