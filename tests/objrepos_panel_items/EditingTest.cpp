@@ -159,6 +159,37 @@ TEST_F(PanelEditingTest, InShiftModeTheLeftButtonDragsTheItemAndTheRightButtonNe
   EXPECT_EQ(item->GrabY(), -1);
 }
 
+// Dragged past the panel's left or top edge, the item follows the mouse,
+// and is dropped at the edge: out there no mouse could reach it again,
+// nor its stored place bring it back.
+TEST_F(PanelEditingTest, AnItemDroppedPastTheTopLeftEdgeStaysOnThePanel) {
+  auto* item = AddItem(u"pnA", 40, 50, nullptr, u"");
+  auto* other = AddItem(u"pnB", 300, 200, nullptr, u"");
+  for (TTestItem* i : {item, other}) {
+    i->SetButtonsVisible(true, false);
+    i->SetInShiftMode(true);
+  }
+  const TPoint press = At(item, 10, 10), away = At(item, -90, -190);
+  ZvSimulateMouseMove(press.X, press.Y);
+  ZvSimulateMouseDown(mbLeft, press.X, press.Y);
+  ZvSimulateMouseMove(away.X, away.Y);
+  EXPECT_EQ(item->Left(), 40 - 100);
+  ZvSimulateMouseUp(mbLeft, away.X, away.Y);
+  EXPECT_EQ(item->Left_Corrected(), 0);
+  EXPECT_EQ(item->Top_Corrected(), 0);
+  EXPECT_EQ(item->GetUserLeft(), 0);
+  EXPECT_EQ(item->GetUserTop(), 0);
+  // Within the panel a drop stays where the mouse left it.
+  const TPoint grab = At(other, 5, 5), to = At(other, -45, 25);
+  ZvSimulateMouseMove(grab.X, grab.Y);
+  ZvSimulateMouseDown(mbLeft, grab.X, grab.Y);
+  ZvSimulateMouseMove(to.X, to.Y);
+  ZvSimulateMouseUp(mbLeft, to.X, to.Y);
+  EXPECT_EQ(other->Left(), 250);
+  EXPECT_EQ(other->Top_Corrected(), 200 + 20);
+  EXPECT_EQ(other->GetUserTop(), 220);
+}
+
 TEST_F(PanelEditingTest, WithoutShiftModeANestedItemHandsTheMouseToTheOuterOne) {
   auto* outer = AddItem(u"pnOuter", 20, 20);
   outer->SetHeight(120);

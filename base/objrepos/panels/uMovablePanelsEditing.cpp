@@ -209,6 +209,17 @@ void TZvComponentsBackGroundPanel::PanelMouseUp(TObject* Sender, TMouseButton Bu
     if (TZvComponentsBackGroundPanel* p = ParentItem()) p->PanelMouseUp(Sender, Button, Shift, X, Y);
     return;
   }
+  // A drag that ended past the panel's left or top edge drops the item at
+  // that edge: out there no mouse reaches it again, nor does its stored
+  // place bring it back. While dragging it followed the mouse.
+  if (fOldX >= 0 && Left_Corrected() < 0) {
+    SetLeft_Corrected(0);
+    fUserLeft = Left_Corrected();
+  }
+  if (fOldY >= 0 && Top_Corrected() < 0) {
+    SetTop_Corrected(0);
+    fUserTop = Top_Corrected();
+  }
   fOldX = fOldY = -1;
   Screen()->SetCursor(crDefault);
   if (fButtonsPanel) {
