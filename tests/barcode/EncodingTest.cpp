@@ -99,12 +99,15 @@ TEST(BarcodeStoredText, Changes) {
                  {bcCode128B, u"a\x7F", "TAsBarcode:Code128B bad Data <a\x7F>"},
                  {bcCodeEAN128A, u"(01)abc", "TAsBarcode:EAN128A bad Data <(01)abc>"},
                  {bcCodeEAN128B, u"01\x01", "TAsBarcode:EAN128B bad Data <01\x01>"},
-                 // A lowercase letter or an inner "*" in Code 39, a character
-                 // past ASCII in the full-ASCII forms, one outside Codabar's
-                 // table or its start and stop letters inside.
+                 // A lowercase letter or an inner "*" in Code 39, a name of a
+                 // shift in Code 93, a character past ASCII in the full-ASCII
+                 // forms, one outside Codabar's table or its start and stop
+                 // letters inside.
                  {bcCode39, u"AbC", "TAsBarcode:Code39 bad Data <AbC>"},
                  {bcCode39, u"A*B", "TAsBarcode:Code39 bad Data <A*B>"},
                  {bcCode93, u"a", "TAsBarcode:Code93 bad Data <a>"},
+                 {bcCode93, u"A[B", "TAsBarcode:Code93 bad Data <A[B>"},
+                 {bcCode93, u"A}", "TAsBarcode:Code93 bad Data <A}>"},
                  {bcCode39Extended, u"Čaj", "TAsBarcode:Code39 Extended bad Data <\xC4\x8C" "aj>"},
                  {bcCode93Extended, u"a\u00e9", "TAsBarcode:Code93 Extended bad Data <a\xC3\xA9>"},
                  {bcCodeCodabar, u"1x2", "TAsBarcode:Codebar bad Data <1x2>"},
@@ -167,9 +170,12 @@ TEST(BarcodeSymbology, Rules) {
   b.Barcode.SetCheckSumMethod(csmNone);
   EXPECT_EQ(S8(b.Barcode.BuildModuleString()), S8(b.Encode(bcCodeEAN128B, u"ABC", false)));
   b.Barcode.SetCheckSumMethod(csmModulo10);
-  // Code 39 and Code 93 full ASCII: "a" is "+A" and "(+)A".
+  // Code 39 and Code 93 full ASCII: "a" is "+A" and "(+)A" (zint's symbol:
+  // plain Code 93 refuses the shift's name "}").
   EXPECT_EQ(S8(b.Encode(bcCode39Extended, u"a")), S8(b.Encode(bcCode39, u"+A")));
-  EXPECT_EQ(S8(b.Encode(bcCode93Extended, u"a")), S8(b.Encode(bcCode93, u"}A")));
+  std::string shifted = S8(TZALZintSymbol::EncodeWidths(BARCODE_CODE93, u"a"));
+  if (shifted.size() % 2 == 0) shifted.pop_back();
+  EXPECT_EQ(BcTestWidths(b.Encode(bcCode93Extended, u"a")), shifted);
 
   b.Barcode.SetTyp(static_cast<TBarcodeType>(25));
   EXPECT_RAISES(b.Barcode.BuildModuleString(), Exception, u"TAsBarcode: wrong BarcodeType");

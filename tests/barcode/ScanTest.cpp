@@ -74,6 +74,7 @@ TEST(BarcodeScan, EverySymbolReadsAsItsValue) {
       {bcCode128Post, u"DR1234C", false, "DR1234C"},
       {bcCode39, u"CODE 39", false, "CODE 39"},
       {bcCode93, u"TEST93", false, "TEST93"},
+      {bcCode93Extended, u"Olvar [93]", false, "Olvar [93]"},
       {bcCodeCodabar, u"1234567890", false, "A1234567890B"},
       {bcCode_2_5_interleaved, u"0123456789", false, "0123456789"},
       {bcCode_2_5_interleaved, u"12345", false, "012345"},

@@ -646,6 +646,9 @@ UnicodeString TAsBarcode::BuildModuleString() {
     case bcCode128Post:
       return EncodeCode128Post();
     case bcCode93:
+      // Its table names the four shift characters "[", "]", "{" and "}":
+      // typed, they would print as shifts and scan as other characters.
+      refuseUnless([](Char ch) { return ch != u'[' && ch != u']' && ch != u'{' && ch != u'}'; });
       return EncodeCode93(FText);
     case bcCode93Extended:
       refuseUnless(ascii);
