@@ -35,6 +35,29 @@ TEST_F(PanelGapTest, ItemsBelowWithinTheSpanMoveUpByTheHiddenHeightTheLeftFirst)
   EXPECT_EQ(order.front().first, "pnLeft");
 }
 
+// An item beside the hidden one in its row, or starting within its band,
+// rises to the band's top at most: by the whole height the one beside the
+// first row's item went off the panel.
+TEST_F(PanelGapTest, AnItemWithinTheBandRisesToItsTopAtMost) {
+  auto* hidden = Place(u"pnHidden", 10, 5);
+  auto* beside = Place(u"pnBeside", 210, 5);
+  auto* within = Place(u"pnWithin", 100, 25);
+  auto* below = Place(u"pnBelow", 10, 60);
+  auto* heading = new TZvLabel(Form.get());
+  heading->SetAutoSize(false);
+  heading->SetBounds(150, 8, 50, 10);
+  heading->SetParent(Panel);
+  hidden->SetVisible(false);
+  hidden->FillOrCreateGapWhenHidingMe(true);
+  EXPECT_EQ(beside->Top(), 5);
+  EXPECT_EQ(beside->GetUserTop(), 5);
+  // Risen to 5 it would cover the heading: back on screen by the 20 it rose.
+  EXPECT_EQ(within->Top(), 25);
+  EXPECT_EQ(within->GetUserTop(), 5);
+  EXPECT_EQ(below->Top(), 30);
+  EXPECT_EQ(below->GetUserTop(), 30);
+}
+
 TEST_F(PanelGapTest, AnotherControlInTheWayKeepsTheItemOnScreenWhileItsStoredTopMoves) {
   auto* hidden = Place(u"pnHidden", 10, 50);
   auto* blocked = Place(u"pnBlocked", 10, 100);

@@ -282,9 +282,9 @@ class TZvFillOrCreateGap {
   static void FindPanels(TWinControl* ADefPanel, TZvComponentsBackGroundPanel* APanel, TObjectList* APanelList);
   static void GetPanel(TObjectList* APanelList, int& mTopCtrlIx, TZvComponentsBackGroundPanel*& mPanel,
                        bool AFillGap);
-  static void MovePanel(TZvComponentsBackGroundPanel* mPanel, TZvComponentsBackGroundPanel* APanel, bool AFillGap);
-  static void Overlap(TZvComponentsBackGroundPanel* mPanel, TWinControl* mDefPanel, bool AFillGap,
-                      TZvComponentsBackGroundPanel* APanel);
+  // Returns the move made, which Overlap takes back.
+  static int MovePanel(TZvComponentsBackGroundPanel* mPanel, TZvComponentsBackGroundPanel* APanel, bool AFillGap);
+  static void Overlap(TZvComponentsBackGroundPanel* mPanel, TWinControl* mDefPanel, int AShift);
   static bool iOverlaps(TControl* ACtrl1, TControl* ACtrl2);
   static void MovePanels(TZvComponentsBackGroundPanel* APanel, TObjectList* APanelList, bool AFillGap,
                          TWinControl* mDefPanel);

@@ -1,5 +1,6 @@
 // Closing the band a hidden item leaves on a definable panel of fixed
 // placement, or opening one for an item shown again.
+#include <algorithm>
 #include <memory>
 
 #include "Lists.h"
@@ -42,22 +43,25 @@ void TZvFillOrCreateGap::GetPanel(TObjectList* APanelList, int& mTopCtrlIx, TZvC
   mPanel = choice;
 }
 
-void TZvFillOrCreateGap::MovePanel(TZvComponentsBackGroundPanel* mPanel, TZvComponentsBackGroundPanel* APanel,
-                                   bool AFillGap) {
-  const int shift = AFillGap ? -APanel->Height() : APanel->Height();
+// Closing the band, an item rises to its top at most: one that starts
+// within it (beside the hidden item in its row) rose above the band, over
+// the items above or off the panel.
+int TZvFillOrCreateGap::MovePanel(TZvComponentsBackGroundPanel* mPanel, TZvComponentsBackGroundPanel* APanel,
+                                  bool AFillGap) {
+  const int shift = AFillGap ? -std::min(APanel->Height(), mPanel->Top() - APanel->Top()) : APanel->Height();
   mPanel->SetTop(mPanel->Top() + shift);
   mPanel->SetUserTop(mPanel->GetUserTop() + shift);
+  return shift;
 }
 
-void TZvFillOrCreateGap::Overlap(TZvComponentsBackGroundPanel* mPanel, TWinControl* mDefPanel, bool AFillGap,
-                                 TZvComponentsBackGroundPanel* APanel) {
+void TZvFillOrCreateGap::Overlap(TZvComponentsBackGroundPanel* mPanel, TWinControl* mDefPanel, int AShift) {
   for (int i = 0; i < mDefPanel->ControlCount(); ++i) {
     TControl* c = mDefPanel->Controls(i);
     // By identity: controls made by code often have no name.
     if (c == mPanel || !c->Visible()) continue;
     if (iOverlaps(mPanel, c)) {
       // Back on screen; the stored top keeps the move.
-      mPanel->SetTop(mPanel->Top() + (AFillGap ? APanel->Height() : -APanel->Height()));
+      mPanel->SetTop(mPanel->Top() - AShift);
       return;
     }
   }
@@ -76,8 +80,7 @@ void TZvFillOrCreateGap::MovePanels(TZvComponentsBackGroundPanel* APanel, TObjec
     int mTopCtrlIx = 0;
     TZvComponentsBackGroundPanel* mPanel = nullptr;
     GetPanel(APanelList, mTopCtrlIx, mPanel, AFillGap);
-    MovePanel(mPanel, APanel, AFillGap);
-    Overlap(mPanel, mDefPanel, AFillGap, APanel);
+    Overlap(mPanel, mDefPanel, MovePanel(mPanel, APanel, AFillGap));
     APanelList->Delete(mTopCtrlIx);
   }
 }
