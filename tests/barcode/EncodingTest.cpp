@@ -84,6 +84,14 @@ TEST(BarcodeStoredText, Changes) {
   // 1 x 1 + 23 x 2) mod 103 = 49.
   EXPECT_EQ(S8(b.Encode(bcCode128C, u"123")), S8(BcTestConvert("211232" "222122" "312131" "211331" "2331112")));
   EXPECT_EQ(S8(b.Barcode.Text()), "0123");
+  // EAN128C keeps its prefix as well, before its check digit too: the text
+  // under the bars is what the scanner reads (after FNC1, pairs 01 and 23;
+  // with the check digit of 12, 3: pairs 01 and 23 again).
+  const UnicodeString ean = b.Encode(bcCodeEAN128C, u"123");
+  EXPECT_EQ(S8(b.Barcode.Text()), "0123");
+  EXPECT_EQ(S8(b.Encode(bcCodeEAN128C, u"12", true)), S8(ean));
+  EXPECT_EQ(S8(b.Barcode.Text()), "012");
+  EXPECT_EQ(S8(b.Barcode.BuildModuleString()), S8(ean));
   // A character outside its set refuses the value, in every set of Code
   // 128 and in the others (the table would print a space or the pair
   // "00", or skip it: other data).

@@ -409,9 +409,13 @@ UnicodeString TAsBarcode::EncodeCode128(int ASet, bool AEan) {
   for (Char ch : data)
     if (!inSet(ch)) throw Exception(Format(u"%s:%s bad Data <%s>", {ClassName(), kBCdata[FTyp].Name, FText}));
   if (ASet == 2) {
+    // The prefix goes into Text for EAN128C as well: the text under the
+    // bars showed the value without the zero the scanner reads. Before a
+    // check digit it changes no weighted sum, so a second encoding gives
+    // the same symbol.
     if (data.size() % 2 == 1) {
       data = u"0" + data;
-      if (!AEan) FText = data;
+      FText = u"0" + FText;
     }
     for (size_t i = 0; i + 1 < data.size(); i += 2) add(Code128FindC(t, data[i], data[i + 1]));
   } else {
