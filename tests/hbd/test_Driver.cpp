@@ -12,6 +12,7 @@
 #include "HBDTestDriver.h"
 #include "ZRLMessageBox.h"
 #include "TestSupport.h"
+#include "uParams.h"
 #include "uHBDExports.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -120,6 +121,18 @@ TEST_F(HBDDriver, SettingsBlob) {
   EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
   EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), junk, 0), 1);
   EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "<missing>");
+
+  // The level stored by a host as text gives way to the driver's: the host
+  // reads the first member of the name back, which was the stale text.
+  Settings({{HBDKey::SupportNonVisualExecution, u"0"}});
+  EXPECT_EQ(HBDParamInt(D->Params(), HBDKey::SupportNonVisualExecution, 0), 11);
+  TBytes back(static_cast<size_t>(CFxHBDExports::GetPropertiesSize(d())));
+  ASSERT_EQ(CFxHBDExports::GetPropertiesData(d(), back.data(), int32_t(back.size())), int32_t(back.size()));
+  TZvParameters stored;
+  stored.LoadFromBytes(back);
+  ASSERT_EQ(stored.Count(), 1) << S8(stored.GetText());
+  EXPECT_EQ(stored.GetParam(0)->GetDataType(), dtInteger);
+  EXPECT_EQ(stored.GetParam(0)->GetAsInteger(), 11);
 }
 
 TEST_F(HBDDriver, MalformedOrderIsReportedNonVisually) {

@@ -137,6 +137,9 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       // not take its text: the call's reason would be lost.
       HBDRemoveParamNotString(d.Params(), HBDKey::ErrorMessage_NV);
       HBDRemoveParamNotString(d.Params(), HBDKey::Result_State);
+      // The level is the driver's integer; one the host handed back in
+      // another type would be the member a host reads first.
+      HBDRemoveParamNotInteger(d.Params(), HBDKey::SupportNonVisualExecution);
       HBDSetParamInt(d.Params(), HBDKey::SupportNonVisualExecution, HBDNonVisualExecutionLevel);
     }
     return 1;

@@ -82,11 +82,20 @@ void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName) {
   while (AParams.DeleteByName(AName)) {
   }
 }
-void HBDRemoveParamNotString(TZvParameters& AParams, const UnicodeString& AName) {
+namespace {
+void RemoveParamNotOfType(TZvParameters& AParams, const UnicodeString& AName, TZvDataType AType) {
   for (int32_t i = AParams.Count() - 1; i >= 0; --i) {
     TZvParameter* m = AParams.GetParam(i);
-    if (SameText(m->Name(), AName) && m->GetDataType() != dtString) AParams.Delete(i);
+    if (SameText(m->Name(), AName) && m->GetDataType() != AType) AParams.Delete(i);
   }
+}
+}  // namespace
+
+void HBDRemoveParamNotString(TZvParameters& AParams, const UnicodeString& AName) {
+  RemoveParamNotOfType(AParams, AName, dtString);
+}
+void HBDRemoveParamNotInteger(TZvParameters& AParams, const UnicodeString& AName) {
+  RemoveParamNotOfType(AParams, AName, dtInteger);
 }
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream) { AParams.SaveToStream(AStream); }
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream) { AParams.LoadFromStream(AStream); }

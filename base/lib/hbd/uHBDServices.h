@@ -30,8 +30,9 @@ void HBDSetParamBool(TZvParameters& AParams, const UnicodeString& AName, bool AV
 void HBDClearParams(TZvParameters& AParams);
 // Removes every parameter of that name.
 void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName);
-// Removes the members of that name that are not strings.
+// Removes the members of that name that are not strings, or not integers.
 void HBDRemoveParamNotString(TZvParameters& AParams, const UnicodeString& AName);
+void HBDRemoveParamNotInteger(TZvParameters& AParams, const UnicodeString& AName);
 void HBDSaveParams(TZvParameters& AParams, TStream& AStream);
 void HBDLoadParams(TZvParameters& AParams, TStream& AStream);
 
