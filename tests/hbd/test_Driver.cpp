@@ -671,6 +671,22 @@ TEST_F(HBDDriver, ZippedStatementReadsTheExtractedFile) {
   EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "stmt.sta");
   EXPECT_EQ(S8(Setting(HBDKey::ZippedFileName)), Dir + "s.zip");
 
+  // The names of the files used are the driver's texts: ones the host handed
+  // back in another type would be read before them.
+  {
+    THBDParamsPtr p = HBDNewParams();
+    HBDSetParamStr(*p, HBDKey::StatementZipped, u"A");
+    HBDSetParamStr(*p, HBDKey::ImportFileExt, u"STA");
+    HBDSetParamInt(*p, HBDKey::StatementFileName, 7);
+    HBDSetParamBool(*p, HBDKey::ZippedFileName, true);
+    TMemoryStream ms;
+    HBDSaveParams(*p, ms);
+    ASSERT_EQ(CFxHBDExports::InitDriverProperties(d(), ms.Memory(), int32_t(ms.Size())), 1);
+    EXPECT_GT(CFxHBDExports::ReceiveBankStatement(d()), 0) << S8(Setting(HBDKey::ErrorMessage_NV));
+    EXPECT_EQ(S8(Setting(HBDKey::StatementFileName)), Dir + "stmt.sta");
+    EXPECT_EQ(S8(Setting(HBDKey::ZippedFileName)), Dir + "s.zip");
+  }
+
   MakeZip(Dir + "two.zip", {{"a.sta", "1"}, {"b.sta", "2"}});
   Prop(HBDKey::ImportFile, U16(Dir + "two.zip"));
   EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);

@@ -132,11 +132,13 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
       copy.SetPosition(0);
       HBDClearParams(d.Params());
       HBDLoadParams(d.Params(), copy);
-      // The result keys are the driver's strings. One the host handed back
-      // in a type of its own would be read before the call's own and could
-      // not take its text: the call's reason would be lost.
-      HBDRemoveParamNotString(d.Params(), HBDKey::ErrorMessage_NV);
-      HBDRemoveParamNotString(d.Params(), HBDKey::Result_State);
+      // The result keys and the names of the files a receive used are the
+      // driver's strings. One the host handed back in a type of its own
+      // would be read before the call's own and could not take its text:
+      // the call's reason, or the file it read, would be lost.
+      for (const char16_t* key :
+           {HBDKey::ErrorMessage_NV, HBDKey::Result_State, HBDKey::StatementFileName, HBDKey::ZippedFileName})
+        HBDRemoveParamNotString(d.Params(), key);
       // The level is the driver's integer; one the host handed back in
       // another type would be the member a host reads first.
       HBDRemoveParamNotInteger(d.Params(), HBDKey::SupportNonVisualExecution);
