@@ -56,7 +56,8 @@ TEST(CFxVariantHelpers, ArrayHelpers) {
 }
 
 TEST(Holders, LastReferenceFreesOrDisposes) {
-  static int destroyed = 0;
+  static int destroyed;
+  destroyed = 0;  // a repeated run counts afresh
   struct TProbe {
     ~TProbe() { ++destroyed; }
   };
