@@ -301,3 +301,48 @@ TEST_F(ThreadPoolACe, ATaskOpensItsOwnSessionOncePerRunFromItsSupportingInfo) {
 }
 
 }  // namespace
+
+namespace {
+// The pool's configuration, which opens a gate when the context disposes it:
+// the context is then disposing and holds its lock.
+class TGateConfig : public TFakePoolConfig {
+ public:
+  explicit TGateConfig(TLightweightEvent& AGate) : TFakePoolConfig(1, 1), fGate(AGate) {}
+
+ protected:
+  void DoDispose() override { fGate.SetEvent(); }
+
+ private:
+  TLightweightEvent& fGate;
+};
+}  // namespace
+
+// Disposing the context ends the pool, which waits for its worker; the task
+// on it looks an extension up meanwhile. It finds none, and both go on at
+// once, not after the pool's whole shutdown limit.
+TEST_F(ThreadPoolACe, ALookupWhileTheContextIsDisposedAnswersNothingAndTheDisposalEnds) {
+  Dispose();
+  TLightweightEvent disposing, started, done;
+  FRoot = IRef<IZvApplicationContext>(MakeObj<TZvApplicationContext>(nullptr));
+  auto internals = Supports<IZvApplicationContextInternals>(FRoot);
+  internals->RegisterExtension(IZvThreadPoolConfigACe::IID, MakeObj<TGateConfig>(disposing));
+  internals->RegisterExtension(IZvThreadPoolACe::IID, MakeObj<TZvThreadPoolACe>());
+  IRef<IZvApplicationContext> root = FRoot;
+  std::atomic<int> found{-1};
+  auto task = Task(u"c", u"", ptMain, [&] {
+    started.SetEvent();
+    disposing.WaitFor(10000);
+    found = ZvQueryExtension<IZvThreadPoolConfigACe>(root) ? 1 : 0;
+  });
+  ZvGetExtension<IZvThreadPoolACe>(root)->AddAndStart(AsTask(task));
+  ASSERT_EQ(started.WaitFor(5000), TWaitResult::wrSignaled);
+  std::thread disposer([&] {
+    Supports<IZvDisposable>(root)->Dispose();
+    done.SetEvent();
+  });
+  EXPECT_EQ(done.WaitFor(TThreadPool::Times().ShutdownWaitMs / 2), TWaitResult::wrSignaled);
+  disposer.join();
+  EXPECT_EQ(found.load(), 0);
+  EXPECT_EQ(task->Execs.load(), 1);
+  FRoot = nullptr;
+}

@@ -1,5 +1,8 @@
 #include "uAppContext.h"
 
+#include <chrono>
+#include <thread>
+
 #include "StringList.h"
 #include "iZRLGuids.h"
 #include "iZRLScope.h"
@@ -45,11 +48,30 @@ HRESULT TZvApplicationContext::QueryInterface(const TGUID& iid, void** obj) {
   return QueryExtension(iid, obj);
 }
 
+// The disposal holds the lock while the extensions end, and an ending
+// extension may wait for another thread (the thread pool waits for its
+// workers): a lookup from that thread must not wait for the lock then, or
+// both wait until the pool gives up on its workers. It finds nothing, as
+// after the disposal. The lock is
+// polled, not taken with a time limit: the thread sanitizer does not see the
+// C library's timed locking, and the lock is seldom held for long.
+bool TZvApplicationContext::LockForLookup() {
+  for (int round = 0;; ++round) {
+    if (fLock.try_lock()) return true;
+    if (fDisposed.load()) return false;
+    if (round < 64)
+      std::this_thread::yield();
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
 HRESULT TZvApplicationContext::QueryExtension(const TGUID& IID, void** Obj) {
   HRESULT result = E_NOINTERFACE;
   if (Obj) *Obj = nullptr;
   {
-    TZvLock g(fLock);
+    if (!LockForLookup()) return result;
+    TZvLock g(fLock, std::adopt_lock);
     auto it = fIIDs.find(IID);
     if (it != fIIDs.end()) {
       IRef<IZvApplicationContextExtension> ext = fExtensions[static_cast<size_t>(it->second)];

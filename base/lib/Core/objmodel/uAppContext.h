@@ -45,6 +45,9 @@ class TZvApplicationContext : public TInterfacedObject,
 
  private:
   static void DisposeEntry(const IRef<IInterface>& AEntry);
+  // Takes fLock for a lookup; false, without it, once another thread is
+  // disposing the context.
+  bool LockForLookup() ZV_TRY_ACQUIRE(true, fLock);
   // Guards fExtensions, fIIDs and fInitOrder, and every extension's initialization: any thread may look an extension
   // up (and so initialize it) while another registers or disposes. Recursive: an extension's initialization looks
   // up other extensions.
