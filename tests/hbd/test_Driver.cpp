@@ -124,15 +124,17 @@ TEST_F(HBDDriver, SettingsBlob) {
 
   // The level stored by a host as text gives way to the driver's: the host
   // reads the first member of the name back, which was the stale text.
-  Settings({{HBDKey::SupportNonVisualExecution, u"0"}});
+  // The other settings keep their order around it.
+  Settings({{HBDKey::ExportPath, u"/a"},
+            {HBDKey::SupportNonVisualExecution, u"0"},
+            {HBDKey::ImportPath, u"/b"}});
   EXPECT_EQ(HBDParamInt(D->Params(), HBDKey::SupportNonVisualExecution, 0), 11);
   TBytes back(static_cast<size_t>(CFxHBDExports::GetPropertiesSize(d())));
   ASSERT_EQ(CFxHBDExports::GetPropertiesData(d(), back.data(), int32_t(back.size())), int32_t(back.size()));
   TZvParameters stored;
   stored.LoadFromBytes(back);
-  ASSERT_EQ(stored.Count(), 1) << S8(stored.GetText());
-  EXPECT_EQ(stored.GetParam(0)->GetDataType(), dtInteger);
-  EXPECT_EQ(stored.GetParam(0)->GetAsInteger(), 11);
+  EXPECT_EQ(S8(stored.GetText()), "ExportPath=/a;ImportPath=/b;SupportNonVisualExecution=11;");
+  EXPECT_EQ(stored.GetParam(2)->GetDataType(), dtInteger);
 }
 
 TEST_F(HBDDriver, MalformedOrderIsReportedNonVisually) {

@@ -84,9 +84,26 @@ void HBDRemoveParam(TZvParameters& AParams, const UnicodeString& AName) {
 }
 namespace {
 void RemoveParamNotOfType(TZvParameters& AParams, const UnicodeString& AName, TZvDataType AType) {
-  for (int32_t i = AParams.Count() - 1; i >= 0; --i) {
-    TZvParameter* m = AParams.GetParam(i);
-    if (SameText(m->Name(), AName) && m->GetDataType() != AType) AParams.Delete(i);
+  auto gone = [&](TZvParameter* m) { return SameText(m->Name(), AName) && m->GetDataType() != AType; };
+  bool any = false;
+  for (int32_t i = 0; i < AParams.Count() && !any; ++i) any = gone(AParams.GetParam(i));
+  if (!any) return;
+  // The blob is the host's and may hold the name many times over: the
+  // members are taken out from the last (each at once) and the others put
+  // back in their order, where deleting each in place took the square of
+  // their number.
+  std::vector<TZvParameter*> members;
+  members.reserve(static_cast<size_t>(AParams.Count()));
+  while (AParams.Count() > 0) {
+    TZvParameter* m = AParams.GetParam(AParams.Count() - 1);
+    AParams.Remove(m);
+    members.push_back(m);
+  }
+  for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    if (gone(*it))
+      delete *it;
+    else
+      AParams.Add(*it);
   }
 }
 }  // namespace

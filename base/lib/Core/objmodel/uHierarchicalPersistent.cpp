@@ -42,9 +42,11 @@ int32_t TZvHierarchicalPersistent::AddMember(TZvHierarchicalPersistent* Member) 
 
 void TZvHierarchicalPersistent::Remove(TZvHierarchicalPersistent* Member) {
   if (!fMembers || !Member) return;
-  auto it = std::find(fMembers->begin(), fMembers->end(), Member);
-  if (it == fMembers->end()) return;
-  fMembers->erase(it);
+  // A member is in the list once; looked for from the end, one that leaves
+  // from there (a list taken apart or cut from its end) is found at once.
+  auto it = std::find(fMembers->rbegin(), fMembers->rend(), Member);
+  if (it == fMembers->rend()) return;
+  fMembers->erase(std::next(it).base());
   Member->fOwner = nullptr;
 }
 
