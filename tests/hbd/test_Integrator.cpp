@@ -575,6 +575,8 @@ TEST_F(Integrator, AStatementFileNotInItsUnicodeSetIsRefused) {
                {"1", loneCR, "UTF-8", "6"},
                {"1", text + "\xC5", "UTF-8", "7"},
                {"1", nonCharacter, "UTF-8", "6"},
+               // a statement's text has no comments to pass over
+               {"1", "<!-- \xFF -->\r\n" + text, "UTF-8", "1"},
                {"5", utf16(u"\uFEFF" + U16(text), false), nullptr, nullptr},
                {"5", utf16(u"\uFEFF" + U16(text), true), nullptr, nullptr},
                {"5", utf16(loneSurrogate, false), "UTF-16", "6"},
@@ -753,16 +755,29 @@ TEST_F(Integrator, ACamtStatementIsReadInTheSetItDeclares) {
           << answers.back() << Message();
     }
   for (const std::string& a : answers) EXPECT_EQ(a, answers[0]);
-  WriteText(Dir + "in/undeclared.xml", std::string(cp1250.begin(), cp1250.end()));
-  auto settings = Base();
-  settings["SEPAStatementMode"] = "1";
-  Settings(settings, {{"ImportFile", Dir + "in/undeclared.xml"}});
-  EXPECT_EQ(Receive(), "");
-  EXPECT_EQ(State(), "N");
-  EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v kódování "
-                       "UTF-8 (neplatný znak na řádku 1): soubor je v jiném kódování, než uvádí jeho deklarace XML (bez "
-                       "ní platí UTF-8), nebo v kódování, které nelze načíst (lze UTF-8, windows-1250, ISO-8859-2, "
-                       "IBM852 a UTF-16).");
+  // The line named is the parser's: lines end at LF (a lone CR ends none
+  // here), and a comment's bytes are passed over while its lines count.
+  const std::string undeclared(cp1250.begin(), cp1250.end());
+  const struct {
+    std::string head;
+    const char* line;
+  } refused[] = {{"", "1"},
+                 {"<?xml version=\"1.0\"?>\n<!-- \xFF\n\xFF -->\r\n\n", "5"},
+                 {"<?xml version=\"1.0\"?>\r<!-- \xFF\r -->\r", "1"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    WriteText(Dir + "in/undeclared.xml", c.head + undeclared);
+    auto settings = Base();
+    settings["SEPAStatementMode"] = "1";
+    Settings(settings, {{"ImportFile", Dir + "in/undeclared.xml"}});
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nText souboru výpisu není v "
+                         "kódování UTF-8 (neplatný znak na řádku " +
+                             std::string(c.line) +
+                             "): soubor je v jiném kódování, než uvádí jeho deklarace XML (bez ní platí UTF-8), nebo "
+                             "v kódování, které nelze načíst (lze UTF-8, windows-1250, ISO-8859-2, IBM852 a UTF-16).");
+  }
 }
 
 // camt.053 as its versions write it, and what no version holds: the

@@ -868,33 +868,6 @@ bool IsUTF16BigEndian(std::string_view AHead) {
                                (AHead[0] == '\0' && AHead[1] == '<'));
 }
 
-// The line (from 1) of the first byte outside a comment that is not
-// well-formed UTF-8; 0 when there is none. What a comment holds reaches no
-// row.
-size_t FirstNonUTF8Line(const TBytes& ABytes) {
-  const uint8_t* p = ABytes.data();
-  const uint8_t* const end = p + ABytes.size();
-  auto at = [&](const char* AText, size_t ASize) {
-    return size_t(end - p) >= ASize && std::memcmp(p, AText, ASize) == 0;
-  };
-  size_t line = 1;
-  bool comment = false;
-  while (p < end) {
-    if (!comment && at("<!--", 4)) {
-      comment = true;
-      p += 4;
-    } else if (comment && at("-->", 3)) {
-      comment = false;
-      p += 3;
-    } else if (*p < 0x80 || comment) {
-      line += *p++ == '\n';
-    } else if (uint32_t code; !ZRLUtf8Sequence(p, end, code)) {
-      return line;
-    }
-  }
-  return 0;
-}
-
 // The set an XML statement is written in, as XML itself rules: a byte-order
 // mark, else the declaration's encoding, else UTF-8. The encoding settings
 // are the MT940 text's: a camt file says its own set.
@@ -941,7 +914,8 @@ TBytes ConvertedStatementBytes(const UnicodeString& AFileName, TZvParameters&, i
     // The conversion would put a replacement character in place of every
     // byte that is no UTF-8, and the texts of the rows would reach the host
     // damaged: such a file is in a set other than the one it says.
-    if (const size_t line = FirstNonUTF8Line(bytes))
+    const auto scan = CFxHBDEncoding::TZvUTF8Scan::XMLOutsideComments;
+    if (const size_t line = CFxHBDEncoding::FirstNonUTF8Line(bytes, scan))
       throw EConvertError(Format(u"Text souboru výpisu není v kódování UTF-8 (neplatný znak na řádku %d): soubor je "
                                  u"v jiném kódování, než uvádí jeho deklarace XML (bez ní platí UTF-8), nebo v "
                                  u"kódování, které nelze načíst (lze UTF-8, windows-1250, ISO-8859-2, IBM852 a "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -299,30 +300,11 @@ void TZvStatementText::Clear() {
 }
 
 namespace {
-// The line (from 1) of the first byte that is no well-formed UTF-8; 0 when
-// there is none. A line ends at LF, CR LF or a lone CR.
-size_t FirstNonUTF8Line(const TBytes& ABytes) {
-  const uint8_t* p = ABytes.data();
-  const uint8_t* const end = p + ABytes.size();
-  size_t line = 1;
-  while (p < end) {
-    // Eight bytes of ASCII without a line end at once.
-    if (uint64_t w; end - p >= 8 && (std::memcpy(&w, p, 8), (w & 0x8080808080808080ull) == 0)) {
-      bool lineEnd = false;
-      for (int k = 0; k < 8; ++k) lineEnd |= p[k] == '\n' || p[k] == '\r';
-      if (!lineEnd) {
-        p += 8;
-        continue;
-      }
-    }
-    if (*p >= 0x80) {
-      if (uint32_t code; !ZRLUtf8Sequence(p, end, code)) return line;
-      continue;
-    }
-    if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++line;
-    ++p;
-  }
-  return 0;
+// The high bit of the first byte of a word that is AByte, and maybe of
+// later ones; none when no byte is.
+uint64_t Holds(uint64_t AWord, uint8_t AByte) {
+  const uint64_t x = AWord ^ (0x0101010101010101ull * AByte);
+  return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
 }
 
 // The line (from 1) of the first character of a Unicode text that no
@@ -358,6 +340,56 @@ std::optional<TZvHBDEncoding> MarkedEncoding(size_t ASize, const TZvStatementTex
 
 }  // namespace
 
+size_t CFxHBDEncoding::FirstNonUTF8Line(const TBytes& ABytes, TZvUTF8Scan AScan) {
+  const bool xml = AScan == TZvUTF8Scan::XMLOutsideComments;
+  const uint8_t* p = ABytes.data();
+  const uint8_t* const end = p + ABytes.size();
+  auto at = [&](const char* AText, size_t ASize) {
+    return size_t(end - p) >= ASize && std::memcmp(p, AText, ASize) == 0;
+  };
+  size_t line = 1;
+  bool comment = false;
+  while (p < end) {
+    // Eight bytes at a time up to the first that needs a look of its own:
+    // outside a comment a line end, a byte beyond ASCII and, in XML, the
+    // "<" that may open a comment; inside one LF and the "-" that may
+    // close it.
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t stop = Holds(w, '\n') | Holds(w, !xml ? '\r' : comment ? '-' : '<') |
+                            (comment ? 0 : w & 0x8080808080808080ull);
+      if (stop == 0) {
+        p += 8;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) p += std::countr_zero(stop) / 8;
+    }
+    if (xml) {
+      if (!comment && at("<!--", 4)) {
+        comment = true;
+        p += 4;
+        continue;
+      }
+      if (comment && at("-->", 3)) {
+        comment = false;
+        p += 3;
+        continue;
+      }
+      if (*p < 0x80 || comment) {
+        line += *p++ == '\n';
+        continue;
+      }
+    } else if (*p < 0x80) {
+      if (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ++line;
+      ++p;
+      continue;
+    }
+    if (uint32_t code; !ZRLUtf8Sequence(p, end, code)) return line;
+  }
+  return 0;
+}
+
 bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReader& ARead,
                                            const TZvHBDEncodingSettings& ASettings, TZvHBDEncoding AHBDEncoding,
                                            TZvStatementText& AText) {
@@ -379,7 +411,7 @@ bool CFxHBDEncoding::ReadBankStatementText(size_t ASize, const TZvStatementReade
     // damaged: such a file is in another set than the settings say.
     const TZvHBDEncoding chosen = BankStatementEncoding(settings, AHBDEncoding);
     if (chosen == hbdUTF_8)
-      if (const size_t line = FirstNonUTF8Line(bytes)) RaiseNotInSet(u"UTF-8", line);
+      if (const size_t line = FirstNonUTF8Line(bytes, TZvUTF8Scan::Text)) RaiseNotInSet(u"UTF-8", line);
     // UTF-16 whose byte-order mark says the high byte comes first.
     if (chosen == hbdUTF_16 && ASize >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
       for (size_t i = 0; i + 1 < ASize; i += 2) std::swap(bytes[i], bytes[i + 1]);

@@ -142,6 +142,15 @@ class CFxHBDEncoding {
   static bool DeferBankStatementText(size_t ASize, TZvStatementReader ARead, const TZvHBDEncodingSettings& ASettings,
                                      TZvHBDEncoding AHBDEncoding, TZvStatementText& AText);
 
+  // How the search for bytes that are no UTF-8 reads a file. A statement's
+  // text ends its lines at LF, CR LF or a lone CR. An XML document's lines
+  // are counted at LF alone, and what its comments hold is passed over: it
+  // reaches no row.
+  enum class TZvUTF8Scan : uint8_t { Text, XMLOutsideComments };
+  // The line (from 1) of the first byte that is no well-formed UTF-8; 0
+  // when there is none.
+  static size_t FirstNonUTF8Line(const TBytes& ABytes, TZvUTF8Scan AScan);
+
   // Converts between two sets through the runtime library's encodings;
   // byte-order marks are kept as characters, and a character the
   // destination cannot hold becomes "?".
