@@ -1037,6 +1037,25 @@ bool ZvQueueHasPosted() {
   return !q.Posted.empty() || !q.Sent.empty() || q.Quit;
 }
 
+namespace {
+// A character a key made, queued ahead of the input waiting behind it (as
+// the system takes posted messages before input): a key typed after
+// Backspace or a Ctrl chord, already waiting, must come after its
+// character.
+void PostKeyCharacter(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> g(gLock);
+  TWnd* w = Find(hWnd);
+  if (!w) return;
+  TThreadQueue& q = QueueOf(w->Thread);
+  auto input = std::find_if(q.Posted.begin(), q.Posted.end(), [](const MSG& m) {
+    return (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) ||
+           (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST);
+  });
+  q.Posted.insert(input, MSG{hWnd, Msg, wParam, lParam, PlatformTickCount64()});
+  NotifyQueue(w->Thread, q);
+}
+}  // namespace
+
 bool TranslateMessage(const MSG& AMsg) {
   if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_SYSKEYDOWN) return false;
   uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
@@ -1048,7 +1067,7 @@ bool TranslateMessage(const MSG& AMsg) {
   // A letter with Ctrl (and no Alt) is its control character, the one the
   // edits copy, paste, cut, select all and undo on; never the letter.
   if (ctrl && AMsg.message == WM_KEYDOWN && vk >= 'A' && vk <= 'Z') {
-    PostMessageW(AMsg.hwnd, WM_CHAR, static_cast<char16_t>(vk - 'A' + 1), AMsg.lParam);
+    PostKeyCharacter(AMsg.hwnd, WM_CHAR, static_cast<char16_t>(vk - 'A' + 1), AMsg.lParam);
     return true;
   }
   // A keyboard whose text arrives as text input of its own (the desktop's
@@ -1063,7 +1082,7 @@ bool TranslateMessage(const MSG& AMsg) {
            vk == VK_BACK)
     c = static_cast<char16_t>(vk);
   if (!c) return false;
-  PostMessageW(AMsg.hwnd, AMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg.lParam);
+  PostKeyCharacter(AMsg.hwnd, AMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, c, AMsg.lParam);
   return true;
 }
 

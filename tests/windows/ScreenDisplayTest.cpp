@@ -352,6 +352,18 @@ TEST_F(ScreenDisplayTest, TypingGoesOnAfterAHintWindowCameAndWent) {
   EXPECT_EQ(U8(edit->Text()), "abcd");
 }
 
+// Keys typed ahead, faster than the form takes them, reach the edit in the
+// order typed: the character a key makes of itself (Backspace, a Ctrl
+// chord) comes before the text typed after it.
+TEST_F(ScreenDisplayTest, KeysTypedAheadKeepTheirOrder) {
+  TEdit* edit = MakeEditAndButtonForm();
+  ShowForm();
+  edit->SetFocus();
+  Display->Xdotool({"key", "--delay", "0", "ctrl+a", "x", "y", "BackSpace", "z", "Return", "w"});
+  PumpUntil([&] { return edit->Text() == u"xzw"; });
+  EXPECT_EQ(U8(edit->Text()), "xzw");
+}
+
 // The folder browser over many folders opens scrolled to its start folder;
 // the wheel scrolls the tree and the arrow keys move the selection, the
 // tree following it.
