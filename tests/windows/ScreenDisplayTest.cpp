@@ -364,6 +364,27 @@ TEST_F(ScreenDisplayTest, KeysTypedAheadKeepTheirOrder) {
   EXPECT_EQ(U8(edit->Text()), "xzw");
 }
 
+// A form whose designer chose no control to focus gives the keys typed at
+// once to its first control in tab order; one that chose a control, to it.
+TEST_F(ScreenDisplayTest, KeysTypedAtOnceReachTheFirstControlOrTheChosenOne) {
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen);
+    NewForm(u"Příkaz", 100, 100, 300, 140);
+    auto* first = Put<TEdit>(10, 10, 120, 21);
+    auto* second = Put<TEdit>(10, 50, 120, 21);
+    second->SetTabOrder(0);
+    if (chosen) Form->SetActiveControl(first);
+    ShowForm();
+    Display->Xdotool({"type", "--delay", "30", "ab"});
+    TEdit* const typedInto = chosen ? first : second;
+    PumpUntil([&] { return typedInto->Text() == u"ab"; });
+    EXPECT_EQ(U8(typedInto->Text()), "ab");
+    EXPECT_EQ(U8((chosen ? second : first)->Text()), "");
+    Form.reset();
+    ZvStopScreen();
+  }
+}
+
 // The folder browser over many folders opens scrolled to its start folder;
 // the wheel scrolls the tree and the arrow keys move the selection, the
 // tree following it.
