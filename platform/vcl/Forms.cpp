@@ -941,18 +941,28 @@ void ZvInputMouseButton(bool ADown, TMouseButton AButton, int X, int Y, TShiftSt
 
 void ZvInputMouseWheel(int ADelta, int X, int Y, TShiftState AShift) { MouseWheel(ADelta, X, Y, AShift); }
 
-void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat) {
+namespace {
+// A desktop key's message; ALetter, when given, its character, posted
+// right after it.
+void PostInputKey(bool ADown, uint16_t AKey, bool ARepeat, char16_t ALetter) {
   HWND target = KeyTarget();
   if (!target) return;
   bool alt = GetKeyState(VK_MENU) < 0;
   // The key data: a repeat count of one, the text-apart mark, Alt; a
   // release and a repeat say the key was down before.
   LPARAM data = 1 | static_cast<LPARAM>(KF_ZV_TEXTAPART_BIT) | (alt ? static_cast<LPARAM>(KF_ALTDOWN_BIT) : 0) |
-                (GetKeyState(VK_CONTROL) < 0 ? static_cast<LPARAM>(KF_ZV_CTRLDOWN_BIT) : 0);
+                (GetKeyState(VK_CONTROL) < 0 ? static_cast<LPARAM>(KF_ZV_CTRLDOWN_BIT) : 0) |
+                (ALetter ? static_cast<LPARAM>(KF_ZV_CHARAPART_BIT) : 0);
   if (!ADown) data |= static_cast<LPARAM>(3) << 30;
   if (ARepeat) data |= static_cast<LPARAM>(1) << 30;
   PostMessageW(target, ADown ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), AKey, data);
+  if (ALetter) PostMessageW(target, alt ? WM_SYSCHAR : WM_CHAR, ALetter, data);
 }
+}  // namespace
+
+void ZvInputKey(bool ADown, uint16_t AKey, bool ARepeat) { PostInputKey(ADown, AKey, ARepeat, 0); }
+
+void ZvInputAltLetterKey(uint16_t AKey, char16_t ALetter, bool ARepeat) { PostInputKey(true, AKey, ARepeat, ALetter); }
 
 void ZvInputText(StringView AText) {
   HWND target = KeyTarget();

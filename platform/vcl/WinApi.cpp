@@ -1058,6 +1058,8 @@ void PostKeyCharacter(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 bool TranslateMessage(const MSG& AMsg) {
   if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_SYSKEYDOWN) return false;
+  // The input path posted the key's character itself.
+  if (AMsg.lParam & KF_ZV_CHARAPART_BIT) return false;
   uint16_t vk = static_cast<uint16_t>(AMsg.wParam);
   const bool device = (AMsg.lParam & KF_ZV_TEXTAPART_BIT) != 0;
   // The Ctrl state of the key event itself; a message posted without the

@@ -136,6 +136,9 @@ class TScreen final : public TZvWindowBackend {
   void Resize(HWND h, TScreenWindow& w);
   void SyncModifiers();
   TShiftState Shift() const;
+  // The letter beyond ASCII the next waiting event types, 0 when it types
+  // none or another.
+  char16_t NextTextLetter() const;
   // The modifiers as the last key event left them: the library's own state
   // runs ahead of the events still waiting.
   uint16_t fMod = 0;
@@ -462,6 +465,14 @@ void TScreen::ApplyCursor() {
   if (cur) fS->SDL_SetCursor(cur);
 }
 
+char16_t TScreen::NextTextLetter() const {
+  SDL_Event next;
+  if (fS->SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
+    return 0;
+  const UnicodeString text = FromUtf8(next.text.text);
+  return text.size() == 1 && text[0] >= 0x80 ? text[0] : 0;
+}
+
 TShiftState TScreen::Shift() const {
   const uint16_t m = fMod;
   TShiftState s = 0;
@@ -556,6 +567,14 @@ void TScreen::Handle(const SDL_Event& E) {
       uint16_t vk = ZvScreenVirtualKey(E.key.keysym.sym, E.key.keysym.scancode);
       if (!vk) return;
       SyncModifiers();
+      // Alt alone with a key that types a letter beyond ASCII in the
+      // layout: the library sends that letter as the text right after the
+      // key, which it gives the code of its place (a digit's, on the Czech
+      // number row).
+      if (const char16_t letter = E.type == SDL_KEYDOWN && Shift() == 2 ? NextTextLetter() : 0) {
+        ZvInputAltLetterKey(vk, letter, E.key.repeat != 0);
+        return;
+      }
       ZvInputKey(E.type == SDL_KEYDOWN, vk, E.key.repeat != 0);
       return;
     }

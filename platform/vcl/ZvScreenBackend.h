@@ -59,3 +59,12 @@ bool ZvScreenPixels(HWND AWnd, std::vector<uint32_t>& APixels, int& AWidth, int&
 uint16_t ZvScreenVirtualKey(int32_t AKeyCode, int AScanCode);
 // The cursor shape of the library (SDL_SystemCursor) for a cr* value.
 int ZvScreenSystemCursor(int ACursor);
+
+// Alt (alone) with a key of the desktop's keyboard whose letter in the
+// desktop's layout lies beyond ASCII ("ě" on the key of "2" of a Czech
+// keyboard): the key's press goes as any key's, and its character is that
+// letter, the accelerator the user pressed, never the digit of the key's
+// place. The key data carries the mark below, so TranslateMessage makes no
+// second character of the key.
+void ZvInputAltLetterKey(uint16_t AKey, char16_t ALetter, bool ARepeat);
+inline constexpr uint32_t KF_ZV_CHARAPART_BIT = 1u << 27;

@@ -22,7 +22,7 @@ extern "C" SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinf
   X(SDL_CreateSystemCursor) X(SDL_SetCursor) X(SDL_FreeCursor) X(SDL_GetClipboardText) X(SDL_SetClipboardText)     \
   X(SDL_HasClipboardText) X(SDL_free) X(SDL_GetWindowSizeInPixels) X(SDL_SetWindowResizable)       \
   X(SDL_GetWindowTitle) X(SDL_GetKeyboardFocus) X(SDL_SetWindowIcon) X(SDL_GetWindowWMInfo)  \
-  X(SDL_GetWindowBordersSize)
+  X(SDL_GetWindowBordersSize) X(SDL_PeepEvents)
 
 struct TZvSdl {
 #define ZV_SDL_MEMBER(N) decltype(&::N) N = nullptr;

@@ -385,6 +385,29 @@ TEST_F(ScreenDisplayTest, KeysTypedAtOnceReachTheFirstControlOrTheChosenOne) {
   }
 }
 
+// On a Czech keyboard Alt with the key of "ř" (the key of "5") is the
+// accelerator of "&Řádek", Alt with the key of "ů" that of "&Ůčet"; ASCII
+// letters stay with their keys, and with Shift the key's digit is typed.
+TEST_F(ScreenDisplayTest, AltWithACzechLetterOfTheLayoutIsItsAccelerator) {
+  if (Display->Program({"setxkbmap", "cz"}) != 0) GTEST_SKIP() << "no Czech layout for the display";
+  NewForm(u"Řádky", 100, 100, 300, 200);
+  Put<TEdit>(10, 10, 120, 21);
+  std::string clicks;
+  int top = 40;
+  for (const char16_t* caption : {u"&Řádek", u"&Ůčet", u"&Save", u"&5"}) {
+    auto* button = Put<TButton>(10, top, 90, 23);
+    top += 25;
+    button->SetCaption(caption);
+    button->OnClick = [&clicks, caption](TObject*) { clicks += U8(caption) + " "; };
+  }
+  ShowForm();
+  for (const char* key : {"alt+rcaron", "alt+uring", "alt+s", "alt+shift+5"}) {
+    Display->Xdotool({"key", key});
+    Settle();
+  }
+  EXPECT_EQ(clicks, "&Řádek &Ůčet &Save &5 ");
+}
+
 // The folder browser over many folders opens scrolled to its start folder;
 // the wheel scrolls the tree and the arrow keys move the selection, the
 // tree following it.
