@@ -4,6 +4,8 @@
 // and the copy of one cell.
 #include "CopyFixture.h"
 #include "uZvAutomation.h"
+#include "uZvLabel.h"
+#include "uZvPanel.h"
 
 namespace {
 
@@ -203,6 +205,44 @@ TEST_F(ZvDBGridCopyTest, MarksComeBackByIdentifiersAndSelectRowsAgainMarksTheCur
   g->UnselectAll();
   g->SaveDataToStrings(false, 1, false, false, 0, &out);
   EXPECT_EQ(g->SelectedRows()->Count(), 0);
+}
+
+// The walk detaches the grid, which clears its marks, and marks the rows
+// again afterwards: the info panel under the grid counts them again too.
+TEST_F(ZvDBGridCopyTest, TheInfoPanelShowsTheMarksThatComeBackAfterACopy) {
+  struct {
+    const char* What;
+    bool ByIDs;
+    std::function<void(TZvDBGrid*)> Copy;
+  } cases[] = {
+      {"by bookmarks", false, [](TZvDBGrid* g) { g->SaveDataToClipboard2(false, 0); }},
+      {"by identifiers", true, [](TZvDBGrid* g) { g->SaveDataToClipboard(false, 0); }},
+      {"to strings", true,
+       [](TZvDBGrid* g) {
+         TStringList out;
+         g->SaveDataToStrings(false, 1, true, false, 0, &out);
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TZvDBGrid* g = c.ByIDs ? static_cast<TZvDBGrid*>(ItemsGrid(6)) : NarrowTableGrid(6);
+    auto* panel = new TZvInfoGridPanel(fForm.get());
+    panel->SetParent(fForm.get());
+    g->SetInfoGridPanel(panel);
+    g->SetFocus();
+    ZvSimulateKey(VK_DOWN, ssShift);
+    ZvSimulateKey(VK_DOWN, ssShift);
+    ZvPump();
+    ASSERT_EQ(StringToUTF8(panel->SelectedLabel()->Caption()), "3 ");
+    c.Copy(g);
+    ZvPump();
+    EXPECT_EQ(g->SelectedRows()->Count(), 3);
+    EXPECT_EQ(panel->SelectedCount(), 3);
+    EXPECT_TRUE(panel->SelectedPanel()->Visible());
+    EXPECT_EQ(StringToUTF8(panel->SelectedLabel()->Caption()), "3 ");
+    delete panel;
+    delete g;
+  }
 }
 
 TEST_F(ZvDBGridCopyTest, AFailureInTheWalkReachesTheCallerAfterEverythingIsRestored) {

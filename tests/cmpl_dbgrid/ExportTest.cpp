@@ -18,6 +18,8 @@
 #include "uComObj.h"
 #include "uParams.h"
 #include "uZvAutomation.h"
+#include "uZvLabel.h"
+#include "uZvPanel.h"
 
 namespace {
 
@@ -306,6 +308,9 @@ TEST_F(ZvDBGridExportTest, TheWalkSuspendsAfterScrollAndTakesMarksInDataOrder) {
     catchFile(AMethod, AArgs);
     if (AMethod == u"ActiveSheet.QueryTables.Add") scrollsAtImport = scrolls;
   };
+  auto* panel = new TZvInfoGridPanel(fForm.get());
+  panel->SetParent(fForm.get());
+  g->SetInfoGridPanel(panel);
   Mark(fTable.get(), {5, 2}, g);
   fTable->RecNoTo(3);
   scrolls = 0;
@@ -315,6 +320,11 @@ TEST_F(ZvDBGridExportTest, TheWalkSuspendsAfterScrollAndTakesMarksInDataOrder) {
   EXPECT_EQ(fTable->RecNo(), 3);
   EXPECT_EQ(scrolls, 1) << "back for the return to the row";
   EXPECT_EQ(g->SelectedRows()->Count(), 2);
+  // Detached for the walk, the grid lost its marks and got them back; the
+  // panel under it counts them again.
+  ZvPump();
+  EXPECT_EQ(StringToUTF8(panel->SelectedLabel()->Caption()), "2 ");
+  EXPECT_TRUE(panel->SelectedPanel()->Visible());
   fTable->Next();
   EXPECT_EQ(scrolls, 2) << "the handler is back";
   // No marks: the heading and the current row.

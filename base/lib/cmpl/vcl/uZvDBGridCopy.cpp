@@ -308,7 +308,10 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());
                         }
                       },
-                      [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); }});
+                      [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); },
+                      // Marks set again one by one move no row and repaint
+                      // none of the grid: the panel would still count none.
+                      [&] { RefreshInfoGridPanel(); }});
 }
 
 void TZvDBGrid::SaveDataToClipboard(bool AWithQuestion, int ALimit) {

@@ -424,5 +424,8 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
                             TBookmarkListHelper::Select(*SelectedRows(), bookmarks->GetItem(i).Bytes());
                         }
                       },
-                      [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); }});
+                      [&] { SetLeftCol(leftCol); }, [&] { EndUpdate(); },
+                      // Marks set again one by one move no row and repaint
+                      // none of the grid: the panel would still count none.
+                      [&] { RefreshInfoGridPanel(); }});
 }
