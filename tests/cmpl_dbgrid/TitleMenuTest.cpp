@@ -255,6 +255,23 @@ TEST_F(ZvTitleMenuTest, TheLayoutsSubmenuAndChoosingByCaption) {
                                              "Tovární/local", "editor", "Dočasné/local", "Mine/local"}));
 }
 
+// A name the user gave with "&" in it is shown as given, and its item
+// chooses that layout.
+TEST_F(ZvTitleMenuTest, ALayoutNameWithAnAmpersandIsShownAndChosen) {
+  Grid();
+  TMenuManager& m = Manager();
+  m.Saved->Items = {m.Layout(u"R&D"), m.Layout(u"Kč & DPH", true, true)};
+  m.Unsaved = m.Layout(u"A&&B", false, false, 1);
+  m.Volatiles->Items = {m.Layout(u"Dočasné & jiné")};
+  ShowOn(0);
+  TMenuItem* display = Display();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(Captions(display), (std::vector<std::string>{"R&D ..", "Kč & DPH (globální) (výchozí) ..", "A&&B ..", "-",
+                                                         "Editor sloupců", "-", "Dočasné & jiné .."}));
+  for (int i : {0, 1, 2, 6}) display->Items(i)->Click();
+  EXPECT_EQ(m.Log, (std::vector<std::string>{"R&D/local", "Kč & DPH/global", "A&&B/local", "Dočasné & jiné/local"}));
+}
+
 TEST_F(ZvTitleMenuTest, TheColumnDisplayItemsGoIntoAnotherMenu) {
   Grid();
   TMenuManager& m = Manager();

@@ -15,8 +15,15 @@
 namespace {
 constexpr const char16_t* kDots = u" ..";
 
+// A layout's name in a caption: an "&" the user gave it is doubled, so
+// that the menu shows it instead of taking it for a hot-key mark and the
+// name read back from the caption at the click is the layout's own.
+UnicodeString CaptionName(const IRef<IZvGridLayout>& ALayout) {
+  return StringReplace(ALayout->GetName(), u"&", u"&&", rfReplaceAll);
+}
+
 // A layout item's caption: the name and " ..".
-UnicodeString LayoutCaption(const IRef<IZvGridLayout>& ALayout) { return ALayout->GetName() + kDots; }
+UnicodeString LayoutCaption(const IRef<IZvGridLayout>& ALayout) { return CaptionName(ALayout) + kDots; }
 
 bool SameLayout(const IRef<IZvGridLayout>& A, const UnicodeString& AName, bool AGlobal) {
   return A && A->GetName() == AName && A->GetGlobal() == AGlobal;
@@ -142,7 +149,7 @@ void TZvDBGrid::TZvTitleMenu::AddColumnsDisplay(TMenuItem* AParent) {
   if (IRef<IZvGridLayouts> layouts = manager->GetLayouts())
     for (int i = 0; i < layouts->GetCount(); ++i) {
       IRef<IZvGridLayout> layout = layouts->GetItem(i);
-      UnicodeString caption = layout->GetName();
+      UnicodeString caption = CaptionName(layout);
       if (layout->GetGlobal()) caption += UnicodeString(u" ") + SZvTitleMenuGlobal;
       if (layout->GetIsDefault()) caption += UnicodeString(u" ") + SZvTitleMenuDefault;
       TMenuItem* item = AddItem(AParent, caption + kDots, [this](TObject* Sender) { UseSavedLayout(Sender); });
