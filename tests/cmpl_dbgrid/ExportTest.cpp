@@ -163,6 +163,44 @@ TEST_F(ZvDBGridExportTest, TheFileHoldsTheGridTextWithMultiLineValuesRegisteredA
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 }
 
+// The spreadsheet imports the file line by line and ends a line at any
+// line break, a lone LF or CR as well as CR LF: every value with a break
+// is written on its row with blanks and put into its cell afterwards, so
+// each row keeps all its cells.
+TEST_F(ZvDBGridExportTest, AValueWithAnyLineBreakStaysInItsRowAndCellAfterTheImport) {
+  TZvDBGrid* g = KindsGrid();
+  fKinds->Row(u"Novák\nsyn", u"řádek 1\r\nřádek 2", 1, 1, 1, 1);
+  fKinds->Row(u"Žluťoučký kůň", u"web\nform\rmac\r\n", 2, 2, 2, 2);
+  UseColumns(g, {u"Name", u"Memo", u"Count"});
+  fKinds->First();
+  g->SelectAll();
+  Register(true, false);
+  CatchFile(Excel);
+  g->ExportData(false, 0);
+  ASSERT_EQ(FileBytes.substr(0, 3), "\xEF\xBB\xBF");
+  std::vector<std::string> lines;
+  std::string line;
+  const std::string text = FileBytes.substr(3);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      line += text[i];
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(line);
+    line.clear();
+  }
+  EXPECT_TRUE(line.empty());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Name\tMemo\tCount", "\"Novák syn\"\t\"řádek 1 řádek 2\"\t1",
+                                             "\"Žluťoučký kůň\"\t\"web form mac \"\t2"}));
+  std::vector<std::string> cells;
+  for (const std::string& c : Calls(Excel))
+    if (c.rfind("ActiveSheet.Cells(", 0) == 0) cells.push_back(c);
+  EXPECT_EQ(cells, (std::vector<std::string>{"ActiveSheet.Cells(2, 1).Value := \"Novák\nsyn\"",
+                                             "ActiveSheet.Cells(2, 2).Value := \"řádek 1\r\nřádek 2\"",
+                                             "ActiveSheet.Cells(3, 2).Value := \"web\nform\rmac\r\n\""}));
+}
+
 TEST_F(ZvDBGridExportTest, TheSwitchAndTheRegisteredClassesChooseTheApplication) {
   const std::string excelFailed = "Nepodařilo se spustit aplikaci MS-Excel.";
   const std::string officeFailed = "Nepodařilo se spustit aplikaci OpenOffice.";

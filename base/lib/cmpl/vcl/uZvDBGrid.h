@@ -808,8 +808,9 @@ class TZvDBGrid : public TZCLDBGrid,
   // The current record's line (no CR LF); ARow goes up by one.
   UnicodeString BuildRowLine(TStrings* AIdentificators, TDataSet* ADataSet, const TZvMultiLineRegister& ARegister,
                              int& ARow);
-  // With a register, a cell text holding CR LF is registered (AValue at
-  // ACol, ARow) and comes back with each CR LF as one blank.
+  // With a register, a cell text holding a line break (CR LF, a lone CR or
+  // LF) is registered (AValue at ACol, ARow) and comes back with each
+  // break as one blank.
   UnicodeString RegisterMultiLineValue(const UnicodeString& ACellText, const UnicodeString& AValue,
                                        const TZvMultiLineRegister& ARegister, int ARow, int ACol);
   // One cell's text with its TAB.

@@ -150,14 +150,17 @@ UnicodeString TZvDBGrid::GetFieldCopyText(TField* AField, TDataSet* ADataSet) {
 
 UnicodeString TZvDBGrid::RegisterMultiLineValue(const UnicodeString& ACellText, const UnicodeString& AValue,
                                                 const TZvMultiLineRegister& ARegister, int ARow, int ACol) {
-  if (!ARegister || ACellText.find(u"\r\n") == UnicodeString::npos) return ACellText;
+  // The spreadsheet's text import ends a row at a lone LF or CR too (text
+  // from other systems often has them), which would push the rest of the
+  // row onto rows of its own.
+  if (!ARegister || ACellText.find_first_of(u"\r\n") == UnicodeString::npos) return ACellText;
   ARegister->Add(TPair<UnicodeString, TPoint>(AValue, TPoint{ACol, ARow}));
   UnicodeString r;
   r.reserve(ACellText.size());
   for (size_t i = 0; i < ACellText.size(); ++i) {
-    if (ACellText[i] == u'\r' && i + 1 < ACellText.size() && ACellText[i + 1] == u'\n') {
+    if (ACellText[i] == u'\r' || ACellText[i] == u'\n') {
       r += u' ';
-      ++i;
+      if (ACellText[i] == u'\r' && i + 1 < ACellText.size() && ACellText[i + 1] == u'\n') ++i;
     } else {
       r += ACellText[i];
     }
