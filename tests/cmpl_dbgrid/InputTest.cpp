@@ -14,6 +14,7 @@
 #include "uBusinessStructure.h"
 #include "uCustomObjectDataSet.h"
 #include "uZRLDataSetSorter.h"
+#include "uZvLabel.h"
 
 namespace {
 
@@ -245,6 +246,33 @@ class ZvDBGridInputTest : public ZvDBGridTest {
   TManualClock fClock;
   int fCount = 0;
 };
+
+// The info panel follows the current record however it moves: a click on
+// a row of a data set of either kind, and a move of the data set itself
+// (a navigator's, the program's).
+TEST_F(ZvDBGridInputTest, TheInfoPanelShowsTheRecordClickedOrMovedTo) {
+  for (TKind kind : {kTable, kItems}) {
+    SCOPED_TRACE(KindName(kind));
+    TZvDBGrid* g = Grid(kind);
+    auto* panel = new TZvInfoGridPanel(fForm.get());
+    panel->SetParent(fForm.get());
+    g->SetInfoGridPanel(panel);
+    auto shown = [&] {
+      ZvPump();
+      return StringToUTF8(panel->ActualLabel()->Caption() + panel->DividerLabel()->Caption() +
+                          panel->AllLabel()->Caption());
+    };
+    Click(g, Centre(g, 1, 4));
+    ASSERT_EQ(fSet->RecNo(), 4);
+    EXPECT_EQ(shown(), "4 z 10 ");
+    Click(g, Centre(g, 1, 2), mbLeft, ssCtrl);
+    EXPECT_EQ(shown(), "2 z 10 ");
+    fSet->Next();
+    EXPECT_EQ(shown(), "3 z 10 ");
+    delete panel;
+    delete g;
+  }
+}
 
 TEST_F(ZvDBGridInputTest, ShiftSelectionsOverEveryKindOfDataSet) {
   for (TKind kind : {kTable, kUnsequencedTable, kItems, kFilteredItems}) {

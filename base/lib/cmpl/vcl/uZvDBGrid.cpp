@@ -320,6 +320,12 @@ void TZvDBGrid::Invalidate() {
   RefreshInfoGridPanel();
 }
 
+void TZvDBGrid::Scroll(int Distance) {
+  TZCLDBGrid::Scroll(Distance);
+  // As a repaint would; with painting off the last EnablePaint does it.
+  if (fPaintCounter == 0) RefreshInfoGridPanel();
+}
+
 void TZvDBGrid::Paint() {
   if (fPaintCounter > 0 || fDisconnectedFromAppServer) return;
   try {

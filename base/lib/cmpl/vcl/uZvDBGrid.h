@@ -581,6 +581,10 @@ class TZvDBGrid : public TZCLDBGrid,
   bool DisconnectedFromAppServer() const { return fDisconnectedFromAppServer; }
   void Invalidate() override;
   void Paint() override;
+  // A move of the data set by the base (a click, the navigator, the
+  // program) repaints only rows, not the grid: the info panel is told of
+  // the new current record here.
+  void Scroll(int Distance) override;
 
   bool GetScrollBarVerticalIsVisible();
 
