@@ -201,6 +201,24 @@ TEST_F(ZvDBGridExportTest, AValueWithAnyLineBreakStaysInItsRowAndCellAfterTheImp
                                              "ActiveSheet.Cells(3, 2).Value := \"web\nform\rmac\r\n\""}));
 }
 
+// A grid over a closed data set has no rows to hand over: its copies and
+// its export do nothing, instead of failing with the data set's error.
+TEST_F(ZvDBGridExportTest, AClosedDataSetIsNeitherCopiedNorExported) {
+  TCopyGrid* g = NarrowTableGrid(3);
+  fTable->Close();
+  ZvPump();
+  Register(true, true);
+  Clipboard()->SetAsText(u"před");
+  EXPECT_NO_THROW(g->SaveDataToClipboard2(false, 0));
+  EXPECT_NO_THROW(g->ExportData(false, 0));
+  EXPECT_EQ(Clip(), "před");
+  EXPECT_TRUE(Excel->Log().empty());
+  EXPECT_TRUE(Office->Log().empty());
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+  EXPECT_EQ(g->DataSource(), fSources.back().get());
+  EXPECT_EQ(g->UpdateLock(), 0);
+}
+
 TEST_F(ZvDBGridExportTest, TheSwitchAndTheRegisteredClassesChooseTheApplication) {
   const std::string excelFailed = "Nepodařilo se spustit aplikaci MS-Excel.";
   const std::string officeFailed = "Nepodařilo se spustit aplikaci OpenOffice.";

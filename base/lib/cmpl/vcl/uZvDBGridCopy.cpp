@@ -221,7 +221,9 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
   TDataSet* ds = LinkedDataSet();
   auto* data = dynamic_cast<TZvDataDataSet*>(ds);
   // Seeking by identifier needs a framework data set and a list to hold them.
-  if (!ds || (AWalk.ByIDs && (!data || !AWalk.IDs))) return;
+  // A closed data set has no rows to copy (and no current row to stand for
+  // them).
+  if (!ds || !ds->Active() || (AWalk.ByIDs && (!data || !AWalk.IDs))) return;
   if (!AskBeforeCopy(AWalk.WithQuestion, AWalk.Limit)) return;
   // The rows.
   IRef<IZvBookmarkList> bookmarks;

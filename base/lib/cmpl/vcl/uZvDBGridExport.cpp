@@ -314,7 +314,8 @@ void TZvDBGrid::ExportDataNotSequenced(TStrings* AList, bool AWithQuestion, int 
 
 void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion, int ALimit) {
   TDataSet* ds = LinkedDataSet();
-  if (!ds) return;
+  // A closed data set has no rows to export.
+  if (!ds || !ds->Active()) return;
   auto* data = IsDataDataSetDriven() ? dynamic_cast<TZvDataDataSet*>(ds) : nullptr;
   if (data && !AList) return;  // the identifiers need a list
   const bool markedBefore = SelectedRows()->Count() > 0;
