@@ -350,6 +350,24 @@ TEST_F(ZvExtenderTest, AComputedColumnIsCopiedWithoutGroupingAndKeepsItsMask) {
 
 namespace {
 
+// A computed value goes unquoted unless it would end its cell or row or
+// open a quoted cell: a line break, a TAB or a leading quote gets it quoted
+// (inner quotes doubled), so that a spreadsheet pastes it into one cell.
+TEST_F(ZvExtenderTest, AComputedValueThatWouldBreakItsRowIsQuoted) {
+  UseFirms({u"Alfa\r\ns.r.o.", u"Beta\tGama", u"\"Delta\" a.s.", u"Epsilon \"E\""}, {u"Code"});
+  NewColumn(udtCounted, uddtDefault, u"Name")->SetColumnID(u"C1");
+  Grid->ZvColumns()->Items(0)->Title()->SetCaption(u"Název");
+  Grid->ZvColumns()->Add()->SetFieldName(u"Code");
+  Grid->SetMultiSelect(true);
+  ZvPump();
+  Grid->SelectAll();
+  ZvResetClipboard();
+  Grid->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(StringToUTF8(Clipboard()->AsText()),
+            "Název\tKód\r\n\"Alfa\r\ns.r.o.\"\t\"C1\"\r\n\"Beta\tGama\"\t\"C2\"\r\n"
+            "\"\"\"Delta\"\" a.s.\"\t\"C3\"\r\nEpsilon \"E\"\t\"C4\"\r\n");
+}
+
 // An object data set of firms: copied by identifiers, in data order, marks
 // and position as before.
 TEST_F(ZvExtenderTest, AnObjectDataSetIsCopiedByIdentifiers) {

@@ -32,16 +32,26 @@ void CutTrailingTabs(UnicodeString& AText) {
 
 // Quoted, every inner quote doubled, so that a quote inside a value (a
 // memo's included) never ends the cell early.
-UnicodeString QuotedCell(const UnicodeString& AText) {
+UnicodeString Quoted(const UnicodeString& AText) {
   UnicodeString r;
-  r.reserve(AText.size() + 3);
+  r.reserve(AText.size() + 2);
   r += u'"';
   for (char16_t c : AText) {
     r += c;
     if (c == u'"') r += u'"';
   }
-  r += u"\"\t";
+  r += u'"';
   return r;
+}
+
+UnicodeString QuotedCell(const UnicodeString& AText) { return Quoted(AText) + u"\t"; }
+
+// A computed value goes unquoted (a number stays a number), unless it holds
+// what would end its cell or row (a TAB, a line break) or starts with a
+// quote, which the reader would take for the start of a quoted cell.
+UnicodeString ComputedCell(const UnicodeString& AText) {
+  const bool breaks = AText.find_first_of(u"\t\r\n") != UnicodeString::npos;
+  return (breaks || (!AText.empty() && AText[0] == u'"') ? Quoted(AText) : AText) + u"\t";
 }
 
 // A numeric value in its display format without grouping; no value gives
@@ -209,7 +219,7 @@ UnicodeString TZvDBGrid::BuildRowLine(TStrings* AIdentificators, TDataSet* AData
       line += RegisterMultiLineValue(GetFieldCopyText(f, ADataSet), FieldValueText(f), ARegister, ARow, i + 1);
     } else if (TZvColumn* col = ZvColumns()->GetColumnByIdentificator(id)) {
       const UnicodeString value = ComputedCopyValue(col, ADataSet);
-      line += RegisterMultiLineValue(value, value, ARegister, ARow, i + 1) + u"\t";
+      line += ComputedCell(RegisterMultiLineValue(value, value, ARegister, ARow, i + 1));
     }
   }
   CutTrailingTabs(line);
