@@ -82,6 +82,12 @@ TEST_F(ZvDBGridCopyTest, TheImageColumnIsNeverCopiedAndATwoFieldColumnGivesTwoCe
   g->ImageColumn = false;
   ids.Clear();
   EXPECT_EQ(StringToUTF8(g->BuildHeadingLine(&ids, fKinds.get())), "Memo\tJméno\tPočet\tAmount");
+  // A first field the data set does not have (a layout of another data
+  // set): its cell stays empty, and the cells after it stay under their
+  // captions.
+  g->ZvColumns()->Items(1)->SetFieldName(u"$Zruseno$Count");
+  g->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(Lines(Clip()), (std::vector<std::string>{"Memo\tJméno\tPočet\tAmount", "\"m\"\t\t4\t10,00"}));
 }
 
 TEST_F(ZvDBGridCopyTest, StringsGiveTheTextOrOnlyTheIdentificators) {

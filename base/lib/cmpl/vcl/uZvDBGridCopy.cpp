@@ -213,13 +213,18 @@ UnicodeString TZvDBGrid::BuildRowLine(TStrings* AIdentificators, TDataSet* AData
   UnicodeString line;
   for (int i = 0; i < AIdentificators->Count(); ++i) {
     const UnicodeString& id = AIdentificators->Strings(i);
-    if (id.empty()) {
-      line += u"\t";
-    } else if (TField* f = ADataSet->FindField(id)) {
+    TField* f = id.empty() ? nullptr : ADataSet->FindField(id);
+    TZvColumn* col = id.empty() || f ? nullptr : ZvColumns()->GetColumnByIdentificator(id);
+    if (f) {
       line += RegisterMultiLineValue(GetFieldCopyText(f, ADataSet), FieldValueText(f), ARegister, ARow, i + 1);
-    } else if (TZvColumn* col = ZvColumns()->GetColumnByIdentificator(id)) {
+    } else if (col) {
       const UnicodeString value = ComputedCopyValue(col, ADataSet);
       line += ComputedCell(RegisterMultiLineValue(value, value, ARegister, ARow, i + 1));
+    } else {
+      // Neither a field nor a column (no identificator, or the first field
+      // of a two-field column that the data set lacks): an empty cell, so
+      // that the cells after it stay under their captions.
+      line += u"\t";
     }
   }
   CutTrailingTabs(line);
