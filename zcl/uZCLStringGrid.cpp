@@ -314,7 +314,10 @@ void TZCLCustStringGrid::SortRows() {
   std::vector<std::vector<UnicodeString>> lines(fSortedList.size());
   std::vector<std::vector<TSgNumber>> numbers(fSortedList.size());
   for (size_t k = 0; k < fSortedList.size(); ++k) {
-    SgSplitUpper(fSortedList[k].s, lines[k]);
+    // The keys come from the cells themselves: split from the joined row
+    // text, a cell holding a line break would shift every later column.
+    const TStrings* row = Rows(fSortedList[k].RowNum);
+    for (int c = 0; c < row->Count(); ++c) lines[k].push_back(UpperCase(row->Get(c)));
     numbers[k].resize(static_cast<size_t>(options.Count()));
     for (int rank = 0; rank < options.Count(); ++rank) {
       const TZCLColumnOptions* o = options.GetColumnOptionsSort(rank);

@@ -117,6 +117,18 @@ TEST_F(StringGridListTest, RowsMoveWholeByTwoKeysAndEqualRowsKeepTheirOrder) {
   EXPECT_EQ(Column(g, 0), (Texts{u"first", u"second", u"", u""}));
 }
 
+// A note of several lines in one cell is still one cell: the columns after
+// it keep their own keys, as text and as numbers.
+TEST_F(StringGridListTest, ALineBreakInACellLeavesTheOtherColumnsKeys) {
+  auto* g = Grid({{u"note\r\nalpha", u"z"}, {u"b", u"c"}, {u"x\ny", u"m"}});
+  SortBy(g, 2, sdAscending, gsString);
+  EXPECT_EQ(Column(g, 2), (Texts{u"c", u"m", u"z"}));
+  EXPECT_EQ(Column(g, 1), (Texts{u"b", u"x\ny", u"note\r\nalpha"}));
+  auto* n = Grid({{u"1\n2", u"30"}, {u"5", u"4"}, {u"7", u"200"}});
+  SortBy(n, 2);
+  EXPECT_EQ(Column(n, 2), (Texts{u"4", u"30", u"200"}));
+}
+
 TEST_F(StringGridListTest, NumbersInAnExplicitColumnAndANonNumberThatEqualsEverything) {
   auto* g = Grid({{u"3"}, {u"x"}, {u"1"}});
   SortBy(g, 1, sdAscending, gsNumeric);
