@@ -17,8 +17,10 @@ namespace {
 
 [[noreturn]] void ListIndexError(int AIndex) { throw EListError(Format(SListIndexError, {AIndex})); }
 
+// Case is ignored over the whole of Unicode, as the combo box's search does:
+// a Czech keyboard types "č" for the item "Čas".
 bool StartsWithIgnoringCase(const UnicodeString& S, const UnicodeString& APrefix) {
-  return S.size() >= APrefix.size() && CompareText(S.substr(0, APrefix.size()), APrefix) == 0;
+  return S.size() >= APrefix.size() && AnsiSameText(StringView(S).substr(0, APrefix.size()), APrefix);
 }
 
 }  // namespace

@@ -370,3 +370,20 @@ TEST_F(ListBoxTest, TypeAheadWaitsOnThePlatformClock) {
   EXPECT_EQ(box->ItemIndex(), 3) << "no item starts with cx";
   EXPECT_EQ(clicks, 3);
 }
+
+// A Czech keyboard sends the lower-case letter without Shift: "č" finds
+// "Čas" as "b" finds "Bravo", and a capital finds a lower-case item.
+TEST_F(ListBoxTest, TypeAheadIgnoresTheCaseOfCzechLetters) {
+  for (const char16_t* s : {u"Cena", u"Čas", u"Daň", u"řada", u"Šablona"}) box->Items()->Add(s);
+  ShowForm();
+  box->SetFocus();
+  const struct {
+    const char16_t* Typed;
+    int Index;
+  } cases[] = {{u"č", 1}, {u"Ř", 3}, {u"ša", 4}, {u"DAŇ", 2}};
+  for (const auto& c : cases) {
+    clock.Advance(2000);
+    ZvSimulateText(c.Typed);
+    EXPECT_EQ(box->ItemIndex(), c.Index);
+  }
+}
