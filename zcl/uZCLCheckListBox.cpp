@@ -107,11 +107,20 @@ void TZCLCustCheckListBox::ClickCheck() {
     TCheckListBox::ClickCheck();
     return;
   }
-  fInClickCheck = true;
-  TZvScopeExit atEnd([&] { fInClickCheck = false; });
-  fLink.Link()->Edit();
-  if (fLink.Link()->Editing()) fLink.Link()->Modified();
-  TCheckListBox::ClickCheck();
+  bool editing = false;
+  {
+    fInClickCheck = true;
+    TZvScopeExit atEnd([&] { fInClickCheck = false; });
+    editing = fLink.Link()->Edit();
+    if (editing) {
+      fLink.Link()->Modified();
+      TCheckListBox::ClickCheck();
+    }
+  }
+  // A record that takes no change (its field read-only, say) keeps its
+  // marks: the toggled one goes back to what the field holds, instead of
+  // showing a check that is never stored.
+  if (!editing) ReadChecks();
 }
 
 void TZCLCustCheckListBox::KeyPress(char16_t& Key) {

@@ -1201,6 +1201,11 @@ class TFieldDataLink : public TDataLink {
   TComponent* Control() const { return FControl; }
   void SetControl(TComponent* v) { FControl = v; }
   bool CanModify() const;
+  // Edits only a field that can take a value: a read-only or calculated
+  // field, or one of a data set that cannot be modified, leaves the record
+  // as it is and answers false, so its control refuses the change instead
+  // of failing when the value is written.
+  bool Edit();
   // The control changed its value: UpdateData will be asked.
   void Modified() { FModified = true; }
   // Whether the control changed the field's value since the link last

@@ -1309,6 +1309,11 @@ void TFieldDataLink::UpdateField() {
 
 bool TFieldDataLink::CanModify() const { return !ReadOnly() && FField && FField->CanModify(); }
 
+bool TFieldDataLink::Edit() {
+  if (FField && !FField->CanModify()) return false;
+  return TDataLink::Edit();
+}
+
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::ActiveChanged() { UpdateField(); }

@@ -138,6 +138,35 @@ TEST_F(EditTest, AReadOnlyEditIgnoresTheClipboardMessages) {
   EXPECT_TRUE(e->Journal.empty());
 }
 
+// A field that cannot take a value refuses what is typed, pasted or cut,
+// also while another field has put the record into edit mode: the record
+// is left as it was and the user can leave the edit.
+TEST_F(EditTest, AReadOnlyFieldRefusesTypingAndTheEditCanBeLeft) {
+  table->FieldByName(u"Name")->SetReadOnly(true);
+  auto* e = AddEdit(u"Name");
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    if (editing) table->Edit();
+    e->SetFocus();
+    ZvPump();
+    e->SelectAll();
+    ZvSimulateText(u"Bob");
+    ZvSimulateKey(VK_BACK);
+    Clipboard()->SetAsText(u"pasted");
+    ZvSimulateKey('V', ssCtrl);
+    ZvPump();
+    EXPECT_EQ(e->Text(), u"Alice");
+    EXPECT_EQ(table->State(), editing ? dsEdit : dsBrowse);
+    EXPECT_NO_THROW({
+      other->SetFocus();
+      ZvPump();
+    });
+    EXPECT_TRUE(other->Focused());
+  }
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Name")->AsString(), u"Alice");
+}
+
 TEST_F(EditTest, UnboundPasteAndARaisingAfterHookRollBack) {
   auto* e = AddEdit();
   Clipboard()->SetAsText(u"abc");

@@ -168,6 +168,30 @@ TEST_F(CheckListTest, ToggleEditsTheDataSetAndIsNotReadBackWhileApplied) {
   EXPECT_EQ(table->FieldByName(u"Checks")->AsString(), u"100");
 }
 
+// A field that takes no value: the toggled mark goes back, the record is
+// not edited and the box can be left.
+TEST_F(CheckListTest, AReadOnlyFieldKeepsItsMarksAndTheBoxCanBeLeft) {
+  auto* box = Bound();
+  SetText(u"100");
+  table->FieldByName(u"Checks")->SetReadOnly(true);
+  box->SetFocus();
+  ZvPump();
+  box->SetItemIndex(1);
+  ZvSimulateKey(VK_SPACE);
+  const TRect first = box->ItemRect(0);
+  const TPoint check = box->ClientToScreen(TPoint{first.Left + 5, first.Top + 4});
+  ZvSimulateClick(check.X, check.Y);
+  EXPECT_EQ(Marks(box), "x-");
+  EXPECT_EQ(table->State(), dsBrowse);
+  auto* next = Place<TEdit>(10, 150, 100, 21);
+  EXPECT_NO_THROW({
+    next->SetFocus();
+    ZvPump();
+  });
+  EXPECT_TRUE(next->Focused());
+  EXPECT_EQ(table->FieldByName(u"Checks")->AsString(), u"100");
+}
+
 TEST_F(CheckListTest, AReadOnlyBoxIgnoresSpaceAndLeftClicksButNotRightClicks) {
   auto* box = Bound();
   box->SetReadOnly(true);
