@@ -439,6 +439,13 @@ TDateTime TZCLCustDateTimeEdit::GetCalendarDate() {
   return -1;
 }
 
+// A bound edit steps or sets its value only when the record takes the
+// change: on a field that cannot be modified the text would show a value
+// that is never stored.
+bool TZCLCustDateTimeEdit::EditBoundRecord() {
+  return !(IsBound() && DataLink()->Active()) || DataLink()->Edit();
+}
+
 TDateTime TZCLCustDateTimeEdit::CalendarValue() {
   TDateTime v = GetCalendarDate();
   return fKind == dtekDate ? DateInt(v) : DateFrac(v);
@@ -449,7 +456,7 @@ bool TZCLCustDateTimeEdit::IsPopupValueChanged() { return CalendarValue() > 0; }
 void TZCLCustDateTimeEdit::AcceptPopupValue() { SetValue(CalendarValue()); }
 
 void TZCLCustDateTimeEdit::SetDateFromPopup(TDateTime AValue) {
-  if (IsBound() && DataLink()->Active()) DataLink()->Edit();
+  if (!EditBoundRecord()) return;
   SetValue(AValue);
   SelectAll();
 }
@@ -655,7 +662,7 @@ void TZCLCustDateTimeEdit::SetPart(int APos, int ALength, const UnicodeString& A
 
 void TZCLCustDateTimeEdit::StepPart(int ADirection) {
   if (ADirection != 1 && ADirection != -1) DateEditAssert(__LINE__);
-  if (IsBound() && DataLink()->Active()) DataLink()->Edit();
+  if (!EditBoundRecord()) return;
   const UnicodeString text = EditText();
   if (CanFocus()) SetFocus();
   TZvDateTimeEditedPart part = GetEditedPart();

@@ -119,6 +119,8 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   void CreateParams(TCreateParams& AParams) override;
   void CreateWnd() override;
   TDateTime CalendarValue();
+  // False when the edit is bound and its record takes no change.
+  bool EditBoundRecord();
   // Whether the last exit found the text invalid (its update writes nothing).
   bool fInvalidAtExit = false;
 

@@ -158,6 +158,39 @@ TEST_F(DateEditTest, AnInvalidDateIsClearedOnExitAndTheFieldKeepsItsValue) {
   numbers->Post();
 }
 
+// A field that cannot take a value: stepping by the arrows, the keypad,
+// the spin button or the key for today leaves the text at the field's
+// value and the record unedited, and the edit is left without an error.
+TEST_F(DateEditTest, AReadOnlyFieldIsNotSteppedAndTheEditCanBeLeft) {
+  numbers->FieldByName(u"When")->SetReadOnly(true);
+  auto* date = Add<TZCLDateEdit>(false);
+  date->SetDataSource(numbersSource);
+  date->SetDataField(u"When");
+  auto* time = Add<TZCLTimeEdit>(false);
+  time->SetTop(40);
+  time->SetDataSource(numbersSource);
+  time->SetDataField(u"When");
+  const struct {
+    TZCLCustDateTimeEdit* Edit;
+    const char16_t* Shown;
+  } edits[] = {{date, u"05.03.2024"}, {time, u"18:00"}};
+  for (const auto& e : edits) {
+    e.Edit->SetFocus();
+    ZvPump();
+    Caret(e.Edit, 0);
+    Key(VK_UP);
+    Key(kKeyAdd);
+    Key(kKeySubtract, 1);
+    Type(e.Edit, u't');
+    if (e.Edit == time) time->TimeSpin()->UpButton()->Click();
+    EXPECT_EQ(e.Edit->EditText(), e.Shown);
+    EXPECT_EQ(numbers->State(), dsBrowse);
+    EXPECT_NO_THROW(Leave());
+    EXPECT_EQ(e.Edit->EditText(), e.Shown);
+  }
+  EXPECT_NEAR(numbers->FieldByName(u"When")->AsFloat(), EncodeDate(2024, 3, 5) + 0.75, 1e-9);
+}
+
 TEST_F(DateEditTest, KindChangesKeepWhatTheNewKindHolds) {
   auto* time = Add<TZCLTimeEdit>(false);
   time->SetValue(14.5 / 24);
