@@ -1119,6 +1119,17 @@ void TZCLCustNumEdit::DoDropDown() {
     p->SetValue(IRef<IZvPopupValue<double>>(MakeObj<TZvPopupValue<double>>(Value())));
 }
 
+// While the calculator is open the edit shows its display; a close that
+// takes no value (Escape, leaving, a record that takes no change) puts back
+// the text from before it opened, so that the cancelled figures are not
+// read as the edit's value.
+void TZCLCustNumEdit::CloseUp(bool AAccept) {
+  const bool open = IsPopupVisible();
+  fPopupAccepted = false;
+  TZCLCustButtonedEdit::CloseUp(AAccept);
+  if (open && !fPopupAccepted && TCustomEdit::Text() != fBeforePopupText) TCustomEdit::SetText(fBeforePopupText);
+}
+
 bool TZCLCustNumEdit::IsPopupValueChanged() {
   SetEditReadOnly(!fDirectInput || ReadOnly());
   return true;
@@ -1129,6 +1140,7 @@ void TZCLCustNumEdit::AcceptPopupValue() {
   if (!p) return;
   // The holder's number as it is: no text round trip through other settings.
   SetValue(ZvPopupValueOf<double>(p->GetValue()));
+  fPopupAccepted = true;
 }
 
 // ---------------------------------------------------------------------------

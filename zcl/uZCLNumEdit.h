@@ -224,6 +224,7 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   TZCLPopupWindow* CreatePopup() override;
   void DoDropDown() override;
   void DoCloseUp() override {}
+  void CloseUp(bool AAccept) override;
   bool IsPopupValueChanged() override;
   void AcceptPopupValue() override;
   void SetDefaultButtonImages() override;
@@ -253,6 +254,8 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   bool fDecimalPlaceRound = false;
   TFormatSettings fFrmtSettings;
   UnicodeString fBeforePopupText;
+  // Set when a closing calculator hands its value to the edit.
+  bool fPopupAccepted = false;
   bool fThousandSepar = true;
   bool fLeaveZeros = true;
   bool fHasButton = false;

@@ -253,6 +253,36 @@ TEST_F(NumEditTest, CzechNumberRowAndTheCalculatorKeys) {
   EXPECT_DOUBLE_EQ(e->Value(), 4);
 }
 
+// The edit shows the calculator's display while it is open; closing it
+// without taking the value (Escape, leaving the edit) shows and stores what
+// stood there before, also a number typed and not yet stored.
+TEST_F(NumEditTest, ACalculatorClosedWithoutItsValueLeavesTheEditsValue) {
+  auto* e = AddNum(false);
+  e->SetHasButton(true);
+  e->SetDataSource(numbersSource);
+  e->SetDataField(u"Amount");
+  e->SetFocus();
+  ZvPump();
+  Key(VK_DOWN, 2);  // Alt+Down
+  ASSERT_TRUE(e->PopupVisible());
+  TypeText(e, u"7+1");
+  EXPECT_EQ(Shown(e), u"1");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(e->PopupVisible());
+  EXPECT_EQ(Shown(e), u"12,50");
+  EXPECT_DOUBLE_EQ(e->Value(), 12.5);
+  // Typed, then the calculator opened and left with the edit.
+  e->SelectAll();
+  TypeText(e, u"99");
+  Key(VK_DOWN, 2);
+  TypeText(e, u"3");
+  Leave();
+  EXPECT_FALSE(e->PopupVisible());
+  numbers->Post();
+  EXPECT_DOUBLE_EQ(numbers->FieldByName(u"Amount")->AsFloat(), 99);
+  EXPECT_EQ(Shown(e), u"99,00");
+}
+
 TEST_F(NumEditTest, ProtectedDataAndTheScaledPopup) {
   auto* e = AddNum(false);
   e->SetDataSource(source);
