@@ -1115,8 +1115,10 @@ TZCLPopupWindow* TZCLCustNumEdit::CreatePopup() {
 
 void TZCLCustNumEdit::DoDropDown() {
   fBeforePopupText = TCustomEdit::Text();
+  // The calculator counts in the figures the edit shows (value / ShowRate),
+  // the ones its display puts into the edit while it is open.
   if (TZCLPopupWindow* p = GetPopup())
-    p->SetValue(IRef<IZvPopupValue<double>>(MakeObj<TZvPopupValue<double>>(Value())));
+    p->SetValue(IRef<IZvPopupValue<double>>(MakeObj<TZvPopupValue<double>>(Value() / fShowRate)));
 }
 
 // While the calculator is open the edit shows its display; a close that
@@ -1139,7 +1141,7 @@ void TZCLCustNumEdit::AcceptPopupValue() {
   TZCLPopupWindow* p = GetPopup();
   if (!p) return;
   // The holder's number as it is: no text round trip through other settings.
-  SetValue(ZvPopupValueOf<double>(p->GetValue()));
+  SetValue(ZvPopupValueOf<double>(p->GetValue()) * fShowRate);
   fPopupAccepted = true;
 }
 

@@ -283,6 +283,22 @@ TEST_F(NumEditTest, ACalculatorClosedWithoutItsValueLeavesTheEditsValue) {
   EXPECT_EQ(Shown(e), u"99,00");
 }
 
+// With a rate the calculator counts in the figures shown, as typing does.
+TEST_F(NumEditTest, TheCalculatorCountsInTheFiguresShown) {
+  auto* e = AddNum();
+  e->SetHasButton(true);
+  e->SetShowRate(0.01);
+  e->SetValue(0.25);
+  ASSERT_EQ(Shown(e), u"25,00");
+  Key(VK_DOWN, 2);
+  auto* calc = static_cast<TPopupCalculator*>(e->GetPopup());
+  EXPECT_EQ(calc->Calculator()->DisplayText(), u"25");
+  TypeText(e, u"+5\r");
+  EXPECT_FALSE(e->PopupVisible());
+  EXPECT_EQ(Shown(e), u"30,00");
+  EXPECT_DOUBLE_EQ(e->Value(), 0.3);
+}
+
 TEST_F(NumEditTest, ProtectedDataAndTheScaledPopup) {
   auto* e = AddNum(false);
   e->SetDataSource(source);
