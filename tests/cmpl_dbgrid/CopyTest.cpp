@@ -47,6 +47,63 @@ TEST_F(ZvDBGridCopyTest, CellTextsFollowTheFieldKind) {
   EXPECT_EQ(row, 6);
 }
 
+// What another program reads of a number: every digit of a 64-bit
+// integer (an identifier past 2^53 included); every other number as
+// before, a float without a format in its general form (the spreadsheets
+// read "1,5E-7" as the number).
+TEST_F(ZvDBGridCopyTest, NumbersKeepAllTheirDigits) {
+  struct {
+    TFieldType Type;
+    const char16_t* Format;
+    int64_t Whole;
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {ftLargeint, u"", 9007199254740993, 0, "9007199254740993"},
+      {ftLargeint, u"", 1234567890123456789, 0, "1234567890123456789"},
+      {ftLargeint, u"", INT64_MIN, 0, "-9223372036854775808"},
+      {ftLargeint, u"", -123456789012345, 0, "-123456789012345"},
+      {ftLargeint, u"#,##0", 1234567890123456789, 0, "1234567890123456789"},
+      {ftLargeint, u"0.00", 1000000000000000001, 0, "1000000000000000001,00"},
+      {ftLargeint, u"0;(0)", -1234567890123456789, 0, "(1234567890123456789)"},
+      {ftLargeint, u"#,##0", 1234567, 0, "1234567"},
+      {ftFloat, u"", 0, 1.5e-7, "1,5E-7"},
+      {ftFloat, u"", 0, -2.5e-5, "-2,5E-5"},
+      {ftFloat, u"", 0, 1e20, "1E20"},
+      {ftFloat, u"", 0, 1234.5, "1234,5"},
+      {ftFloat, u"0.00E+00", 0, 1.5e-7, "1,50E-07"},
+      {ftFloat, u"0.00%", 0, 12.5, "12,50%"},
+      {ftCurrency, u"", 0, -0.5, "-0,5"},
+      {ftBCD, u"#,##0.00;-#,##0.00", 0, -1234567.891, "-1234567,89"},
+      {ftBCD, u"#,##0.00", 0, 1234567890123.45, "1234567890123,45"},
+  };
+  std::vector<std::unique_ptr<TRxMemoryData>> tables;
+  for (auto& c : cases) {
+    const std::string what = StringToUTF8(c.Format) + " " + c.Text;
+    tables.push_back(std::make_unique<TRxMemoryData>(nullptr));
+    TRxMemoryData* t = tables.back().get();
+    t->FieldDefs().Add(u"N", c.Type);
+    t->Open();
+    auto* n = static_cast<TNumericField*>(t->FieldByName(u"N"));
+    n->SetDisplayFormat(c.Format);
+    t->Append();
+    if (c.Type == ftLargeint) {
+      n->SetAsLargeInt(c.Whole);
+    } else {
+      n->SetAsFloat(c.Value);
+    }
+    t->Post();
+    TCopyGrid* g = GridOver(t);
+    g->SaveDataToClipboard2(false, 0);
+    EXPECT_EQ(Clip(), std::string("N\r\n") + c.Text + "\r\n") << what;
+    g->SetSelectedIndex(0);
+    g->CopyCellContentToClipboard();
+    EXPECT_EQ(Clip(), c.Text) << what;
+  }
+  fForm.reset();
+  fSources.clear();
+}
+
 TEST_F(ZvDBGridCopyTest, LinesEndWithCrLfAndLoseTheirTrailingEmptyCells) {
   TZvDBGrid* g = KindsGrid();
   fKinds->Row(u"one", u"", 0, 1, 1, Variant::Null());

@@ -3,6 +3,8 @@
 // one cell. A copy walks the rows with the grid detached from its data
 // source and restores the source, marks, position and left column on
 // every way out.
+#include <string>
+
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "iDatasetDataProtection.h"
@@ -54,11 +56,36 @@ UnicodeString ComputedCell(const UnicodeString& AText) {
   return (breaks || (!AText.empty() && AText[0] == u'"') ? Quoted(AText) : AText) + u"\t";
 }
 
+// An integer's text with all its digits: as a float it has only 15 of
+// them, and an identifier of 16 digits or more would come out rounded.
+// The format is laid out on the power of ten with as many digits (a float
+// with an exact text), whose run of digits then becomes the value's own;
+// a format that splits the run (an exponent, literal text between
+// placeholders) keeps the float's text.
+UnicodeString LongIntegerText(const UnicodeString& AFormat, int64_t AValue) {
+  if (AFormat.empty()) return IntToStr(AValue);
+  const uint64_t magnitude = AValue < 0 ? 0 - static_cast<uint64_t>(AValue) : static_cast<uint64_t>(AValue);
+  const UnicodeString digits = AsciiToString(std::to_string(magnitude));
+  double power = 1;
+  for (size_t i = 1; i < digits.size(); ++i) power *= 10;
+  UnicodeString text = ZRLFloat::FormatFloat(AFormat, AValue < 0 ? -power : power);
+  const UnicodeString run = u"1" + UnicodeString(digits.size() - 1, u'0');
+  const size_t at = text.find(run);
+  if (at == UnicodeString::npos) return ZRLFloat::FormatFloat(AFormat, static_cast<double>(AValue));
+  return text.replace(at, run.size(), digits);
+}
+
 // A numeric value in its display format without grouping; no value gives
 // an empty text (not a zero in the format).
 UnicodeString NumberText(TNumericField* AField) {
   if (AField->IsNull()) return UnicodeString();
-  return ZRLFloat::FormatFloat(WithoutCommas(AField->DisplayFormat()), AField->AsFloat());
+  const UnicodeString format = WithoutCommas(AField->DisplayFormat());
+  if (dynamic_cast<TIntegerField*>(AField)) {
+    constexpr int64_t kFloatDigitsEnd = 1000000000000000;  // 10^15
+    const int64_t v = AField->AsLargeInt();
+    if (v >= kFloatDigitsEnd || v <= -kFloatDigitsEnd) return LongIntegerText(format, v);
+  }
+  return ZRLFloat::FormatFloat(format, AField->AsFloat());
 }
 
 // The text a cell shows of a field: a memo's content (its edit text
