@@ -113,7 +113,8 @@ TEST(ZvDBGridExportFormats, DisplayFormatsConvertToTheSpreadsheetsFormat) {
   const std::pair<const char16_t*, const char*> cases[] = {
       {u"#,##0.00", "# ##0,00"}, {u"0.000", "0,000"}, {u"#,##0", "# ##0"},
       {u"0.##", "0"},           {u"", "@"},          {u"#,##0.00;-#,##0.00", "# ##0,00"},
-      {u"0", "0"},              {u"#,##0.0 Kč", "# ##0,0"}, {u"0.00%", "0,00"},
+      {u"0", "0"},              {u"#,##0.0 Kč", "# ##0,0"}, {u"0.00%", "0,00%"},
+      {u"#,##0.0 %;-#,##0.0 %", "# ##0,0%"},
   };
   for (auto& [in, out] : cases)
     EXPECT_EQ(StringToUTF8(TZvDBGrid::iConvertDisplayFormatToExcelFormat(in)), out) << StringToUTF8(in);
@@ -293,6 +294,33 @@ TEST_F(ZvDBGridExportTest, ExcelIsDrivenInItsOrder) {
                           }));
   EXPECT_EQ(GetActiveWindow(), window->Handle()) << "the application's window comes to the front";
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+// The sheet reads the cell "12,50%" as 0,125: the column's format keeps
+// the percent, so that it shows 12,50% as the grid does (0,13 without it).
+// A 64-bit integer reaches the file with all its digits.
+TEST_F(ZvDBGridExportTest, APercentColumnShowsItsPercentsAndLongIntegersKeepTheirDigits) {
+  TRxMemoryData t(nullptr);
+  t.FieldDefs().Add(u"Ratio", ftFloat);
+  t.FieldDefs().Add(u"Big", ftLargeint);
+  t.Open();
+  static_cast<TNumericField*>(t.FieldByName(u"Ratio"))->SetDisplayFormat(u"0.00%");
+  t.Append();
+  t.FieldByName(u"Ratio")->SetAsFloat(12.5);
+  t.FieldByName(u"Big")->SetAsLargeInt(1234567890123456789);
+  t.Post();
+  TZvDBGrid* g = GridOver(&t);
+  Register(true, false);
+  CatchFile(Excel);
+  g->ExportData(false, 0);
+  EXPECT_EQ(FileBytes, "\xEF\xBB\xBFRatio\tBig\r\n12,50%\t1234567890123456789\r\n");
+  std::vector<std::string> formats;
+  for (const std::string& c : Calls(Excel))
+    if (c.find("NumberFormat") != std::string::npos) formats.push_back(c);
+  EXPECT_EQ(formats, (std::vector<std::string>{"Columns(1).NumberFormat := \"0,00%\"",
+                                               "Columns(2).NumberFormat := \"@\""}));
+  fForm.reset();
+  fSources.clear();
 }
 
 TEST_F(ZvDBGridExportTest, OpenOfficeGetsTheFilterTheFileURLAndTheColumnFormats) {

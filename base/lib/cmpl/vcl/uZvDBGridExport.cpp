@@ -196,6 +196,9 @@ UnicodeString TZvDBGrid::iConvertDisplayFormatToExcelFormat(const UnicodeString&
       if (part[i] == u'0') ++zeros;
     if (zeros > 0) r += u"," + UnicodeString(static_cast<size_t>(zeros), u'0');
   }
+  // The cell holds "12,50%", which the import reads as 0,125: only a
+  // percent format shows it as the grid does, not 0,13.
+  if (part.find(u'%') != UnicodeString::npos) r += u"%";
   return r;
 }
 
