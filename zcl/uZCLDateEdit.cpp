@@ -472,6 +472,10 @@ bool TZCLCustDateTimeEdit::CanExit() {
   // An invalid text is cleared, but the record keeps its value: the exit's
   // update of the record writes nothing from this edit.
   fInvalidAtExit = !ok;
+  if (!ok && OnInvalidText) {
+    OnInvalidText(this);
+    return false;
+  }
   ShowValue(v);
   return ok;
 }

@@ -56,6 +56,11 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   const TFormatSettings& FormatSettings() const { return fFrmtSettings; }
   // The linked field while bound and active.
   TField* GetField();
+  // Set by an owner that refuses a text naming no date itself and tells the
+  // user why: leaving then keeps the text for correcting (and the focus)
+  // instead of clearing it. Called from the exit check, before the focus
+  // is taken back.
+  TZvNotifyEvent OnInvalidText;
 
   // Values: whole days for the date kind, the time of day (or hours of a
   // duration) for the time kind.

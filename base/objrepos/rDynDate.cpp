@@ -8,10 +8,12 @@
 #include "fDateFormat.h"
 #include "iZCLFunc.h"
 #include "uCoreFunc.h"
+#include "uFunc.h"
 #include "uParams.h"
 #include "uZvButton.h"
 #include "uZvDateEdit.h"
 #include "uZvLabel.h"
+#include "uZvMultiGrid.h"
 #include "uZvPanel.h"
 
 TZvValueBagCopy::TZvValueBagCopy(TZvParameter* ABag) : fBag(ABag) {
@@ -52,6 +54,7 @@ void TZvDynDateFrame::HookDateEdit(TZvDateEdit* AEdit) {
   AEdit->OnEnter = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateEnter>(this);
   AEdit->OnExit = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateExit>(this);
   AEdit->OnKeyDown = TKeyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateKeyDown>(this);
+  AEdit->OnInvalidText = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateFrame::edDateInvalid>(this);
 }
 
 int32_t TZvDynDateFrame::FilterKind() {
@@ -94,6 +97,9 @@ void TZvDynDateFrame::LoadValueFromLink() {
 }
 
 void TZvDynDateFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {
+  // A typed date that names no day would be stored as day 0 and restrict
+  // the query to it: the link keeps what it held, the text stays.
+  if (FilterKind() == 0 && RefuseInvalidDate()) return;
   TZvDynButtonFrame::SaveDataToLink(ALink);
   ALink->SetUsedKind(ckRange);
   if (FilterKind() == 0) SaveValueToLink();
@@ -134,9 +140,15 @@ void TZvDynDateFrame::DoChange() {
   if (OnChange) OnChange(this);
 }
 
-void TZvDynDateFrame::edDateChange(TObject*) { fInEditDateChange = true; }
+void TZvDynDateFrame::edDateChange(TObject*) {
+  fInEditDateChange = true;
+  fRefusedAtExit = nullptr;
+}
 
-void TZvDynDateFrame::edDateEnter(TObject*) { fInEditDateChange = false; }
+void TZvDynDateFrame::edDateEnter(TObject*) {
+  fInEditDateChange = false;
+  fRefusedAtExit = nullptr;
+}
 
 void TZvDynDateFrame::edDateExit(TObject*) {
   CheckDateOrder();
@@ -145,8 +157,40 @@ void TZvDynDateFrame::edDateExit(TObject*) {
   DoChange();
 }
 
-void TZvDynDateFrame::edDateKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key == 13) DoChange();
+void TZvDynDateFrame::edDateKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
+  if (Key != 13) return;
+  // No change is announced for a date that names no day; the edit's own
+  // Enter check refuses its text, another edit's is refused here.
+  if (TZvDateEdit* bad = InvalidDateEdit()) {
+    if (bad != Sender) ShowBadDate(bad);
+    return;
+  }
+  DoChange();
+}
+
+void TZvDynDateFrame::edDateInvalid(TObject* Sender) {
+  auto* edit = dynamic_cast<TZvDateEdit*>(Sender);
+  ShowBadDate(edit);
+  fRefusedAtExit = edit;
+}
+
+TZvDateEdit* TZvDynDateFrame::InvalidDateEdit() { return edDate && NamesNoDate(edDate) ? edDate : nullptr; }
+
+bool TZvDynDateFrame::NamesNoDate(TZvDateEdit* AEdit) {
+  TDateTime v;
+  return !AEdit->TryGetValue(v);
+}
+
+bool TZvDynDateFrame::RefuseInvalidDate() {
+  TZvDateEdit* bad = InvalidDateEdit();
+  if (!bad) return false;
+  if (bad != fRefusedAtExit) ShowBadDate(bad);
+  return true;
+}
+
+void TZvDynDateFrame::ShowBadDate(TZvDateEdit* AEdit) {
+  TCustomForm* form = AEdit ? GetParentForm(AEdit) : nullptr;
+  ZvShowMessage(fLink ? fLink->GetCaption() : UnicodeString(), SMultiGridBadDate, mdError, dynamic_cast<TForm*>(form));
 }
 
 void rDynDateInitialization() {

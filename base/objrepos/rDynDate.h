@@ -60,11 +60,22 @@ class TZvDynDateFrame : public TZvDynButtonFrame {
   void edDateEnter(TObject* Sender);
   void edDateExit(TObject* Sender);
   void edDateKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void edDateInvalid(TObject* Sender);
+  // The date edit whose typed text names no day (31 February); an empty
+  // edit is not one: it is saved as the empty date, as it always was.
+  virtual TZvDateEdit* InvalidDateEdit();
+  static bool NamesNoDate(TZvDateEdit* AEdit);
+  // Whether a typed date names no day: then the user is told, unless its
+  // edit has just refused that very text on leaving.
+  bool RefuseInvalidDate();
+  void ShowBadDate(TZvDateEdit* AEdit);
   void DoChange();
   TRect ButtonScreenRect();
   TZvDateEdit* MakeDateEdit(const char16_t* AName, int ALeft);
 
   bool fInEditDateChange = false;
+  // The edit whose leaving refused its text, until it is entered or changed.
+  TZvDateEdit* fRefusedAtExit = nullptr;
 };
 
 void rDynDateInitialization();

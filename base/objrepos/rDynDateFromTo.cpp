@@ -66,7 +66,15 @@ void TZvDynDateFromToFrame::SetValue(TDateTime AValue) { edDateFrom->SetDate(std
 void TZvDynDateFromToFrame::SetValueHigh(TDateTime AValue) { edDateTo->SetDate(std::trunc(AValue)); }
 
 void TZvDynDateFromToFrame::CheckDateOrder() {
+  // A text that names no day reads as day 0: it neither moves the other
+  // end nor is overwritten by it.
+  if (InvalidDateEdit()) return;
   if (GetValue() > GetValueHigh()) SetValueHigh(GetValue());
+}
+
+TZvDateEdit* TZvDynDateFromToFrame::InvalidDateEdit() {
+  if (NamesNoDate(edDateFrom)) return edDateFrom;
+  return NamesNoDate(edDateTo) ? edDateTo : nullptr;
 }
 
 void rDynDateFromToInitialization() {

@@ -3,6 +3,7 @@
 // increments, OK, Cancel, a double click), and what reaches the value bag
 // and the link's SQL, on the framework's clock.
 #include "CondFramesFixture.h"
+#include "SqliteRun.h"
 #include "fDateFormat.h"
 #include "fDateFromToFormat.h"
 #include "fDateTimeFormat.h"
@@ -20,6 +21,7 @@
 #include "uZvPageControl.h"
 #include "uZvPanel.h"
 #include "uZvRadioGroup.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZvTimeEdit.h"
 
 namespace {
@@ -55,6 +57,17 @@ struct DateFrames : CondFramesTest {
       auto* form = dynamic_cast<F*>(f);
       ASSERT_NE(form, nullptr) << "another form showed";
       AUser(form);
+    });
+  }
+  // The framework's message boxes shown from now on, as caption | text,
+  // each closed with OK.
+  std::vector<UnicodeString> boxes;
+  void NoteBoxes() {
+    ZvSetModalHook([this](TCustomForm* AForm) {
+      if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm)) {
+        boxes.push_back(box->Caption() + u" | " + box->MessageLabel()->Caption());
+        box->SetModalResult(mrOk);
+      }
     });
   }
   static void Ok(TZvCustomDateFiltersForm* AForm) { AForm->btnOk->Click(); }
@@ -481,6 +494,129 @@ TEST_F(DateFrames, WithoutTimesTheRangeCoversWholeDaysAndTheToControlsMoveLeft) 
   Save();
   EXPECT_NEAR(bag->ParamAsDateTime(u"TIMETO", -1), 10.0 / 24, 1e-9);
   EXPECT_NEAR(bag->ParamAsDateTime(u"ADHOC_DATETO", 0), EncodeDate(2024, 5, 10) + 10.0 / 24, 1e-9);
+}
+
+// The rows of a table of dates that the condition's SQL lets through, as
+// SQLite runs it; an unused condition lets every row through.
+std::vector<UnicodeString> RowsOf(TRecCndLink* ALink) {
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE A (N TEXT, X REAL)");
+  db.Exec(u"INSERT INTO A VALUES ('1899-12-30', 0), ('2024-05-10', 45422), ('2024-05-15', 45427), "
+          u"('2024-05-20', 45432)");
+  const UnicodeString sql = ALink->GetUsed() ? ALink->GetFinalSQL() : UnicodeString();
+  return db.Column(u"SELECT N FROM A" + (sql.empty() ? UnicodeString() : u" WHERE " + sql) + u" ORDER BY X");
+}
+
+using DayList = std::vector<UnicodeString>;
+
+// A day that does not exist (31 February) is refused in Czech when the
+// user leaves the edit; the typed text and the focus stay for correcting
+// it, and the condition keeps the date last saved: no made-up date (day 0
+// of the calendar) reaches the query.
+TEST_F(DateFrames, AnImpossibleSingleDateIsRefusedAndTheQueryKeepsTheSavedDate) {
+  TRecCndLink* link = SingleDate(*this);
+  auto* f = Open<TZvDynDateFrame>(link);
+  ASSERT_TRUE(f);
+  NoteBoxes();
+  int changes = 0;
+  f->OnChange = TZvNotifyEvent([&changes](TObject*) { ++changes; });
+  TypeDate(f->edDate, u"15052024");
+  Leave();
+  Save();
+  EXPECT_EQ(U8(link->GetFinalSQL()), "A.X BETWEEN 45427 AND 45428");
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-15"}));
+  changes = 0;
+
+  TypeDate(f->edDate, u"3102");
+  Leave();
+  EXPECT_EQ(boxes, DayList({u"D | Chybně zadané datum."}));
+  EXPECT_EQ(f->edDate->Text(), u"31.02.") << "kept for correcting";
+  EXPECT_TRUE(f->edDate->Focused());
+  EXPECT_EQ(changes, 0);
+  Key(VK_RETURN);
+  EXPECT_EQ(boxes.size(), 2u) << "Enter is told too";
+  EXPECT_EQ(changes, 0) << "and announces no change";
+  Save();
+  EXPECT_EQ(boxes.size(), 2u) << "the save right after is not told twice";
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATE", 0), EncodeDate(2024, 5, 15));
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-15"}));
+  EXPECT_EQ(f->edDate->Text(), u"31.02.");
+
+  // Corrected, it is the condition.
+  TypeDate(f->edDate, u"20052024");
+  Leave();
+  Save();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(U8(link->GetFinalSQL()), "A.X BETWEEN 45432 AND 45433");
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-20"}));
+  EXPECT_EQ(boxes.size(), 2u);
+
+  // An emptied edit names no day either, but it is refused by no one: it
+  // is saved as before.
+  TypeDate(f->edDate, u"");
+  Leave();
+  Save();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATE", -1), 0);
+}
+
+// A new condition with an impossible date is no condition at all.
+TEST_F(DateFrames, AnImpossibleDateInANewConditionRestrictsNothing) {
+  TRecCndLink* link = SingleDate(*this);
+  auto* f = Open<TZvDynDateFrame>(link);
+  ASSERT_TRUE(f);
+  NoteBoxes();
+  TypeDate(f->edDate, u"3102");
+  Save();
+  EXPECT_EQ(boxes, DayList({u"D | Chybně zadané datum."}));
+  EXPECT_FALSE(link->GetUsed());
+  EXPECT_EQ(link->GetValueBag()->ParamByName(u"DATE"), nullptr);
+  EXPECT_EQ(RowsOf(link).size(), 4u);
+  EXPECT_EQ(f->edDate->Text(), u"31.02.");
+}
+
+// In a range, an impossible from date keeps the focus, is never replaced
+// by the to date, and an impossible to date is not filled from the from
+// date: the range saved before stands until both dates are real.
+TEST_F(DateFrames, AnImpossibleDateOfARangeIsRefusedAndNeverReplaced) {
+  TRecCndLink* link = Link(u"R", {}, ctDateTime);
+  auto* f = Open<TZvDynDateFromToFrame>(link);
+  ASSERT_TRUE(f);
+  NoteBoxes();
+  TypeDate(f->edDateFrom, u"10052024");
+  TypeDate(f->edDateTo, u"15052024");
+  Leave();
+  Save();
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-10", u"2024-05-15"}));
+
+  TypeDate(f->edDateFrom, u"3102");
+  f->edDateTo->SetFocus();  // the user clicks the to date
+  ZvPump();
+  EXPECT_EQ(boxes, DayList({u"R | Chybně zadané datum."}));
+  EXPECT_TRUE(f->edDateFrom->Focused());
+  EXPECT_EQ(f->edDateFrom->Text(), u"31.02.");
+  EXPECT_EQ(f->edDateTo->Text(), u"15.05.2024");
+  Save();
+  EXPECT_EQ(boxes.size(), 2u) << "a save with the focus back in the edit is told";
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATEFROM", 0), EncodeDate(2024, 5, 10));
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATETO", 0), EncodeDate(2024, 5, 15));
+  EXPECT_EQ(U8(link->GetFinalSQL()), "A.X BETWEEN 45422 AND 45428");
+
+  // The from date corrected, the to date impossible: the to text stays.
+  TypeDate(f->edDateFrom, u"20052024");
+  TypeDate(f->edDateTo, u"3102");
+  Save();
+  EXPECT_EQ(boxes.size(), 3u) << "the save is told";
+  EXPECT_EQ(f->edDateTo->Text(), u"31.02.");
+  EXPECT_EQ(f->edDateFrom->Text(), u"20.05.2024");
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATEFROM", 0), EncodeDate(2024, 5, 10));
+  EXPECT_EQ(link->GetValueBag()->ParamAsDateTime(u"DATETO", 0), EncodeDate(2024, 5, 15));
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-10", u"2024-05-15"}));
+
+  TypeDate(f->edDateTo, u"20052024");
+  Leave();
+  Save();
+  EXPECT_EQ(RowsOf(link), DayList({u"2024-05-20"}));
 }
 
 }  // namespace
