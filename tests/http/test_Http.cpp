@@ -121,15 +121,18 @@ TEST(HttpClient, FailuresAreToldInCzech) {
     TTestHttpServer gone;
     closedPort = gone.Port();
   }
+  // Only the silent server's case waits for the timeout; the others get time
+  // enough for a TLS handshake on a loaded machine under the sanitizers.
   struct Case {
     std::string url;
     const char* message;
+    int timeout = 10000;
   } cases[] = {
       {server.Url("/missing"), "Server odpověděl chybou HTTP 404."},
       {server.Url("/to-file"),
        "Adresa nepoužívá povolený protokol (http nebo https; přesměrování z https jen na https)."},
       {server.Url("/loop"), "Server přesměroval požadavek příliš mnohokrát."},
-      {silent.Url("/silent"), "Server neodpověděl včas."},
+      {silent.Url("/silent"), "Server neodpověděl včas.", 300},
       {server.Url("/big"), "Odpověď serveru je větší než 1000 bajtů."},
       {server.Url("/cut"), "Odpověď serveru je neúplná."},
       {server.Url("/nothing"), "Server neposlal žádnou odpověď."},
@@ -142,7 +145,7 @@ TEST(HttpClient, FailuresAreToldInCzech) {
   };
   for (const Case& c : cases) {
     TZALIdHTTP http;
-    http.ReadTimeout = 300;
+    http.ReadTimeout = c.timeout;
     http.RedirectMaximum = 3;
     http.MaxResponseSize = 1000;
     TMemoryStream body;
@@ -162,7 +165,7 @@ class SoapOverHttp : public ::testing::Test {
   void TearDown() override { TZvIsirWsCuzkService::Register(); }
   std::unique_ptr<getIsirWsCuzkDataResponse> Call(const std::string& APath, const getIsirWsCuzkDataRequest& ARequest) {
     TZvIsirWsCuzkService::Register(u"urn:test:isir/", U16(server.Url(APath)));
-    return TZvIsirWsCuzkService::GetPort(ZvSoapHttpTransport([](TZALIdHTTP& AHttp) { AHttp.ReadTimeout = 300; }))
+    return TZvIsirWsCuzkService::GetPort(ZvSoapHttpTransport([](TZALIdHTTP& AHttp) { AHttp.ReadTimeout = 10000; }))
         ->getIsirWsCuzkData(ARequest);
   }
   static std::string Envelope(const std::string& ABody) {
