@@ -353,6 +353,49 @@ TEST(BankParsers, OtherCzechSubFieldLayouts) {
   }
 }
 
+// A counter-party's IBAN in the account sub-field names its bank itself:
+// it is the account as written, not joined with the bank code beside it
+// (or with none), which made of it a national number of another account.
+TEST(BankParsers, IBANBesideABankCodeIsTheAccount) {
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t* Line61;
+    const char16_t* Details;
+    const char* Account;
+  };
+  const Case cases[] = {
+      {hbbDeut_CZ, u":61:240131D1,00NTRF", u":86:?20Wire?30DEUTDEFF?31/DE89370400440532013000", "DE89370400440532013000"},
+      {hbbDeut_CZ, u":61:240131D1,00NTRF", u":86:?20Wire?31DE89370400440532013000", "DE89370400440532013000"},
+      {hbbDeut_CZ, u":61:240131C1,00NTRF", u":86:?20VS:5?300800?31CZ6508000000192000145399", "19-2000145399/0800"},
+      {hbbOberbank_CZ, u":61:240131D1,00NTRF", u":86:2~20Wire~30DEUTDEFF~31DE89370400440532013000",
+       "DE89370400440532013000"},
+      {hbbOberbank_CZ, u":61:240131D1,00NTRF", u":86:5~20Fee~31AT611904300234573201", "AT611904300234573201"},
+      {hbbExpobank_CZ, u":61:240131C1,00NTRF", u":86:201?26Wire?30DEUTDEFF?33DE89370400440532013000",
+       "DE89370400440532013000"},
+      {hbbExpobank_CZ, u":61:240131C1,00NTRF", u":86:101?300800?33CZ6508000000192000145399", "19-2000145399/0800"},
+      {hbbRaiff_CZ, u":61:240131C1,00NTRFNONREF//I-GE-CC", u":86:000?22VS1?300800?31CZ6508000000192000145399",
+       "19-2000145399/0800"},
+      {hbbABN_CZ, u":61:240131C1,00NTRF", u":86:111>20123>210100 XX 0308>22CZ6508000000192000145399",
+       "19-2000145399/0800"},
+      {hbbKB_CZ, u":61:240131C1,00NTRF", u":86:/REMI/Wire/INFO/DE89370400440532013000/OBK/KOMBCZPPXXX/",
+       "DE89370400440532013000"},
+      // A national account still takes the bank code.
+      {hbbOberbank_CZ, u":61:240131C1,00NTRF", u":86:0~22VS:55~30800~3119-2000145399", "19-2000145399/0800"},
+  };
+  for (const Case& c : cases) {
+    Bank b(false);
+    b.Read(c.Bank, {kHead[0], u":25:EXPNCZPP/1234567890", kHead[3], c.Line61, c.Details});
+    ASSERT_EQ(b.S.RowCount(), 1) << S8(c.Details);
+    EXPECT_EQ(S8(b.Row(0).BankAccount), c.Account) << S8(c.Details);
+  }
+  TLocalization sk(CFxLocalization::lkSlovak);  // stored as read
+  Bank sber;
+  sber.Read(hbbSber_SK, {kHead[0], u":61:240131C1,00NTRFNONREF//I-GE-CC",
+                         u":86:000?22VS1?300900?31SK3112000000198742637541"});
+  ASSERT_EQ(sber.S.RowCount(), 1);
+  EXPECT_EQ(S8(sber.Row(0).BankAccount), "SK3112000000198742637541");
+}
+
 TEST(BankParsers, ExpobankLayouts) {
   Bank b(false);
   b.Read(hbbExpobank_CZ, {kHead[0], u":25:SOLACZPP/1234567890", u":61:240131C1,00",

@@ -847,6 +847,12 @@ UnicodeString TZvCustomMT940Parser::SlashAccountToDash(const UnicodeString& ATex
   return Trim(r);
 }
 
+UnicodeString TZvCustomMT940Parser::AccountWithBankCode(const UnicodeString& AAccount, const UnicodeString& ABankCode) {
+  // "DE89.../0800" would be split as a national number into another account.
+  if (ZvIsIBAN(AAccount)) return AAccount;
+  return AAccount + u"/" + ABankCode;
+}
+
 namespace {
 // The rows' texts are made one after another in fresh heap memory, a page
 // fault for each of its pages. Where the process runs on one processor,

@@ -104,6 +104,9 @@ class TZvCustomMT940Parser : public TObject {
   static size_t LineEndOf(StringView AText, size_t AFrom, bool& ABrace);
   static size_t FindCharOf(StringView AText, Char AChar, size_t AFrom);
   static UnicodeString SlashAccountToDash(const UnicodeString& AText);
+  // A counter-account and the bank code named beside it, as "account/code";
+  // an IBAN names its bank itself and is the account alone.
+  static UnicodeString AccountWithBankCode(const UnicodeString& AAccount, const UnicodeString& ABankCode);
 
   // Information texts a parser collected in a run without a visible user
   // (in a visible run they were shown at once); the caller reports them.

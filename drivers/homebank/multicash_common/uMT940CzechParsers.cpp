@@ -34,7 +34,7 @@ bool TZvBankSubFieldsMT940Parser::SymbolIfContains(UnicodeString& AField, const 
 
 void TZvBankSubFieldsMT940Parser::SetAccountWithBankCode(const UnicodeString& AText, const UnicodeString& ABankCode) {
   if (ZRLString::IsBlank(AText)) return;
-  fBankAccount = (AText[0] == u'/' ? AText.substr(1) : AText) + u"/" + ABankCode;
+  fBankAccount = AccountWithBankCode(AText[0] == u'/' ? AText.substr(1) : AText, ABankCode);
 }
 
 // --- Česká spořitelna --------------------------------------------------------
@@ -153,7 +153,7 @@ void TZvABNMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZv
         UnicodeString account = AText;
         const size_t slash = account.find(u'/');
         if (slash != UnicodeString::npos) account[slash] = u'-';
-        fBankAccount = account + u"/" + fBankCode;
+        fBankAccount = AccountWithBankCode(account, fBankCode);
       } else if (ACode == 23) {
         fSpecSymbol = AText.substr(0, AText.find(u' '));
       } else if (description) {
@@ -184,7 +184,7 @@ void TZvBankCodeMT940Parser::ClearDetails() {
 }
 
 void TZvBankCodeMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
-  if (ATransType == httDomestic) fBankAccount = fBankAccount + u"/" + fBankCode;
+  if (ATransType == httDomestic) fBankAccount = AccountWithBankCode(fBankAccount, fBankCode);
 }
 
 void TZvBankCodeMT940Parser::ParseDomesticSubField(int ACode, const UnicodeString& AText) {
@@ -331,7 +331,8 @@ void TZvExpobankMT940Parser::ParseSubField(int ACode, const UnicodeString& AText
 
 void TZvExpobankMT940Parser::SubFieldsParsed(TZvHBDTransactionType ATransType) {
   if (fFormatVersion != 1) return;
-  if (ATransType == httDomestic || !ZRLString::IsBlank(fBankAccount)) fBankAccount = fBankAccount + u"/" + fBankCode;
+  if (ATransType == httDomestic || !ZRLString::IsBlank(fBankAccount))
+    fBankAccount = AccountWithBankCode(fBankAccount, fBankCode);
 }
 
 // --- UniCredit, structured statement ------------------------------------------

@@ -285,5 +285,5 @@ void TZvBNPParibasMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   // The counter-party's bank: ordering bank on a credit, beneficiary's on a debit.
   const UnicodeString bic =
       Trim(fRegEx.Group1(fCredit ? u"/OBK/s*([^/]*)" : u"/BBK/s*([^/]*)", AText)).substr(0, 8);
-  fBankAccount = fBankAccount + u"/" + ZvBankCodeOfBIC(bic);
+  fBankAccount = AccountWithBankCode(fBankAccount, ZvBankCodeOfBIC(bic));
 }
