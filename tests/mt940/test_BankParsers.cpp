@@ -396,6 +396,35 @@ TEST(BankParsers, IBANBesideABankCodeIsTheAccount) {
   EXPECT_EQ(S8(sber.Row(0).BankAccount), "SK3112000000198742637541");
 }
 
+// A transaction whose details name no bank code has none: its account
+// is not given the bank of the transaction before it, in this statement
+// or the one before.
+TEST(BankParsers, BankCodeOfOneTransactionOnly) {
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t *First, *Second;
+    const char* Account;
+  };
+  const Case cases[] = {
+      {hbbDeut_CZ, u":86:?20VS:5?300800?3119-2000145399", u":86:?20VS:6?31/12345", "0000012345/0000"},
+      {hbbOberbank_CZ, u":86:2~20Wire~30DEUTDEFF~31DE89370400440532013000", u":86:5~20Fee~3112345",
+       "0000012345/0000"},
+      {hbbABN_CZ, u":86:111>201>210800 XX 0308>2219/2000145399", u":86:111>202>22000019/123456", "19-0000123456/0000"},
+  };
+  for (const Case& c : cases)
+    for (bool nextStatement : {false, true}) {
+      Bank b;
+      std::initializer_list<const char16_t*> one = {kHead[0], kHead[1], u":61:240131C1,00NTRF", c.First,
+                                                    u":61:240131C2,00NTRF", c.Second};
+      std::initializer_list<const char16_t*> two = {kHead[0], kHead[1], u":61:240131C1,00NTRF", c.First, u"-}",
+                                                    kHead[0], kHead[1], u":61:240131C2,00NTRF", c.Second};
+      b.Read(c.Bank, nextStatement ? two : one);
+      ASSERT_EQ(b.S.RowCount(), 2) << S8(c.Second);
+      EXPECT_EQ(S8(b.Row(0).BankAccount).substr(0, 2), c.Bank == hbbOberbank_CZ ? "DE" : "19") << S8(c.First);
+      EXPECT_EQ(S8(b.Row(1).BankAccount), c.Account) << S8(c.Second) << nextStatement;
+    }
+}
+
 TEST(BankParsers, ExpobankLayouts) {
   Bank b(false);
   b.Read(hbbExpobank_CZ, {kHead[0], u":25:SOLACZPP/1234567890", u":61:240131C1,00",

@@ -131,6 +131,13 @@ void TZvABNMT940Parser::ReadField25() {
   fOwnBankAccount.resize(fOwnBankAccount.size() > 3 ? fOwnBankAccount.size() - 3 : 0);
 }
 
+// A transaction whose details name no bank code has none: the code of the
+// one before is another payee's bank.
+void TZvABNMT940Parser::ClearDetails() {
+  TZvBankSubFieldsMT940Parser::ClearDetails();
+  fBankCode.clear();
+}
+
 TZvHBDTransactionType TZvABNMT940Parser::GetTransactionType(StringView AText) {
   const UnicodeString code = Trim(AText);
   if (code == u"111" || code == u"110") return httDomestic;
@@ -416,6 +423,11 @@ void TZvUniCreditMT940StructuredParser::ParseSubField(int ACode, const UnicodeSt
 
 // --- Oberbank -----------------------------------------------------------------
 
+void TZvOberBankMT940Parser::ClearDetails() {
+  TZvBankSubFieldsMT940Parser::ClearDetails();
+  fBankCode.clear();
+}
+
 TZvHBDTransactionType TZvOberBankMT940Parser::GetTransactionType(StringView AText) {
   if (AText.empty() || AText[0] < u'0' || AText[0] > u'9') return httNone;
   const int d = AText[0] - u'0';
@@ -518,6 +530,11 @@ void TZvCommerzMT940Parser::ParseSubField(int ACode, const UnicodeString& AText,
 }
 
 // --- Deutsche Bank ------------------------------------------------------------
+
+void TZvDeutscheMT940Parser::ClearDetails() {
+  TZvTextTypedMT940Parser::ClearDetails();
+  fBankCode.clear();
+}
 
 void TZvDeutscheMT940Parser::ParseDetailsText(const UnicodeString& AText) {
   fTransType = CzContains(AText, u"VS:") || CzContains(AText, u"KS:") || CzContains(AText, u"SS:") ? httDomestic

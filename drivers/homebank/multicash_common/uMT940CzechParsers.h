@@ -78,15 +78,16 @@ class TZvABNMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
-  // The bank code is kept from one statement for the next.
+  // Read whole: the reading in pieces is not held to this layout's answer.
   bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'>'; }
   void ReadField25() override;
+  void ClearDetails() override;
   TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
  private:
-  // Kept from one transaction to the next when a later one names none.
+  // The bank code of this transaction's details, none when they name none.
   UnicodeString fBankCode;
 };
 
@@ -151,9 +152,10 @@ class TZvOberBankMT940Parser : public TZvBankSubFieldsMT940Parser {
   using TZvBankSubFieldsMT940Parser::TZvBankSubFieldsMT940Parser;
 
  protected:
-  // The bank code is kept from one statement for the next.
+  // Read whole: the reading in pieces is not held to this layout's answer.
   bool ReadsStatementsApart() override { return false; }
   Char GetSubFieldDelimiter() override { return u'~'; }
+  void ClearDetails() override;
   TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
 
@@ -178,8 +180,9 @@ class TZvDeutscheMT940Parser : public TZvTextTypedMT940Parser {
   using TZvTextTypedMT940Parser::TZvTextTypedMT940Parser;
 
  protected:
-  // The bank code is kept from one statement for the next.
+  // Read whole: the reading in pieces is not held to this layout's answer.
   bool ReadsStatementsApart() override { return false; }
+  void ClearDetails() override;
   void ParseDetailsText(const UnicodeString& AText) override;
   bool ParseDetailsInPlace(StringView AText) override { return false; }
   void ReadField61Supplement(StringView ALine) override;
