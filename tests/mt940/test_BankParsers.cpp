@@ -209,6 +209,31 @@ TEST(BankParsers, RaiffeisenAndEquaBank) {
   }
 }
 
+// The kind of a transaction told by its reference is its own: one whose
+// field 61 names no reference is not read in the kind of the one before.
+TEST(BankParsers, TransactionWithoutReferenceHasNoKindOfTheOneBefore) {
+  for (TZvHBDBank bank : {hbbRaiff_CZ, hbbEquaBank_CZ}) {
+    Bank b;
+    b.Read(bank, {kHead[0], kHead[1], kHead[3], u":61:240131C5,00NTRFNONREF//I-GE-CC",
+                  u":86:000?22VS123?300800?3119-2000145399", u":61:240131D1,50NCHGNONREF",
+                  u":86:000?20Poplatek za vedeni?21uctu?31-"});
+    ASSERT_EQ(b.S.RowCount(), 2);
+    EXPECT_EQ(S8(b.Row(0).BankAccount), "19-2000145399/0800");
+    ExpectSymbols(b.Row(1), u"", u"", u"");
+    EXPECT_EQ(S8(b.Row(1).Description), "Poplatek za vedeni, uctu");
+    EXPECT_EQ(S8(b.Row(1).BankAccount), "/");
+  }
+  TLocalization sk(CFxLocalization::lkSlovak);
+  Bank sber;
+  sber.Read(hbbSber_SK, {kHead[0], u":61:240131C5,00NTRFNONREF//O-GE-CC", u":86:000?22VS123?300900?3112345",
+                         u":61:240131D1,50NCHG", u":86:000?20Poplatok?22VS9?3154321"});
+  ASSERT_EQ(sber.S.RowCount(), 2);
+  EXPECT_EQ(S8(sber.Row(0).BankAccount), "12345/0900");
+  EXPECT_EQ(S8(sber.Row(1).VarSymbol()), "");
+  EXPECT_EQ(S8(sber.Row(1).Description), "Poplatok");
+  EXPECT_EQ(S8(sber.Row(1).BankAccount), "54321");
+}
+
 TEST(BankParsers, UniCreditFreeText) {
   Bank b;
   b.Read(hbbUniCredit_CZ,

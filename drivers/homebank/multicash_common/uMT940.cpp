@@ -650,11 +650,10 @@ void TZvCustomMT940Parser::ReadField61() {
   else if (!TryStrToAmount(amount, fAmount))
     RaiseStructureError(Format(SNoAmount, {HBDQuotedInput(UnicodeString(line))}));
   fTAmount = fAmount;
+  // The bank's reference is the transaction's own: one that names none has
+  // none, not the reference (and so the kind) of the transaction before it.
   const size_t ref = FindDoubleSlash(line, i);
-  if (ref != UnicodeString::npos) {
-    fBankReference = TrimView(ViewAt(line, ref + 2));
-    fReferenceRead = true;
-  }
+  fBankReference = ref != UnicodeString::npos ? TrimView(ViewAt(line, ref + 2)) : StringView();
   if (NextLine()) {
     const StringView next = CurrentLine();
     if (!next.empty() && next[0] != u':') ReadField61Supplement(next);
@@ -1053,7 +1052,7 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
       case tkField61: {
         if (!inStatement) RaiseStructureError(SRowBeforeHeader);
         if (piece) {
-          unsureUnless(ownRead25 && currencyRead && fReferenceRead);
+          unsureUnless(ownRead25 && currencyRead);
           rowRead = true;
         }
         if (packer) {

@@ -242,8 +242,8 @@ class TZvCustomMT940Parser : public TObject {
   bool fCredit = false;
   double fAmount = 0, fTAmount = 0;
   UnicodeString fDescription, fVarSymbol, fBankAccount, fConstSymbol, fSpecSymbol, fIBANCode;
-  // The bank's reference of the last field 61 that named one: a view into
-  // the text read, which outlives the reading.
+  // The bank's reference of the last field 61 (empty when it named none): a
+  // view into the text read, which outlives the reading.
   StringView fBankReference;
   // A detail a layout leaves where it stands in the details text, not
   // copied into its member: once set (until the details are cleared), the
@@ -265,7 +265,6 @@ class TZvCustomMT940Parser : public TObject {
   std::unique_ptr<TZvRowDocDateServant> fRowDocDateServant;
   std::vector<UnicodeString> fNotices;
   TPieceReport* fPiece = nullptr;  // while a piece of a text is read
-  bool fReferenceRead = false;     // a field 61 named its reference
   // A row read waits for its details (set by the statement's filling).
   bool fRowOpen = false;
   bool fListDetailsFirst = false;
