@@ -359,11 +359,18 @@ void TSiteForm::actPasteTimeStampUpdate(TObject*) {
 void TSiteForm::actPasteTimeStampExecute(TObject*) {
   TZvMemo* memo = ActiveMemo(this);
   if (!memo) return;
+  // A bound memo's text reaches its field only while the record is edited:
+  // a stamp shown over a browsed record was never stored, and the next key
+  // reloaded the field over it. A field that takes no change takes no stamp.
+  if (memo->IsBound()) {
+    if (!memo->MemoLoaded()) memo->LoadMemo();
+    if (!memo->MemoLoaded() || !memo->DataLink()->Edit()) return;
+  }
   UnicodeString login;
   if (IRef<IZvCompanyCache> company = GetCompanyCache())
     if (IRef<IZvSecurityUserNames> names = Supports<IZvSecurityUserNames>(company->GetSecurityManager()))
       login = names->GetUserLoginName(company->GetUserID());
-  memo->SetSelText(Format(u"%s %s:", {FormatDateTime(u"dd.mm.yyyy, hh:mm", Now()), login}));
+  memo->PasteText(Format(u"%s %s:", {FormatDateTime(u"dd.mm.yyyy, hh:mm", Now()), login}));
 }
 
 void TSiteForm::FillCreateMsgParams(TZvParameters* AParams, bool) {

@@ -134,6 +134,46 @@ TEST_F(FunctionBar, ThePasteTimeStampWritesTheTimeAndTheLoginIntoTheActiveMemo) 
   EXPECT_EQ(S8(memo->Text()), "Poznámka 15.03.2024, 10:20 jnovak:");
 }
 
+// The stamp in a note of a browsed record puts the record into edit, so
+// that a post stores it; a note that cannot be changed takes none.
+TEST_F(FunctionBar, ThePasteTimeStampInABoundMemoIsStoredWithTheRecord) {
+  SetFixedClock(EncodeDate(2024, 3, 15) + EncodeTime(10, 20, 0, 0));
+  struct Case {
+    bool ReadOnlyField;
+    const char* Shown;
+    const char* Stored;
+  };
+  const Case cases[] = {{false, "Poznámka 15.03.2024, 10:20 jnovak:", "Poznámka 15.03.2024, 10:20 jnovak:"},
+                        {true, "Poznámka ", "Poznámka "}};
+  TDocumentSiteForm* form = OpenDocument();
+  form->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ReadOnlyField ? "read-only field" : "field");
+    TRxMemoryData data(nullptr);
+    data.FieldDefs().Add(u"Note", ftWideMemo);
+    data.Open();
+    data.AppendRecord({Variant(u"Poznámka ")});
+    data.FieldByName(u"Note")->SetReadOnly(c.ReadOnlyField);
+    TDataSource source(nullptr);
+    source.SetDataSet(&data);
+    auto* memo = new TZvMemo(form);
+    memo->SetParent(form->pnSite);
+    memo->SetDataSource(&source);
+    memo->SetDataField(u"Note");
+    memo->SetFocus();
+    memo->SetSelStart(9);
+    Container->Active = memo;
+    form->actPasteTimeStamp->Execute();
+    EXPECT_EQ(S8(memo->Text()), c.Shown);
+    EXPECT_EQ(data.State(), c.ReadOnlyField ? dsBrowse : dsEdit);
+    if (data.State() == dsEdit) data.Post();
+    EXPECT_EQ(S8(data.FieldByName(u"Note")->AsString()), c.Stored);
+    Container->Active = nullptr;
+    delete memo;
+  }
+  form->Hide();
+}
+
 TEST_F(FunctionBar, UserFunctionsComeFromTheRunAfterPointsOfTheSite) {
   TTempFolder temp("olvar-usercmd");
   TZvRunAfterPoints::SetFolder(UTF8ToString(temp.Path()));
