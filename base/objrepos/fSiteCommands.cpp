@@ -543,7 +543,9 @@ void TSiteForm::DBNumEditUpDownChangingEx(TObject* Sender, bool& AllowChange, in
   if (edit->CanFocus()) edit->SetFocus();
   const int step = Direction == updUp ? 1 : Direction == updDown ? -1 : NewValue;
   const int next = field->AsInteger() + step;
-  if (next >= upDown->Min() && next <= upDown->Max()) field->SetAsInteger(next);
+  // A field that takes no change keeps its value instead of failing with
+  // the data set's English refusal.
+  if (next >= upDown->Min() && next <= upDown->Max() && field->CanModify()) field->SetAsInteger(next);
 }
 
 void TSiteForm::ResetQUnitDisplayWidth(int AWidth) {

@@ -303,6 +303,14 @@ TEST_F(FunctionBar, AnUpDownStepStaysInItsRangeAndFocusesTheEdit) {
     EXPECT_TRUE(edit->Focused());
   }
   data.Cancel();
+  // A field that takes no change keeps its value.
+  data.FieldByName(u"Qty")->SetReadOnly(true);
+  data.Edit();
+  other->SetFocus();
+  EXPECT_NO_THROW(form->DBNumEditUpDownChangingEx(&upDown, allow, 0, updUp));
+  EXPECT_EQ(data.FieldByName(u"Qty")->AsInteger(), 4);
+  EXPECT_TRUE(edit->Focused());
+  data.Cancel();
   form->Hide();
 }
 
