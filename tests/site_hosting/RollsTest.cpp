@@ -187,6 +187,37 @@ TEST_F(Rolls, TheRollWindowOpensNextToTheRectangleOfTheCaller) {
   EXPECT_EQ(Calls.Of("site.GetConstraints").size(), 1u);
 }
 
+// A window whose stored or default size is below its minimum grows to
+// that minimum when shown: it is placed at the size it shows, wholly on
+// the screen and clear of the control in the screen's corner.
+TEST_F(Rolls, ARollWindowBelowItsMinimumSizeIsPlacedAtTheSizeItShows) {
+  const TRect rect{1880, 1050, 1910, 1070};
+  Site->SmallWidth = 316;
+  Site->SmallHeight = 200;
+  for (bool detailed : {false, true}) {
+    SCOPED_TRACE(detailed ? "detailed" : "small");
+    TZvParameters params;
+    params.GetOrCreateParam(dtBytes, u"_Rect")->SetData(&rect, sizeof rect);
+    params.GetOrCreateParam(dtBoolean, u"_Detailed")->SetAsBoolean(detailed);
+    TRect shown{};
+    ZvSetModalHook([&](TCustomForm* f) {
+      f->Show();
+      ZvPump();
+      shown = f->BoundsRect();
+      Request()->Cancel();
+      f->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(ZvShowRoll(IRef<IZvContext>(Context), nullptr, IRef<IZvRoll>(Roll), &params, u""));
+    EXPECT_EQ(shown.Width(), detailed ? 900 : 400);
+    EXPECT_EQ(shown.Height(), detailed ? 550 : 300);
+    EXPECT_TRUE(shown.Left >= 0 && shown.Top >= 0 && shown.Right <= 1920 && shown.Bottom <= 1080)
+        << shown.Left << "," << shown.Top << " " << shown.Right << "," << shown.Bottom;
+    const bool overlaps = shown.Left < rect.Right && rect.Left < shown.Right && shown.Top < rect.Bottom &&
+                          rect.Top < shown.Bottom;
+    EXPECT_FALSE(overlaps) << shown.Left << "," << shown.Top;
+  }
+}
+
 TEST_F(Rolls, ADockedChoiceAnswersLaterThroughTheMessenger) {
   Dockable();
   Site->Detailed = true;

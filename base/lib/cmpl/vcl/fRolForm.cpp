@@ -26,7 +26,16 @@ IRef<IZvSiteContainer> TRollForm::CreateContainer() {
 }
 
 void TRollForm::NormalizePosition(const TRect& ARect) {
-  const TPoint p = ZCLRect::GetHappyPosition(ARect, fWidth, fHeight, false);
+  // Placed at the size its limits will give it: a stored or default size
+  // below the minimum grows when shown, and placed at the smaller size the
+  // window covered the control it was opened for and ran off the screen.
+  const TSizeConstraints& limits = Constraints();
+  auto limited = [](int ASize, int AMin, int AMax) {
+    if (AMax > 0 && ASize > AMax) ASize = AMax;
+    return ASize < AMin ? AMin : ASize;
+  };
+  const TPoint p = ZCLRect::GetHappyPosition(ARect, limited(fWidth, limits.MinWidth, limits.MaxWidth),
+                                             limited(fHeight, limits.MinHeight, limits.MaxHeight), false);
   fLeft = p.X;
   fTop = p.Y;
 }
