@@ -10,6 +10,7 @@
 #include "uParams.h"
 #include "StdCtrls.h"
 #include "uCtlFunc.h"
+#include "iZCLFunc.h"
 #include "uDialogWaitWinBoard.h"
 #include "uZvWaitWinManager.h"
 #include "uZvContainers.h"
@@ -287,6 +288,31 @@ TEST_F(Containers, APopupPartlyOffTheScreenIsCentredUnlessMaximized) {
   EXPECT_EQ(form->PlacedState(), 3);
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_EQ(form->Left(), 0);
+  delete form;
+}
+
+// A second monitor to the right of the first: a popup moved wholly onto it
+// stays where the user put it; one across both monitors is put back wholly
+// on one.
+TEST_F(Containers, APopupMovedToASecondMonitorStaysThere) {
+  TMonitor first, second;
+  first.BoundsRect = first.WorkareaRect = Rect(0, 0, 1920, 1080);
+  first.Primary = true;
+  second.BoundsRect = second.WorkareaRect = Rect(1920, 0, 3840, 1080);
+  Screen()->SetMonitors({first, second});
+  auto* form = new TSitePopupForm(nullptr);
+  form->Constraints() = TSizeConstraints{};
+  form->InitSite(IRef<IZvSite>(Site), u"");
+  form->Show();
+  ZvPump();
+  form->SetBounds(2500, 300, 640, 420);
+  EXPECT_EQ(form->Left(), 2500);
+  EXPECT_EQ(form->PlacedLeft(), 2500);
+  EXPECT_EQ(form->PlacedTop(), 300);
+  form->SetBounds(1700, 300, 660, 420);
+  const TRect placed = form->BoundsRect();
+  EXPECT_TRUE(ZCLRect::Include(placed, first.BoundsRect) || ZCLRect::Include(placed, second.BoundsRect))
+      << placed.Left << "," << placed.Top << " " << placed.Right << "," << placed.Bottom;
   delete form;
 }
 

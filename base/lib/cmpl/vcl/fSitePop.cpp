@@ -118,7 +118,16 @@ void TSitePopupForm::FormResize(TObject* Sender) {
   if (fLoading) return;
   ReadPlacement();
   const int screenWidth = Screen()->Width(), screenHeight = Screen()->Height();
-  if (fState == 1 && (fTop < 0 || fLeft < 0 || fLeft + fWidth > screenWidth || fTop + fHeight > screenHeight)) {
+  // Wholly on one monitor is on the screen: a window the user moved to a
+  // second monitor stays there instead of being pulled back to the first.
+  const TRect placed{fLeft, fTop, fLeft + fWidth, fTop + fHeight};
+  bool onScreen = false;
+  for (int i = 0; i < Screen()->MonitorCount() && !onScreen; ++i) {
+    const TRect& monitor = Screen()->Monitors(i)->BoundsRect;
+    onScreen = placed.Left >= monitor.Left && placed.Top >= monitor.Top && placed.Right <= monitor.Right &&
+               placed.Bottom <= monitor.Bottom;
+  }
+  if (fState == 1 && !onScreen) {
     fTop = (screenHeight - fHeight) / 2;
     fLeft = (screenWidth - fWidth) / 2;
     Place();
