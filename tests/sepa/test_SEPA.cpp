@@ -856,6 +856,40 @@ TEST(SEPAAmounts, WrittenAsTheGeneralConversionWrites) {
   for (double v : values) EXPECT_EQ(S8(CFxSEPADriverServices::AmountText(v)), S8(ZvFloatToIBStr(v))) << v;
 }
 
+// A control sum is the sum of the amounts as written, in the message's
+// header and in a block of all rows (Tatra banka) or of one row each
+// (ČSOB): 56 payments of 1.10 (added as doubles they make
+// 61.6000000000001) and a sum of more than fifteen digits. The bank adds
+// the amounts and refuses a file whose sum differs.
+TEST_F(SEPAFiles, ControlSumsAreTheSumsOfTheAmounts) {
+  const struct {
+    std::vector<std::string> amounts;
+    std::string sum;
+  } orders[] = {{std::vector<std::string>(56, "1.10"), "61.6"},
+                {{"5000000000000.01", "5000000000000.02", "0.1"}, "10000000000000.13"}};
+  for (TZvHBDBank bank : {hbbTatra_SK, hbbCSOB_CZ})
+    for (const auto& order : orders) {
+      SCOPED_TRACE(order.sum + " for bank " + std::to_string(int(bank)));
+      Settings({{HBDKey::Bank, IntToStr(bank)}});
+      std::string rows;
+      std::vector<std::string> each;
+      for (const std::string& amount : order.amounts) {
+        RowSpec r;
+        r.position = int(each.size()) + 1;
+        r.amount = amount;
+        r.vs = std::to_string(r.position);
+        rows += Row(r);
+        each.push_back(S8(CFxSEPADriverServices::AmountText(std::stod(amount))));
+      }
+      ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+      const std::string file = XmlFile();
+      EXPECT_EQ(SchemaErrors(file, kXsd + "pain.001.001.03.xsd"), "");
+      EXPECT_EQ(ElementTexts(file, "GrpHdr/CtrlSum"), std::vector<std::string>{order.sum});
+      EXPECT_EQ(ElementTexts(file, "PmtInf/CtrlSum"), bank == hbbTatra_SK ? std::vector<std::string>{order.sum} : each);
+      unlink(file.c_str());
+    }
+}
+
 // Rows to the same creditor and to others, by turns, and to one whose
 // address differs in its post code only: each row's address is its own,
 // split into street and house number as KB takes it.

@@ -327,6 +327,22 @@ TEST_F(SwissFiles, IdentifiersPerMessageAndBlock) {
   EXPECT_TRUE(DistinctPackedGuids(Identifiers(file))) << ::testing::PrintToString(Identifiers(file));
 }
 
+// The message's control sum is the sum of the amounts as written: of 56
+// payments of 1.10, and one of more than fifteen digits.
+TEST_F(SwissFiles, ControlSumIsTheSumOfTheAmounts) {
+  SwissRow small{kIBAN}, big{kIBAN}, bigger{kIBAN};
+  small.amount = "1.10";
+  big.amount = "5000000000000.01";
+  bigger.amount = "5000000000000.02";
+  for (const auto& [rows, sum] : {std::pair<std::vector<SwissRow>, std::string>{std::vector<SwissRow>(56, small), "61.6"},
+                                  {{big, bigger, small}, "10000000000001.13"}}) {
+    unlink((Dir + "240531004.XML").c_str());
+    ASSERT_FALSE(Send(SwissOrder(rows, true)).empty());
+    EXPECT_EQ(ElementTexts(Dir + "240531004.XML", "GrpHdr/CtrlSum"), std::vector<std::string>{sum});
+    EXPECT_EQ(SchemaErrors(Dir + "240531004.XML", SchemaOf(hbsofPain9)), "");
+  }
+}
+
 // A bank outside Switzerland under the Swiss localization: mode 0 for
 // every row; without own SWIFT code the agent is named by the clearing
 // number; all rows in one block unless the order asks for row dates.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -473,13 +474,13 @@ struct TOrderWriter : TOrderFacts {
     Close();
   }
 
-  void GroupHeader(int count, double sum) {
+  void GroupHeader(int count, const UnicodeString& sum) {
     Open(u"GrpHdr");
     Text(u"MsgId", CFxSEPADriverServices::NewIdentifier());
     const TDateTime now = Now();
     Text(u"CreDtTm", FormatDateTime(u"yyyy-mm-dd", now) + u"T" + FormatDateTime(u"hh:nn:ss", now));
     Text(u"NbOfTxs", IntToStr(count));
-    Text(u"CtrlSum", ZvFloatToIBStr(sum));
+    Text(u"CtrlSum", sum);
     if (V2) Text(u"Grpg", u"MIXD");
     Open(u"InitgPty");
     OptText(u"Nm", CompanyName, sepaMaxName);
@@ -1358,14 +1359,9 @@ UnicodeString CFxSEPADriverServices::CutText(const UnicodeString& AText, int AMa
   return TrimRight(AText.substr(0, n));
 }
 
-// The double nearest to h/100 (h below 10^15) rounds to h/100 at the
-// fifteen significant digits the general conversion keeps, and in this range
-// it writes no exponent: the integer part, and the hundredths without a
-// trailing zero.
-UnicodeString CFxSEPADriverServices::AmountText(double AValue) {
-  if (!(AValue > 0 && AValue < 1e13)) return ZvFloatToIBStr(AValue);
-  const long long h = static_cast<long long>(std::nearbyint(AValue * 100.0));
-  if (static_cast<double>(h) / 100.0 != AValue) return ZvFloatToIBStr(AValue);
+namespace {
+// Whole hundredths (above 0) as the general conversion writes their value.
+UnicodeString HundredthsText(long long h) {
   Char buf[24];
   Char* const end = buf + std::size(buf);
   Char* p = end;
@@ -1380,6 +1376,38 @@ UnicodeString CFxSEPADriverServices::AmountText(double AValue) {
     whole /= 10;
   } while (whole != 0);
   return UnicodeString(p, static_cast<size_t>(end - p));
+}
+
+// The amount's hundredths where the amount is a whole number of them that
+// AmountText writes without the general conversion.
+std::optional<long long> WholeHundredths(double AValue) {
+  if (!(AValue > 0 && AValue < 1e13)) return std::nullopt;
+  const long long h = static_cast<long long>(std::nearbyint(AValue * 100.0));
+  if (static_cast<double>(h) / 100.0 != AValue) return std::nullopt;
+  return h;
+}
+}  // namespace
+
+// The double nearest to h/100 (h below 10^15) rounds to h/100 at the
+// fifteen significant digits the general conversion keeps, and in this range
+// it writes no exponent: the integer part, and the hundredths without a
+// trailing zero.
+UnicodeString CFxSEPADriverServices::AmountText(double AValue) {
+  const std::optional<long long> h = WholeHundredths(AValue);
+  return h ? HundredthsText(*h) : ZvFloatToIBStr(AValue);
+}
+
+void CFxSEPADriverServices::TControlSum::Add(double AAmount) {
+  FValue += AAmount;
+  const std::optional<long long> h = WholeHundredths(AAmount);
+  if (!h || FHundredths > std::numeric_limits<long long>::max() - *h)
+    FWhole = false;
+  else
+    FHundredths += *h;
+}
+
+UnicodeString CFxSEPADriverServices::TControlSum::Text() const {
+  return FWhole && FHundredths > 0 ? HundredthsText(FHundredths) : ZvFloatToIBStr(FValue);
 }
 
 UnicodeString CFxSEPADriverServices::ExportFolder(TZvParameters& AParams, TZvParameters* AExtra) {
@@ -1786,13 +1814,13 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
     if (!fault.empty()) RefuseOrder(AParams, visual, fault);
   }
   int count = 0;
-  double sum = 0;
+  CFxSEPADriverServices::TControlSum sum;
   const TRow* firstRow = nullptr;
   for (const auto& p : parts)
     for (const TRow& row : p) {
       if (!firstRow) firstRow = &row;
       ++count;
-      sum += row.Amount;
+      sum.Add(row.Amount);
     }
 
   // In blocks each block is a text of its own, and this one holds only the
@@ -1806,7 +1834,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   w.Out.Attribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
   w.Out.Attribute(u"xsi:schemaLocation", ns + u" " + (w.V2 ? u"pain.001.001.02.xsd" : u"pain.001.001.03.xsd"));
   w.Open(w.V2 ? TName(u"pain.001.001.02") : TName(u"CstmrCdtTrfInitn"));
-  w.GroupHeader(count, sum);
+  w.GroupHeader(count, sum.Text());
   // A row takes about a kilobyte in the file. A large file written in one
   // pass goes out a step at a time as it is made, written while its bytes
   // are fresh, into the same room each time.
@@ -1824,7 +1852,7 @@ bool CFxSEPADriverServices::SendPaymentOrderCZSK(const IRef<IZvXMLDOMDocument>& 
   std::vector<UnicodeString> ids;
   if (allInOne && firstRow) {
     w.Open(u"PmtInf");
-    PaymentInfoHeader(w, *firstRow, count, ZvFloatToIBStr(sum), CFxSEPADriverServices::NewIdentifier());
+    PaymentInfoHeader(w, *firstRow, count, sum.Text(), CFxSEPADriverServices::NewIdentifier());
   } else if (!allInOne && CFxSEPADriverServices::HasIdentifierSource()) {
     ids.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) ids.push_back(CFxSEPADriverServices::NewIdentifier());
@@ -2111,7 +2139,7 @@ void CFxSEPADriverPaymentOrder::WriteDocumentElement(TOut& AOut, const TSettings
 void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(TOut& AOut, const TSettings& ASettings,
                                                        const THeader& AHeaderInfo, const Doc& AXMLDoc) {
   int count = 0;
-  double sum = 0;
+  CFxSEPADriverServices::TControlSum sum;
   Doc list = AXMLDoc->Clone();
   list->OpenRoot();
   list->OpenElement(u"Rows");
@@ -2120,14 +2148,14 @@ void CFxSEPADriverPaymentOrder::WriteGrouHeaderElement(TOut& AOut, const TSettin
     Doc r = list->Clone();
     if (!r->OpenElement(i) || r->GetElementType() == xeText) continue;
     ++count;
-    sum += r->ReadAsFloat(u"Amount", 0);
+    sum.Add(r->ReadAsFloat(u"Amount", 0));
   }
   Open(AOut, u"GrpHdr");
   Text(AOut, u"MsgId", CFxSEPADriverServices::NewIdentifier());
   const TDateTime now = Now();
   Text(AOut, u"CreDtTm", FormatDateTime(u"yyyy-mm-dd", now) + u"T" + FormatDateTime(u"hh:nn:ss", now));
   Text(AOut, u"NbOfTxs", IntToStr(count));
-  Text(AOut, u"CtrlSum", ZvFloatToIBStr(sum));
+  Text(AOut, u"CtrlSum", sum.Text());
   if (ASettings.OrderFormat == hbsofPain2) Text(AOut, u"Grpg", u"MIXD");
   Open(AOut, u"InitgPty");
   Text(AOut, u"Nm", AHeaderInfo.CompanyName, sepaMaxName);

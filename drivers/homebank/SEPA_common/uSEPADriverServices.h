@@ -84,6 +84,20 @@ class CFxSEPADriverServices {
   // An amount as ZvFloatToIBStr writes it, made without the general
   // conversion where the value is a whole number of hundredths.
   static UnicodeString AmountText(double AValue);
+  // A control sum of amounts: added in whole hundredths where every amount
+  // is one, so that a sum of more than fifteen digits keeps its cents (the
+  // general conversion of the double keeps fifteen); written as AmountText
+  // writes an amount.
+  class TControlSum {
+   public:
+    void Add(double AAmount);
+    UnicodeString Text() const;
+
+   private:
+    double FValue = 0;
+    long long FHundredths = 0;
+    bool FWhole = true;
+  };
 
   // Folder (SEPAExportPath, else ExportPath; with AExtra, when both are
   // blank, the run-time ExportPath, else the folder of ExportFile) and name "YYMMDD" + three-
