@@ -208,6 +208,34 @@ TEST_F(MultiCashFiles, LoneSurrogatesTakeNoNeighbour) {
   EXPECT_NE(f.find("\r\nAV:A?B\r\n"), std::string::npos) << f;
 }
 
+// A field cut to its length ends before a character of two UTF-16 units
+// that the cut would halve (an emoji): the file holds whole characters and
+// no replacement character, in a tag line, a continuation line and the
+// payee's name of a foreign message.
+TEST_F(MultiCashFiles, FieldsAreCutOnACharactersEdge) {
+  const std::string smile = "\xF0\x9F\x98\x80";
+  const std::string a34(34, 'A'), b31(31, 'B'), c15(15, 'C');
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv301)},
+            {HBDKey::SupportEncoding, u"A"}, {HBDKey::ExportEncoding, u"1"}});
+  const std::string foreign =
+      "<Row><Position>2</Position><Amount>15</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode>"
+      "<DueDate>20240131</DueDate><TargetBankAccount>12345678</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode>"
+      "<PaymentType>2</PaymentType><TargetCompany><Name>" +
+      c15 + smile + "</Name></TargetCompany></Row>";
+  ASSERT_EQ(Send(Order(LocalRow("1", "<Description>" + a34 + smile + "</Description><PDocumentsDisplayNames>" + b31 +
+                                         smile + "D</PDocumentsDisplayNames>") +
+                           foreign,
+                       "19-123456789/1100")),
+            1)
+      << Setting(HBDKey::ErrorMessage_NV);
+  const std::string domestic = ReadFile(Dir + "24_01_31_01.SKI"), abroad = ReadFile(Dir + "24_01_31_01.SKA");
+  EXPECT_NE(domestic.find("\r\nAV:" + a34 + "\r\n   " + b31 + "\r\n   " + smile + "D\r\n"), std::string::npos)
+      << domestic;
+  EXPECT_NE(abroad.find("\r\n:20:" + c15 + " \r\n"), std::string::npos) << abroad;
+  EXPECT_NE(abroad.find("\r\n" + c15 + smile + "\r\n"), std::string::npos) << "the payee's line keeps it whole";
+  for (const std::string* f : {&domestic, &abroad}) EXPECT_EQ(f->find("\xEF\xBF\xBD"), std::string::npos) << *f;
+}
+
 #include <sys/wait.h>
 
 // Several processes sending into one export folder at once: each probes
