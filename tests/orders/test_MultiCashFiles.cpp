@@ -208,6 +208,32 @@ TEST_F(MultiCashFiles, LoneSurrogatesTakeNoNeighbour) {
   EXPECT_NE(f.find("\r\nAV:A?B\r\n"), std::string::npos) << f;
 }
 
+// The domestic footer (S1) and the foreign header (:02:) hold the sum of
+// the rows' amounts to the cent: a thousand payments of up to ten billion
+// each, whose sum added as doubles is a cent off.
+TEST_F(MultiCashFiles, SumsAreTheSumsOfTheAmountsToTheCent) {
+  Settings({{HBDKey::Bank, IntToStr(hbbTatra_SK)}, {HBDKey::Version, IntToStr(mcv301)}});
+  std::string rows;
+  int64_t sum = 0;
+  uint64_t x = 1;
+  for (int i = 0; i < 1000; ++i) {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int64_t h = int64_t((x >> 24) % 1000000000000ULL) + 1;
+    sum += h;
+    const std::string amount = std::to_string(h / 100) + "." + std::to_string(h % 100 / 10) + std::to_string(h % 10);
+    rows += LocalRow(amount) +
+            "<Row><Position>2</Position><Amount>" + amount +
+            "</Amount><CurrencyCode>USD</CurrencyCode><CountryCode>US</CountryCode><DueDate>20240131</DueDate>"
+            "<TargetBankAccount>12345678</TargetBankAccount><SwiftCode>CHASUS33</SwiftCode><PaymentType>2</PaymentType>"
+            "<TargetCompany><Name>Payee Inc</Name></TargetCompany></Row>";
+  }
+  ASSERT_EQ(sum, 464492448899511);
+  ASSERT_EQ(Send(Order(rows, "19-123456789/1100")), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string domestic = ReadFile(Dir + "24_01_31_01.SKI"), abroad = ReadFile(Dir + "24_01_31_01.SKA");
+  EXPECT_EQ(domestic.substr(domestic.rfind("\r\nS1:")), "\r\nS1:000001000 464492448899511\r\nS3:000000000 000\r\n");
+  EXPECT_NE(abroad.find("\r\n:02:4644924488995,11 \r\n:03:1000 \r\n"), std::string::npos) << abroad.substr(0, 80);
+}
+
 // A field cut to its length ends before a character of two UTF-16 units
 // that the cut would halve (an emoji): the file holds whole characters and
 // no replacement character, in a tag line, a continuation line and the

@@ -617,7 +617,12 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   UnicodeString domestic, foreign;
   fBeneficiaryAccountDesc.clear();
   int localCount = 0, foreignCount = 0, sepaCount = 0;
-  double localSum = 0, foreignSum = 0;
+  // The sums in whole hundredths, as the rows' fields hold each amount:
+  // added as doubles they carried the additions' rounding into the footer
+  // (S1) and the foreign header (:02:), a cent off for a thousand rows of
+  // trillions. Held just past what a file takes, where the check refuses.
+  int64_t localSum = 0, foreignSum = 0;
+  auto add = [](int64_t ASum, double AAmount) { return std::min(ASum + Hundredths(AAmount), kSumMaxHundredths + 1); };
   const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
@@ -722,7 +727,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       if (rowFault.empty()) rowFault = dueDateFault(row);
       if (rowFault.empty()) rowFault = domesticAccountFault(row);
       ++localCount;
-      localSum += row.Amount;
+      localSum = add(localSum, row.Amount);
       if (!domestic.empty()) domestic += kCRLF;
       domestic += DomesticBlock(AOrder, row, localCount);
     } else {
@@ -742,15 +747,15 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       if (rowFault.empty()) rowFault = foreignRowFault(row);
       if (foreignCount == 0) CheckVersion(u"Platební příkaz nelze vyexportovat.");
       ++foreignCount;
-      foreignSum += row.Amount;
+      foreignSum = add(foreignSum, row.Amount);
       if (foreignCount > 1) foreign += ForeignSeparator();
       foreign += ForeignMessage(AOrder, row, foreignCount);
     }
   }
 
   // The sums are checked before any file is written, the SEPA one too.
-  if (localCount > 0) CheckAmount(localSum, kSumMaxHundredths, UnicodeString());
-  if (foreignCount > 0) CheckAmount(foreignSum, kSumMaxHundredths, UnicodeString());
+  if (localCount > 0) CheckAmount(static_cast<double>(localSum) / 100.0, kSumMaxHundredths, UnicodeString());
+  if (foreignCount > 0) CheckAmount(static_cast<double>(foreignSum) / 100.0, kSumMaxHundredths, UnicodeString());
 
   // Every file of the order is named and checked before the first one is
   // written: a send writes all its files or none, and answers success only
@@ -820,7 +825,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     // of the rows are doubled first and come back single.
     UnicodeString text = EscapePercent(domestic) + kCRLF + u"S1:%s %s" + kCRLF + u"S3:%s %s" + kCRLF;
     text = Format(text, {FormatField(IntToStr(localCount), 9, true, u'0', true),
-                         FormatField(IntToStr(Hundredths(localSum)), 15), UnicodeString(u"000000000"),
+                         FormatField(IntToStr(localSum), 15), UnicodeString(u"000000000"),
                          UnicodeString(u"000")});
     const int32_t before = ExportFileCount();
     WriteOrderFile(chosen(domesticName, false, UnicodeString()), [&](const UnicodeString&) { return text; });
@@ -831,7 +836,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     const bool tail = !In(bank, {hbbUniCredit_CZ, hbbHSBC_CZ});
     WriteOrderFile(chosen(foreignName, true, UnicodeString()),
                    [&](const UnicodeString& AFileName) {
-                     return ForeignHeader(AOrder, AFileName, foreignSum, foreignCount) + foreign +
+                     return ForeignHeader(AOrder, AFileName, static_cast<double>(foreignSum) / 100.0, foreignCount) + foreign +
                             (tail ? kCRLF : UnicodeString());
                    });
   }
