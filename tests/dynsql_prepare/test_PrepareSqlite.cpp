@@ -81,6 +81,9 @@ TEST_F(PrepareSqlite, TheCompliantFormFindsTheRowsFromATypedNumber) {
       {u"A.Price", u"7,5", dtFloat, {u"2", u"3"}},   {u"A.Price", u"7.5", dtFloat, {u"2", u"3"}},
       {u"A.Price", u"-1,5", dtCurrency, {u"1", u"2", u"3", u"4"}}, {u"A.Qty", u"7,5", dtInteger, {u"2", u"3"}},
       {u"A.Qty", u"8", dtInteger, {u"2", u"3"}},
+      // A 64-bit column is looked up as a whole number too, also beyond 32 bits.
+      {u"A.Qty", u"8", dtInt64, {u"2", u"3"}},  {u"A.Qty", u"-3000000000", dtInt64, {u"1", u"2", u"3", u"4"}},
+      {u"A.Qty", u"3000000000", dtInt64, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(S8(c.Typed));
@@ -93,6 +96,17 @@ TEST_F(PrepareSqlite, TheCompliantFormFindsTheRowsFromATypedNumber) {
       ADD_FAILURE() << e.what() << ": " << S8(SqlOf(s));
     }
   }
+  // A type the look-up cannot compare is refused by name, not written as a
+  // comparison without its value for the database to refuse.
+  IRef<IZvDynamicSQL> s = New();
+  try {
+    IntfCast<IZvDynamicSQLSeekPaging>(s)->SetUpCompliant(u"A.Code", u"7", dtGuid, false, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const EDynamicSQL& e) {
+    EXPECT_EQ(S8(e.Message()), S8(u"Hodnotu '7' nelze vyhledat v položce A.Code: typ položky vyhledávání nepodporuje."));
+  }
+  PrepareMain(s, u"ID");
+  EXPECT_EQ(db.Column(SqlOf(s)), (std::vector<UnicodeString>{u"1", u"2", u"3", u"4"})) << S8(SqlOf(s));
 }
 
 // Pages of four rows by the code and then the ID, in both directions, over

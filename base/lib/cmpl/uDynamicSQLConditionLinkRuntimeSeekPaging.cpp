@@ -146,6 +146,7 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
     case dtSmallint:
     case dtInteger:
     case dtWord:
+    case dtInt64:
       number(false);
       break;
     case dtBoolean:
@@ -159,7 +160,10 @@ void TZvDynamicSQLConditionLinkRuntimeSeekPaging::BuildSQLFragmentCompliant(cons
       number(true);
       break;
     default:
-      break;
+      // Without a value the comparison would be left open, which the
+      // database refuses with its own text.
+      SetUsedKind(ckUnknown);
+      throw EDynamicSQL(Format(SZvSeekPagingLookUpTypeRefused, {QuotedStr(AFieldValue), AField}));
   }
   if (!ZRLString::IsBlank(pattern))
     fSQL = u"(" + AField + u" LIKE " + ZvDynSqlMarkPasted(pattern) + u" ESCAPE('~')" + u")";

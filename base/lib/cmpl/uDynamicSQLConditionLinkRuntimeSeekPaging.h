@@ -14,6 +14,8 @@
 
 inline constexpr const char16_t* SZvSeekPagingCaption = u"Interní stránkovací filtr";
 inline constexpr const char16_t* SZvSeekPagingTypeNotSupported = u"Type is not supported.";
+inline constexpr const char16_t* SZvSeekPagingLookUpTypeRefused =
+    u"Hodnotu %s nelze vyhledat v položce %s: typ položky vyhledávání nepodporuje.";
 
 class TZvDynamicSQLConditionLinkRuntimeSeekPaging : public TZvRuntimeFilterConditionLink,
                                                     public virtual IZvDynamicSQLConditionLinkRuntimeSeekPaging {
@@ -24,7 +26,8 @@ class TZvDynamicSQLConditionLinkRuntimeSeekPaging : public TZvRuntimeFilterCondi
   void BuildSQLFragment(TZvParameter* AOrderValue, TZvParameter* AOrderID, TZvOrderKind ADirection) override;
   void Deactivate() override;
   // A number or date value goes in only as a number: anything else raises
-  // EDynamicSQL and leaves the condition empty and unused.
+  // EDynamicSQL and leaves the condition empty and unused, as does a type
+  // that is neither text, a number, a date nor a Boolean.
   void BuildSQLFragmentCompliant(const IRef<IZvObjectSpace>& AObjectSpace, const UnicodeString& AField,
                                  const UnicodeString& AFieldValue, TZvDataType AFieldType, bool AIsUField,
                                  bool AIsUnicode) override;
