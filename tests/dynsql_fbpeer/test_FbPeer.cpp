@@ -3,6 +3,9 @@
 // reason, except in CI, where they fail.
 #include "FbPeer.h"
 #include "PrepareRig.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilterSQLFloat.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilterSQLInteger.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilterSQLString.h"
 
 namespace {
 
@@ -68,6 +71,53 @@ TEST_F(FbPeer, SeekPagingOnAnAmountReadsEveryRowOnce) {
     });
     ASSERT_EQ(all.size(), 9u);
     EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
+  }
+}
+
+// A roll filter's list of 3000 whole numbers, amounts or codes, more than
+// the engine takes in one IN list, finds the rows of its values, negated
+// the others.
+TEST_F(FbPeer, ARollFilterListLongerThanOneInListFindsItsRows) {
+  peer.Exec("CREATE TABLE Items (ID VARCHAR(10), Num INTEGER, Amount DOUBLE PRECISION, Code VARCHAR(20))");
+  for (int k = 1; k <= 5; ++k)
+    peer.Exec("INSERT INTO Items VALUES ('" + std::to_string(k) + "', " + std::to_string(k * 1000) + ", " +
+              std::to_string(k * 1000) + ".5, 'K" + std::to_string(k * 1000) + "')");
+  UnicodeString whole, amounts, codes;
+  for (int i = 1; i <= 3000; ++i) {
+    whole += IntToStr(i) + u";";
+    amounts += IntToStr(i) + u".5;";
+    codes += u"K" + IntToStr(i) + u";";
+  }
+  const struct {
+    IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL> Builder;
+    const char16_t* Fragment;
+    UnicodeString Values;
+  } cases[] = {
+      {IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL>(MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilterSQLInteger>()),
+       u"A.Num", whole},
+      {IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL>(MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat>()),
+       u"A.Amount", amounts},
+      {IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL>(MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilterSQLString>()),
+       u"A.Code", codes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S8(c.Fragment));
+    c.Builder->SetFragment(c.Fragment);
+    IntfCast<IZvDynamicSQLConditionLinkRuntimeRollFilterSQLSemicolonValues>(c.Builder)->SetSemicolonValues(c.Values);
+    for (const bool negated : {false, true}) {
+      c.Builder->SetIsNegation(negated);
+      const std::string sql = "SELECT A.ID FROM Items A WHERE " + StringToUTF8(c.Builder->GetSQL()) + " ORDER BY A.ID";
+      std::vector<std::string> ids;
+      try {
+        for (const auto& row : peer.Query(sql)) ids.push_back(row.at(0));
+      } catch (const std::exception& e) {
+        // The engine's reason, after the statement's text.
+        const std::string why = e.what();
+        ADD_FAILURE() << why.substr(why.size() > 200 ? why.size() - 200 : 0);
+        continue;
+      }
+      EXPECT_EQ(ids, negated ? (std::vector<std::string>{"4", "5"}) : (std::vector<std::string>{"1", "2", "3"}));
+    }
   }
 }
 

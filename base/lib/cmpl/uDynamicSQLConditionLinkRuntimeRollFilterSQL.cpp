@@ -1,5 +1,7 @@
 #include "uDynamicSQLConditionLinkRuntimeRollFilterSQL.h"
 
+#include <algorithm>
+
 #include "iZRLStrings.h"
 
 HRESULT TZvDynamicSQLConditionLinkRuntimeRollFilterSQL::QueryInterface(const TGUID& iid, void** obj) {
@@ -22,4 +24,20 @@ void ZvRollFilterSplitValues(const UnicodeString& AText, TStrings* AList) {
   UnicodeString text = ZRLString::SearchReplace(AText, u",", u";", srAll);
   text = ZRLString::SearchReplace(text, u"\r\n", u";", srAll);
   ZRLString::Split(text, u";", AList);
+}
+
+UnicodeString ZvRollFilterInList(const UnicodeString& AFragment, const std::vector<UnicodeString>& AItems) {
+  constexpr size_t kMostInOneList = 1000;
+  UnicodeString r;
+  for (size_t from = 0; from < AItems.size(); from += kMostInOneList) {
+    if (from > 0) r += u" OR ";
+    r += AFragment + u" IN (";
+    const size_t to = std::min(AItems.size(), from + kMostInOneList);
+    for (size_t i = from; i < to; ++i) {
+      if (i > from) r += u",";
+      r += AItems[i];
+    }
+    r += u")";
+  }
+  return AItems.size() > kMostInOneList ? u"(" + r + u")" : r;
 }

@@ -3,12 +3,20 @@
 // before the condition a builder writes.
 #pragma once
 
+#include <vector>
+
 #include "iDisposable.h"
 #include "iDynamicSQLInternals.h"
 
 // The values of one text: "," and line breaks separate like ";"; pieces
 // stay untrimmed, an empty piece counts, a trailing separator adds none.
 void ZvRollFilterSplitValues(const UnicodeString& AText, TStrings* AList);
+
+// AFragment IN (the items joined by ","). Databases take a bounded number of
+// items in one IN list (Oracle 1000, Firebird 1500) and refuse a longer one:
+// such a list is written as lists of at most 1000 items joined by OR, in
+// parentheses, so that a "not " in front negates them all.
+UnicodeString ZvRollFilterInList(const UnicodeString& AFragment, const std::vector<UnicodeString>& AItems);
 
 class TZvDynamicSQLConditionLinkRuntimeRollFilterSQL : public TZvInterfacedObject,
                                                        public virtual IZvDisposable,

@@ -24,7 +24,8 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::BuildConditio
     throw EZvDynamicSQLConditionLinkRuntimeRollFilterStringSQLNoValue(SZvRollFilterSQLNoValue);
   if (fIsSetValue) return fSetFragment + fComparison + ZRLFloat::FloatToStr(fValue, u".");
   if (fValues.size() == 1) return fSetFragment + u"=" + ZRLFloat::FloatToStr(fValues.front(), u".");
-  UnicodeString list;
-  for (size_t i = 0; i < fValues.size(); ++i) list += (i > 0 ? u"," : u"") + ZRLFloat::FloatToStr(fValues[i], u".");
-  return fSetFragment + u" IN (" + list + u")";
+  std::vector<UnicodeString> items;
+  items.reserve(fValues.size());
+  for (double v : fValues) items.push_back(ZRLFloat::FloatToStr(v, u"."));
+  return ZvRollFilterInList(fSetFragment, items);
 }

@@ -22,7 +22,8 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLInteger::BuildCondit
     throw EZvDynamicSQLConditionLinkRuntimeRollFilterStringSQLNoValue(SZvRollFilterSQLNoValue);
   if (fIsSetValue) return fSetFragment + u"=" + IntToStr(fValue);
   if (fValues.size() == 1) return fSetFragment + u"=" + IntToStr(fValues.front());
-  UnicodeString list;
-  for (size_t i = 0; i < fValues.size(); ++i) list += (i > 0 ? u"," : u"") + IntToStr(fValues[i]);
-  return fSetFragment + u" IN (" + list + u")";
+  std::vector<UnicodeString> items;
+  items.reserve(fValues.size());
+  for (int32_t v : fValues) items.push_back(IntToStr(v));
+  return ZvRollFilterInList(fSetFragment, items);
 }

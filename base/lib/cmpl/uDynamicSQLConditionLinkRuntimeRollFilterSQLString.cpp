@@ -93,18 +93,13 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLString::BuildConditi
   // Without a connected context the client's default holds.
   const int32_t limit =
       fApplicationContext ? ZvGetExtension<IZvZelvoClientACe>(fApplicationContext)->GetLimitForUseSeldat() : 200;
-  UnicodeString list;
   if (reference && static_cast<int64_t>(values.size()) >= limit) {
     IRef<IZvList<UnicodeString>> selection = CFxCollectionsFactory<UnicodeString>::NewList();
     for (const UnicodeString& v : values)
       if (!ZvIsEmptyOID(Unliteral(v))) selection->Add(v);
     if (!fSelectionData) throw EDynamicSQL(SZvRollFilterNoSelectionData);
-    list = u"SELECT OBJ_ID FROM SELDAT WHERE SEL_ID='" + fSelectionData->CreateSelection(selection) + u"' ";
-  } else {
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) list += u",";
-      list += ZvDynSqlMarkPasted(values[i]);
-    }
+    return F + u" IN (SELECT OBJ_ID FROM SELDAT WHERE SEL_ID='" + fSelectionData->CreateSelection(selection) + u"' )";
   }
-  return F + u" IN (" + list + u")";
+  for (UnicodeString& v : values) v = ZvDynSqlMarkPasted(v);
+  return ZvRollFilterInList(F, values);
 }
