@@ -1,5 +1,6 @@
 // Date periods of condition links, on Wednesday 15 May 2024 (day 45427).
 #include "LinkRig.h"
+#include "SqliteRun.h"
 
 namespace {
 
@@ -138,4 +139,36 @@ TEST_F(LinkDates, FillFValuesWithDatesRenamesTheMarks) {
   Bag(times, u"{DATESWITHTIME}", u"1");
   times->GetValueBag()->GetOrCreateParam(dtInteger, u"DATEFILTERTYPE")->SetAsInteger(dftftToday);
   EXPECT_EQ(S8(times->GetFinalSQL()), "D >= 45427 AND D < 45428");
+}
+
+// A period from 10:00:00 to 10:00:00 of one day finds the row of that very
+// second, stored as the day number's double, and neither second beside it;
+// so does a period of the whole second's day to 23:59:59.
+TEST_F(LinkDates, ATimePeriodFindsTheRowsOfItsBoundsOnTheDatabase) {
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE T (ID INTEGER, D DOUBLE PRECISION)");
+  // Written as expressions SQLite computes in doubles as the day and the time do.
+  db.Exec(u"INSERT INTO T VALUES (1, 45427 + 35999.0e0/86400), (2, 45427 + 36000.0e0/86400), "
+          u"(3, 45427 + 36001.0e0/86400), (4, 45427 + 86399.0e0/86400), (5, 45428)");
+  const struct {
+    TDateTime From, To;
+    std::vector<UnicodeString> Rows;
+  } cases[] = {
+      {EncodeTime(10, 0, 0, 0), EncodeTime(10, 0, 0, 0), {u"2"}},
+      {EncodeTime(10, 0, 1, 0), EncodeTime(23, 59, 59, 0), {u"3", u"4"}},
+  };
+  for (const auto& c : cases) {
+    IRef<IZvConditionLink> l =
+        Link(Desc(u"T", ctDateTime, {{ckRange, u"D >= {:LOW} AND D < {:HIGH}"}}, {u"IncludeTime=1"}));
+    l->SetUsedKind(ckRange);
+    Bag(l, u"{DATESWITHTIME}", u"1");
+    TZvParameters* bag = static_cast<TZvParameters*>(l->GetValueBag());
+    bag->GetOrCreateParam(dtInteger, u"DATEFILTERTYPE")->SetAsInteger(dftftSpecifiedDates);
+    bag->GetOrCreateParam(dtDateTime, u"DATEFROM")->SetAsDateTime(45427);
+    bag->GetOrCreateParam(dtDateTime, u"TIMEFROM")->SetAsDateTime(c.From);
+    bag->GetOrCreateParam(dtDateTime, u"DATETO")->SetAsDateTime(45427);
+    bag->GetOrCreateParam(dtDateTime, u"TIMETO")->SetAsDateTime(c.To);
+    const UnicodeString sql = u"SELECT ID FROM T WHERE " + l->GetFinalSQL() + u" ORDER BY ID";
+    EXPECT_EQ(db.Column(sql), c.Rows) << S8(sql);
+  }
 }

@@ -1,9 +1,14 @@
 #include "iDynamicSQLInternals.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "uMixFunc.h"
 #include "Encoding.h"
 #include "ZALShaHash.h"
 #include "iZRLStrings.h"
+#include "uCoreFunc.h"
 #include "uLogs.h"
 #include "uSql.h"
 #include "uZvObjects.h"
@@ -19,6 +24,14 @@ IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& 
   IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AContext);
   auto* registry = dynamic_cast<IZvClassRegistry*>(factory.get());
   return registry ? IRef<IZvClassRegistry>(registry) : nullptr;
+}
+
+UnicodeString ZvDynSqlExactNumber(double AValue) {
+  const UnicodeString r = ZvFloatToIBStr(AValue);
+  if (!std::isfinite(AValue) || ZvIBStrToFloat(r) == AValue) return r;
+  char buf[32];
+  const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::scientific);
+  return U16(std::string(buf, written.ptr));
 }
 
 UnicodeString ZvDynSqlIdentHash(const UnicodeString& AText) {

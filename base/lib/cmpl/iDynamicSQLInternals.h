@@ -70,6 +70,13 @@ inline constexpr const char16_t* SZvTweakPartRefused = u"Uložená část spojen
 // two texts meet through the replacement character.
 UnicodeString ZvDynSqlIdentHash(const UnicodeString& AText);
 
+// A double as SQL text that the databases read back as the same double: the
+// usual fifteen digits where they name it ("45427", "12.5"), otherwise as
+// many digits as it takes, in the exponent form every database reads as a
+// double. Fifteen digits may name a neighbour (a time of day, a third), and
+// a comparison with the row's own value would then go the wrong way.
+UnicodeString ZvDynSqlExactNumber(double AValue);
+
 class TZvTweakJoin : public TZvInterfacedObject,
                      public virtual IZvTweakPersistence,
                      public virtual IZvTweakIdentHash,

@@ -311,8 +311,11 @@ IRef<IZvAccountingPeriod> ZvGetActualPeriod(const IRef<IZvObjectSpace>& AObjectS
   }
 }
 
-UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& AObjectSpace, TZvParameters* AParams,
-                                                    const UnicodeString& AValue, bool AWithTime) {
+namespace {
+
+// The bounds of a date-time link's period as day numbers.
+TDateTime LinkDateFrom(const IRef<IZvObjectSpace>& AObjectSpace, TZvParameters* AParams, const UnicodeString& AValue,
+                       bool AWithTime) {
   ZRL_ASSERT(AParams);
   TDateTime r = 0;
   if (TZvParameter* adhoc = AParams->ParamByName(u"ADHOC_DATEFROM")) {
@@ -351,12 +354,11 @@ UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& 
     }
   }
   if (!AWithTime) r = DateOf(r);
-  return ZvFloatToIBStr(r);
+  return r;
 }
 
-UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>& AObjectSpace,
-                                                      TZvParameters* AParams, const UnicodeString& AValue,
-                                                      bool AWithTime, bool AIncrease) {
+TDateTime LinkDateTo(const IRef<IZvObjectSpace>& AObjectSpace, TZvParameters* AParams, const UnicodeString& AValue,
+                     bool AWithTime, bool AIncrease) {
   ZRL_ASSERT(AParams);
   auto endOf = [AWithTime](TDateTime ADay) { return DateOf(ADay) + (AWithTime ? kLastSecond : 0.0); };
   TDateTime r = 0;
@@ -395,7 +397,20 @@ UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>
     }
   }
   if (AIncrease) r = AWithTime ? r + 1.0 / SecsPerDay : DateOf(r) + 1;
-  return ZvFloatToIBStr(r);
+  return r;
+}
+
+}  // namespace
+
+UnicodeString ZvGetDateFromValueConditionLinkParams(const IRef<IZvObjectSpace>& AObjectSpace, TZvParameters* AParams,
+                                                    const UnicodeString& AValue, bool AWithTime) {
+  return ZvFloatToIBStr(LinkDateFrom(AObjectSpace, AParams, AValue, AWithTime));
+}
+
+UnicodeString ZvGetDateToValueFromConditionLinkParams(const IRef<IZvObjectSpace>& AObjectSpace,
+                                                      TZvParameters* AParams, const UnicodeString& AValue,
+                                                      bool AWithTime, bool AIncrease) {
+  return ZvFloatToIBStr(LinkDateTo(AObjectSpace, AParams, AValue, AWithTime, AIncrease));
 }
 
 UnicodeString ZvGetDateValueConditionLinkParams(const IRef<IZvObjectSpace>& AObjectSpace, TZvParameters* AParams,
@@ -1447,8 +1462,13 @@ UnicodeString TZvConditionLink::GetDateToValue() {
 }
 
 UnicodeString TZvConditionLink::GetDateToValueHighIncreased() {
-  return ZvGetDateToValueFromConditionLinkParams(fObjectSpace, static_cast<TZvParameters*>(GetValueBag()),
-                                                 GetValueHigh(), IsTimeLink(), true);
+  // The bound the SQL compares with: the exact second, not a neighbour of it.
+  return DateBoundText(
+      LinkDateTo(fObjectSpace, static_cast<TZvParameters*>(GetValueBag()), GetValueHigh(), IsTimeLink(), true));
+}
+
+UnicodeString TZvConditionLink::DateBoundText(TDateTime ABound) {
+  return ExactDateBounds() ? ZvDynSqlExactNumber(ABound) : ZvFloatToIBStr(ABound);
 }
 
 UnicodeString TZvConditionLink::GetDateValue() {
@@ -1461,7 +1481,12 @@ void TZvConditionLink::FillFValuesWithDates() {
   FValues->GetParam(0)->SetName(u"{:LOW}");
   FValues->GetParam(1)->SetName(u"{:HIGH}");
   if (GetIsMultiSetup()) {
-    const UnicodeString from = GetDateFromValue(), to = GetDateToValue();
+    // The values the SQL compares with: a time of day in fifteen digits
+    // would name a neighbour of its second, and a row stored at that very
+    // second would fall outside the period.
+    TZvParameters* bag = static_cast<TZvParameters*>(GetValueBag());
+    const UnicodeString from = DateBoundText(LinkDateFrom(fObjectSpace, bag, GetValues(0), IsTimeLink()));
+    const UnicodeString to = DateBoundText(LinkDateTo(fObjectSpace, bag, GetValueHigh(), IsTimeLink(), false));
     FValues->GetParam(0)->SetAsString(from);
     FValues->GetParam(1)->SetAsString(to);
   } else {

@@ -283,6 +283,12 @@ class TZvConditionLink : public TZvInterfacedObject,
   // The text of the SQL, for subtype 3 the documents-with-rows form.
   UnicodeString GetConditionSQL();
   bool IsTimeLink();
+  // Whether the SQL compares a period's bounds as the doubles they are (a
+  // column of day numbers); else in the fifteen digits of the text form,
+  // as a comparison of values cast to ten decimals needs them.
+  virtual bool ExactDateBounds() { return true; }
+  // A bound of a period as the SQL compares with it.
+  UnicodeString DateBoundText(TDateTime ABound);
   // Owner values pass the literal check; what the link writes itself not.
   void StoreValue(int32_t Index, const UnicodeString& AValue, bool ACheck);
   void CheckOwnerValue(const UnicodeString& AValue);

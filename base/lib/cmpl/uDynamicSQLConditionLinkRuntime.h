@@ -31,4 +31,6 @@ class TZvGeneratedConditionLink : public TZvConditionLink {
   // The integer of a definition parameter; empty raises
   // EZvEmptyParameterValue, a text that is no integer the conversion error.
   int32_t IntParam(const UnicodeString& AName);
+  // A user field's value is compared cast to ten decimals.
+  bool ExactDateBounds() override { return false; }
 };

@@ -1,11 +1,6 @@
 #include "uDynamicSQLConditionLinkRuntimeSeekPaging.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
-
 #include "iDynamicSQLInternals.h"
-#include "iZRLFloats.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "uDBFunc.h"
@@ -57,22 +52,9 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeSeekPaging::ValueText(TZvParamete
     case dtDate:
     case dtTime:
     case dtDateTime: {
-      const double v = AParam->GetAsFloat();
-      UnicodeString r = ZRLFloat::FloatToStr(v);
-      const size_t comma = r.find(u',');
-      if (comma != UnicodeString::npos) r[comma] = u'.';
-      // The last row's own value, not a neighbour: fifteen digits may name
-      // another number (1/3, 0.1 + 0.2, a time of day), and the rows of the
-      // same value would then come again or be skipped. Such a value is
-      // written with as many digits as it takes to read back the same, in
-      // the exponent form every database reads as a double.
-      if (std::isfinite(v) && ZvIBStrToFloat(r) != v) {
-        char buf[32];
-        const std::to_chars_result written =
-            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-        r = U16(std::string(buf, written.ptr));
-      }
-      return r;
+      // The last row's own value, not a neighbour: else the rows of the
+      // same value would come again or be skipped.
+      return ZvDynSqlExactNumber(AParam->GetAsFloat());
     }
     default:
       ZRLAssertFailed(SZvSeekPagingTypeNotSupported, "uDynamicSQLConditionLinkRuntimeSeekPaging", __LINE__);
