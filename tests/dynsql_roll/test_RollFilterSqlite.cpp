@@ -3,6 +3,7 @@
 #include "MakerRig.h"
 #include "RollRig.h"
 #include "SqliteRun.h"
+#include "uDynamicSQLConditionLinkRuntimeRollFilterSQLFloat.h"
 
 namespace {
 
@@ -37,6 +38,33 @@ TEST_F(RollFilterSqlite, AllowedListThroughTheSelectionTable) {
   std::vector<UnicodeString> sorted = rows;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected) << S8(SqlOf(s));
+}
+
+// An amount handed in as a number (a third, 0.1 + 0.2) finds the row that
+// holds that very number, by equality and at the bound of a comparison.
+TEST_F(RollFilterSqlite, AnAmountFindsTheRowOfThatVeryNumber) {
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE Items (ID INTEGER, Amount DOUBLE PRECISION)");
+  // Written as expressions SQLite computes in doubles as the values below are.
+  db.Exec(u"INSERT INTO Items VALUES (1, 1.0e0/3), (2, 1.0e-1+2.0e-1), (3, 2.0e0/3)");
+  const struct {
+    double Value;
+    const char16_t* Comparison;
+    std::vector<UnicodeString> Rows;
+  } cases[] = {
+      {1.0 / 3, u"=", {u"1"}}, {0.1 + 0.2, u"=", {u"2"}}, {1.0 / 3, u"<=", {u"1", u"2"}}, {2.0 / 3, u">=", {u"3"}},
+  };
+  for (const auto& c : cases) {
+    auto b = IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat>(
+        MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat>());
+    IntfCast<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL>(b)->SetFragment(u"A.Amount");
+    IntfCast<IZvDynamicSQLConditionLinkRuntimeRollFilterSQLChangeComparison>(b)->SetComparison(c.Comparison);
+    b->SetValue(c.Value);
+    const UnicodeString sql =
+        u"SELECT ID FROM Items A WHERE " + IntfCast<IZvDynamicSQLConditionLinkRuntimeRollFilterSQL>(b)->GetSQL() +
+        u" ORDER BY ID";
+    EXPECT_EQ(db.Column(sql), c.Rows) << S8(sql);
+  }
 }
 
 }  // namespace

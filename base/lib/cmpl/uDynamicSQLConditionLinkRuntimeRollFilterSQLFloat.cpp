@@ -22,10 +22,12 @@ void TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::SetSemicolonValues(con
 UnicodeString TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat::BuildCondition() {
   if (!fIsSetValue && !fIsSetValues)
     throw EZvDynamicSQLConditionLinkRuntimeRollFilterStringSQLNoValue(SZvRollFilterSQLNoValue);
-  if (fIsSetValue) return fSetFragment + fComparison + ZRLFloat::FloatToStr(fValue, u".");
-  if (fValues.size() == 1) return fSetFragment + u"=" + ZRLFloat::FloatToStr(fValues.front(), u".");
+  // Each value as the very number it is: fifteen digits may name a
+  // neighbour (a third, 0.1 + 0.2), which no row holds.
+  if (fIsSetValue) return fSetFragment + fComparison + ZvDynSqlExactNumber(fValue);
+  if (fValues.size() == 1) return fSetFragment + u"=" + ZvDynSqlExactNumber(fValues.front());
   std::vector<UnicodeString> items;
   items.reserve(fValues.size());
-  for (double v : fValues) items.push_back(ZRLFloat::FloatToStr(v, u"."));
+  for (double v : fValues) items.push_back(ZvDynSqlExactNumber(v));
   return ZvRollFilterInList(fSetFragment, items);
 }
