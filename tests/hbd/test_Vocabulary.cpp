@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "HBDTestDriver.h"
+#include "LogSupport.h"
 #include "TestSupport.h"
 #include "iHBD.h"
 #include "uHBDBanks.h"
@@ -116,7 +117,17 @@ TEST(HBDVocabulary, ProgramRunsWithoutShellAndIsWaitedFor) {
   const UnicodeString name = u"we\"ird;name $(x).txt";
   EXPECT_TRUE(ZvRunCommand(u"touch %1", U16(dir), name));
   EXPECT_TRUE(Exists(dir + S8(name)));
-  EXPECT_FALSE(ZvRunCommand(u"/no/such/program %1", U16(dir), name));
+  {
+    // The run goes on either way: the log says what became of the program.
+    TLogToMemory log(ZvSysLog());
+    EXPECT_FALSE(ZvRunCommand(u"/no/such/program %1", U16(dir), name));
+    EXPECT_TRUE(ZvRunCommand(u"sh -c \"exit 3\" %1", U16(dir), name));
+    EXPECT_TRUE(ZvRunCommand(u"true %1", U16(dir), name));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Olvar.hbd: Program \"/no/such/program\" se nepodařilo spustit."), std::string::npos) << text;
+    EXPECT_NE(text.find("Olvar.hbd: Program \"sh\" skončil s chybou (kód 3)."), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"true\""), std::string::npos) << text;
+  }
 
   // What the program gets for a file named like an option.
   const std::string seen = dir + "argv.txt";

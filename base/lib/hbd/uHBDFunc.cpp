@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "iZRLStrings.h"
+#include "uFunc.h"
 #include "uHBDProcess.h"
+#include "uLogs.h"
 
 TZvHBDRowType CFxHBDFunctions::DetermineRowType(TZvPaymentOrderType APaymentType, bool AIsSEPA,
                                                 const UnicodeString& ATargetBankCountryCode,
@@ -38,5 +40,16 @@ std::vector<UnicodeString> ZvCommandArguments(const UnicodeString& ACommand, con
 
 bool ZvRunCommand(const UnicodeString& ACommand, const UnicodeString& APath, const UnicodeString& AFileName) {
   const std::vector<UnicodeString> args = ZvCommandArguments(ACommand, APath, AFileName);
-  return !args.empty() && HBDSpawnAndWait(args);
+  if (args.empty()) return false;
+  // The run goes on whatever the program did, so the log is where an
+  // integrator learns that it never ran or failed.
+  int code = -1;
+  const bool started = HBDSpawnAndWait(args, &code);
+  if (!started)
+    CFxLog::Log(&ZvSysLog(), llWarning,
+                Format(u"Olvar.hbd: Program \"%s\" se nepodařilo spustit.", {args[0]}));
+  else if (code != 0)
+    CFxLog::Log(&ZvSysLog(), llWarning,
+                Format(u"Olvar.hbd: Program \"%s\" skončil s chybou (kód %d).", {args[0], code}));
+  return started;
 }

@@ -41,7 +41,8 @@ UnicodeString HBDSubstituteFileParameters(const UnicodeString& ATemplate, const 
   return out;
 }
 
-bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs) {
+bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs, int* AExitCode) {
+  if (AExitCode) *AExitCode = -1;
   if (AArgs.empty() || AArgs[0].empty()) return false;
   std::vector<std::string> args;
   args.reserve(AArgs.size());
@@ -54,6 +55,7 @@ bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (AExitCode && WIFEXITED(status)) *AExitCode = WEXITSTATUS(status);
   // posix_spawnp may report a missing program only through the child's
   // exit status 127.
   return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);

@@ -20,5 +20,7 @@ UnicodeString HBDSubstituteFileParameters(const UnicodeString& ATemplate, const 
                                           const UnicodeString& AFileName);
 
 // Starts the program (looked up in PATH when the first argument has no
-// slash) and waits until it ends. False when it could not be started.
-bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs);
+// slash) and waits until it ends. False when it could not be started;
+// AExitCode, when given, gets the program's exit code (-1 for one ended by
+// a signal or never started).
+bool HBDSpawnAndWait(const std::vector<UnicodeString>& AArgs, int* AExitCode = nullptr);
