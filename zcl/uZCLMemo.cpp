@@ -192,7 +192,11 @@ void TZCLCustMemo::Dispatch(TMessage& Message) {
 
 void TZCLCustMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomMemo::KeyDown(Key, Shift);
-  if (IsBound() && FMemoLoaded && (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1)))) fLink.Link()->Edit();
+  // Delete and Shift+Insert change the text without a character: a record
+  // in edit mode leaves the memo writable even when this field takes no
+  // change, so the key itself is refused.
+  if (IsBound() && FMemoLoaded && (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1))) && !fLink.Link()->Edit())
+    Key = 0;
   if (Key == u'A' && Shift == kMemoCtrl) SelectAll();
 }
 

@@ -11,7 +11,9 @@ int gZvMemoUnitStarts = 0;
 }
 
 void TZvMemo::PasteText(const UnicodeString& AText) {
-  if (DataLink()) DataLink()->Edit();
+  // A bound memo takes the text only into its loaded value and a record
+  // that takes the change: otherwise it would show what is never stored.
+  if (IsBound() && (!MemoLoaded() || !DataLink()->Edit())) return;
   const int at = SelStart();
   const UnicodeString text = Lines()->Text();
   const size_t head = std::min(static_cast<size_t>(std::max(at, 0)), text.size());

@@ -18,6 +18,16 @@ inline void ZvResetStyles() {
   ZvClearStyleDrawLog();
 }
 
+// Moves the focus to ANext as a click would: the control left raises no
+// error (a value it cannot store, say) and the focus arrives.
+inline void ExpectFocusMovesTo(TWinControl* ANext) {
+  EXPECT_NO_THROW({
+    ANext->SetFocus();
+    ZvPump();
+  });
+  EXPECT_TRUE(ANext->Focused());
+}
+
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -157,11 +157,7 @@ TEST_F(EditTest, AReadOnlyFieldRefusesTypingAndTheEditCanBeLeft) {
     ZvPump();
     EXPECT_EQ(e->Text(), u"Alice");
     EXPECT_EQ(table->State(), editing ? dsEdit : dsBrowse);
-    EXPECT_NO_THROW({
-      other->SetFocus();
-      ZvPump();
-    });
-    EXPECT_TRUE(other->Focused());
+    ExpectFocusMovesTo(other);
   }
   table->Post();
   EXPECT_EQ(table->FieldByName(u"Name")->AsString(), u"Alice");

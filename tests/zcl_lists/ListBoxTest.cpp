@@ -184,11 +184,7 @@ TEST_F(CheckListTest, AReadOnlyFieldKeepsItsMarksAndTheBoxCanBeLeft) {
   EXPECT_EQ(Marks(box), "x-");
   EXPECT_EQ(table->State(), dsBrowse);
   auto* next = Place<TEdit>(10, 150, 100, 21);
-  EXPECT_NO_THROW({
-    next->SetFocus();
-    ZvPump();
-  });
-  EXPECT_TRUE(next->Focused());
+  ExpectFocusMovesTo(next);
   EXPECT_EQ(table->FieldByName(u"Checks")->AsString(), u"100");
 }
 

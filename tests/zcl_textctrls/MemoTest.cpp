@@ -102,6 +102,34 @@ TEST_F(MemoTest, PasteTextReplacesTheSelection) {
   EXPECT_EQ(m->Text(), u"nové");
 }
 
+// A field that takes no value refuses a paste, Delete and Shift+Insert,
+// also while another field has put the record into edit mode: the memo
+// shows the stored text and can be left.
+TEST_F(MemoTest, AReadOnlyFieldRefusesPastesAndDeletesAndTheMemoCanBeLeft) {
+  table->FieldByName(u"Note")->SetReadOnly(true);
+  auto* m = Memo(u"Note");
+  Clipboard()->SetAsText(u"vloženo");
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    if (editing) table->Edit();
+    m->SetFocus();
+    ZvPump();
+    m->SelectAll();
+    m->PasteText(u"nové");
+    EXPECT_EQ(m->Text(), u"první\r\ndruhá") << "PasteText";
+    m->SelectAll();
+    ZvSimulateKey(VK_DELETE);
+    EXPECT_EQ(m->Text(), u"první\r\ndruhá") << "Delete";
+    ZvSimulateKey(VK_INSERT, ssShift);
+    ZvPump();
+    EXPECT_EQ(m->Text(), u"první\r\ndruhá") << "Shift+Insert";
+    EXPECT_EQ(table->State(), editing ? dsEdit : dsBrowse);
+    ExpectFocusMovesTo(other);
+  }
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Note")->AsString(), u"první\r\ndruhá");
+}
+
 TEST_F(MemoTest, TheFrameFollowsFocusBorderAndState) {
   SwitchMode("custom");
   auto* m = Memo(u"");
