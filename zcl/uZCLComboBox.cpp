@@ -216,7 +216,13 @@ void TZCLCustComboBox::Change() {
   // The inner edit's result, before the record's edit mode shows the field.
   if (fInInnerOperation) fOperationResult = Text();
   const bool bound = IsBound();
-  if (bound) fLink.Link()->Edit();
+  if (bound && !fLink.Link()->Edit()) {
+    // A record that takes no change (its field read-only, say) shows the
+    // field's value again instead of a text that is never stored.
+    fLink.Link()->Reset();
+    SelectAll();
+    return;
+  }
   TCustomComboBox::Change();
   if (bound) fLink.Link()->Modified();
   if (OnValueChanged) OnValueChanged(this);
@@ -518,8 +524,9 @@ void TZCLCustComboBox::KeyPress(char16_t& Key) {
     if (!fLink.Link()->Edit()) Key = 0;
   }
   // The record takes the text once the key is in it (Dispatch), not the
-  // text from before the key.
-  if (fLink.Link()->Editing()) fWriteAfterKey = true;
+  // text from before the key; a field that takes no change is not written
+  // while another field keeps the record in edit mode.
+  if (fLink.Link()->Editing() && fLink.Link()->CanModify()) fWriteAfterKey = true;
 }
 
 TZCLComboBox::TZCLComboBox(TComponent* AOwner) : TZCLCustComboBox(AOwner) { SetDropDownCount(30); }

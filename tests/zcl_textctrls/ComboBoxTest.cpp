@@ -287,6 +287,46 @@ TEST_F(ComboBoxTest, TypedKeysReachTheRecordAndEscapeGivesBackTheStoredValue) {
   EXPECT_EQ(name->AsString(), u"N");
 }
 
+// A field that takes no value: keys, Delete and a paste over the selected
+// text leave the field's value shown and stored, also while another field
+// has put the record into edit mode, and the combo can be left.
+TEST_F(ComboBoxTest, AReadOnlyFieldRefusesTheTypedTextAndTheComboCanBeLeft) {
+  auto* c = Combo(csDropDown, {u"Ano", u"Ne"});
+  Bind(c, u"Name");
+  table->FieldByName(u"Name")->SetReadOnly(true);
+  Clipboard()->SetAsText(u"vloženo");
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    if (editing) table->Edit();
+    c->SetFocus();
+    ZvPump();
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"Delete", [] { ZvSimulateKey(VK_DELETE); }},
+        {"letters", [] { ZvSimulateText(u"xč"); }},
+        {"Backspace", [] { ZvSimulateKey(VK_BACK); }},
+        {"Ctrl+V", [] { ZvSimulateKey('V', ssCtrl); }},
+        {"Ctrl+X", [] { ZvSimulateKey('X', ssCtrl); }},
+        {"Alt+Down and Down", [] {
+           ZvSimulateKey(VK_DOWN, ssAlt);
+           ZvSimulateKey(VK_DOWN);
+           ZvSimulateKey(VK_RETURN);
+         }},
+    };
+    for (const auto& k : keys) {
+      SCOPED_TRACE(k.first);
+      SendMessageW(c->EditHandle(), EM_SETSEL, 0, -1);
+      k.second();
+      ZvPump();
+      EXPECT_EQ(c->Text(), u"N");
+      EXPECT_EQ(table->FieldByName(u"Name")->AsString(), u"N");
+    }
+    EXPECT_EQ(table->State(), editing ? dsEdit : dsBrowse);
+    ExpectFocusMovesTo(other);
+  }
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Name")->AsString(), u"N");
+}
+
 TEST_F(ComboBoxTest, StyleRulesAndTheSelectionAcrossANewWindow) {
   auto* c = Combo(csDropDown);
   Bind(c, u"Name");
