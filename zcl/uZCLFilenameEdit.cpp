@@ -33,7 +33,9 @@ void TZCLCustFileNameEdit::DoDialog() {
     OnAfterDialog(this, name, action);
     if (!action) return;
   }
-  if (TComponentHelper::DBAwareIsActive(this, DataLink())) DataLink()->Edit();
+  // A record that takes no change (its field read-only, say) keeps the
+  // field's value shown: the chosen name would never be stored.
+  if (TComponentHelper::DBAwareIsActive(this, DataLink()) && !DataLink()->Edit()) return;
   SetText(name);
   SetModified(true);
 }

@@ -116,6 +116,33 @@ TEST_F(FileEdits, ABoundEditEditsTheRecordAndPostsTheChoice) {
   EXPECT_EQ(table->FieldByName(u"Path")->AsString(), Folder + u"b.rtf");
 }
 
+// A field that takes no value keeps the name the dialog gave out of the
+// edit: the field's value stays shown and stored, the record unedited,
+// also while the record is in edit mode, and the edit can be left.
+TEST_F(FileEdits, ABoundEditOverAReadOnlyFieldKeepsTheFieldsName) {
+  auto* e = Place<TZCLFilenameEdit>();
+  auto* next = Place<TEdit>(40);
+  e->SetDataSource(source);
+  e->SetDataField(u"Path");
+  table->FieldByName(u"Path")->SetReadOnly(true);
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    if (editing) table->Edit();
+    e->SetFocus();
+    ZvPump();
+    ZvFileDialogScript::PushName(Folder + u"b.rtf");
+    Click(e);
+    EXPECT_EQ(e->Text(), u"/old");
+    if (!editing) {
+      EXPECT_FALSE(e->Modified());
+    }
+    EXPECT_EQ(table->State(), editing ? dsEdit : dsBrowse);
+    ExpectFocusMovesTo(next);
+  }
+  table->Post();
+  EXPECT_EQ(table->FieldByName(u"Path")->AsString(), u"/old");
+}
+
 TEST_F(FileEdits, AReadOnlyOrDisabledEditShowsNoDialog) {
   auto* e = Place<TZCLFilenameEdit>();
   auto* d = Place<TZvDirectoryEdit>(40);
