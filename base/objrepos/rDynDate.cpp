@@ -161,7 +161,7 @@ void TZvDynDateFrame::edDateKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
   if (Key != 13) return;
   // No change is announced for a date that names no day; the edit's own
   // Enter check refuses its text, another edit's is refused here.
-  if (TZvDateEdit* bad = InvalidDateEdit()) {
+  if (TZCLCustDateTimeEdit* bad = InvalidDateEdit()) {
     if (bad != Sender) ShowBadDate(bad);
     return;
   }
@@ -169,28 +169,31 @@ void TZvDynDateFrame::edDateKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
 }
 
 void TZvDynDateFrame::edDateInvalid(TObject* Sender) {
-  auto* edit = dynamic_cast<TZvDateEdit*>(Sender);
+  auto* edit = dynamic_cast<TZCLCustDateTimeEdit*>(Sender);
   ShowBadDate(edit);
   fRefusedAtExit = edit;
 }
 
-TZvDateEdit* TZvDynDateFrame::InvalidDateEdit() { return edDate && NamesNoDate(edDate) ? edDate : nullptr; }
+TZCLCustDateTimeEdit* TZvDynDateFrame::InvalidDateEdit() {
+  return edDate && NamesNoDate(edDate) ? edDate : nullptr;
+}
 
-bool TZvDynDateFrame::NamesNoDate(TZvDateEdit* AEdit) {
+bool TZvDynDateFrame::NamesNoDate(TZCLCustDateTimeEdit* AEdit) {
   TDateTime v;
   return !AEdit->TryGetValue(v);
 }
 
 bool TZvDynDateFrame::RefuseInvalidDate() {
-  TZvDateEdit* bad = InvalidDateEdit();
+  TZCLCustDateTimeEdit* bad = InvalidDateEdit();
   if (!bad) return false;
   if (bad != fRefusedAtExit) ShowBadDate(bad);
   return true;
 }
 
-void TZvDynDateFrame::ShowBadDate(TZvDateEdit* AEdit) {
+void TZvDynDateFrame::ShowBadDate(TZCLCustDateTimeEdit* AEdit) {
   TCustomForm* form = AEdit ? GetParentForm(AEdit) : nullptr;
-  ZvShowMessage(fLink ? fLink->GetCaption() : UnicodeString(), SMultiGridBadDate, mdError, dynamic_cast<TForm*>(form));
+  const char16_t* text = AEdit && AEdit->Kind() == dtekTime ? ZvBadTimeOfDay : SMultiGridBadDate;
+  ZvShowMessage(fLink ? fLink->GetCaption() : UnicodeString(), text, mdError, dynamic_cast<TForm*>(form));
 }
 
 void rDynDateInitialization() {

@@ -8,10 +8,13 @@
 
 #include "rDynButton.h"
 
+class TZCLCustDateTimeEdit;
 class TZvDateEdit;
 class TZvLabel;
 
 inline constexpr const char16_t* ZvBagSingleDateFilterType = u"SINGLEDATEFILTERTYPE";
+// Told when a typed time names no time of day.
+inline constexpr const char16_t* ZvBadTimeOfDay = u"Chybně zadaný čas.";
 
 // The value bag copied aside; Restore puts it back exactly.
 class TZvValueBagCopy {
@@ -61,21 +64,22 @@ class TZvDynDateFrame : public TZvDynButtonFrame {
   void edDateExit(TObject* Sender);
   void edDateKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void edDateInvalid(TObject* Sender);
-  // The date edit whose typed text names no day (31 February); an empty
-  // edit is not one: it is saved as the empty date, as it always was.
-  virtual TZvDateEdit* InvalidDateEdit();
-  static bool NamesNoDate(TZvDateEdit* AEdit);
+  // The date edit whose typed text names no day (31 February), or the time
+  // edit whose text names no time of day (12:61); an empty edit is not one:
+  // it is saved as the empty date, as it always was.
+  virtual TZCLCustDateTimeEdit* InvalidDateEdit();
+  static bool NamesNoDate(TZCLCustDateTimeEdit* AEdit);
   // Whether a typed date names no day: then the user is told, unless its
   // edit has just refused that very text on leaving.
   bool RefuseInvalidDate();
-  void ShowBadDate(TZvDateEdit* AEdit);
+  void ShowBadDate(TZCLCustDateTimeEdit* AEdit);
   void DoChange();
   TRect ButtonScreenRect();
   TZvDateEdit* MakeDateEdit(const char16_t* AName, int ALeft);
 
   bool fInEditDateChange = false;
   // The edit whose leaving refused its text, until it is entered or changed.
-  TZvDateEdit* fRefusedAtExit = nullptr;
+  TZCLCustDateTimeEdit* fRefusedAtExit = nullptr;
 };
 
 void rDynDateInitialization();

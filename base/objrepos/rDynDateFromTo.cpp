@@ -72,7 +72,7 @@ void TZvDynDateFromToFrame::CheckDateOrder() {
   if (GetValue() > GetValueHigh()) SetValueHigh(GetValue());
 }
 
-TZvDateEdit* TZvDynDateFromToFrame::InvalidDateEdit() {
+TZCLCustDateTimeEdit* TZvDynDateFromToFrame::InvalidDateEdit() {
   if (NamesNoDate(edDateFrom)) return edDateFrom;
   return NamesNoDate(edDateTo) ? edDateTo : nullptr;
 }

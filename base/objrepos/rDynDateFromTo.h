@@ -28,7 +28,7 @@ class TZvDynDateFromToFrame : public TZvDynDateFrame {
 
  protected:
   void CheckDateOrder() override;
-  TZvDateEdit* InvalidDateEdit() override;
+  TZCLCustDateTimeEdit* InvalidDateEdit() override;
   const char16_t* KindEntry() const override { return ZvBagDateFilterType; }
   // Runs the form with the bag copied aside; a cancel puts it back.
   bool RunForm(bool (*APopup)(TControl*, TZvParameter*, const TRect&));

@@ -32,6 +32,11 @@ TZvDynDateTimesFrame::TZvDynDateTimesFrame(TComponent* AOwner) : TZvDynDateFromT
     e->SetBounds(ALeft, 0, 73, 21);
     e->SetVisible(false);
     e->OnExit = TZvNotifyEvent::Bind<TZvDynDateTimesFrame, &TZvDynDateTimesFrame::edTimeExit>(this);
+    // An impossible time (12:61) is refused and kept for correcting, as an
+    // impossible date is: cleared, it ended the range at midnight.
+    e->OnInvalidText = TZvNotifyEvent::Bind<TZvDynDateFrame, &TZvDynDateTimesFrame::edDateInvalid>(this);
+    e->OnEnter = TZvNotifyEvent::Bind<TZvDynDateTimesFrame, &TZvDynDateTimesFrame::edTimeTyped>(this);
+    e->OnChange = TZvNotifyEvent::Bind<TZvDynDateTimesFrame, &TZvDynDateTimesFrame::edTimeTyped>(this);
     return e;
   };
   edTimeFrom = time(u"edTimeFrom", 132);
@@ -109,6 +114,16 @@ void TZvDynDateTimesFrame::UpdateTimeControls(bool ASave) {
 void TZvDynDateTimesFrame::chkWithTimeClick(TObject*) { UpdateTimeControls(true); }
 
 void TZvDynDateTimesFrame::edTimeExit(TObject*) { CheckDateOrder(); }
+
+void TZvDynDateTimesFrame::edTimeTyped(TObject*) { fRefusedAtExit = nullptr; }
+
+TZCLCustDateTimeEdit* TZvDynDateTimesFrame::InvalidDateEdit() {
+  if (TZCLCustDateTimeEdit* bad = TZvDynDateFromToFrame::InvalidDateEdit()) return bad;
+  // Times that are not entered are not saved either.
+  if (!TimesEntered()) return nullptr;
+  if (NamesNoDate(edTimeFrom)) return edTimeFrom;
+  return NamesNoDate(edTimeTo) ? edTimeTo : nullptr;
+}
 
 void TZvDynDateTimesFrame::LoadValueFromLink() {
   TZvDynDateFromToFrame::LoadValueFromLink();

@@ -35,8 +35,12 @@ class TZvDynDateTimesFrame : public TZvDynDateFromToFrame {
 
  protected:
   void SaveExtraToLink(const IRef<IZvConditionLink>& ALink) override;
+  // A date edit's, or while times are entered, a time edit's text that
+  // names no date or time of day.
+  TZCLCustDateTimeEdit* InvalidDateEdit() override;
   void chkWithTimeClick(TObject* Sender);
   void edTimeExit(TObject* Sender);
+  void edTimeTyped(TObject* Sender);
   void PlaceAt(TControl* AControl, int ALeft, int ADesignLeft, int ADesignTop);
 };
 

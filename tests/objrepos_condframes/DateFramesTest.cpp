@@ -620,3 +620,71 @@ TEST_F(DateFrames, AnImpossibleDateOfARangeIsRefusedAndNeverReplaced) {
 }
 
 }  // namespace
+
+// The rows of a table of times that the condition's SQL lets through, as
+// SQLite runs it.
+std::vector<UnicodeString> TimesOf(TRecCndLink* ALink) {
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE A (N TEXT, X REAL)");
+  db.Exec(u"INSERT INTO A VALUES ('10.05. 07:00', 45422 + 7.0 / 24), ('10.05. 09:00', 45422 + 9.0 / 24), "
+          u"('20.05. 06:00', 45432 + 6.0 / 24), ('20.05. 11:00', 45432 + 11.0 / 24), "
+          u"('20.05. 12:30', 45432 + 12.5 / 24)");
+  return db.Column(u"SELECT N FROM A WHERE " + ALink->GetFinalSQL() + u" ORDER BY X");
+}
+
+// A time that does not exist (12:61) is refused in Czech when the user
+// leaves the edit, kept for correcting with the focus, and the condition
+// keeps the time last saved: before, the text was cleared silently and the
+// range ended at midnight of its last day.
+TEST_F(DateFrames, AnImpossibleTimeOfARangeIsRefusedAndTheQueryKeepsTheSavedTime) {
+  TRecCndLink* link = Link(u"T", {u"IncludeTime=1"}, ctDateTime);
+  auto* f = Open<TZvDynDateTimesFrame>(link);
+  ASSERT_TRUE(f && f->chkWithTime);
+  NoteBoxes();
+  f->chkWithTime->SetChecked(true);
+  ZvPump();
+  f = dynamic_cast<TZvDynDateTimesFrame*>(Row(u"T")->Frame());
+  ASSERT_TRUE(f);
+  TypeDate(f->edDateFrom, u"10052024");
+  TypeTime(f->edTimeFrom, u"080000");
+  TypeDate(f->edDateTo, u"20052024");
+  TypeTime(f->edTimeTo, u"120000");
+  Leave();
+  Save();
+  const DayList saved{u"10.05. 09:00", u"20.05. 06:00", u"20.05. 11:00"};
+  EXPECT_EQ(TimesOf(link), saved);
+
+  for (auto [edit, time] : {std::pair{f->edTimeTo, u"120000"}, std::pair{f->edTimeFrom, u"080000"}}) {
+    SCOPED_TRACE(U8(edit->Name()));
+    boxes.clear();
+    TypeTime(edit, u"1261");
+    const UnicodeString typed = edit->Text();
+    Leave();
+    EXPECT_EQ(boxes, DayList({u"T | Chybně zadaný čas."}));
+    EXPECT_EQ(edit->Text(), typed) << "kept for correcting";
+    EXPECT_TRUE(edit->Focused());
+    Save();
+    EXPECT_EQ(boxes.size(), 2u) << "a save with the focus back in the edit is told";
+    EXPECT_EQ(TimesOf(link), saved);
+    EXPECT_EQ(edit->Text(), typed);
+    TypeTime(edit, time);
+    Leave();
+  }
+  // Corrected, it is the condition.
+  TypeTime(f->edTimeFrom, u"080000");
+  TypeTime(f->edTimeTo, u"123000");
+  Leave();
+  Save();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(TimesOf(link), DayList({u"10.05. 09:00", u"20.05. 06:00", u"20.05. 11:00", u"20.05. 12:30"}));
+
+  // A click on "Zadávat i čas" leaves the edit: it is told and the times
+  // stay entered.
+  TypeTime(f->edTimeTo, u"1261");
+  const TPoint box = f->chkWithTime->ClientToScreen(TPoint{6, 10});
+  ZvSimulateClick(box.X, box.Y);
+  EXPECT_EQ(boxes.size(), 3u);
+  EXPECT_TRUE(f->chkWithTime->Checked());
+  EXPECT_TRUE(f->edTimeTo->Focused());
+  EXPECT_EQ(TimesOf(link), DayList({u"10.05. 09:00", u"20.05. 06:00", u"20.05. 11:00", u"20.05. 12:30"}));
+}
