@@ -539,7 +539,16 @@ bool EnableWindow(HWND hWnd, bool AEnable) {
       w->Style &= ~WS_DISABLED;
     else
       w->Style |= WS_DISABLED;
-    if (!AEnable && gFocus == hWnd) gFocus = 0;
+    // A disabled window takes no keys, nor does a child inside a disabled
+    // child window (a panel, a group box): the focus goes from both. A
+    // top-level window keeps its focus, which the modal form it waits for
+    // takes with the usual messages.
+    if (!AEnable && gFocus) {
+      bool inside = gFocus == hWnd;
+      if (!inside && (w->Style & WS_CHILD))
+        for (TWnd* c = Find(gFocus); c && c->Parent && !inside; c = Find(c->Parent)) inside = c->Parent == hWnd;
+      if (inside) gFocus = 0;
+    }
   }
   SendMessageW(hWnd, WM_ENABLE, AEnable ? 1 : 0, 0);
   return !was;

@@ -1,5 +1,7 @@
 // Focus changes and the key chain in the platform's order.
 #include "WindowsFixture.h"
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -203,3 +205,36 @@ TEST_F(FocusKeysTest, ARefusingModalFormEndsCancelledAndSaysWhy) {
 }
 
 }  // namespace
+
+// Disabling the focused edit, or the panel it stands in, takes the keys
+// from it: typed on, they reach no disabled control; enabled again and
+// clicked, the edit takes them.
+TEST_F(FocusKeysTest, KeysTypedAfterTheFocusedEditOrItsPanelIsDisabledReachNoDisabledControl) {
+  for (bool panelDisabled : {false, true}) {
+    SCOPED_TRACE(panelDisabled);
+    auto* panel = new TPanel(form);
+    panel->SetBounds(150, 10, 200, 100);
+    panel->SetParent(form);
+    auto* edit = new TEdit(form);
+    edit->SetBounds(10, 10, 100, 20);
+    edit->SetParent(panel);
+    ZvPump();
+    edit->SetFocus();
+    ZvPump();
+    ZvSimulateText(u"a");
+    TControl* disabled = panelDisabled ? static_cast<TControl*>(panel) : edit;
+    disabled->SetEnabled(false);
+    ZvPump();
+    EXPECT_FALSE(edit->Focused());
+    ZvSimulateText(u"bc");
+    ZvSimulateKey(VK_BACK);
+    EXPECT_EQ(edit->Text(), u"a");
+    disabled->SetEnabled(true);
+    const TPoint at = edit->ClientToScreen(TPoint{50, 5});
+    ZvSimulateClick(at.X, at.Y);
+    edit->SetSelStart(1);
+    ZvSimulateText(u"d");
+    EXPECT_EQ(edit->Text(), u"ad");
+    delete panel;
+  }
+}
