@@ -132,6 +132,35 @@ TEST_F(RoundPanels, EscRestoresTheStoredValue) {
   EXPECT_EQ(rounds->State(), dsEdit);
 }
 
+// A field that takes no value: a typed step, Delete and a choice of kind
+// by the keys leave the stored value shown, also while another field keeps
+// the record in edit mode, and the panel can be left.
+TEST_F(RoundPanels, AReadOnlyFieldKeepsItsValueAndThePanelCanBeLeft) {
+  Bind();
+  rounds->FieldByName(u"Round")->SetReadOnly(true);
+  const int32_t stored = Stored();
+  const UnicodeString step = panel->NumEdit()->Text();
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    if (editing) rounds->Edit();
+    panel->NumEdit()->SetFocus();
+    ZvPump();
+    panel->NumEdit()->SelectAll();
+    ZvSimulateText(u"7");
+    ZvSimulateKey(VK_DELETE);
+    panel->ComboBox()->SetFocus();
+    ZvPump();
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_EQ(panel->NumEdit()->Text(), step);
+    EXPECT_EQ(panel->ComboBox()->ItemIndex(), 2);
+    EXPECT_EQ(rounds->State(), editing ? dsEdit : dsBrowse);
+    ExpectFocusMovesTo(other);
+    EXPECT_EQ(panel->Value().All, stored);
+  }
+  rounds->Post();
+  EXPECT_EQ(Stored(), stored);
+}
+
 TEST_F(RoundPanels, UpWithoutEditStateIsDiscarded) {
   Bind();
   roundSource->SetAutoEdit(false);
@@ -173,6 +202,44 @@ TEST_F(RoundPanels, AFailingUpdateOnLeavingFocusesThePanelAndPassesOn) {
   panel->SetReadOnly(true);
   EXPECT_TRUE(panel->ReadOnly());
   EXPECT_TRUE(ZvGetReadOnly(panel->ComboBox()));
+}
+
+// Leaving the typed step for another control with an update that fails:
+// the error passes on once and the panel keeps the focus. Giving the
+// focus back left the step again, which updated again without end until
+// the stack ran out.
+TEST_F(RoundPanels, AFailingUpdateWhenTheStepIsLeftPassesOnOnceAndThePanelKeepsTheFocus) {
+  Bind();
+  int checks = 0;
+  rounds->FieldByName(u"Round")->OnValidate = [&checks](TField*) {
+    ++checks;
+    throw Exception(u"Neplatné zaokrouhlení");
+  };
+  panel->NumEdit()->SetFocus();
+  ZvPump();
+  panel->NumEdit()->SelectAll();
+  ZvSimulateText(u"7");
+  EXPECT_THROW(other->SetFocus(), Exception);
+  EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(other->Focused());
+  EXPECT_TRUE(panel->Focused() || panel->ContainsControl(Screen()->ActiveControl()));
+  rounds->FieldByName(u"Round")->OnValidate = nullptr;
+  rounds->Cancel();
+}
+
+// Passing through the panel by the focus, nothing typed, edits and writes
+// nothing: the step edit changes its text when it is entered, and leaving
+// it wrote that into a record in browse mode and failed with "Dataset not
+// in edit or insert mode".
+TEST_F(RoundPanels, PassingThroughThePanelWritesNothing) {
+  Bind();
+  const int32_t stored = Stored();
+  panel->NumEdit()->SetFocus();
+  ZvPump();
+  ExpectFocusMovesTo(panel->ComboBox());
+  ExpectFocusMovesTo(other);
+  EXPECT_EQ(rounds->State(), dsBrowse);
+  EXPECT_EQ(Stored(), stored);
 }
 
 TEST_F(RoundPanels, ThePictures) {

@@ -183,16 +183,22 @@ void TZvDBRoundPanel::UpdateData(TObject*) {
 
 void TZvDBRoundPanel::ControlChange(TObject*) {
   if (OnChange) OnChange(this);
-  if (Active()) FDataLink->Modified();
+  // Only a change the record took is written on leaving: the step edit
+  // also changes its text when it is entered, and on a record in browse
+  // mode, or a field that takes no value, writing it fails.
+  if (Active() && FDataLink->Editing() && FDataLink->CanModify()) FDataLink->Modified();
   UpdateControls();
 }
 
 void TZvDBRoundPanel::ControlExit(TObject*) {
+  if (fRefocusing) return;
   SetValue(Value());
   if (!Active()) return;
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
+    fRefocusing = true;
+    TZvScopeExit atEnd([&] { fRefocusing = false; });
     if (CanFocus()) SetFocus();
     throw;
   }
@@ -204,13 +210,15 @@ void TZvDBRoundPanel::ComboDropDown(TObject*) {
 
 void TZvDBRoundPanel::ControlKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
   if (!FDataLink) return;
-  if (Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1))) FDataLink->Edit();
+  // A record that takes no change (its field read-only, say) refuses the
+  // key, so that the panel never shows a value that is not stored.
+  if ((Key == VK_DELETE || (Key == VK_INSERT && (Shift & 1))) && Active() && !FDataLink->Edit()) Key = 0;
   if (Sender == fComboBox && (Key == VK_UP || Key == VK_DOWN) && !FDataLink->Edit()) Key = 0;
 }
 
 void TZvDBRoundPanel::ControlKeyPress(TObject* Sender, char16_t& Key) {
   if (Key >= 32 || Key == 8 || Key == 22 || Key == 24) {
-    if (Active()) FDataLink->Edit();
+    if (Active() && !FDataLink->Edit()) Key = 0;
   } else if (Key == 27) {
     if (Sender == fComboBox) {
       fComboBox->SetItemIndex(fValue.RoundType());

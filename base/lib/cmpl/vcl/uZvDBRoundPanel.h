@@ -73,6 +73,9 @@ class TZvDBRoundPanel : public TZCLCustPanel, public virtual IZvDataLinkControl 
   bool fValueNotSet = true;
   bool fReadOnly = false;
   bool fHidden = false;  // the field's data may not be shown
+  // While a failed update on leaving gives the panel the focus back: that
+  // leaves the control again, which must not update once more.
+  bool fRefocusing = false;
 };
 
 void uZvDBRoundPanelInitialization();
