@@ -18,7 +18,13 @@ TEST_F(TLabelTest, BreaksTextIntoLinesAtWordsAndHardBreaks) {
   ASSERT_EQ(Rep->TextWidth(PixelText(10)->Font(), u"ab "), 22);
   const TBreakCase cases[] = {
       {"the first word and its space fill the region", u"ab cd", 22, true, false, {"ab ", "cd"}},
-      {"a word too wide keeps what fits", u"abcdef gh", 30, true, false, {"abcd", "gh"}},
+      {"a word too wide goes on in the next line", u"abcdef gh", 30, true, false, {"abcd", "ef ", "gh"}},
+      {"a number too wide after a word takes the lines it needs", u"ab 1234567890", 30, true, false,
+       {"ab ", "1234", "5678", "90"}},
+      {"the blank after a word that fills the line starts no line", u"abcd gh", 29, true, false, {"abcd", "gh"}},
+      {"a long text without a blank is cut into full lines", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 30, true,
+       false, {"aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "aaaa", "a"}},
+      {"unwrapped, a word too wide keeps what fits", u"abcdef gh", 30, false, false, {"abcd"}},
       {"paragraphs join into one line", u"ab\r\ncd", 100, false, false, {"abcd"}},
       {"stretching keeps paragraphs apart", u"ab\r\ncd", 100, false, true, {"ab", "cd"}},
       {"unwrapped overflow: the first line and what fits of the next word", u"ab cd ef", 36, false, false,
@@ -208,6 +214,20 @@ TEST_F(TLabelPrintTest, ANonStretchingLabelDropsWhatDoesNotFit) {
   EXPECT_EQ(Filter->Texts(), (std::vector<std::string>{"L1 ", "L2 "}));
   EXPECT_EQ(Printer->PageCount(), 1);
   EXPECT_TRUE(l->FPrintFinished);
+}
+
+TEST_F(TLabelPrintTest, AWrappedFieldTooWideForItsColumnPrintsEveryCharacter) {
+  Fill({{1, u"Účet 123456789/0800"}});
+  auto* band = Band(u"Detail", rbDetail, 10);
+  TQRDBText* t = Text<TQRDBText>(band, 5, 0, 10, 5);
+  t->SetDataSet(Data);
+  t->SetDataField(u"B");
+  t->SetWordWrap(true);
+  t->SetAutoStretch(true);
+  t->SetWidth(50);
+  std::string printed;
+  for (const std::string& line : ExportRun()) printed += line;
+  EXPECT_EQ(printed, "Účet 123456789/0800");
 }
 
 TEST_F(TLabelPrintTest, ATurnedLabelNeverStretchesItsBand) {

@@ -548,6 +548,7 @@ class TQRCustomLabel : public TQRPrintable {
   void FormatFromStringList();
   void AddLine(const UnicodeString& AText);
   void AddWord(UnicodeString AWord);
+  bool BreakWord(const UnicodeString& AWord);
   void FlushLine();
   int OneLineHeight();
   bool Designing() const;

@@ -1,6 +1,7 @@
 // The text label shared by every text control of a report: breaking the
 // text into lines, painting them on the design surface and printing them
 // with the band stretched and the text continued on the next page.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -339,6 +340,7 @@ void TQRCustomLabel::AddWord(UnicodeString AWord) {
     fLine += AWord;
     return;
   }
+  if (FWordWrap && fRegion > 0 && BreakWord(AWord)) return;
   if (fLine.empty()) {
     // A word alone too wide: what fits stays, the rest is lost.
     size_t n = 0;
@@ -365,6 +367,45 @@ void TQRCustomLabel::AddWord(UnicodeString AWord) {
     return;
   }
   fLine += AWord;
+}
+
+// A wrapped word wider than a line goes on in the next lines, as many
+// characters a line as fit: cutting it would print another number or name
+// (1234567 as 12345) with nothing to show that characters are missing.
+// False, with nothing changed, when not even one character fits a line.
+bool TQRCustomLabel::BreakWord(const UnicodeString& AWord) {
+  if (!Fits(AWord.substr(0, 1), fRegion)) return false;
+  if (!fLine.empty()) {
+    fPrevLine = fLine;
+    FlushLine();
+  }
+  // Lines are found by doubling and halving their length, so that a long
+  // text without a blank (a Base64 field) costs its length, not its square.
+  size_t pos = 0;
+  for (;;) {
+    const size_t rest = AWord.size() - pos;
+    size_t fit = 1, over = 2;
+    while (over <= rest && Fits(AWord.substr(pos, over), fRegion)) {
+      fit = over;
+      over *= 2;
+    }
+    over = std::min(over, rest + 1);
+    while (over - fit > 1) {
+      const size_t mid = fit + (over - fit) / 2;
+      if (Fits(AWord.substr(pos, mid), fRegion)) fit = mid;
+      else over = mid;
+    }
+    if (fit == rest) {
+      fLine = AWord.substr(pos);
+      return true;
+    }
+    fLine = AWord.substr(pos, fit);
+    fPrevLine = fLine;
+    FlushLine();
+    pos += fit;
+    // The blank that ends the word ends the line it no longer fits.
+    if (AWord.size() - pos == 1 && AWord[pos] == u' ') return true;
+  }
 }
 
 void TQRCustomLabel::FlushLine() {
