@@ -1,6 +1,8 @@
 // Pictures found at run time: placement, pictures of expressions (Base64
 // multi-format text, addresses of a local server, files) and of data (blobs
 // and object paths), on printed pages and on the design surface.
+#include <unistd.h>
+
 #include <fstream>
 
 #include "../http/TestHttpServer.h"
@@ -216,6 +218,31 @@ TEST_F(TMultiFormatImageTest, ExpressionsNameAPictureInBase64AFileOrNothing) {
   }
 }
 
+TEST_F(TMultiFormatImageTest, AFileThatGivesNoPictureIsToldWhyInCzech) {
+  TTempFolder dir("olvar-pictures");
+  std::ofstream(dir.Path() + "cut.png", std::ios::binary) << FileBytes(Plain(8, 8, clRed), u"png").substr(0, 40);
+  std::ofstream(dir.Path() + "note.txt", std::ios::binary) << "text";
+  const std::string big = dir.Path() + "big.png";
+  std::ofstream(big, std::ios::binary).close();
+  ASSERT_EQ(::truncate(big.c_str(), TQRMultiFormatImage::kMaxPictureBytes + 1), 0);
+  const struct {
+    std::string Name, Why;
+  } cases[] = {
+      {dir.Path() + "missing.png", "Soubor nebo složka neexistuje."},
+      {dir.Path() + "cut.png", "Data nejsou obrázek podporovaného formátu, nebo jsou poškozená."},
+      {dir.Path() + "note.txt", "Data nejsou obrázek podporovaného formátu, nebo jsou poškozená."},
+      {dir.Path(), "Cesta vede na složku, ne na soubor."},
+      {big, "Soubor je větší než 20971520 bajtů."},
+  };
+  for (const auto& c : cases) Add(U16(c.Name));
+  FromExpression(u"PICS.NAME");
+  EXPECT_EQ(Colours(), std::vector<uint32_t>{});
+  std::vector<std::string> expected;
+  for (const auto& c : cases)
+    expected.push_back("Obrázek není možné načíst (Obrázek, Detail (Detail1)):\r\n" + c.Why + "\r\n" + c.Name);
+  EXPECT_EQ(ErrorLog(), expected);
+}
+
 TEST_F(TMultiFormatImageTest, AddressesOfALocalServer) {
   TTestHttpServer server;
   const std::string png = FileBytes(Plain(8, 8, clLime), u"png");
@@ -323,7 +350,9 @@ TEST_F(TDBImageTest, EachRecordPrintsItsOwnBlobAndNoPictureWhenItHasNone) {
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kBlue, kLime, kBlue}));
   std::vector<std::string> log = ErrorLog();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("Obrázek není možné načíst (Obrázek z databáze, Detail (Detail1)):\r\n", 0), 0u) << log[0];
+  EXPECT_EQ(log[0],
+            "Obrázek není možné načíst (Obrázek z databáze, Detail (Detail1)):\r\nData nejsou obrázek podporovaného "
+            "formátu, nebo jsou poškozená.");
 }
 
 TEST_F(TDBImageTest, AnObjectPathReadsTheBytesOfTheChannelsText) {

@@ -2,6 +2,7 @@
 // aspect ratio, taken from an expression (a Base64 multi-format picture, an
 // http or https address, a file) or from a data-set blob or object path.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "iGenericsCollectionsFactory.h"
 #include "iHttpProxy.h"
 #include "iZCLGraphic.h"
+#include "iZRLFileUtils.h"
 #include "iZRLFloats.h"
 #include "iZRLStrings.h"
 #include "iZRLTypeCasts.h"
@@ -43,6 +45,14 @@ void QRReportProtection(TQRPrintable* AControl, const UnicodeString& AMessage) {
 
 UnicodeString QRCannotLoad(TComponent* AControl) {
   return u"Obrázek není možné načíst (" + GetComponentDescription(AControl) + u"):\r\n";
+}
+
+// Why a picture was not read, in Czech: the picture readers' own texts are
+// English ("Invalid PNG image", "Unknown picture file extension").
+UnicodeString QRPictureFailure(const Exception& AError) {
+  if (dynamic_cast<const EInvalidGraphic*>(&AError))
+    return u"Data nejsou obrázek podporovaného formátu, nebo jsou poškozená.";
+  return AError.Message();
 }
 
 }  // namespace
@@ -303,7 +313,7 @@ void TQRMultiFormatImage::LoadPictureFromMultiFormatText(const UnicodeString& AT
   try {
     ZCLMultiFormatImage::LoadFromStream(&FPicture, &m);
   } catch (const Exception& e) {
-    LogLoadError(e.Message());
+    LogLoadError(QRPictureFailure(e));
   }
 }
 
@@ -343,15 +353,17 @@ void TQRMultiFormatImage::LoadPictureFromFile(const UnicodeString& AFileName) {
   try {
     // A name from report data: a regular file of a picture's size only,
     // never a device or a pipe that would block the run.
+    const std::string name = StringToUTF8(AFileName);
     struct stat st {};
-    if (stat(StringToUTF8(AFileName).c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) throw EInvalidGraphic(u"Not a regular file");
-      if (st.st_size > kMaxPictureBytes)
-        throw EInvalidGraphic(u"The file is larger than " + IntToStr(kMaxPictureBytes) + u" bytes");
-    }
+    if (stat(name.c_str(), &st) != 0 || ::access(name.c_str(), R_OK) != 0)
+      throw EInOutError(ZRLFile::SystemErrorText(errno));
+    if (S_ISDIR(st.st_mode)) throw EInOutError(ZRLFile::SystemErrorText(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw EInOutError(u"Cesta nevede na soubor.");
+    if (st.st_size > kMaxPictureBytes)
+      throw EInOutError(u"Soubor je větší než " + IntToStr(kMaxPictureBytes) + u" bajtů.");
     FPicture.LoadFromFile(AFileName);
   } catch (const Exception& e) {
-    LogLoadError(e.Message() + u"\r\n" + AFileName);
+    LogLoadError(QRPictureFailure(e) + u"\r\n" + AFileName);
   }
 }
 
@@ -458,7 +470,7 @@ void TQRDBMultiFormatImage::LoadPicture() {
     try {
       g = QRGraphicOfBytes(fPictureData);
     } catch (const Exception& e) {
-      QRLogError(this, QRCannotLoad(this) + e.Message());
+      QRLogError(this, QRCannotLoad(this) + QRPictureFailure(e));
     }
   }
   fMeasured.reset();
