@@ -112,5 +112,36 @@ TEST_F(TExprTest, ASumThatMissesAProtectedRecordIsMaskedAndLogged) {
             log.end());
 }
 
+TEST_F(TExprTest, ARecordKeptOnOnePageCountsInTheTotalsOfThePageItPrintsOn) {
+  // Below a page header, 24 records of 1 fill page 1 but for 17 mm; the
+  // 25th, 100, stretches to seven lines (24 mm) and moves whole to page 2,
+  // followed by one more 1.
+  std::vector<std::pair<int, const char16_t*>> rows(24, {1, u"x"});
+  rows.push_back({100, u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"});
+  rows.push_back({1, u"x"});
+  Fill(rows);
+  auto* head = Band(u"PageHead", rbPageHeader, 10);
+  auto* foot = Band(u"PageFoot", rbPageFooter, 10);
+  auto* detail = Band(u"Detail1", rbDetail, 10);
+  detail->KeepOnOnePage = true;
+  auto* text = Text<TQRDBText>(detail, 5, 0, 30, 5);
+  text->SetDataSet(Data);
+  text->SetDataField(u"B");
+  text->SetAutoStretch(true);
+  text->SetWordWrap(true);
+  // The total carried over from the pages before, and each page's own.
+  Text<TQRExpr>(head, 150, 0, 38, 5)->SetExpression(u"SUM(A)");
+  TQRExpr* pageTotal = Text<TQRExpr>(foot, 150, 0, 38, 5);
+  pageTotal->SetExpression(u"SUM(A)");
+  pageTotal->SetResetAfterPrint(true);
+  Rep->SetOptions({FirstPageHeader, LastPageFooter});
+  ExportRun();
+  ASSERT_EQ(Printer->PageCount(), 2);
+  std::vector<std::string> totals;
+  for (const std::string& l : Filter->Log)
+    if (l.find(" 1600,") != std::string::npos) totals.push_back(l.substr(5, 2) + " " + l.substr(l.rfind(' ') + 1));
+  EXPECT_EQ(totals, (std::vector<std::string>{"p1 0", "p1 24", "p2 24", "p2 101"}));
+}
+
 }  // namespace
 

@@ -240,14 +240,16 @@ void TQRCustomBand::Print() {
       }
     }
     printer = r->QRPrinter();
-    // 7.
-    if (NotifyController) NotifyController->NotifyClients(0);
-    // 8.
+    // 8. A band kept on one page moves before its record is counted: the
+    // totals of the page it leaves (its footer) and those carried onto the
+    // next (its header) are made without it.
     if (KeepOnOnePage) {
       double h = 0;
       ExpandedHeight(h);
       if (h > r->AvailableSpace()) r->NewColumn();
     }
+    // 7.
+    if (NotifyController) NotifyController->NotifyClients(0);
     // 9. Background.
     if (!TransparentBand && FEnabled && printer) {
       double h = Size()->Length();
