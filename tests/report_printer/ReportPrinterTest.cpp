@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "FileSupport.h"
 #include "ReportPrinterFixture.h"
 #include "StdCtrls.h"
 #include "iZCLDialogs.h"
@@ -289,12 +290,37 @@ TEST_F(ReportPrinter, PrinterJobOfAPageRange) {
   EXPECT_EQ(after, 1);
   EXPECT_EQ(p.PageCount(), 7);
   EXPECT_FALSE(ThreadPrinter()->Printing());
+  // A stored job printed over a range reaching past its pages prints the
+  // pages there are and no blank sheet; a range of none starts no job.
+  TQRPrinter stored(nullptr);
+  RunJob(stored, 7);
+  const struct {
+    int First, Last;
+    std::vector<std::string> Printed;
+  } ranges[] = {{6, 9, {"Strana 6", "Strana 7"}}, {-1, 2, {"Strana 1", "Strana 2"}}, {8, 9, {}}};
+  for (const auto& r : ranges) {
+    const size_t jobs = Backend.Jobs().size();
+    stored.SetFirstPage(r.First);
+    stored.SetLastPage(r.Last);
+    stored.Print();
+    std::vector<std::string> printed;
+    if (Backend.Jobs().size() > jobs) {
+      TTempFolder dir("olvar-range");
+      ASSERT_TRUE(WriteFileBytes(dir.Path() + "job.pdf", Backend.Jobs().back().Pdf));
+      const std::string text = RunTool("pdftotext '" + dir.Path() + "job.pdf' -");
+      for (int i = 1; i <= 7; ++i)
+        if (text.find("Strana " + std::to_string(i)) != std::string::npos) printed.push_back("Strana " + std::to_string(i));
+      EXPECT_EQ(Backend.Jobs().back().Pages, static_cast<int>(r.Printed.size())) << r.First << " to " << r.Last;
+    }
+    EXPECT_EQ(printed, r.Printed) << r.First << " to " << r.Last;
+  }
   // Without a range every page reaches the printer.
   TQRPrinter all(nullptr);
   all.SetDestination(qrdPrinter);
+  const size_t jobs = Backend.Jobs().size();
   RunJob(all, 2);
-  ASSERT_EQ(Backend.Jobs().size(), 2u);
-  EXPECT_EQ(Backend.Jobs()[1].Pages, 2);
+  ASSERT_EQ(Backend.Jobs().size(), jobs + 1);
+  EXPECT_EQ(Backend.Jobs().back().Pages, 2);
 }
 
 TEST_F(ReportPrinter, EmulatedCopiesProgressAndCancel) {

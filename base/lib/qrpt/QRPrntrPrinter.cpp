@@ -460,8 +460,11 @@ void TQRPrinter::PrintPages() {
     // them included.
     throw ZvError(0, text, esFatal);
   }
-  int fromPage = FFirstPage ? FFirstPage : 1;
-  int toPage = FLastpage ? FLastpage : FPageCount;
+  // A range reaching past the pages there are prints those it holds: the
+  // pages beyond would come out of the printer as blank sheets.
+  int fromPage = std::max(FFirstPage ? FFirstPage : 1, 1);
+  int toPage = std::min(FLastpage ? FLastpage : FPageCount, FPageCount);
+  if (fromPage > toPage) return;
   int c = Copies(), p = toPage - fromPage + 1, l = fromPage, h = toPage;
   bool emulate = EmulateCopies;
   if (emulate) h = p * c + fromPage - 1;
