@@ -1,7 +1,8 @@
 // Arbitrary bytes as a saved report: loaded by the report printer, then
-// every page fetched. Every outcome is the pages or "Invalid report file"
-// (or the metafile's own error); never a crash, a read out of bounds, an
-// endless walk or an allocation the bytes cannot back.
+// every page fetched. Every outcome is the pages or "Uložené stránky
+// sestavy jsou poškozené." (or the metafile's own error); never a crash, a
+// read out of bounds, an endless walk or an allocation the bytes cannot
+// back.
 #include <unistd.h>
 
 #include <cstddef>

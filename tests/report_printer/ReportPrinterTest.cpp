@@ -365,7 +365,7 @@ TEST_F(ReportPrinter, EmulatedCopiesProgressAndCancel) {
       s->WriteBuffer(&wrong, 4);
     }
   };
-  EXPECT_THROW_MSG(p.Print(), EQRError, "Invalid report file");
+  EXPECT_THROW_MSG(p.Print(), EQRError, "Uložené stránky sestavy jsou poškozené.");
   EXPECT_EQ(p.Copies(), 2);
   EXPECT_FALSE(ThreadPrinter()->Printing());
   EXPECT_EQ(Backend.Jobs().size(), 2u);
@@ -494,6 +494,12 @@ TEST_F(ReportPrinter, LoadGuessesThePaperFromTheFirstPage) {
 
 TEST_F(ReportPrinter, DamagedFilesAreRefused) {
   std::string good = TempPath("good.qrp"), bad = TempPath("bad.qrp");
+  {
+    TQRPrinter missing(nullptr);
+    EXPECT_THROW_MSG(missing.Load(U16(TempPath("missing.qrp"))), EQRError,
+                     "Soubor sestavy nelze otevřít: Soubor nebo složka neexistuje.");
+    EXPECT_EQ(missing.PageCount(), 0);
+  }
   for (bool compressed : {false, true}) {
     TQRPrinter p(nullptr);
     p.SetCompression(compressed);
@@ -534,7 +540,7 @@ TEST_F(ReportPrinter, DamagedFilesAreRefused) {
         for (int i = 1; i <= l.PageCount(); ++i) delete l.GetPage(i);
         ADD_FAILURE() << name << (compressed ? " (compressed)" : "");
       } catch (const EQRError& e) {
-        EXPECT_EQ(S8(e.Message()), "Invalid report file") << name;
+        EXPECT_EQ(S8(e.Message()), "Uložené stránky sestavy jsou poškozené.") << name;
         // A damage found while loading leaves the printer ready and empty.
         if (l.Status() == mpReady) {
           EXPECT_EQ(l.PageList()->Stream(), nullptr) << name;

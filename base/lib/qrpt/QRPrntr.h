@@ -450,8 +450,9 @@ class TQRPageList : public TObject {
   TMetafile* GetPage(int PageNumber);
   void AddOutline(int Level, const UnicodeString& Caption, const TRect& Target, int PageNumber);
   void Finish(TQRPrinter* AQRPrinter);
-  // EQRError "Invalid report file" for a damaged file (the list then holds
-  // no stream and no pages).
+  // EQRError "Uložené stránky sestavy jsou poškozené." for a damaged file,
+  // "Soubor sestavy nelze otevřít: " and the reason for one that cannot be
+  // read (the list then holds no stream and no pages).
   void LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPrinter);
   void SaveToFile(const UnicodeString& Filename);
   void Clear() { FPageCount = 0; }

@@ -14,12 +14,13 @@
 #include "QRPrntr.h"
 #include "SyncObjs.h"
 #include "WholeFile.h"
+#include "iZRLFileUtils.h"
 #include "iZRLScope.h"
 #include "iZRLSystem.h"
 
 namespace {
 
-constexpr const char16_t* kInvalidReportFile = u"Invalid report file";
+constexpr const char16_t* kInvalidReportFile = u"Uložené stránky sestavy jsou poškozené.";
 constexpr int kRecordHead = 12;   // page number and next-record position
 constexpr int kRecordTail = 8;    // the record's start
 constexpr int kEmfHeaderSize = 108;
@@ -608,6 +609,9 @@ void TQRPageList::LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPri
   delete FStream;
   FStream = nullptr;
   FPageCount = 0;
+  // The user is told in Czech why the file cannot be opened.
+  if (::access(U8(Filename).c_str(), R_OK) != 0)
+    throw EQRError(u"Soubor sestavy nelze otevřít: " + ZRLFile::SystemErrorText(errno));
   std::unique_ptr<TQRStream> stream(TQRStream::CreateFromFile(Filename));
   FStream = stream.get();
   try {
