@@ -39,11 +39,12 @@ TEST_F(TExprTest, PrintsByKindAndLogsErrors) {
   Expr(detail, u"12.5", u"%m");
   Expr(detail, u"12.5", u"%d %m");
   Expr(detail, u"2.25", u"0.0");
+  Expr(detail, u"12", u"%m");
   TQRExpr* none = Expr(detail, u"");
   EXPECT_EQ(none->Caption(), u"(none)");
   EXPECT_EQ(several->Caption(), u"1;2");
   std::vector<std::string> texts = ExportRun();
-  ASSERT_EQ(texts.size(), 8u);
+  ASSERT_EQ(texts.size(), 9u);
   EXPECT_EQ(texts[0], "1");
   EXPECT_EQ(texts[1], "Nelze dělit nulou");
   EXPECT_EQ(texts[2], "text");
@@ -51,6 +52,8 @@ TEST_F(TExprTest, PrintsByKindAndLogsErrors) {
   EXPECT_EQ(texts[4], S8(Format(u"%m", {12.5})));
   EXPECT_FALSE(texts[5].empty());
   EXPECT_EQ(texts[6], "2.3");
+  // A whole amount under the money mask is money too.
+  EXPECT_EQ(texts[7], S8(Format(u"%m", {12.0})));
   std::vector<std::string> log = ErrorLog();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "Chyba ve výrazu (Výraz, Detail (Detail1)):\r\nVíce výrazů za sebou není dovoleno.\r\n1;2");

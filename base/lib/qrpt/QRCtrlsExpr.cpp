@@ -159,19 +159,23 @@ void TQRExpr::Print(int OfsX, int OfsY) {
     else QRLogExprError(ParentReport(), r.strResult);
     FPrintCaption = u"*****";
   } else {
-    if (r.Kind == resDouble && FMask.find(u"%m") != UnicodeString::npos) {
-      // Money through the type-checked format; a mask asking for another
-      // type is an expression error, not a crash.
+    const bool money = FMask.find(u"%m") != UnicodeString::npos;
+    if (money && (r.Kind == resDouble || r.Kind == resInt)) {
+      // Money through the type-checked format, a whole amount too (as a
+      // picture it printed "%m12"); a mask asking for another type is an
+      // expression error, not a crash.
       try {
-        FPrintCaption = Format(FMask, {r.dblResult});
+        FPrintCaption = Format(FMask, {r.Kind == resInt ? static_cast<double>(r.intResult) : r.dblResult});
       } catch (const Exception& e) {
         r = TQREvResult::Error(e.Message());
       }
     }
     switch (r.Kind) {
-      case resInt: FPrintCaption = FormatFloat(FMask, static_cast<double>(r.intResult)); break;
+      case resInt:
+        if (!money) FPrintCaption = FormatFloat(FMask, static_cast<double>(r.intResult));
+        break;
       case resDouble:
-        if (FMask.find(u"%m") == UnicodeString::npos) FPrintCaption = FormatFloat(GetBestMask(), r.dblResult);
+        if (!money) FPrintCaption = FormatFloat(GetBestMask(), r.dblResult);
         break;
       case resString: FPrintCaption = r.strResult; break;
       case resBool: FPrintCaption = r.booResult ? u"Ano" : u"Ne"; break;
