@@ -90,6 +90,7 @@ TEST_F(ExportTest, RepetitionCounts) {
                                                      {u"1 = 1", "r"},
                                                      {u"1 = 2", ""},
                                                      {u"0 - 2", ""},
+                                                     {u"0 - 1e300", ""},
                                                      {u"3", "rrr"}}) {
     repetition->SetRepetitionCondition(c.Count);
     EXPECT_EQ(Run(), c.Written) << S8(c.Count);
@@ -98,6 +99,10 @@ TEST_F(ExportTest, RepetitionCounts) {
   ZvExprError e = RunError();
   EXPECT_EQ(e.ErrorCode(), kZvExportEvaluationError);
   EXPECT_THAT(S8(e.Message()), ::testing::HasSubstr("Problém nalezen na vlastnosti: Počet opakování=1/0."));
+  repetition->SetRepetitionCondition(u"1e300");
+  e = RunError();
+  EXPECT_EQ(e.ErrorCode(), kZvExportEvaluationError);
+  EXPECT_THAT(S8(e.Message()), ::testing::HasSubstr("Výsledek výpočtu je mimo rozsah čísel"));
 }
 
 TEST_F(ExportTest, GroupUnderRepetition) {

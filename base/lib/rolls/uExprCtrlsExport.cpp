@@ -233,7 +233,13 @@ void TZvExportableRepetitionBand::WriteContent(TStream* AStream, TZvExportPhase 
   int64_t count = 0;
   switch (value.Kind) {
     case resInt: count = value.intResult; break;
-    case resDouble: count = static_cast<int64_t>(std::trunc(value.dblResult)); break;
+    case resDouble:
+      // A count past the 64 bits cannot be repeated; below one nothing is written.
+      if (value.dblResult >= 9223372036854775808.0)
+        throw CreateExportError(kZvExportEvaluationError, SZvExportEvaluationError, {SQROverflow},
+                                u"RepetitionCondition");
+      count = value.dblResult < 1 ? 0 : static_cast<int64_t>(std::trunc(value.dblResult));
+      break;
     case resString: {
       const UnicodeString text = Trim(value.strResult);
       if (!text.empty() && !TryStrToInt64(text, count)) count = 0;
