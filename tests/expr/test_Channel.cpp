@@ -113,7 +113,7 @@ TEST_F(ExprTest, EvaluateDatasetField) {
            {u"MAIN.FIRM.Zero", u"0000000007", "string "},
            {u"MAIN.FIRM.When", u"0000000007", "string 05.03.2024"},
            {u"MAIN.FIRM.Code", u"0000000007", "string 7"},
-           {u"MAIN.FIRM.Raw", u"0000000007", "error "},
+           {u"MAIN.FIRM.Raw", u"0000000007", "error Neznámý typ položky: Raw"},
            {u"MAIN.FIRM.Name", u"0000000000", "string "},
            {u"MAIN.FIRM.Name", u"12", "string "},
            {u"MAIN.FIRM", u"0000000007", "string "},

@@ -75,14 +75,16 @@ TQREvResult ReadBusinessField(const IRef<IZvBusinessObject>& AObject, const Unic
       ZvBusinessObjectSupports<IZvBusinessDataDataProtectionInternals>(AObject);
   if (!data || !values) return TQREvResult::Error();
   PZvBusinessFieldDescRecord desc = data->GetFieldDesc(AField);
-  if (!desc) return TQREvResult::Error();
+  // A field whose value no expression could hold says which it is: an empty
+  // message would leave a report or an export without a reason.
+  if (!desc) return TQREvResult::Error(Format(SQRUnknownFieldType, {AField}));
   switch (desc->DataType) {
     case dtString: case dtWord: case dtBlob: case dtMemo: case dtGuid: case dtSmallint: case dtInteger:
     case dtBoolean: case dtFloat: case dtCurrency: case dtBCD: case dtDate: case dtTime: case dtDateTime:
     case dtInt64:
       break;
     default:
-      return TQREvResult::Error();  // no value an expression could hold
+      return TQREvResult::Error(Format(SQRUnknownFieldType, {AField}));
   }
   TZvParameters list;
   TZvParameter* p = list.NewFromDataType(desc->DataType, AField);
