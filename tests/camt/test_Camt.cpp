@@ -520,6 +520,16 @@ TEST(CamtImport, FailedReadFailsTheReceive) {
   ASSERT_EQ(system(("rm -rf " + dir).c_str()), 0);
 }
 
+// The receive of s.xml in AFolder through the exports, read threaded from
+// AThreadedFrom bytes on.
+int32_t ReceiveFrom(TZvMultiCashDriver& ADriver, const std::string& AFolder, uint64_t AThreadedFrom) {
+  const uint64_t saved = CFxSEPAStatementImport::SetThreadedFrom(AThreadedFrom);
+  StartCamtReceive(ADriver, AFolder, "s.xml");
+  const int32_t size = CFxHBDExports::ReceiveBankStatement(&ADriver);
+  CFxSEPAStatementImport::SetThreadedFrom(saved);
+  return size;
+}
+
 // An entry whose money, mark, date or currency cannot be read whole refuses
 // the receive with a reason that names the entry and quotes the field, in
 // the one-thread and the threaded reading alike; nothing is answered.
@@ -572,11 +582,8 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
     std::ofstream(folder.Path() + "s.xml", std::ios::binary) << Camt("<LglSeqNb>1</LglSeqNb>" + good + c.Entry);
     // Through the exports, once threaded where the file is long enough.
     for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
-      const uint64_t saved = CFxSEPAStatementImport::SetThreadedFrom(threadedFrom);
       TZvMultiCashDriver d;
-      StartCamtReceive(d, folder.Path(), "s.xml");
-      const int32_t size = CFxHBDExports::ReceiveBankStatement(&d);
-      CFxSEPAStatementImport::SetThreadedFrom(saved);
+      const int32_t size = ReceiveFrom(d, folder.Path(), threadedFrom);
       if (c.Reason.empty()) {
         EXPECT_GT(size, 0) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
         continue;
@@ -586,6 +593,49 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
       EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
       uint8_t b[4];
       EXPECT_EQ(CFxHBDExports::GetReceivedData(&d, b, 4), 0);
+    }
+  }
+}
+
+// The statement's date is its creation time's day; a time that is no day
+// refuses the statement as an entry's date does, on both roads.
+TEST(CamtImport, CreationTimeThatIsNoDayRefusesTheStatement) {
+  const std::string head = "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\n";
+  struct {
+    std::string Header, Date, Reason;
+  } const cases[] = {
+      {"<CreDtTm>2024-01-31T10:00:00</CreDtTm>", "<DocDate>20240131</DocDate>", ""},
+      {"<CreDtTm> 2024-01-31T10:00:00+01:00 </CreDtTm>", "<DocDate>20240131</DocDate>", ""},
+      {"<CreDtTm>2024-01-31</CreDtTm>", "<DocDate>20240131</DocDate>", ""},
+      {"", "", ""},  // no time: an undated statement, as before
+      {"<CreDtTm>2024-02-30T10:00:00</CreDtTm>", "",
+       "Datum vytvoření výpisu \"2024-02-30T10:00:00\" (GrpHdr/CreDtTm) není platné datum."},
+      {"<CreDtTm>31.01.2024 10:00</CreDtTm>", "",
+       "Datum vytvoření výpisu \"31.01.2024 10:00\" (GrpHdr/CreDtTm) není platné datum."},
+  };
+  uSEPAStatementImport_Initialize();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Header);
+    const TTempFolder folder("olvar-camtcre");
+    std::ofstream(folder.Path() + "s.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document><BkToCstmrStmt><GrpHdr><MsgId>M1</MsgId>" + c.Header +
+               "</GrpHdr><Stmt><LglSeqNb>1</LglSeqNb>" + Ntry("", "1.50", "DBIT") + "</Stmt></BkToCstmrStmt></Document>";
+    for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
+      TZvMultiCashDriver d;
+      const int32_t size = ReceiveFrom(d, folder.Path(), threadedFrom);
+      EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u"")), c.Reason.empty() ? "" : head + c.Reason);
+      if (!c.Reason.empty()) {
+        EXPECT_EQ(size, 0);
+        EXPECT_EQ(S8(HBDParamStr(d.Params(), HBDKey::Result_State, u"")), "N");
+        continue;
+      }
+      ASSERT_GT(size, 0);
+      TBytes b(size_t(size) + 16);
+      b.resize(size_t(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size()))));
+      const std::string xml = S8(BytesToUnicode(b.data() + 2, b.size() - 2));
+      EXPECT_NE(xml.find("<LegalSeqNumber>1</LegalSeqNumber>"), std::string::npos) << xml;
+      const std::string start = "<KVOR-VQ-BankStatement>" + (c.Date.empty() ? "<ExternalNumber>" : c.Date);
+      EXPECT_NE(xml.find(start), std::string::npos) << xml;
     }
   }
 }

@@ -418,6 +418,8 @@ class TEntryCheck {
     if (!path) return TDayText();
     return DocDateOf(text, path);
   }
+  // A day as an entry's date is written, or as a date-time.
+  static bool IsDay(StringView s) { return IsISODate(s, false) || IsISODate(s, true); }
   // The same of the trimmed text found at APath.
   TDayText DocDateOf(StringView text, const char16_t* path) const {
     const bool dateTime = StringView(path).ends_with(u"Tm");
@@ -523,6 +525,17 @@ class TEntryCheck {
 
   int fEntry;
 };
+
+// The statement's date, the day of its group header's creation time. A
+// time that is no day is refused as an entry's date is: the statement
+// would go on without its date and nobody told. A file without the time
+// keeps the statement undated.
+UnicodeString StatementDate(const TXMLDoc& AHeader, TZvHBDBank ABank) {
+  const UnicodeString text = Trim(R::GetStringFromPath(AHeader, u"BkToCstmrStmt/GrpHdr/CreDtTm"));
+  if (!text.empty() && !TEntryCheck::IsDay(text))
+    throw EConvertError(Format(u"Datum vytvoření výpisu %s (GrpHdr/CreDtTm) není platné datum.", {HBDQuotedInput(text)}));
+  return R::GetDocDate(AHeader, ABank);
+}
 
 // A batch transaction's row out of the values read so far: what every
 // transaction reads anew is moved, what the entry gave (or a transaction
@@ -2552,7 +2565,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     return false;
   }
 
-  ATarget.Header(R::GetDocDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
+  ATarget.Header(StatementDate(header, AS.Bank), R::GetExternalNr(header, AS.Bank));
   g = 0;
   bool belied = false, made = false;
   for (const TXMLDoc& stmt : stmts) {
@@ -2698,7 +2711,7 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
     throw Exception(Format(u"Soubor %s obsahuje více výpisů (prvků BkToCstmrStmt) v jednom dokumentu; takový soubor "
                            u"nelze načíst.",
                            {name}));
-  ATarget.Header(R::GetDocDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
+  ATarget.Header(StatementDate(header, s.Bank), R::GetExternalNr(header, s.Bank));
 
   TReadState result = TReadState::NoStatements;
   if (statements->GetElementCount() > 0) {
