@@ -747,6 +747,9 @@ TEST_F(HBDDriver, ArchivesLeaveTheUsersFilesAlone) {
       {{{"x.txt", "new"}, {"mine.sta", "new"}}, refused + "mine.sta" + taken},
       {{{"x.txt", "new"}, {"a.zip", "new"}}, refused + "a.zip" + taken},
       {{{"x.txt", "new"}, {"../evil.sta", "new"}}, refused + "../evil.sta. Cesta položky vede mimo cílovou složku."},
+      // A control character in a name: nothing is unpacked, the name shown without it.
+      {{{"x.txt", "new"}, {"a\nb.sta", "new"}}, refused + "a?b.sta. Název položky obsahuje řídicí znak."},
+      {{{"x.txt", "new"}, {"d\t/s\x7F.sta", "new"}}, refused + "d?/s?.sta. Název položky obsahuje řídicí znak."},
       {many, "MultiCash: Archiv " + Dir +
                  "a.zip nelze rozbalit: Archiv obsahuje 101 položek, archiv výpisů jich smí mít nejvýše 100."},
       {{{"x.txt", "new"}, {"s.sta", "bad"}},

@@ -243,6 +243,15 @@ std::vector<UnicodeString> HBDExtractArchive(const UnicodeString& AArchive, cons
       if (c == u'\\') c = u'/';
     // A statement larger than a receive takes is not even unpacked.
     HBDCheckStatementSize(z->FileName(i), int64_t(z->UncompressSize(i)));
+    // A name with a control character (a line break) would become such a
+    // file in the user's folder and such a name in what the host is told;
+    // the name is shown with "?" in its place.
+    auto control = [](Char c) { return c < u' ' || c == u'\x7F'; };
+    if (std::any_of(name.begin(), name.end(), control)) {
+      UnicodeString shown = name;
+      std::replace_if(shown.begin(), shown.end(), control, u'?');
+      throw EReadError(Format(SZipExtractError, {shown}) + u" Název položky obsahuje řídicí znak.");
+    }
     if (!name.empty() && name.back() != u'/') {
       names.push_back(std::move(name));
       indexes.push_back(i);
