@@ -174,13 +174,15 @@ void CFxFile::Rename(const UnicodeString& AOldName, const UnicodeString& ANewNam
 }
 
 void CFxFile::Move(const UnicodeString& ASrcFileName, const UnicodeString& ADestFileName) {
+  // An existing target, read-only or not, is replaced in one step: deleted
+  // first, it was lost to a move that failed afterwards (a missing source,
+  // another file system, the target being the source itself by another
+  // name). A folder is never a target, as it cannot be deleted as a file.
   struct stat st;
-  std::string d = N(ADestFileName);
-  if (lstat(d.c_str(), &st) == 0) {
-    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) chmod(d.c_str(), st.st_mode | S_IWUSR);
-    Delete(ADestFileName, false);
-  }
-  Rename(ASrcFileName, ADestFileName);
+  const std::string s = N(ASrcFileName), d = N(ADestFileName);
+  if (lstat(d.c_str(), &st) != 0) return Rename(ASrcFileName, ADestFileName);
+  if (S_ISDIR(st.st_mode)) ZvRaiseOSError(EISDIR);
+  if (::rename(s.c_str(), d.c_str()) != 0) ZvRaiseOSError(errno);
 }
 
 UnicodeString CFxFile::ExtractFileNameWithoutExt(const UnicodeString& AName) {

@@ -25,7 +25,7 @@ class CFxFile {
   static void Delete(const UnicodeString& AFileName, bool AIgnoreError = false);
   // Never replaces an existing target.
   static void Rename(const UnicodeString& AOldName, const UnicodeString& ANewName);
-  // Deletes an existing target first (made writable when read-only), then Rename.
+  // Replaces an existing file, read-only or not, in one step; a folder is no target.
   static void Move(const UnicodeString& ASrcFileName, const UnicodeString& ADestFileName);
   static UnicodeString ExtractFileNameWithoutExt(const UnicodeString& AName);
   // "\", "/", ":", "*", "?", '"', "<", ">", "|" each replaced by AReplacement.

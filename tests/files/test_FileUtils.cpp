@@ -73,6 +73,29 @@ TEST_F(FileFixture, MoveReplacesReadOnlyTarget) {
   EXPECT_EQ(ReadFile(P(u"dst")), "new");
 }
 
+// A move that cannot be done leaves the target as it was: the source
+// missing, or the target being the source under its own or another name.
+TEST_F(FileFixture, FailedMoveKeepsTheTarget) {
+  WriteFile(P(u"Výpis č. 1 ří"), "old");
+  EXPECT_THROW(CFxFile::Move(P(u"missing"), P(u"Výpis č. 1 ří")), EOSError);
+  EXPECT_EQ(ReadFile(P(u"Výpis č. 1 ří")), "old");
+
+  CFxFile::Move(P(u"Výpis č. 1 ří"), P(u"Výpis č. 1 ří"));
+  EXPECT_EQ(ReadFile(P(u"Výpis č. 1 ří")), "old");
+  ASSERT_EQ(link(S8(P(u"Výpis č. 1 ří")).c_str(), S8(P(u"-same")).c_str()), 0);
+  CFxFile::Move(P(u"-same"), P(u"Výpis č. 1 ří"));
+  EXPECT_EQ(ReadFile(P(u"Výpis č. 1 ří")), "old");
+
+  CFxDirectory::Create(P(u"folder"));
+  WriteFile(P(u"src"), "new");
+  EXPECT_THROW(CFxFile::Move(P(u"src"), P(u"folder")), EOSError);
+  EXPECT_EQ(ReadFile(P(u"src")), "new");
+  CFxFile::Move(P(u"src"), P(u"-same"));
+  EXPECT_FALSE(Exists(P(u"src")));
+  EXPECT_EQ(ReadFile(P(u"-same")), "new");
+  EXPECT_EQ(ReadFile(P(u"Výpis č. 1 ří")), "old");
+}
+
 TEST_F(FileFixture, DeleteErrorsAndIgnoring) {
   EXPECT_THROW(CFxFile::Delete(P(u"missing")), EOSError);
   EXPECT_NO_THROW(CFxFile::Delete(P(u"missing"), true));
