@@ -27,6 +27,13 @@ TZvFileStream::TZvFileStream(const UnicodeString& FileName, Word Mode, Cardinal 
     if (create) throw EFCreateError(Format(SFCreateErrorEx, {full, sys}));
     throw EFOpenError(Format(SFOpenErrorEx, {full, sys}));
   }
+  // A folder opens for reading here, and its reads fail as an empty file's
+  // end would: it is refused by name as a file that cannot be opened.
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw EFOpenError(Format(SFOpenErrorEx, {ZRLFile::GetFullPath(FileName, u""), U16(std::strerror(EISDIR))}));
+  }
   FHandle = fd;
 }
 

@@ -116,6 +116,9 @@ TEST(TZvFileStream, OpenAndCreate) {
   r.ReadBuffer(buf, 3);
   EXPECT_STREQ(buf, "abc");
   EXPECT_THROW(TZvFileStream(t.U("no/dir.xml"), fmCreate), EFCreateError);
+  // A folder is no file: read, it gave no byte and no error, as an empty file.
+  ASSERT_EQ(mkdir(t.P("Výpisy 2026").c_str(), 0700), 0);
+  EXPECT_THROW(TZvFileStream(t.U("Výpisy 2026"), fmOpenRead), EFOpenError);
 }
 
 TEST(TObjectHelper, ScriptingHandlesAndOwningVariants) {
