@@ -213,6 +213,10 @@ void CFxDirectory::Create(const UnicodeString& APath) {
 }
 
 void CFxDirectory::Delete(const UnicodeString& APath, bool AIgnoreError) {
+  // A link is removed, never followed: emptied through it, the folder it
+  // points at lost its files, and the link itself stayed.
+  struct stat st;
+  if (lstat(N(APath).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return CFxFile::Delete(APath, AIgnoreError);
   EmptyFolder(APath, AIgnoreError);
   if (rmdir(N(APath).c_str()) != 0 && !AIgnoreError) ZvRaiseOSError(errno);
 }

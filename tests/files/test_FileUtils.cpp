@@ -119,6 +119,17 @@ TEST_F(FileFixture, FolderCreateEmptyDelete) {
   EXPECT_THROW(CFxDirectory::Create(P(u"plain/sub")), EOSError);
 }
 
+// A folder named by a link is deleted as the link: the folder it points at
+// keeps what it holds.
+TEST_F(FileFixture, FolderDeleteOfALinkKeepsItsTarget) {
+  CFxDirectory::Create(P(u"Doklady 2026"));
+  WriteFile(P(u"Doklady 2026/výpis.sta"), "keep");
+  ASSERT_EQ(symlink(S8(P(u"Doklady 2026")).c_str(), S8(P(u"-link")).c_str()), 0);
+  CFxDirectory::Delete(P(u"-link"));
+  EXPECT_FALSE(Exists(P(u"-link")));
+  EXPECT_EQ(ReadFile(P(u"Doklady 2026/výpis.sta")), "keep");
+}
+
 TEST_F(FileFixture, ReadOnlyFileStopsFolderDelete) {
   CFxDirectory::Create(P(u"ro/sub"));
   WriteFile(P(u"ro/sub/locked"), "x");
