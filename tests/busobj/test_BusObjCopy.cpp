@@ -415,3 +415,29 @@ TEST_F(BusObjCopy, ServerTimeIsAskedOnceBetweenResets) {
   EXPECT_EQ(f->GetInternalValidateServerDateTime(), 45002);
   EXPECT_EQ(clock->Asked, 2);
 }
+
+TEST_F(BusObjCopy, PrefillNamesTheFieldWhoseDefaultItsTypeCannotTake) {
+  struct Case {
+    TZvDataType Type;
+    const char16_t* Default;
+  };
+  for (const Case& c : {Case{dtInteger, u"abc"}, Case{dtDateTime, u"zítra"}}) {
+    users = MakeObj<TCopyUserSpace>(app.Context());
+    TZvBusinessFieldDescRecord r;
+    r.Name = u"U_Bad";
+    r.Code = 1000004;
+    r.DataType = c.Type;
+    r.Kind = ZvFieldKinds({fkPersistent});
+    r.UserFieldDef2 = IRef<IInterface>(MakeObj<TDefaultedField>(c.Default));
+    users->Definition->RegisterField(r);
+    IRef<TCopyFirm> f = Firm(true);
+    try {
+      f->Prefill();
+      ADD_FAILURE() << S8(c.Default);
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), Format(u"Výchozí hodnotu \"%s\" uživatelské položky \"U_Bad\" nelze převést na typ "
+                                    u"položky.",
+                                    {UnicodeString(c.Default)}));
+    }
+  }
+}

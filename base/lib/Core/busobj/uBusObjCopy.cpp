@@ -88,11 +88,19 @@ void TZvCustomBusinessObject::DoPrefillUserFields() {
       const UnicodeString text = def->GetDefaultValue();
       if (text.empty()) continue;
       std::unique_ptr<TZvParameter> value(TZvParameter::CreateFromDataType(d->DataType, d->Name));
-      // Day counts are read in the installation's own number format.
-      if (d->DataType == dtDateTime)
-        value->SetAsDateTime(StrToFloat(text));
-      else
-        value->SetAsNormalizedString(text);
+      try {
+        // Day counts are read in the installation's own number format.
+        if (d->DataType == dtDateTime)
+          value->SetAsDateTime(StrToFloat(text));
+        else
+          value->SetAsNormalizedString(text);
+      } catch (const EConvertError&) {
+        // A default the field's type cannot take is the definition's
+        // mistake: whoever makes a record must learn which field it is.
+        throw EConvertError(Format(u"Výchozí hodnotu \"%0:s\" uživatelské položky \"%1:s\" nelze převést na "
+                                   u"typ položky.",
+                                   {text, d->Name}));
+      }
       if (Accessible(d->Code)) InternalSetFieldValue(d->Code, value.get(), false);
     }
   });
