@@ -940,3 +940,25 @@ TEST_F(BusObjStore, ADeleteRefusedByATriggerLeavesTheObjectValid) {
   f->Save();
   EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'OK' and OBJVERSION = 4"), 1);
 }
+
+// A correction cutting a text to its field keeps whole characters: a
+// character of two UTF-16 units at the limit goes whole, and what the
+// database holds reads back as written.
+TEST_F(BusObjStore, ACorrectedTextKeepsWholeCharacters) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsString(u"Code", u"123456789\U0001F600");
+  f->Correct();
+  f->Save();
+  TZvSQLite3Statement s(*SQL(os).Database, u"select hex(CODE) from FIRMA where ID = '0000000107'");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.ColumnText(0), u"313233343536373839");
+  IRef<TTempFirm> g = Firm();
+  g->Load(u"0000000107", nullptr);
+  EXPECT_EQ(g->GetFieldValueAsString(u"Code"), u"123456789");
+  // A pair that fits whole stays.
+  g->SetFieldValueAsString(u"Code", u"12345678\U0001F600x");
+  g->Correct();
+  g->Save();
+  EXPECT_EQ(Count(u"CODE = '12345678\U0001F600'"), 1);
+}
