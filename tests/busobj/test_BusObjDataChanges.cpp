@@ -344,6 +344,18 @@ TEST_F(BusObjDataChanges, SettingsChooseTheLoggedOperations) {
   EXPECT_FALSE(MakeObj<TTestRow>(app.Context())->IsAnyOperationLogged());
 }
 
+// The record's name is cut to 50 units without splitting a character of
+// two units.
+TEST_F(BusObjDataChanges, TheRecordsNameKeepsWholeCharacters) {
+  LogBits(2);
+  IRef<TChgFirm> f = StoredFirm();
+  f->LongName = UnicodeString(49, u'x') + u"\U0001F600";
+  f->SetFieldValueAsString(u"Name", u"Firma D");
+  f->Save();
+  ASSERT_EQ(Records.size(), 1u);
+  EXPECT_EQ(Records[0]->ObjectName, UnicodeString(49, u'x'));
+}
+
 TEST_F(BusObjDataChanges, UpdatesAndBlockedLogging) {
   settings->DataChanges = {{ZRLGuid::Pack(kTestFirmClass), 7}, {ZRLGuid::Pack(kTestRowClass), 2}};
   IRef<TChgFirm> f = StoredFirm();

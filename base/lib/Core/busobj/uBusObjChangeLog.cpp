@@ -52,7 +52,7 @@ void TZvCustomBusinessObject::CollectChangesToLogObject(TZvBusinessObjectOperati
 void TZvCustomBusinessObject::FinishSaveChangesToLogObject(TZvBusinessObjectOperation AStatus) {
   RunProfiled(u"SaveDataChanges", [&] {
     if (!fLogObject || !LoggingChanges() || !IsOperationLogged(AStatus)) return;
-    fLogObject->SetObjectName(GetDisplayName().substr(0, 50));
+    fLogObject->SetObjectName(ZvCutWholeCharacters(GetDisplayName(), 50));
     try {
       fLogObject->Save();
     } catch (const ZvError& e) {

@@ -44,11 +44,7 @@ void TZvCustomBusinessObject::CorrectFields(TStrings* AList) {
       GetFieldValue(d->Code, value.get(), true);
       UnicodeString text = value->GetAsString();
       if (d->Size >= 0 && static_cast<int32_t>(text.size()) > d->Size) {
-        size_t keep = static_cast<size_t>(d->Size);
-        // A character of two units that does not fit goes whole: half of
-        // it would be stored as a broken character.
-        if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
-        value->SetAsString(text.substr(0, keep));
+        value->SetAsString(ZvCutWholeCharacters(text, static_cast<size_t>(d->Size)));
         SetFieldValue(d->Code, value.get(), false);
       }
     }
