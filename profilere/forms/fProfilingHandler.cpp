@@ -261,14 +261,25 @@ IRef<IZvProfilerOutput> TZvProfilingForm::NewOutput() { return CFxProfilerOutput
 
 void TZvProfilingForm::actShowStatisticsExecute(TObject*) {
   DisposeOutputs();
-  fOutputAreaClassMethod = NewOutput();
-  Supports<IZvExportStatistics>(fProfilerHandler)->ExportStatistics(fOutputAreaClassMethod, ogbAreaClassMethod);
+  // All three outputs or none: a recording that fails to replay leaves the
+  // window without statistics, so Save never writes a file with one missing.
+  IRef<IZvProfilerOutput> made[3];
+  try {
+    made[0] = NewOutput();
+    Supports<IZvExportStatistics>(fProfilerHandler)->ExportStatistics(made[0], ogbAreaClassMethod);
+    for (int i = 1; i < 3; ++i) {
+      made[i] = NewOutput();
+      Supports<IZvExportStatistics>(made[0])->ExportStatistics(made[i], static_cast<TZvOutputGroupBy>(i));
+    }
+  } catch (...) {
+    for (auto& o : made) ZvDisposeProfilerOutput(o);
+    throw;
+  }
+  fOutputAreaClassMethod = made[0];
+  fOutputAreaMethod = made[1];
+  fOutputArea = made[2];
   fFrameAreaClassMethod->SetMethodsList(Supports<IZvMethodsList>(fOutputAreaClassMethod));
-  fOutputAreaMethod = NewOutput();
-  Supports<IZvExportStatistics>(fOutputAreaClassMethod)->ExportStatistics(fOutputAreaMethod, ogbAreaMethod);
   fFrameAreaMethod->SetMethodsList(Supports<IZvMethodsList>(fOutputAreaMethod));
-  fOutputArea = NewOutput();
-  Supports<IZvExportStatistics>(fOutputAreaClassMethod)->ExportStatistics(fOutputArea, ogbArea);
   fFrameArea->SetMethodsList(Supports<IZvMethodsList>(fOutputArea));
   fFileName.clear();
   UpdateCaption();

@@ -348,3 +348,34 @@ TEST_F(WindowTest, Pictures) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, ARecordingThatFailsToReplayLeavesNoStatistics) {
+  // Statistics held before; then a recording whose first record is damaged.
+  Form->actStart->Execute();
+  Record(7, u"Load");
+  Form->actStop->Execute();
+  ASSERT_TRUE(Form->HoldsStatistics());
+  Form->actStart->Execute();
+  Record(7, u"Save");
+  Form->actPause->Execute();
+  TMemoryStream* recording = Rig.Memory()->Stream;
+  ASSERT_TRUE(recording);
+  const uint8_t bad = 9;
+  recording->SetPosition(0);
+  recording->WriteBuffer(&bad, 1);
+  recording->SetPosition(recording->GetSize());
+  EXPECT_RAISES(Form->actShowStatistics->Execute(), EProfiler,
+                u"Profiler stream: Unexpected TransmitTag 9 Position: 1 Data size: 29");
+  EXPECT_FALSE(Form->HoldsStatistics());
+  EXPECT_EQ(Enabled(), "1001101") << "Save disabled, Show statistics offered again";
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Form->Frame(i)->MethodsList()) << "tab " << i;
+  // The store records again and the next Show statistics shows it.
+  Form->actStart->Execute();
+  Record(7, u"Load");
+  Form->actStop->Execute();
+  ASSERT_TRUE(Form->HoldsStatistics());
+  EXPECT_EQ(Form->Frame(0)->MethodsList()->GetCount(), 1);
+  TTempFolder dir("olvar-window");
+  Form->SaveToFile(UTF8ToString(dir.Path() + "after.kp"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "after.kp"));
+}
