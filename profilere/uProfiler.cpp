@@ -206,23 +206,29 @@ class TZvProfilerDataStore::TZvHashList : public TInterfacedObject,
  public:
   uint32_t GetMethodID(StringView AArea, StringView AClass, StringView AMethod, uint32_t AThreadID) override {
     TZvLock g(fCriticalSection);
-    auto it = fHashList.find(TProfilerScopeView{AThreadID, AArea, AClass, AMethod});
-    if (it != fHashList.end()) return it->second;
-    uint32_t id = TZvProfilerMathodCallData::KeyHash(AThreadID, AArea, AClass, AMethod);
-    // A value that already stands for another scope: the next free one.
-    while (fReverseHashList.count(id)) ++id;
-    fHashList.emplace(
-        TProfilerScopeKey{AThreadID, UnicodeString(AArea), UnicodeString(AClass), UnicodeString(AMethod)}, id);
-    fReverseHashList.emplace(id, fData.size());
-    fData.push_back(MakeObj<TZvProfilerMathodCallData>(UnicodeString(AArea), UnicodeString(AClass),
-                                                       UnicodeString(AMethod), AThreadID));
-    return id;
+    return Register(AArea, AClass, AMethod, AThreadID);
   }
   void Clear() override {
     TZvLock g(fCriticalSection);
     fHashList.clear();
+    // Kept until a later clear: a thread that took an ID just before this
+    // clear appends its record after it (CurrentMethodID).
+    if (!fData.empty()) {
+      fPreviousReverse = std::move(fReverseHashList);
+      fPreviousData = std::move(fData);
+    }
     fReverseHashList.clear();
     fData.clear();
+  }
+  bool CurrentMethodID(uint32_t& AMethodID) override {
+    TZvLock g(fCriticalSection);
+    if (fReverseHashList.count(AMethodID)) return true;
+    auto it = fPreviousReverse.find(AMethodID);
+    if (it == fPreviousReverse.end()) return false;
+    const IRef<IZvProfilerMathodCallData>& c = fPreviousData[it->second];
+    const UnicodeString area = c->GetArea(), cls = c->GetClass(), method = c->GetMethod();
+    AMethodID = Register(area, cls, method, c->GetThreadID());
+    return true;
   }
   IRef<IZvProfilerMathodCallData> FindMethod(uint32_t AMethodID) override {
     TZvLock g(fCriticalSection);
@@ -240,13 +246,31 @@ class TZvProfilerDataStore::TZvHashList : public TInterfacedObject,
   }
 
  private:
-  // Guards the three maps: every profiled thread looks its scope up while an export reads and a clear empties them.
+  uint32_t Register(StringView AArea, StringView AClass, StringView AMethod, uint32_t AThreadID)
+      ZV_REQUIRES(fCriticalSection) {
+    auto it = fHashList.find(TProfilerScopeView{AThreadID, AArea, AClass, AMethod});
+    if (it != fHashList.end()) return it->second;
+    uint32_t id = TZvProfilerMathodCallData::KeyHash(AThreadID, AArea, AClass, AMethod);
+    // A value that already stands for another scope: the next free one.
+    while (fReverseHashList.count(id)) ++id;
+    fHashList.emplace(
+        TProfilerScopeKey{AThreadID, UnicodeString(AArea), UnicodeString(AClass), UnicodeString(AMethod)}, id);
+    fReverseHashList.emplace(id, fData.size());
+    fData.push_back(MakeObj<TZvProfilerMathodCallData>(UnicodeString(AArea), UnicodeString(AClass),
+                                                       UnicodeString(AMethod), AThreadID));
+    return id;
+  }
+
+  // Guards the maps: every profiled thread looks its scope up while an export reads and a clear empties them.
   TZvMutex fCriticalSection;
   std::unordered_map<TProfilerScopeKey, uint32_t, TProfilerScopeHash, TProfilerScopeEqual> fHashList
       ZV_GUARDED_BY(fCriticalSection);
   std::vector<IRef<IZvProfilerMathodCallData>> fData ZV_GUARDED_BY(fCriticalSection);
   // Method ID to its index in fData.
   std::unordered_map<uint32_t, size_t> fReverseHashList ZV_GUARDED_BY(fCriticalSection);
+  // The scopes of the registry before the last clear.
+  std::vector<IRef<IZvProfilerMathodCallData>> fPreviousData ZV_GUARDED_BY(fCriticalSection);
+  std::unordered_map<uint32_t, size_t> fPreviousReverse ZV_GUARDED_BY(fCriticalSection);
 };
 
 // ---------------------------------------------------------------------------
@@ -376,12 +400,17 @@ void TZvProfilerDataStore::Append(uint8_t ATag, uint32_t AMethodID, int64_t APer
   }
   uint8_t head[14];
   head[0] = ATag;
-  for (int i = 0; i < 4; ++i) head[1 + i] = static_cast<uint8_t>(AMethodID >> (8 * i));
   uint64_t c = static_cast<uint64_t>(APerfCntr);
   for (int i = 0; i < 8; ++i) head[5 + i] = static_cast<uint8_t>(c >> (8 * i));
   head[13] = kProfilerTagNoData;
   TZvLock g(fCriticalSection);
   if (!fStream || fWriteFailed) return;
+  // The ID was taken before this lock: an export may have cleared the
+  // registry since. A record must name a scope the registry holds, or the
+  // next export could replay nothing of the recording.
+  uint32_t id = AMethodID;
+  if (!fMethodsList || !fMethodsList->CurrentMethodID(id)) return;
+  for (int i = 0; i < 4; ++i) head[1 + i] = static_cast<uint8_t>(id >> (8 * i));
   try {
     if (AMD) {
       fStream->WriteBuffer(head, 13);

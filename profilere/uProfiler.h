@@ -79,6 +79,10 @@ class TZvProfilerDataStore : public TInterfacedObject,
     virtual void Clear() = 0;
     // "Cannot find method!" when no scope has the ID.
     virtual IRef<IZvProfilerMathodCallData> FindMethod(uint32_t AMethodID) = 0;
+    // The ID the scope of AMethodID has now: a report that took its ID
+    // before a clear is appended after it, under the scope registered again.
+    // False for an ID the registry does not know (any more).
+    virtual bool CurrentMethodID(uint32_t& AMethodID) = 0;
   };
   struct IZvMethodDataInternals : public virtual IInterface {
     static constexpr TGUID IID{0xC97EA520, 0x5B30, 0x4EC5, {0x83, 0x65, 0x43, 0x2D, 0xD1, 0x5F, 0x21, 0x52}};

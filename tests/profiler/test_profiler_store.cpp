@@ -258,4 +258,44 @@ TEST_F(ProfilerStore, ThreadsReplayWhole) {
   for (auto& [thread, stack] : out->Stacks) EXPECT_TRUE(stack.empty()) << thread;
 }
 
+TEST_F(ProfilerStore, AReportAcrossAnExportIsRecordedAfterIt) {
+  // The two steps of a report with an export between them: the scope's ID
+  // is taken, the export clears the registry, then the record is appended.
+  uint32_t id = store->GetMethodID(u"BO", u"X", u"Y", 1);
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Finish"}));
+  store->EnterProc(id, 1, 500, nullptr);
+  EXPECT_EQ(Export(), (std::vector<std::string>{"Enter 1 BO/X/Y @500", "Finish"}));
+  // An ID no registry gave is not recorded: the rest of the recording
+  // stays readable.
+  store->EnterProc(id + 1, 1, 600, nullptr);
+  ace->GetBOProfiler()->EnterProc(u"X", u"Z", nullptr);
+  const std::vector<std::string> events = Export();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].rfind("Enter 1 BO/X/Z @", 0), 0u) << events[0];
+}
+
+TEST_F(ProfilerStore, ExportsWhileThreadsRecord) {
+  IRef<IZvProfiler> p = ace->GetBOProfiler();
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  for (uint32_t t = 0; t < 3; ++t)
+    threads.emplace_back([p, t, &stop] {
+      TProfilerSeams::Thread = 100 + t;
+      while (!stop) {
+        p->EnterProc(u"C", u"Outer", nullptr);
+        p->ExitProc(u"C", u"Outer", nullptr);
+      }
+    });
+  int failed = 0;
+  for (int i = 0; i < 200; ++i) try {
+      ace->ExportStatistics(MakeObj<TStoreBalanceOutput>(), ogbAreaClassMethod);
+    } catch (const EProfiler&) {
+      ++failed;
+    }
+  stop = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed, 0) << "an export lost its recording";
+  EXPECT_NO_THROW(ace->ExportStatistics(MakeObj<TStoreBalanceOutput>(), ogbAreaClassMethod));
+}
+
 }  // namespace
