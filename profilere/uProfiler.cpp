@@ -326,6 +326,18 @@ class TProfilerRecordingReader : public TStream {
   int32_t fAt = 0, fEnd = 0;
 };
 
+// Set while this thread holds the store's lock. A failure raised there (a
+// full disk under the recording, a damaged record at export) is itself
+// profiled by the exception hooks, whose report would wait for the lock
+// this thread holds: such a report is dropped.
+thread_local int tProfilerStoreBusy = 0;
+struct TProfilerStoreBusy {
+  TProfilerStoreBusy() { ++tProfilerStoreBusy; }
+  ~TProfilerStoreBusy() { --tProfilerStoreBusy; }
+  TProfilerStoreBusy(const TProfilerStoreBusy&) = delete;
+  TProfilerStoreBusy& operator=(const TProfilerStoreBusy&) = delete;
+};
+
 }  // namespace
 
 TZvProfilerDataStore::~TZvProfilerDataStore() {
@@ -351,6 +363,7 @@ bool TZvProfilerDataStore::HasStream() const {
 
 void TZvProfilerDataStore::PrepareStream() {
   TZvLock g(fCriticalSection);
+  TProfilerStoreBusy busy;
   if (!fStream) fStream = CreateStream();
 }
 
@@ -373,6 +386,8 @@ TStream* TZvProfilerDataStore::CreateStream() {
 uint32_t TZvProfilerDataStore::GetMethodID(const UnicodeString& AArea, const UnicodeString& AClass,
                                            const UnicodeString& AMethod, uint32_t AThreadID) {
   ZRL_ASSERT_MSG(fMethodsList, u"The data store is not initialized.");
+  // A report from inside the store's lock: Append drops it.
+  if (tProfilerStoreBusy) return 0;
   return fMethodsList->GetMethodID(AArea, AClass, AMethod, AThreadID);
 }
 
@@ -386,6 +401,7 @@ void TZvProfilerDataStore::ExitProc(uint32_t AMethodID, uint32_t, int64_t APerfC
 
 void TZvProfilerDataStore::Append(uint8_t ATag, uint32_t AMethodID, int64_t APerfCntr,
                                   const IRef<IZvMethodData>& AMD) {
+  if (tProfilerStoreBusy) return;
   // The method data's form is made outside the lock.
   TMemoryStream data;
   if (AMD) {
@@ -404,6 +420,7 @@ void TZvProfilerDataStore::Append(uint8_t ATag, uint32_t AMethodID, int64_t APer
   for (int i = 0; i < 8; ++i) head[5 + i] = static_cast<uint8_t>(c >> (8 * i));
   head[13] = kProfilerTagNoData;
   TZvLock g(fCriticalSection);
+  TProfilerStoreBusy busy;
   if (!fStream || fWriteFailed) return;
   // The ID was taken before this lock: an export may have cleared the
   // registry since. A record must name a scope the registry holds, or the
@@ -448,6 +465,7 @@ void TZvProfilerDataStore::ClearLocked() {
 
 void TZvProfilerDataStore::Clear() {
   TZvLock g(fCriticalSection);
+  TProfilerStoreBusy busy;
   ClearLocked();
 }
 
@@ -456,6 +474,7 @@ void TZvProfilerDataStore::ExportStatistics(const IRef<IZvProfilerOutput>& ADest
   // Held for the whole replay: reports arriving meanwhile wait and go into
   // the emptied recording.
   TZvLock g(fCriticalSection);
+  TProfilerStoreBusy busy;
   struct TClearAtEnd {
     TZvProfilerDataStore* Store;
     // Runs as the export leaves, still inside its lock; the analysis does
@@ -509,6 +528,7 @@ void TZvProfilerDataStore::Replay(TStream& ARecording, IZvProfilerOutputExport& 
 void TZvProfilerDataStore::Dispose() {
   {
     TZvLock g(fCriticalSection);
+    TProfilerStoreBusy busy;
     TStream* s = fStream;
     fStream = nullptr;
     try {

@@ -2,6 +2,9 @@
 // the thread filter, areas, export and output preparation, the window
 // factory and the exception hooks' "E" scopes.
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <memory>
 
 #include "ProfilerSupport.h"
@@ -268,6 +271,38 @@ TEST_F(ProfilerExtension, ExceptionHooksReportAreaE) {
                                               "Exit 1 E/Exception/HookedRaiseException", "Finish"}));
   Supports<IZvDisposable>(ctx)->Dispose();
   EXPECT_FALSE(ZvExceptionProfiler());
+}
+
+// Runs AStep on a thread of its own; a step still running after ten seconds
+// waits on a lock for good, and the program stops there.
+void AceWithin10s(const char* AWhat, const std::function<void()>& AStep) {
+  std::packaged_task<void()> task(AStep);
+  std::future<void> done = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << AWhat << " hangs";
+    std::_Exit(1);
+  }
+  done.get();
+}
+
+TEST_F(ProfilerExtension, FailuresInsideTheStoreUnderTheExceptionHooks) {
+  // Recording onto a disk that takes nothing, with the hooks that profile
+  // every raise: the failed write raises while the store is locked.
+  struct TFullDisk : public TMemoryStream {
+    int32_t Write(const void*, int32_t) override { return 0; }
+  };
+  store->Target = new TFullDisk();
+  ace->SetDataStore(store);
+  ace->Start();
+  bool hooked = CFxExceptionProvider::Hook();
+  IRef<IZvProfiler> p = ace->GetBOProfiler();
+  AceWithin10s("a report onto a full disk", [&] { p->EnterProc(u"X", u"Y", nullptr); });
+  AceWithin10s("the export after it", [&] {
+    EXPECT_RAISES(Export(), EProfiler, u"Profiler recording is incomplete: Stream write error");
+  });
+  if (hooked) CFxExceptionProvider::Unhook();
+  ace->Stop();
 }
 
 }  // namespace
