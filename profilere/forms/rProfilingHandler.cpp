@@ -473,7 +473,10 @@ void TZvProfilingHandlerFrame::RefreshDetails() {
     lvCallers->Items()->SetCount(fCallers ? fCallers->GetCount() : 0);
     lvCallers->Invalidate();
   }
-  if (selected && pnMethodDetail->Visible()) {
+  // An area without a detail form (a code this build has no area for, read
+  // from a file or recorded by the fallback area) shows no detail: failing
+  // there would stop a new list or an opened file half shown.
+  if (selected && pnMethodDetail->Visible() && Supports<IZvProfilerAreaFrame>(selected->GetArea())) {
     ActivateDetailForm(selected);
     return;
   }

@@ -287,21 +287,23 @@ TEST_F(FrameTest, TheDetailShowsOneFormPerArea) {
   Frame->lvMethodStatistics->SetItemIndex(3);  // BO again
   EXPECT_EQ(Frame->AreaFormCount(), 2) << "one form per area code";
   EXPECT_EQ(Frame->lblMethodDetail->FocusControl(), bo->GetFocusControl());
-  // An area without a detail form fails with its code; the shown form stays.
+  // An area without a detail form shows no detail; back on a method of
+  // BO its form shows again.
   Frame->lvMethodStatistics->SetItemIndex(0);
   SetFilter(u"TFirma|^XYZ");
   ASSERT_EQ(Frame->SelectedFrameForm(), bo);
   const auto rows = Rows();
   const int xyz = static_cast<int>(std::find(rows.begin(), rows.end(), "XYZ.TNic.Run") - rows.begin());
   ASSERT_LT(xyz, static_cast<int>(rows.size()));
-  try {
-    Frame->lvMethodStatistics->SetItemIndex(xyz);
-    FAIL() << "no failure";
-  } catch (const EAssertionFailed& e) {
-    EXPECT_EQ(e.Message().find(u"XYZ"), 0u) << S8(e.Message());
-  }
+  EXPECT_NO_THROW(Frame->lvMethodStatistics->SetItemIndex(xyz));
+  EXPECT_EQ(Frame->SelectedFrameForm(), nullptr);
+  EXPECT_FALSE(bo->pnFrame->Visible());
+  EXPECT_TRUE(Frame->pnMethodDetail2->Visible());
+  Frame->lvMethodStatistics->SetItemIndex(xyz == 0 ? 1 : 0);
   EXPECT_EQ(Frame->SelectedFrameForm(), bo);
   EXPECT_TRUE(bo->pnFrame->Visible());
+  SetFilter(u"TFirma|^XYZ");
+  ASSERT_EQ(Frame->SelectedFrameForm(), bo);
   // No statistics: nothing shown but the caption strip.
   SetFilter(u"zzz");
   EXPECT_EQ(Frame->SelectedFrameForm(), nullptr);

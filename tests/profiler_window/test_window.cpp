@@ -379,3 +379,30 @@ TEST_F(WindowTest, ARecordingThatFailsToReplayLeavesNoStatistics) {
   Form->SaveToFile(UTF8ToString(dir.Path() + "after.kp"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() + "after.kp"));
 }
+
+TEST_F(WindowTest, StatisticsOfAnAreaWithoutDetailShowInEveryTab) {
+  // The store-closing area has no detail form; its method is the longest,
+  // so the first tab selects it when the lists are shown.
+  Form->actStart->Execute();
+  TProfilerSeams::Thread = 7;
+  IRef<IZvProfiler> p = Rig.Ace->GetStoreClosingProfiler();
+  p->EnterProc(u"TStore", u"Close", nullptr);
+  TProfilerSeams::Now += 100;
+  p->ExitProc(u"TStore", u"Close", nullptr);
+  Record(7, u"Load");
+  Form->actStop->Execute();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(Form->Frame(i)->MethodsList()) << "tab " << i;
+    EXPECT_EQ(Form->Frame(i)->lvMethodStatistics->Items()->Count(), 2) << "tab " << i;
+  }
+  EXPECT_EQ(Form->Frame(0)->SelectedFrameForm(), nullptr);
+  EXPECT_EQ(Form->Caption(), u"Olvar Profiler");
+  // The same from a file.
+  TTempFolder dir("olvar-window");
+  const UnicodeString name = UTF8ToString(dir.Path() + "stcl.kp");
+  Form->SaveToFile(name);
+  Form->actShowStatistics->Execute();
+  Form->OpenFile(name);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Form->Frame(i)->lvMethodStatistics->Items()->Count(), 2) << "tab " << i;
+  EXPECT_EQ(Form->Caption(), u"Olvar Profiler [" + name + u"]");
+}
