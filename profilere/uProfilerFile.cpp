@@ -18,14 +18,18 @@ void ZvSaveProfilerFileWhole(const UnicodeString& AFileName, const std::function
   file->Commit();
 }
 
+void ZvWriteProfilerStream(TStream& AStream, const IRef<IZvProfilerOutput>& AByMethod,
+                           const IRef<IZvProfilerOutput>& AByAreaMethod, const IRef<IZvProfilerOutput>& AByArea) {
+  TStreamHelper::WriteUTF8String(AStream, SZvProfilerFileSignature);
+  for (const IRef<IZvProfilerOutput>* o : {&AByMethod, &AByAreaMethod, &AByArea})
+    Supports<IZvProfilerStream>(*o)->SaveToStream(AStream);
+  TStreamHelper::WriteUTF8String(AStream, SZvProfilerFileTrailer);
+}
+
 void ZvWriteProfilerFile(const UnicodeString& AFileName, const IRef<IZvProfilerOutput>& AByMethod,
                          const IRef<IZvProfilerOutput>& AByAreaMethod, const IRef<IZvProfilerOutput>& AByArea) {
-  ZvSaveProfilerFileWhole(AFileName, [&](TStream& S) {
-    TStreamHelper::WriteUTF8String(S, SZvProfilerFileSignature);
-    for (const IRef<IZvProfilerOutput>* o : {&AByMethod, &AByAreaMethod, &AByArea})
-      Supports<IZvProfilerStream>(*o)->SaveToStream(S);
-    TStreamHelper::WriteUTF8String(S, SZvProfilerFileTrailer);
-  });
+  ZvSaveProfilerFileWhole(AFileName,
+                          [&](TStream& S) { ZvWriteProfilerStream(S, AByMethod, AByAreaMethod, AByArea); });
 }
 
 void ZvReadProfilerStream(TStream& AStream, const UnicodeString& AFileName, const IRef<IZvProfilingHandler>& AHandler,

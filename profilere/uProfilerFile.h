@@ -19,6 +19,9 @@ inline constexpr const char16_t* SZvProfilerFileNotProfile = u"Zdá se, že soub
 // it when AWrite returned; on a failure the new file goes and an existing
 // file stays as it was.
 void ZvSaveProfilerFileWhole(const UnicodeString& AFileName, const std::function<void(TStream&)>& AWrite);
+// The signature, the three outputs and the trailer.
+void ZvWriteProfilerStream(TStream& AStream, const IRef<IZvProfilerOutput>& AByMethod,
+                           const IRef<IZvProfilerOutput>& AByAreaMethod, const IRef<IZvProfilerOutput>& AByArea);
 // The three outputs as a profiler data file (the profiling window's save).
 void ZvWriteProfilerFile(const UnicodeString& AFileName, const IRef<IZvProfilerOutput>& AByMethod,
                          const IRef<IZvProfilerOutput>& AByAreaMethod, const IRef<IZvProfilerOutput>& AByArea);

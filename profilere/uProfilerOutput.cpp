@@ -248,11 +248,15 @@ void CFxProfilerOutputStatistic::SaveToFile(const IRef<IZvProfilingHandler>& APr
         }
     }
   } disposeAll{outputs};
-  outputs[0] = New(AProfilerHandler);
-  Supports<IZvExportStatistics>(AProfilerHandler)->ExportStatistics(outputs[0], ogbAreaClassMethod);
-  for (int i = 1; i < 3; ++i) {
-    outputs[i] = New(AProfilerHandler);
-    Supports<IZvExportStatistics>(outputs[0])->ExportStatistics(outputs[i], static_cast<TZvOutputGroupBy>(i));
-  }
-  ZvWriteProfilerFile(AFileName, outputs[0], outputs[1], outputs[2]);
+  // The file is made before the export empties the recording: a file that
+  // cannot be made leaves the recording for another try.
+  ZvSaveProfilerFileWhole(AFileName, [&](TStream& S) {
+    outputs[0] = New(AProfilerHandler);
+    Supports<IZvExportStatistics>(AProfilerHandler)->ExportStatistics(outputs[0], ogbAreaClassMethod);
+    for (int i = 1; i < 3; ++i) {
+      outputs[i] = New(AProfilerHandler);
+      Supports<IZvExportStatistics>(outputs[0])->ExportStatistics(outputs[i], static_cast<TZvOutputGroupBy>(i));
+    }
+    ZvWriteProfilerStream(S, outputs[0], outputs[1], outputs[2]);
+  });
 }

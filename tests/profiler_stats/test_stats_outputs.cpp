@@ -195,6 +195,25 @@ TEST_F(StatsFile, SessionRoundTrip) {
   EXPECT_EQ(ListDir(dir.Path()).size(), 2u);
 }
 
+TEST_F(StatsFile, ASaveThatCannotCreateItsFileKeepsTheRecording) {
+  TProfilerSeams seams;
+  TProfilerSeams::Now = 100;
+  TProfilerSeams::Step = 7;
+  ace->Start();
+  ace->GetBOProfiler()->EnterProc(u"X", u"A", nullptr);
+  ace->GetBOProfiler()->ExitProc(u"X", u"A", nullptr);
+  ace->Stop();
+  const int64_t recorded = store->Stream->GetSize();
+  EXPECT_THROW(CFxProfilerOutputStatistic::SaveToFile(ace, UTF8ToString(Name("missing/s.kp"))), EFCreateError);
+  EXPECT_EQ(store->Stream->GetSize(), recorded) << "the recording is still there";
+  std::string f = Name("s.kp");
+  CFxProfilerOutputStatistic::SaveToFile(ace, UTF8ToString(f));
+  IRef<IZvProfilerOutput> outs[3];
+  ASSERT_EQ(Read(outs, f), "");
+  EXPECT_EQ(Supports<IZvMethodsList>(outs[0])->GetCount(), 1);
+  for (auto& o : outs) ZvDisposeProfilerOutput(o);
+}
+
 TEST_F(StatsFile, RefusedFiles) {
   std::string good = Name("good.kp");
   CFxProfilerOutputStatistic::SaveToFile(ace, UTF8ToString(good));
