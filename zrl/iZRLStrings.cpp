@@ -424,6 +424,12 @@ UnicodeString ZRLString::Left(StringView AText, int ALen) {
   return Str(AText.substr(0, static_cast<size_t>(ALen)));
 }
 
+size_t ZRLString::WholeCharEdge(StringView AText, size_t AUnits) {
+  if (AUnits == 0 || AUnits >= AText.size()) return AUnits;
+  const Char last = AText[AUnits - 1];
+  return last >= 0xD800 && last <= 0xDBFF ? AUnits - 1 : AUnits;
+}
+
 UnicodeString ZRLString::Right(StringView AText, int ALen) {
   if (ALen <= 0) return {};
   if (static_cast<size_t>(ALen) >= AText.size()) return Str(AText);

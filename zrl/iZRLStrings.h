@@ -115,6 +115,11 @@ class ZRLString {
 
   // --- cutting, building and cleaning
   static UnicodeString Left(StringView AText, int ALen);
+  // Where a cut of AText to at most AUnits UTF-16 units ends on a
+  // character's edge: one unit earlier when the last unit kept would be the
+  // first half of a character of two (or a first half standing alone), so
+  // that what is stored or written of the cut is valid text.
+  static size_t WholeCharEdge(StringView AText, size_t AUnits);
   static UnicodeString Right(StringView AText, int ALen);
   static UnicodeString Rest(StringView Str, int Pos);
   static UnicodeString GetDelimitedSubstr(StringView AStr, StringView ALeftDelimiter, StringView ARightDelimiter,

@@ -144,6 +144,22 @@ TEST(ZRLString, PaddingCuttingAndAffixes) {
   EXPECT_EQ(S8(ZRLString::SortChars(u"čbCa")), "abCč");
 }
 
+// A cut ends on a character's edge: the first half of a character of two
+// units (with its second half or alone) never ends what is kept.
+TEST(ZRLString, WholeCharEdge) {
+  const UnicodeString smile = u"ab\U0001F600c";
+  const UnicodeString lone = UnicodeString(u"ab") + Char(0xD83D) + u"c";
+  const UnicodeString tail = UnicodeString(u"ab") + Char(0xDE00) + u"c";
+  struct TCase {
+    const UnicodeString* Text;
+    size_t Units, Edge;
+  } cases[] = {
+      {&smile, 0, 0}, {&smile, 2, 2}, {&smile, 3, 2}, {&smile, 4, 4}, {&smile, 5, 5}, {&smile, 9, 9},
+      {&lone, 3, 2},  {&lone, 4, 4},  {&tail, 3, 3},  {&tail, 2, 2},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ZRLString::WholeCharEdge(*c.Text, c.Units), c.Edge) << c.Units;
+}
+
 TEST(ZRLString, QuotingAndEncoding) {
   EXPECT_EQ(S8(ZRLString::QuotedStr(u"it's")), "'it's'");
   EXPECT_EQ(S8(ZRLString::SysQuotedStrWhenContainsChars(u"it's", u"'")), "'it''s'");

@@ -79,14 +79,6 @@ UnicodeString NoControlChars(const UnicodeString& AText) {
   return s;
 }
 
-// Where a text of at most n code units ends: before a surrogate pair that
-// n would split, so that a field cut to its length keeps whole characters
-// (half a pair is written as a character of none).
-size_t CharEdge(const UnicodeString& s, size_t n) {
-  if (n == 0 || n >= s.size()) return n;
-  return s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF && s[n] >= 0xDC00 && s[n] <= 0xDFFF ? n - 1 : n;
-}
-
 // Amount in hundredths, ties to even (the default rounding mode). Only for
 // amounts AmountFits has let through.
 int64_t Hundredths(double AAmount) { return static_cast<int64_t>(std::nearbyint(AAmount * 100.0)); }
@@ -154,7 +146,7 @@ UnicodeString TZvMultiCashDriver::FormatField(const UnicodeString& AText, int AL
                                               bool APadLeft) {
   UnicodeString s = AnsiUpperCase(ZRLEncoding::RemoveDiacritics(NoControlChars(AText)));
   if (ALength < 0) ALength = 0;
-  if (static_cast<int>(s.size()) > ALength) s.resize(CharEdge(s, static_cast<size_t>(ALength)));
+  if (static_cast<int>(s.size()) > ALength) s.resize(ZRLString::WholeCharEdge(s, static_cast<size_t>(ALength)));
   if (APad && static_cast<int>(s.size()) < ALength) {
     UnicodeString pad(ALength - s.size(), APadChar);
     s = APadLeft ? pad + s : s + pad;
@@ -182,7 +174,7 @@ UnicodeString TZvMultiCashDriver::FormatContinuationLines(const UnicodeString& A
   UnicodeString rest = AText;
   const int chunk = 35 - static_cast<int>(AIndent.size());
   for (int i = 0; i < ACount && !IsBlank(rest) && chunk > 0; ++i) {
-    const size_t n = CharEdge(rest, static_cast<size_t>(chunk));
+    const size_t n = ZRLString::WholeCharEdge(rest, static_cast<size_t>(chunk));
     r += kCRLF + AIndent + FormatField(rest.substr(0, n), 35);
     rest = rest.size() > n ? rest.substr(n) : UnicodeString();
   }
@@ -193,7 +185,8 @@ UnicodeString TZvMultiCashDriver::FormatPayeeName(const UnicodeString& AText, in
   if (Bank() != hbbUniCredit_CZ || static_cast<int>(AText.size()) <= ALength) return FormatField(AText, ALength);
   // Word wrap of the first two lines' worth, at blanks, hyphens and tabs
   // (a tab is a blank by now).
-  UnicodeString s = Trim(NoControlChars(AText.substr(0, CharEdge(AText, static_cast<size_t>(2 * ALength)))));
+  UnicodeString s =
+      Trim(NoControlChars(AText.substr(0, ZRLString::WholeCharEdge(AText, static_cast<size_t>(2 * ALength)))));
   UnicodeString first, second;
   if (static_cast<int>(s.size()) <= ALength) return s;
   int cut = -1;
@@ -204,10 +197,11 @@ UnicodeString TZvMultiCashDriver::FormatPayeeName(const UnicodeString& AText, in
       break;
     }
   }
-  if (cut <= 0) cut = static_cast<int>(CharEdge(s, static_cast<size_t>(ALength)));
+  if (cut <= 0) cut = static_cast<int>(ZRLString::WholeCharEdge(s, static_cast<size_t>(ALength)));
   first = TrimRight(s.substr(0, cut));
   second = Trim(s.substr(cut));
-  if (static_cast<int>(second.size()) > ALength) second.resize(CharEdge(second, static_cast<size_t>(ALength)));
+  if (static_cast<int>(second.size()) > ALength)
+    second.resize(ZRLString::WholeCharEdge(second, static_cast<size_t>(ALength)));
   return Trim(first + kCRLF + TrimRight(second));
 }
 

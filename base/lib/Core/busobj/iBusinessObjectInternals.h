@@ -8,15 +8,6 @@
 
 class TObject;
 
-// The first AUnits UTF-16 units of AText, less one when the cut would split
-// a character of two units: half of it would be stored as a broken
-// character.
-inline UnicodeString ZvCutWholeCharacters(const UnicodeString& AText, size_t AUnits) {
-  if (AText.size() <= AUnits) return AText;
-  if (AUnits > 0 && AText[AUnits - 1] >= 0xD800 && AText[AUnits - 1] <= 0xDBFF) --AUnits;
-  return AText.substr(0, AUnits);
-}
-
 struct IZvBusinessObjectSetterState : public virtual IInterface {
   static constexpr TGUID IID{0x767163FB, 0xF709, 0x4A6E, {0x96, 0xD4, 0x4C, 0x31, 0x9F, 0xB3, 0xA2, 0xD0}};
   virtual void SetStateWithoutNotification(TZvBusinessObjectStates AState) = 0;

@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "iZRLGuids.h"
+#include "iZRLStrings.h"
 #include "uError.h"
 #include "uGenericsSpecializedCollections.h"
 
@@ -52,7 +53,8 @@ void TZvCustomBusinessObject::CollectChangesToLogObject(TZvBusinessObjectOperati
 void TZvCustomBusinessObject::FinishSaveChangesToLogObject(TZvBusinessObjectOperation AStatus) {
   RunProfiled(u"SaveDataChanges", [&] {
     if (!fLogObject || !LoggingChanges() || !IsOperationLogged(AStatus)) return;
-    fLogObject->SetObjectName(ZvCutWholeCharacters(GetDisplayName(), 50));
+    const UnicodeString name = GetDisplayName();
+    fLogObject->SetObjectName(name.substr(0, ZRLString::WholeCharEdge(name, 50)));
     try {
       fLogObject->Save();
     } catch (const ZvError& e) {

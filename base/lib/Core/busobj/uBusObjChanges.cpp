@@ -9,6 +9,7 @@
 #include "iBusinessStructure.h"
 #include "iZRLFloats.h"
 #include "iZRLScope.h"
+#include "iZRLStrings.h"
 
 // ---------------------------------------------------------------------------
 // Corrections
@@ -44,7 +45,7 @@ void TZvCustomBusinessObject::CorrectFields(TStrings* AList) {
       GetFieldValue(d->Code, value.get(), true);
       UnicodeString text = value->GetAsString();
       if (d->Size >= 0 && static_cast<int32_t>(text.size()) > d->Size) {
-        value->SetAsString(ZvCutWholeCharacters(text, static_cast<size_t>(d->Size)));
+        value->SetAsString(text.substr(0, ZRLString::WholeCharEdge(text, static_cast<size_t>(d->Size))));
         SetFieldValue(d->Code, value.get(), false);
       }
     }
