@@ -1,5 +1,6 @@
 #include "iDateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "FloatFormat.h"
@@ -51,12 +52,11 @@ bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
 
 // ---- aligned reading: the text as if typed into an edit mask of the format
 
-// Characters of the text under the first run of at least `minRun` letters
+// The places [start, end) of the first run of at least `minRun` letters
 // `field` of the upper-cased format; false when the format has no such run.
-bool Collect(const UnicodeString& upperFormat, StringView text, Char field, size_t minRun, UnicodeString& out) {
-  size_t i = 0;
+bool FindRun(const UnicodeString& upperFormat, Char field, size_t minRun, size_t& start, size_t& end) {
   const size_t n = upperFormat.size();
-  while (i < n) {
+  for (size_t i = 0; i < n;) {
     if (upperFormat[i] != field) {
       ++i;
       continue;
@@ -64,14 +64,24 @@ bool Collect(const UnicodeString& upperFormat, StringView text, Char field, size
     size_t j = i;
     while (j < n && upperFormat[j] == field) ++j;
     if (j - i >= minRun) {
-      out.clear();
-      for (size_t k = i; k < j && k < text.size(); ++k)
-        if (text[k] != u' ') out.push_back(text[k]);
+      start = i;
+      end = j;
       return true;
     }
     i = j;
   }
   return false;
+}
+
+// Characters of the text under the first run of at least `minRun` letters
+// `field` of the upper-cased format; false when the format has no such run.
+bool Collect(const UnicodeString& upperFormat, StringView text, Char field, size_t minRun, UnicodeString& out) {
+  size_t start, end;
+  if (!FindRun(upperFormat, field, minRun, start, end)) return false;
+  out.clear();
+  for (size_t k = start; k < end && k < text.size(); ++k)
+    if (text[k] != u' ') out.push_back(text[k]);
+  return true;
 }
 
 int DigitsValue(const UnicodeString& s) {
@@ -84,10 +94,37 @@ int DigitsValue(const UnicodeString& s) {
   return v;
 }
 
+// A field whose places hold something other than digits gives kNoNumber,
+// which no date part takes: for the year -1 stands for a blank field (the
+// current year), and a year typed as "202x" or caught across a separator
+// must not read as one.
+constexpr int kNoNumber = -2;
+
 int NumericField(const UnicodeString& upperFormat, StringView text, bool aligned, Char field, int blank, int def) {
   UnicodeString got;
   if (!aligned || !Collect(upperFormat, text, field, 1, got)) return def;
-  return got.empty() ? blank : DigitsValue(got);
+  if (got.empty()) return blank;
+  const int v = DigitsValue(got);
+  return v < 0 ? kNoNumber : v;
+}
+
+// The place after the first run of at least `minRun` letters `field` of
+// the upper-cased format, 0 when there is none.
+size_t RunEnd(const UnicodeString& upperFormat, Char field, size_t minRun) {
+  size_t start, end;
+  return FindRun(upperFormat, field, minRun, start, end) ? end : 0;
+}
+
+// A digit or a letter of the text just after the places of the format's
+// last date field continues that field: "1.1.20245" or "1.1.2024x" under
+// "d.m.yyyy h:nn" is no date of the format, not 1.1.2024 with the rest
+// dropped. What a format has after its date (a time) may follow a blank.
+bool RunsOnAfterDate(const UnicodeString& upperFormat, StringView text) {
+  const size_t end = std::max({RunEnd(upperFormat, u'D', 1), RunEnd(upperFormat, u'M', 1),
+                               RunEnd(upperFormat, u'M', 3), RunEnd(upperFormat, u'Y', 1)});
+  if (end == 0 || end >= text.size()) return false;
+  const Char c = text[end];
+  return IsDigit(c) || CharUpper(c) != c || CharLower(c) != c;
 }
 
 int MonthByName(const UnicodeString& upperFormat, StringView text, bool aligned, const TFormatSettings& fs) {
@@ -226,7 +263,7 @@ bool CFxDateTime::TryStrToDateFmt(StringView dateFormat, StringView text, TDateT
   const TFormatSettings& fs = Cached();
   UnicodeString upper(dateFormat);
   for (auto& c : upper) c = CharUpper(c);
-  const bool aligned = text.size() <= upper.size();
+  const bool aligned = text.size() <= upper.size() && !RunsOnAfterDate(upper, text);
 
   int month = MonthByName(upper, text, aligned, fs);
   if (month == 0) month = NumericField(upper, text, aligned, u'M', MonthOf(Now()), 0);

@@ -97,6 +97,28 @@ TEST_F(DateTimeTest, DateReaderWithFormat) {
       EXPECT_EQ(v, c.expected) << S8(c.text);
     }
   }
+  // A format longer than its date (the short date and time format): a
+  // digit or letter just after the year continues it, and a year's places
+  // holding anything but digits are no year, never the current one.
+  const Case withTime[] = {
+      {u"1.1.2024", YMD(2024, 1, 1)},
+      {u"1.1.2024 1:00", YMD(2024, 1, 1)},  // the time is not the date reader's
+      {u"1.12.2024", YMD(2024, 12, 1)},     // the year's places hold ".202"
+      {u"1. 1. 2024", YMD(2024, 1, 1)},
+      {u"1.1.20245", -1},
+      {u"1.1.2024x", -1},
+      {u"1.1.10000", -1},
+      {u"1.1.202x", -1},
+      {u"1.1.2024 10:00", -1},  // longer than the format: the free scan must take it all
+  };
+  for (auto& c : withTime) {
+    TDateTime v = -99;
+    const bool ok = CFxDateTime::TryStrToDateFmt(u"d/m/yyyy h:nn", c.text, v);
+    EXPECT_EQ(ok, c.expected != -1) << S8(c.text);
+    if (ok) {
+      EXPECT_EQ(v, c.expected) << S8(c.text);
+    }
+  }
   EXPECT_EQ(CFxDateTime::StrToDateFmt(u"mm/dd/yyyy", u"03/15/2024"), YMD(2024, 3, 15));
   EXPECT_RAISES(CFxDateTime::StrToDateFmt(f, u"32.01.2024"), EConvertError,
                 u"'32.01.2024' is not a valid date and time");

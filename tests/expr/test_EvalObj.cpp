@@ -266,6 +266,13 @@ TEST_F(EvalObjTest, TypedConversions) {
   EXPECT_FALSE(e.TryEvalAsDateTime(u"'x'", d, error));
   EXPECT_EQ(error, u"'x' is not a valid date and time");
   EXPECT_EQ(d, CFxDate::NullDate());
+  // A text with more after its year is no date: never the date before it.
+  for (const char16_t* text : {u"'1.1.20245'", u"'1.1.2024x'", u"'1.1.202x'"}) {
+    EXPECT_FALSE(e.TryEvalAsDateTime(text, d, error)) << S8(text);
+    EXPECT_EQ(error, UnicodeString(text) + u" is not a valid date and time");
+  }
+  EXPECT_TRUE(e.TryEvalAsDateTime(u"'1.12.2024'", d, error));
+  EXPECT_EQ(d, EncodeDate(2024, 12, 1));
 
   const ZvError raised = RaisedZvError([&] { e.EvalAsInteger(u"'x'"); });
   EXPECT_EQ(raised.ErrorCode(), 15600);
