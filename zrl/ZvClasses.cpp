@@ -9,6 +9,10 @@
 
 #include "iZRLFileUtils.h"
 
+namespace {
+constexpr const char16_t* SZvFileReadError = u"Soubor %s nelze přečíst: %s";
+}  // namespace
+
 TZvFileStream::TZvFileStream(const UnicodeString& FileName, Word Mode) : TZvFileStream(FileName, Mode, 0) {}
 
 TZvFileStream::TZvFileStream(const UnicodeString& FileName, Word Mode, Cardinal Rights) : FFileName(FileName) {
@@ -41,12 +45,19 @@ TZvFileStream::~TZvFileStream() {
   if (FHandle != -1) ZRLFile::FileClose(static_cast<NativeUInt>(FHandle));
 }
 
+// A read the system refuses raises the read error with its reason: taken
+// for the end of the data, it would let a copy or a loader cut the file
+// short and answer success.
 int32_t TZvFileStream::Read(void* buffer, int32_t count) {
   if (count <= 0) return 0;
   ssize_t n;
   do n = ::read(static_cast<int>(FHandle), buffer, static_cast<size_t>(count));
   while (n < 0 && errno == EINTR);
-  return n < 0 ? 0 : static_cast<int32_t>(n);
+  if (n < 0) {
+    const int error = errno;
+    throw EReadError(Format(SZvFileReadError, {ZRLFile::GetFullPath(FFileName, u""), ZRLFile::SystemErrorText(error)}));
+  }
+  return static_cast<int32_t>(n);
 }
 
 int32_t TZvFileStream::Write(const void* buffer, int32_t count) {

@@ -14,6 +14,7 @@
 #include "iLocalization.h"
 #include "iZALJclUtils.h"
 #include "iZRLArrays.h"
+#include "iZRLStreams.h"
 #include "iZRLBools.h"
 #include "iZRLTempFunc.h"
 #include "iZRLTypeCasts.h"
@@ -119,6 +120,19 @@ TEST(TZvFileStream, OpenAndCreate) {
   // A folder is no file: read, it gave no byte and no error, as an empty file.
   ASSERT_EQ(mkdir(t.P("Výpisy 2026").c_str(), 0700), 0);
   EXPECT_THROW(TZvFileStream(t.U("Výpisy 2026"), fmOpenRead), EFOpenError);
+}
+
+// A read the system refuses (the process's own memory at address 0 gives
+// an I/O error) is the read error with the system's reason, not the end of
+// the data: a copy of the stream fails instead of answering a cut copy.
+TEST(TZvFileStream, AFailedReadIsTheReadError) {
+  TZvFileStream s(u"/proc/self/mem", fmOpenRead);
+  TMemoryStream copy;
+  EXPECT_RAISES(ZRLStream::Copy(&s, &copy, 0), EReadError,
+                u"Soubor /proc/self/mem nelze přečíst: Chyba vstupu nebo výstupu zařízení.");
+  EXPECT_EQ(copy.Size(), 0);
+  char buf[4];
+  EXPECT_THROW(s.Read(buf, 4), EReadError);
 }
 
 TEST(TObjectHelper, ScriptingHandlesAndOwningVariants) {
