@@ -310,6 +310,11 @@ UnicodeString CFxDateTime::DefDateMask(Char blanksChar) {
 }
 
 bool CFxDateTime::ValidDate(TDateTime v) {
+  // The decoder reads a value it cannot count in days (not a number,
+  // infinite, far past the calendar) as day 0, the valid 30.12.1899: such
+  // a value is kept off it. The bounds are 1.1.0001 and the day after
+  // 31.12.9999.
+  if (!(v > -693594.0 && v < 2958466.0)) return false;
   Word y, m, d;
   DecodeDate(v, y, m, d);
   return IsValidDate(y, m, d);

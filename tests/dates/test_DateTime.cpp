@@ -1,6 +1,8 @@
 // Framework format settings and the date-time helpers.
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 #include "TestSupport.h"
@@ -214,4 +216,10 @@ TEST_F(DateTimeTest, DurationsAndMonthSteps) {
   EXPECT_EQ(S8(CFxDateTime::ToStr(YMD(2024, 3, 7) + EncodeTime(8, 5, 0, 0))), "7.3.2024 8:05:00");
   EXPECT_TRUE(CFxDateTime::ValidDate(YMD(2024, 3, 7)));
   EXPECT_FALSE(CFxDateTime::ValidDate(1e7));
+  // Values the calendar cannot count are no dates, though they decode as day 0.
+  for (double v : {1e11, -1e11, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+    EXPECT_FALSE(CFxDateTime::ValidDate(v)) << v;
+  EXPECT_TRUE(CFxDateTime::ValidDate(YMD(9999, 12, 31) + 0.5));
+  EXPECT_TRUE(CFxDateTime::ValidDate(YMD(1, 1, 1)));
+  EXPECT_FALSE(CFxDateTime::ValidDate(YMD(1, 1, 1) - 1));
 }

@@ -122,6 +122,16 @@ TEST_F(TChartControlTest, ADateCaptionOfZeroKeepsThePreviousLabel) {
   EXPECT_EQ(points[1].substr(2), points[0].substr(2));
 }
 
+// A date past the calendar (after 9999) has no day to show: the point
+// goes without a label, never with a date of zeros.
+TEST_F(TChartControlTest, ADateCaptionPastTheCalendarHasNoLabel) {
+  TQRDbGraph* g = Graph(gtBar, {{u"S", Quoted(u"select 1 as OneValue, 45000 as \"Caption$DATE\" union all select 2, "
+                                                u"3000000 union all select 3, 1e300")}});
+  Run();
+  EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
+  EXPECT_EQ(Points(g), (std::vector<std::string>{"1 " + S8(CFxDate::DateToStr(45000)), "2 ", "3 "}));
+}
+
 TEST_F(TChartControlTest, OnlyOneSelectRunsAndASeriesReadsAtMostTenThousandRows) {
   TQRDbGraph* deleting = Graph(gtBar, {{u"S", Quoted(u"delete from R")}});
   TQRDbGraph* second = Graph(gtBar, {{u"S", Quoted(u"select 1 as OneValue; delete from R")}});

@@ -9,6 +9,7 @@
 #include "QRPrntr.h"
 #include "TypInfo.h"
 #include "iDataProtection.h"
+#include "iDateTime.h"
 #include "iGenericsCollectionsFactory.h"
 #include "iObjectSpaces.h"
 #include "iPersistActions.h"
@@ -334,7 +335,8 @@ void TQRDbGraph::FillSeries(const UnicodeString& SQLText, int Index) {
             label = row->GetStrData(fCaption);
           } else if (fDate >= 0) {
             const double date = number(fDate);
-            if (date > 0) label = CFxDate::DateToStr(date);
+            // A value past the calendar has no day to show.
+            if (date > 0) label = CFxDateTime::ValidDate(date) ? CFxDate::DateToStr(date) : UnicodeString();
           } else {
             label = u"";
           }
