@@ -1,4 +1,7 @@
 // The levels of a run: the detail loop, groups, sub-details and loop bands.
+#include <cmath>
+#include <limits>
+
 #include "ReportRunFixture.h"
 #include "uDbUtil.h"
 
@@ -385,6 +388,40 @@ TEST_F(TLoopTest, ACountThatFailsIsLoggedAndPrintsNothing) {
   EXPECT_TRUE(Lines("loop").empty());
   EXPECT_EQ(ErrorLog(), (std::vector<std::string>{
                             "Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n1/0\r\nNelze dělit nulou"}));
+}
+
+// A count no int holds (beyond its range, infinite, not a number) is
+// refused: converted, it ran the band some three thousand million times
+// or an undefined number of times.
+TEST_F(TLoopTest, ACountNoIntHoldsIsLoggedAndPrintsNothing) {
+  Data->Close();
+  Data->FieldDefs().Add(u"F", ftFloat);
+  Data->Open();
+  Data->AppendRecord({Variant(1), Variant(UnicodeString(u"a")), Variant(0.0)});
+  struct TCase {
+    const char16_t* Condition;
+    double F;
+    const char* Count;
+  } cases[] = {
+      {u"3e9", 0, "3000000000"},
+      {u"99999999999", 0, "99999999999"},
+      {u"-1e19", 0, "-1E19"},
+      {u"F", std::numeric_limits<double>::infinity(), "INF"},
+      {u"F", std::nan(""), "NAN"},
+  };
+  for (const TCase& c : cases) {
+    Log.clear();
+    Data->First();
+    Data->Edit();
+    Data->FieldByName(u"F")->SetAsFloat(c.F);
+    Data->Post();
+    Loop->SetPrintCountCondition(c.Condition);
+    Run();
+    EXPECT_TRUE(Lines("loop").empty()) << S8(c.Condition);
+    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{"Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n" +
+                                                    S8(c.Condition) + "\r\nPočet opakování " + c.Count +
+                                                    " je mimo rozsah celých čísel."}));
+  }
 }
 
 }  // namespace

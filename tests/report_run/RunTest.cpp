@@ -218,19 +218,41 @@ TEST_F(TRunTest, ARefusedBandStillPrintsItsChildAndTellsAfterPrint) {
   EXPECT_EQ(Log, (TQRRunLog{"refused", "child"}));
 }
 
+// A count no int holds prints the child not at all and says why: a whole
+// number past the range printed it as often as its low 32 bits said.
 TEST_F(TRunTest, ChildBandsPrintAsOftenAsTheirCountSays) {
-  for (auto [count, times] : {std::pair{u"3", 3}, {u"0", 0}, {u"x", 1}, {u"2.7", 2}, {u"'2'", 2}, {u"A+1", 2}}) {
+  struct TCase {
+    const char16_t* Count;
+    int Times;
+    const char* Refused;  // the count the log names, or none
+  } cases[] = {
+      {u"3", 3, nullptr},
+      {u"0", 0, nullptr},
+      {u"x", 1, nullptr},
+      {u"2.7", 2, nullptr},
+      {u"'2'", 2, nullptr},
+      {u"A+1", 2, nullptr},
+      {u"4294967298", 0, "4294967298"},
+      {u"1e10", 0, "10000000000"},
+      {u"-3e9", 0, "-3000000000"},
+  };
+  for (const TCase& c : cases) {
     Log.clear();
     Form = std::make_unique<TForm>(nullptr);
     SetUp();
     Fill({{1, u"a"}});
     auto* d = Band(u"Detail", rbDetail, 10);
     d->SetHasChild(true);
-    d->ChildBand()->PrintCountCondition = count;
+    d->ChildBand()->PrintCountCondition = c.Count;
     d->ChildBand()->fPreparedPrintCountCondition = u"";
     d->ChildBand()->BeforePrint = [this](TQRCustomBand*, bool&) { Log.push_back("child"); };
     Run();
-    EXPECT_EQ(Lines("child").size(), static_cast<size_t>(times)) << S8(count);
+    EXPECT_EQ(Lines("child").size(), static_cast<size_t>(c.Times)) << S8(c.Count);
+    std::vector<std::string> log;
+    if (c.Refused)
+      log.push_back("Chyba ve výrazu pro počet opakování (Připojený pruh (Child1)):\r\n" + S8(c.Count) +
+                    "\r\nPočet opakování " + c.Refused + " je mimo rozsah celých čísel.");
+    EXPECT_EQ(ErrorLog(), log) << S8(c.Count);
   }
 }
 

@@ -480,6 +480,12 @@ void SetQRDetailBreak(bool AValue);
 // itself when it is none).
 TQRCustomBand* QRNonChildAncestor(TQRCustomBand* ABand);
 
+// A band's number of repetitions from the whole value its count expression
+// gave. False, with the reason in AError, for a value no int holds (not a
+// number, infinite, beyond the int range): such a count is refused, never
+// converted.
+bool QRRepetitionCount(double AWhole, int& ACount, UnicodeString& AError);
+
 // ---------------------------------------------------------------------------
 // Printable controls
 

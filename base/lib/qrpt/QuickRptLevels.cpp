@@ -718,16 +718,16 @@ void TQRLoopController::Execute() {
   TZvEvalDisplayResult res = FEvaluator->EvalDisplay(first, u"");
   double v = 0;
   res.ResultExtend(v);
-  int64_t n = 0;
-  // 4.
-  if (res.IsError()) {
-    QRLogError(r, u"Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n" + PrintCountCondition + u"\r\n" +
-                      res.ExceptionError);
-  } else {
-    n = static_cast<int64_t>(std::nearbyint(v));
+  int n = 0;
+  // 4. A count no int holds is refused as a failed expression is, never
+  // converted.
+  UnicodeString error = res.ExceptionError;
+  if (res.IsError() || !QRRepetitionCount(std::nearbyint(v), n, error)) {
+    n = 0;
+    QRLogError(r, u"Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n" + PrintCountCondition + u"\r\n" + error);
   }
   // 5.
-  for (int64_t i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (r->Cancelled()) break;
     Count = i;
     UpdateConstant();

@@ -2,6 +2,7 @@
 // and child bands; the paging services (pages, columns, space, forced
 // breaks, page decoration, fold marks); the run itself; invalid pages.
 // Rules: docs/contracts/reports.md ("The run").
+#include <climits>
 #include <cmath>
 
 #include "DB.h"
@@ -156,6 +157,15 @@ void TQRCustomBand::ResetExpressions() {
   for (int i = 0; i < ControlCount(); ++i) QRResetIfAsked(Controls(i));
 }
 
+bool QRRepetitionCount(double AWhole, int& ACount, UnicodeString& AError) {
+  if (AWhole >= static_cast<double>(INT_MIN) && AWhole <= static_cast<double>(INT_MAX)) {
+    ACount = static_cast<int>(AWhole);
+    return true;
+  }
+  AError = Format(u"Počet opakování %s je mimo rozsah celých čísel.", {FloatToStr(AWhole)});
+  return false;
+}
+
 void TQRCustomBand::PrintChildBand() {
   TQRCustomBand* child = ChildBand();
   if (!child) return;
@@ -172,13 +182,25 @@ void TQRCustomBand::PrintChildBand() {
     FParentReport->FillAllDataSetsList(sets);
     ev.SetDataSetsList(sets);
     ev.SetEnvironment(FParentReport->Functions());
+    const UnicodeString expression = child->CountConditionPrepared()->GetExpression();
     try {
-      TQREvResult v = ev.Calculate(child->CountConditionPrepared()->GetExpression());
+      TQREvResult v = ev.Calculate(expression);
+      UnicodeString error;
+      bool refused = false;
       switch (v.Kind) {
-        case resInt: count = static_cast<int>(v.intResult); break;
-        case resDouble: count = static_cast<int>(std::trunc(v.dblResult)); break;
+        case resInt: refused = !QRRepetitionCount(static_cast<double>(v.intResult), count, error); break;
+        case resDouble: refused = !QRRepetitionCount(std::trunc(v.dblResult), count, error); break;
         case resString: count = StrToIntDef(Trim(v.strResult), 1); break;
         default: break;
+      }
+      // A count no int holds prints the child not at all, and the report
+      // says why.
+      if (refused) {
+        count = 0;
+        if (TQRPrinter* p = FParentReport->QRPrinter(); p && p->ReportErrorLogList())
+          p->ReportErrorLogList()->CreateNewLog(u"Chyba ve výrazu pro počet opakování (" +
+                                                GetComponentDescription(child) + u"):\r\n" + expression +
+                                                u"\r\n" + error);
       }
     } catch (const Exception&) {
       count = 1;
