@@ -35,6 +35,18 @@ TEST_F(LinkSql, CaseMarksCollationAndNationalLiterals) {
   EXPECT_EQ(S8(TZvConditionLink::ApplyCaseMarks(u"<<A>> = <<B", true, true, false)), "UPPER(A) = UPPER(B)");
 }
 
+// A link that is not in use has no fragment: asking for it is the
+// framework's error, not a failed assertion.
+TEST_F(LinkSql, AnUnusedLinkRefusesItsFragment) {
+  IRef<IZvConditionLink> l = Link(Desc(u"C1", ctString, {{ckSingle, u"A.Name = {:VALUE}"}}));
+  const ZvError e = RaisedZvError([&] { l->GetFinalSQL(); });
+  EXPECT_EQ(e.ErrorCode(), 2901);
+  EXPECT_EQ(S8(e.Message()), "Akci nelze použít: Cena");
+  l->SetUsedKind(ckSingle);
+  l->SetValue(u"'x'");
+  EXPECT_EQ(S8(l->GetFinalSQL()), "A.Name = 'x'");
+}
+
 TEST_F(LinkSql, TheWithNullFragment) {
   auto* d = Desc(u"C1", ctString, {{ckSingle, u"{ALIAS}.Name = {:VALUE}"}, {ckNull, u" {ALIAS}.Name IS NULL "}});
   d->Alias = u"A";

@@ -1357,7 +1357,10 @@ UnicodeString TZvConditionLink::ExpandCaseOrMacro(const UnicodeString& AText, TZ
 }
 
 UnicodeString TZvConditionLink::GetFinalSQL() {
-  ZRL_ASSERT(GetUsed() || GetUsedForSecurity());
+  // Callers of the exported link ask for it, so a link out of use is
+  // refused as its value is, not asserted.
+  if (!GetUsed() && !GetUsedForSecurity())
+    throw ZvError(ZvErrDynSqlCannotUse, UnicodeString(SZvDynSqlCannotUse) + u": " + GetCaption(), esSerious);
   if (fDynamicSQL && fDynamicSQL->GetNoSelect()) return UnicodeString();
   const TZvDynamicConditionDataType type = GetDataType();
   const int32_t subtype = type == ctSpecial ? GetSpecialSubtype() : -1;
