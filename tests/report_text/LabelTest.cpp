@@ -44,6 +44,36 @@ TEST_F(TLabelTest, BreaksTextIntoLinesAtWordsAndHardBreaks) {
   }
 }
 
+// A character of two UTF-16 units (measured as two) is never cut in two:
+// each half printed as a broken character. Compared in UTF-16, where a
+// lone half shows.
+TEST_F(TLabelTest, ACharacterOfTwoUnitsIsNeverCutInTwo) {
+  const UnicodeString smile = u"\U0001F600";
+  struct {
+    const char* Name;
+    UnicodeString Caption;
+    int Width;
+    bool WordWrap;
+    std::vector<UnicodeString> Lines;
+  } const cases[] = {
+      {"a wrapped word breaks around it", u"a" + smile + u"b", 15, true, {u"a", smile, u"b"}},
+      {"wider than the line after a word's first character, it takes a line whole", u"a" + smile, 8, true,
+       {u"a", smile}},
+      {"unwrapped, a word alone too wide keeps whole characters", smile + smile, 22, false, {smile}},
+      {"unwrapped overflow keeps whole characters", u"ab " + smile + smile, 43, false, {u"ab " + smile}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQRLabel* l = PixelText(c.Width);
+    l->SetWordWrap(c.WordWrap);
+    l->SetCaption(c.Caption);
+    std::vector<UnicodeString> lines;
+    for (int i = 0; i < l->FormattedLines()->Count(); ++i) lines.push_back(l->FormattedLines()->Strings(i));
+    EXPECT_TRUE(lines == c.Lines) << LinesOf(l).size() << " lines";
+    delete l;
+  }
+}
+
 TEST_F(TLabelTest, AFrameNarrowsTheRegionByItsDrawnSides) {
   // A 3-point frame takes Round(3 / 72 * 96) = 4 pixels a side.
   struct {

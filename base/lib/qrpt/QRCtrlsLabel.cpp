@@ -23,6 +23,30 @@ bool QRIsSeparator(Char c) {
   }
 }
 
+// Lines are cut between characters, never inside a character of two
+// UTF-16 units (a pair of surrogates): each half would print as a broken
+// character.
+bool QRIsLeadUnit(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The units of the character that starts at AAt (1 or 2).
+size_t QRCharUnits(const UnicodeString& AText, size_t AAt) {
+  return AAt + 1 < AText.size() && QRIsLeadUnit(AText[AAt]) ? 2 : 1;
+}
+
+// A cut of ALength units from AFrom moved back to the character's start
+// when it falls inside one; a single character of two units stays whole.
+size_t QRWholeCharacters(const UnicodeString& AText, size_t AFrom, size_t ALength) {
+  const size_t at = AFrom + ALength;
+  if (at == 0 || at >= AText.size() || !QRIsLeadUnit(AText[at - 1])) return ALength;
+  return ALength > 1 ? ALength - 1 : ALength + 1;
+}
+
+// The text less its last character.
+void QRDropLastCharacter(UnicodeString& AText) {
+  AText.pop_back();
+  if (!AText.empty() && QRIsLeadUnit(AText.back())) AText.pop_back();
+}
+
 TAlignment QRMirror(TAlignment A, bool ARightToLeft) {
   if (!ARightToLeft) return A;
   if (A == taLeftJustify) return taRightJustify;
@@ -344,13 +368,16 @@ void TQRCustomLabel::AddWord(UnicodeString AWord) {
   if (fLine.empty()) {
     // A word alone too wide: what fits stays, the rest is lost.
     size_t n = 0;
-    while (n < AWord.size() && Fits(fLine + AWord[n], fRegion)) fLine += AWord[n++];
+    while (n < AWord.size() && Fits(fLine + AWord.substr(n, QRCharUnits(AWord, n)), fRegion)) {
+      fLine += AWord.substr(n, QRCharUnits(AWord, n));
+      n += QRCharUnits(AWord, n);
+    }
     AWord.clear();
   }
   fPrevLine = fLine;
   FlushLine();
   if (!AWord.empty() && !Fits(AWord, fRegion)) {
-    while (!AWord.empty() && (fRegion <= 0 || !Fits(AWord, fRegion))) AWord.pop_back();
+    while (!AWord.empty() && (fRegion <= 0 || !Fits(AWord, fRegion))) QRDropLastCharacter(AWord);
     fLine = AWord;
     fPrevLine = fLine;
     FlushLine();
@@ -359,7 +386,7 @@ void TQRCustomLabel::AddWord(UnicodeString AWord) {
   if (!FWordWrap) {
     // One line only: the first line and as much of the word as fits the
     // control's whole width.
-    while (!AWord.empty() && !Fits(fPrevLine + AWord, Width())) AWord.pop_back();
+    while (!AWord.empty() && !Fits(fPrevLine + AWord, Width())) QRDropLastCharacter(AWord);
     FFormattedLines->Clear();
     FFormattedLines->Add(fPrevLine + AWord);
     fLine.clear();
@@ -374,7 +401,7 @@ void TQRCustomLabel::AddWord(UnicodeString AWord) {
 // (1234567 as 12345) with nothing to show that characters are missing.
 // False, with nothing changed, when not even one character fits a line.
 bool TQRCustomLabel::BreakWord(const UnicodeString& AWord) {
-  if (!Fits(AWord.substr(0, 1), fRegion)) return false;
+  if (!Fits(AWord.substr(0, QRCharUnits(AWord, 0)), fRegion)) return false;
   if (!fLine.empty()) {
     fPrevLine = fLine;
     FlushLine();
@@ -395,6 +422,7 @@ bool TQRCustomLabel::BreakWord(const UnicodeString& AWord) {
       if (Fits(AWord.substr(pos, mid), fRegion)) fit = mid;
       else over = mid;
     }
+    fit = QRWholeCharacters(AWord, pos, fit);
     if (fit == rest) {
       fLine = AWord.substr(pos);
       return true;
