@@ -45,9 +45,9 @@ TEST_F(TLabelTest, BreaksTextIntoLinesAtWordsAndHardBreaks) {
 }
 
 // A character of two UTF-16 units (measured as two) is never cut in two:
-// each half printed as a broken character. Compared in UTF-16, where a
-// lone half shows.
-TEST_F(TLabelTest, ACharacterOfTwoUnitsIsNeverCutInTwo) {
+// each half printed as a broken character; nor is a letter cut from its
+// combining mark. Compared in UTF-16, where a lone half shows.
+TEST_F(TLabelTest, LinesAreCutBetweenWholeCharacters) {
   const UnicodeString smile = u"\U0001F600";
   struct {
     const char* Name;
@@ -61,6 +61,8 @@ TEST_F(TLabelTest, ACharacterOfTwoUnitsIsNeverCutInTwo) {
        {u"a", smile}},
       {"unwrapped, a word alone too wide keeps whole characters", smile + smile, 22, false, {smile}},
       {"unwrapped overflow keeps whole characters", u"ab " + smile + smile, 43, false, {u"ab " + smile}},
+      {"a combining mark stays with its letter", u"c\u030Cc\u030C", 22, true, {u"c\u030C", u"c\u030C"}},
+      {"unwrapped, a letter goes with its marks", u"ab c\u030Cd", 29, false, {u"ab "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

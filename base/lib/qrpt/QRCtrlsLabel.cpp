@@ -24,27 +24,36 @@ bool QRIsSeparator(Char c) {
 }
 
 // Lines are cut between characters, never inside a character of two
-// UTF-16 units (a pair of surrogates): each half would print as a broken
-// character.
-bool QRIsLeadUnit(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+// UTF-16 units (a pair of surrogates), whose halves print as broken
+// characters, nor before a combining mark (a decomposed "č" is "c" and
+// U+030C), which would stand alone at the start of the next line.
+bool QRInsideCharacter(const UnicodeString& AText, size_t AAt) {
+  if (AAt == 0 || AAt >= AText.size()) return false;
+  const Char c = AText[AAt], before = AText[AAt - 1];
+  return (c >= 0xDC00 && c <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF) || (c >= 0x0300 && c <= 0x036F);
+}
 
-// The units of the character that starts at AAt (1 or 2).
+// The units of the character that starts at AAt.
 size_t QRCharUnits(const UnicodeString& AText, size_t AAt) {
-  return AAt + 1 < AText.size() && QRIsLeadUnit(AText[AAt]) ? 2 : 1;
+  size_t n = 1;
+  while (QRInsideCharacter(AText, AAt + n)) ++n;
+  return n;
 }
 
 // A cut of ALength units from AFrom moved back to the character's start
-// when it falls inside one; a single character of two units stays whole.
+// when it falls inside one; a single character that is cut stays whole.
 size_t QRWholeCharacters(const UnicodeString& AText, size_t AFrom, size_t ALength) {
-  const size_t at = AFrom + ALength;
-  if (at == 0 || at >= AText.size() || !QRIsLeadUnit(AText[at - 1])) return ALength;
-  return ALength > 1 ? ALength - 1 : ALength + 1;
+  size_t n = ALength;
+  while (n > 0 && QRInsideCharacter(AText, AFrom + n)) --n;
+  if (n > 0) return n;
+  return QRCharUnits(AText, AFrom);
 }
 
 // The text less its last character.
 void QRDropLastCharacter(UnicodeString& AText) {
-  AText.pop_back();
-  if (!AText.empty() && QRIsLeadUnit(AText.back())) AText.pop_back();
+  size_t n = AText.size() - 1;
+  while (n > 0 && QRInsideCharacter(AText, n)) --n;
+  AText.resize(n);
 }
 
 TAlignment QRMirror(TAlignment A, bool ARightToLeft) {
