@@ -403,11 +403,12 @@ TEST_F(TLoopTest, ACountNoIntHoldsIsLoggedAndPrintsNothing) {
     double F;
     const char* Count;
   } cases[] = {
-      {u"3e9", 0, "3000000000"},
-      {u"99999999999", 0, "99999999999"},
+      // Those that ran on for ever last, after a failed one has ended the test.
       {u"-1e19", 0, "-1E19"},
       {u"F", std::numeric_limits<double>::infinity(), "INF"},
       {u"F", std::nan(""), "NAN"},
+      {u"3e9", 0, "3000000000"},
+      {u"99999999999", 0, "99999999999"},
   };
   for (const TCase& c : cases) {
     Log.clear();
@@ -418,7 +419,7 @@ TEST_F(TLoopTest, ACountNoIntHoldsIsLoggedAndPrintsNothing) {
     Loop->SetPrintCountCondition(c.Condition);
     Run();
     EXPECT_TRUE(Lines("loop").empty()) << S8(c.Condition);
-    EXPECT_EQ(ErrorLog(), (std::vector<std::string>{"Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n" +
+    ASSERT_EQ(ErrorLog(), (std::vector<std::string>{"Chyba ve výrazu pro počet opakování (Cyklický pruh):\r\n" +
                                                     S8(c.Condition) + "\r\nPočet opakování " + c.Count +
                                                     " je mimo rozsah celých čísel."}));
   }
