@@ -10,6 +10,7 @@
 #include "Metafile.h"
 #include "QRCtrls.h"
 #include "StringList.h"
+#include "iZRLStrings.h"
 #include "uCoreFunc.h"
 
 namespace {
@@ -29,8 +30,7 @@ bool QRIsSeparator(Char c) {
 // U+030C), which would stand alone at the start of the next line.
 bool QRInsideCharacter(const UnicodeString& AText, size_t AAt) {
   if (AAt == 0 || AAt >= AText.size()) return false;
-  const Char c = AText[AAt], before = AText[AAt - 1];
-  return (c >= 0xDC00 && c <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF) || (c >= 0x0300 && c <= 0x036F);
+  return ZRLString::WholeCharEdge(AText, AAt) != AAt || (AText[AAt] >= 0x0300 && AText[AAt] <= 0x036F);
 }
 
 // The units of the character that starts at AAt.
