@@ -184,6 +184,17 @@ TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
   EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
   EXPECT_NE(Message().find("\"sedm\" (vlastnost FileOrderSEPA) není číslo"), std::string::npos) << Message();
   EXPECT_EQ(Files(out), two);
+  // The name holds the number in three digits: 1000 would be cut to the
+  // file of number 100, -1 would give no number at all.
+  for (const char* number : {"-1", "1000"}) {
+    SCOPED_TRACE(number);
+    Settings(Base(), {{"FileOrderSEPA", number}});
+    EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "Pořadové číslo v rámci dne \"" + std::string(number) +
+                             "\" (vlastnost FileOrderSEPA) musí být od 0 do 999.\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_EQ(Files(out), two);
+  }
 
   // A free number is taken as given.
   Settings(Base(), {{"FileOrderSEPA", "7"}});
@@ -289,6 +300,38 @@ TEST_F(Integrator, ASEPARowGoesByTheModeOrIsRefused) {
       EXPECT_NE(ReadText(out + ska).find(":59:/DE89370400440532013000"), std::string::npos);
     }
     for (const std::string& f : c.files) std::filesystem::remove(out + f);
+  }
+}
+
+// A mode outside its values routes nothing the host asked for (the rows
+// went to the MultiCash files as with 0, the statement was read as both
+// formats): the call is refused naming the key, before anything is
+// written, run or read.
+TEST_F(Integrator, AModeOutsideItsValuesIsRefused) {
+  for (const char* mode : {"4", "-1", "255"}) {
+    SCOPED_TRACE(mode);
+    auto settings = Base();
+    settings["SEPAOrderMode"] = mode;
+    Settings(settings);
+    EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "Při exportu platebního příkazu došlo k chybě:\r\nNastavení \"SEPAOrderMode\" má hodnotu " +
+                             std::string(mode) + ", kterou ovladač nezná; platné hodnoty jsou 0 až 3.");
+    EXPECT_TRUE(Files(Dir + "out").empty());
+  }
+  WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta"));
+  const std::string ran = Dir + "ran";
+  for (const char* mode : {"3", "-1"}) {
+    SCOPED_TRACE(mode);
+    auto settings = Base();
+    settings["SEPAStatementMode"] = mode;
+    settings["RunBeforeImport"] = "/usr/bin/touch " + ran;
+    Settings(settings, {{"ImportFile", Dir + "in/s.sta"}});
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(State(), "N");
+    EXPECT_EQ(Message(), "MultiCash: Při příjmu výpisu došlo k chybě:\r\nNastavení \"SEPAStatementMode\" má hodnotu " +
+                             std::string(mode) + ", kterou ovladač nezná; platné hodnoty jsou 0 až 2.");
+    EXPECT_FALSE(Exists(ran));
   }
 }
 

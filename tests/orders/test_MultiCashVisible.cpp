@@ -124,11 +124,15 @@ TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelEndsTheSend) {
     int32_t sent;  // -1: the SEPA writer is not called
     int32_t result;
     const char* box;  // the caption of the one box shown, "" for none
+    const char* said = "";  // in the error box
   } cases[] = {
       {"7", mrOk, 7, 1, "SEPA XML"},
       {" 12 ", mrOk, 12, 1, "SEPA XML"},
       {"7", mrCancel, -1, 0, ""},  // nor is the local file written: the send is not done
-      {"sedm", mrOk, -1, 0, "Chyba"},
+      {"sedm", mrOk, -1, 0, "Chyba", "\"sedm\" není číslo"},
+      // The name holds three digits: 1234 would be cut to the file of 123.
+      {"1234", mrOk, -1, 0, "Chyba", "\"1234\" musí být od 0 do 999"},
+      {"-1", mrOk, -1, 0, "Chyba", "\"-1\" musí být od 0 do 999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -153,7 +157,7 @@ TEST_F(MultiCashVisible, SEPASequenceNumberIsAskedAndCancelEndsTheSend) {
     }
     if (c.result == 0 && *c.box) {
       ASSERT_FALSE(Dialogs().Boxes().empty());
-      EXPECT_NE(S8(Dialogs().Boxes()[0].Info.Text).find("\"sedm\" není číslo"), std::string::npos);
+      EXPECT_NE(S8(Dialogs().Boxes()[0].Info.Text).find(c.said), std::string::npos);
     }
   }
 }

@@ -679,6 +679,10 @@ bool TZvHBDDriver::ReadStatementFlow(std::unique_ptr<TZvHBDBankStatement>& AStat
   AStatement.reset();
   fArchiveCamtFile.clear();
   HBDSetParamStr(*fParams, HBDKey::ErrorMessage_NV, UnicodeString());
+  // A statement mode outside the three would read the MT940 file as
+  // camt.053 too: it is refused before any program runs or any file is
+  // unpacked.
+  HBDParamChoice(*fParams, HBDKey::SEPAStatementMode, 0, 0, 2);
   // A statement file the host names without its folder is one of the
   // import folder, never one of the folder the host process runs in; the
   // host's name comes back when the receive ends.

@@ -58,6 +58,14 @@ int32_t HBDParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t 
   if (!p) return ADefault;
   return ReadSetting(*p, u"celé číslo", [p] { return p->GetAsInteger(); });
 }
+int32_t HBDParamChoice(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault, int32_t AFirst,
+                       int32_t ALast) {
+  const int32_t value = HBDParamInt(AParams, AName, ADefault);
+  if (value >= AFirst && value <= ALast) return value;
+  const TZvParameter* p = AParams.ParamByName(AName);
+  throw Exception(Format(u"Nastavení \"%s\" má hodnotu %d, kterou ovladač nezná; platné hodnoty jsou %d až %d.",
+                         {p ? p->Name() : AName, value, AFirst, ALast}));
+}
 bool HBDParamBool(TZvParameters& AParams, const UnicodeString& AName, bool ADefault) {
   const TZvParameter* p = AParams.ParamByName(AName);
   if (!p) return ADefault;

@@ -22,6 +22,11 @@ THBDParamsPtr HBDNewParams();
 UnicodeString HBDParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& ADefault);
 int32_t HBDParamInt(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault);
 bool HBDParamBool(TZvParameters& AParams, const UnicodeString& AName, bool ADefault);
+// A setting that picks one of the values AFirst to ALast (a mode): any
+// other value is refused, naming the key, where reading it as one of them
+// would do what the host never asked for.
+int32_t HBDParamChoice(TZvParameters& AParams, const UnicodeString& AName, int32_t ADefault, int32_t AFirst,
+                       int32_t ALast);
 bool HBDParamExists(TZvParameters& AParams, const UnicodeString& AName);
 // Sets the string (integer) parameter of that name, created when missing.
 void HBDSetParamStr(TZvParameters& AParams, const UnicodeString& AName, const UnicodeString& AValue);

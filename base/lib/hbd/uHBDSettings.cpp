@@ -91,10 +91,10 @@ const TZvHBDKeyInfo kKeys[] = {
     {SEPAOrderMode, hktInteger, hkkSetting, u"0", nullptr, nullptr,
      u"which payments go into SEPA files: 0 none, 1 SEPA only, 2 SEPA for EU, 3 SEPA for all foreign; with 0 a row "
      u"of an explicit PaymentType marked SEPAPayment A refuses the send, an automatic one goes to the foreign file "
-     u"(see \"Files and encodings\")",
+     u"(see \"Files and encodings\"); another value refuses the send",
      nullptr},
     {SEPAStatementMode, hktInteger, hkkSetting, u"0", u"0", nullptr,
-     u"which statement formats are read: 0 MT940, 1 camt.053, 2 both", nullptr,
+     u"which statement formats are read: 0 MT940, 1 camt.053, 2 both; another value refuses the receive", nullptr,
      u"with 2 the MT940 rows come first, then the camt.053 rows; ImportFile and SEPAImportFile name the two files"},
     {SEPAOrderEncoding, hktInteger, hkkSetting, u"1", nullptr, nullptr,
      u"encoding of SEPA order files (values as ImportEncoding)", nullptr},
@@ -154,8 +154,8 @@ const TZvHBDKeyInfo kKeys[] = {
     {ExportFile, hktString, hkkExtra, nullptr, u"", nullptr,
      u"an order file name whose folder serves as export folder when ExportPath is blank", nullptr},
     {FileOrderSEPA, hktString, hkkExtra, nullptr, u"", nullptr,
-     u"the SEPA file's sequence number within the day in non-visual mode; blank: the day's first free number; a "
-     u"number whose file exists refuses the send",
+     u"the SEPA file's sequence number within the day in non-visual mode, 0 to 999; blank: the day's first free "
+     u"number; a number whose file exists, or one outside 0 to 999, refuses the send",
      nullptr},
     {BeneficiaryAccount, hktString, hkkExtra, nullptr, u"", nullptr,
      u"the common beneficiary-account description in non-visual mode", nullptr},

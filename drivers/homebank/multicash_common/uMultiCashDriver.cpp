@@ -617,7 +617,10 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   // trillions. Held just past what a file takes, where the check refuses.
   int64_t localSum = 0, foreignSum = 0;
   auto add = [](int64_t ASum, double AAmount) { return std::min(ASum + Hundredths(AAmount), kSumMaxHundredths + 1); };
-  const auto sepaMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(Params(), HBDKey::SEPAOrderMode, 0));
+  // A mode no routing answers to would send the rows where the host never
+  // asked them to go.
+  const auto sepaMode = static_cast<TZvHBDSEPAMode>(
+      HBDParamChoice(Params(), HBDKey::SEPAOrderMode, hbsmNone, hbsmNone, hbsmSEPAForAllForeign));
   const TZvHBDBank bank = Bank();
   const bool enterDesc = HBDParamBool(Params(), HBDKey::EnterBeneficiaryAccount, false);
   // The first fault of a row of the MultiCash files; told once it is
@@ -939,6 +942,13 @@ void TZvMultiCashDriver::CheckExportFolder(const UnicodeString& AFileName, const
   if (const int w = HBDFolderWriteError(folder)) cannotCreate(w);
 }
 
+namespace {
+// The file's name holds the number in three digits: a longer one would be
+// cut to another of the day's numbers (1234 to 123), a negative one gives
+// no number of the name's form.
+bool SequenceOfTheDay(int32_t ANumber) { return ANumber >= 0 && ANumber <= 999; }
+}  // namespace
+
 bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
   ASequence = 0;
   if (IsRunVisual()) {
@@ -947,6 +957,10 @@ bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
     if (!TryStrToInt(text, ASequence))
       ReportAndAbort(
           Format(u"Pořadové číslo v rámci dne \"%s\" není číslo.\r\nPlatební příkaz nelze vyexportovat.", {text}));
+    if (!SequenceOfTheDay(ASequence))
+      ReportAndAbort(Format(u"Pořadové číslo v rámci dne \"%s\" musí být od 0 do 999.\r\nPlatební příkaz nelze "
+                            u"vyexportovat.",
+                            {text}));
     return true;
   }
   auto fileOf = [&](int32_t ANumber) {
@@ -956,6 +970,10 @@ bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
   if (!given.empty()) {
     if (!TryStrToInt(given, ASequence))
       ReportAndAbort(Format(u"Pořadové číslo v rámci dne %s (vlastnost FileOrderSEPA) není číslo.",
+                            {HBDQuotedInput(given)}) +
+                     u"\r\nPlatební příkaz nelze vyexportovat.");
+    if (!SequenceOfTheDay(ASequence))
+      ReportAndAbort(Format(u"Pořadové číslo v rámci dne %s (vlastnost FileOrderSEPA) musí být od 0 do 999.",
                             {HBDQuotedInput(given)}) +
                      u"\r\nPlatební příkaz nelze vyexportovat.");
     const UnicodeString file = fileOf(ASequence);
