@@ -756,6 +756,19 @@ TEST_F(Integrator, EveryMessageNamesWhatItIsAbout) {
   Settings(Base(), {{"RunVisual", "A"}});
   EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
   EXPECT_TRUE(Files(Dir + "out").empty());
+  // Nobody saw the question: it says so, where a user's own Storno
+  // needs no word. So does the common description of the payee's account.
+  EXPECT_EQ(Message(), "Dotaz na pořadové číslo souboru SEPA v rámci dne nelze zobrazit: není dostupná obrazovka, na "
+                       "které by jej uživatel viděl.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(State(), "N");
+  auto describe = Base();
+  describe["EnterBeneficiaryAccount"] = "A";
+  Settings(describe, {{"RunVisual", "A"}});
+  EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+  EXPECT_EQ(Message(), "Dotaz na společný popis účtu příjemce nelze zobrazit: není dostupná obrazovka, na které by jej "
+                       "uživatel viděl.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_EQ(State(), "N");
+  EXPECT_TRUE(Files(Dir + "out").empty());
   missing["ImportPath"] = Dir + "missing";
   Settings(missing, {{"RunVisual", "A"}});
   EXPECT_EQ(Receive(), "");

@@ -912,11 +912,43 @@ bool TZvMultiCashDriver::WritesFromOrderDocumentRows() {
 // ---------------------------------------------------------------------------
 // The questions of a visible run
 
+#include "Forms.h"
+#include "ZRLMessageBox.h"
 #include "fInput.h"
+
+namespace {
+// A question of a visible run that nobody answered: where no display is
+// reachable the window layer stays headless and the dialog closes as
+// cancelled unseen, by the headless service's default (no script answered
+// it) or at the end of a modal loop nobody could come to. A user's own
+// Storno needs no word; an unseen one ends the send saying why.
+class TUnansweredQuestion {
+ public:
+  bool Happened() const {
+    if (ZvModalLog().size() > fLogBefore) return true;
+    const std::vector<TZvHeadlessDialogService::TModalRecord> modals = ZvHeadlessDialogs().Modals();
+    return std::any_of(modals.begin() + std::min(fModalsBefore, modals.size()), modals.end(),
+                       [](const TZvHeadlessDialogService::TModalRecord& AModal) { return !AModal.Scripted; });
+  }
+  static UnicodeString Text(const char16_t* AWhat) {
+    return Format(u"Dotaz na %s nelze zobrazit: není dostupná obrazovka, na které by jej uživatel viděl.\r\n"
+                  u"Platební příkaz nelze vyexportovat.",
+                  {UnicodeString(AWhat)});
+  }
+
+ private:
+  size_t fLogBefore = ZvModalLog().size();
+  size_t fModalsBefore = ZvHeadlessDialogs().Modals().size();
+};
+}  // namespace
 
 UnicodeString TZvMultiCashDriver::AskBeneficiaryAccountDesc() {
   UnicodeString desc;
-  if (!ZvInputDialog(nullptr, u"Zadejte společný popis účtu příjemce", u"", desc)) throw EAbort(u"Operation aborted");
+  const TUnansweredQuestion unanswered;
+  if (!ZvInputDialog(nullptr, u"Zadejte společný popis účtu příjemce", u"", desc)) {
+    if (unanswered.Happened()) ReportAndAbort(TUnansweredQuestion::Text(u"společný popis účtu příjemce"));
+    throw EAbort(u"Operation aborted");
+  }
   return desc;
 }
 
@@ -953,7 +985,11 @@ bool TZvMultiCashDriver::ChooseSEPASequence(int32_t& ASequence) {
   ASequence = 0;
   if (IsRunVisual()) {
     UnicodeString text = u"0";
-    if (!ZvInputDialog(nullptr, u"SEPA XMLParametry výstupu", u"Pořadové číslo v rámci dne:", text)) return false;
+    const TUnansweredQuestion unanswered;
+    if (!ZvInputDialog(nullptr, u"SEPA XMLParametry výstupu", u"Pořadové číslo v rámci dne:", text)) {
+      if (unanswered.Happened()) ReportAndAbort(TUnansweredQuestion::Text(u"pořadové číslo souboru SEPA v rámci dne"));
+      return false;
+    }
     if (!TryStrToInt(text, ASequence))
       ReportAndAbort(
           Format(u"Pořadové číslo v rámci dne \"%s\" není číslo.\r\nPlatební příkaz nelze vyexportovat.", {text}));

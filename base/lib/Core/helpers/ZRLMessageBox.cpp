@@ -105,8 +105,8 @@ int TZvHeadlessDialogService::ShowModal(TForm* AForm, TForm* AParentForm) {
   CheckCanShowWindow(u"(headless)");
   TZvLock g(FLock);
   int result = FDefaultModal;
-  NextAnswer(result);
-  FModals.push_back({AForm, AParentForm, result});
+  const bool scripted = NextAnswer(result);
+  FModals.push_back({AForm, AParentForm, result, scripted});
   LogLine(Format(u"modal\t%d", {result}));
   return result;
 }

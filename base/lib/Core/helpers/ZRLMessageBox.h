@@ -81,6 +81,8 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
     TForm* Form = nullptr;
     TForm* ParentForm = nullptr;
     int Result = mrNone;
+    // The script gave the answer; false: nobody did, the default closed it.
+    bool Scripted = false;
   };
 
   int ShowMessageBox(const TZvMessageBoxInfo& AInfo) override;
