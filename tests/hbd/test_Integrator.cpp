@@ -1098,11 +1098,16 @@ TEST_F(Integrator, ADueDateThatIsNoDateIsRefused) {
     EXPECT_EQ(State(), "N");
   }
   EXPECT_TRUE(Files(Dir + "out").empty());
-  std::string domestic = kDomesticRow, foreign = kForeignRow;
+  // Blanks around a date leave it that date, in every file alike.
+  std::string domestic = kDomesticRow, foreign = kForeignRow, sepa = kSEPARow;
   domestic.replace(domestic.find("@DUE@"), 5, " " + due + " ");
   foreign.replace(foreign.find("@DUE@"), 5, due + " ");
+  sepa.replace(sepa.find("@DUE@"), 5, "\n  " + due + "\n");
   Settings(Base());
-  ASSERT_EQ(Send(Order(domestic + foreign)), 1) << Message();
+  ASSERT_EQ(Send(Order(domestic + foreign + sepa)), 1) << Message();
+  const std::string iso = due.substr(0, 4) + "-" + due.substr(4, 2) + "-" + due.substr(6, 2);
+  EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y%m%d") + "000.XML").find("<ReqdExctnDt>" + iso + "</ReqdExctnDt>"),
+            std::string::npos);
   const std::string yymmdd = due.substr(2);
   EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKI")).find("HD:11 " + yymmdd + " "), std::string::npos);
   EXPECT_NE(ReadText(Dir + "out/" + Day(0, "%y_%m_%d_01.SKA")).find(":32A:" + yymmdd + "USD"), std::string::npos);

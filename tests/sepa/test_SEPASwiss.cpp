@@ -116,6 +116,9 @@ TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
   nameless.name = "  ";
   std::string undated = SwissOrder({SwissRow{kIBAN}, SwissRow{kIBAN}}, true);
   undated.erase(undated.rfind("<DueDate>20240603</DueDate>"), 27);
+  // Blanks around a date leave it that date, as in the MultiCash files.
+  std::string blanks = SwissOrder({SwissRow{kIBAN}}, true);
+  blanks.replace(blanks.rfind("<DueDate>20240603</DueDate>"), 27, "<DueDate>\n 20240603 </DueDate>");
   struct TCase {
     int format;
     std::string order, fault;  // no fault: written and valid
@@ -124,6 +127,7 @@ TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
       {hbsofPain9, SwissOrder({nameless}, true), "Na řádku 1 není vyplněn název příjemce."},
       {hbsofPain2, SwissOrder({nameless}, true), ""},
       {hbsofPain9, undated, "Na řádku 2 není vyplněno platné datum splatnosti."},
+      {hbsofPain9, blanks, ""},
       {hbsofPain3, SwissOrder({SwissRow{"12345678", "USD", "US", "CHAS"}}, true),
        "Na řádku 1 není platný kód SWIFT (BIC) banky příjemce CHAS."},
       {hbsofPain9, SwissOrder({SwissRow{kIBAN}}, true, "UBSW"), "Kód SWIFT (BIC) vlastního účtu UBSW není platný."},

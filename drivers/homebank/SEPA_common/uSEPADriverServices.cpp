@@ -594,11 +594,13 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
     row.Swift.Refer(swift);
   else
     row.Swift.Take(Trim(swift));
-  if (r.DueDateText.size() >= 8) {
+  // A date with blanks around it is that date, as the MultiCash files
+  // read it.
+  if (const StringView due = TrimmedText(r.DueDateText); due.size() == r.DueDateText.size() && due.size() >= 8) {
     row.DueDate.Refer(r.DueDateText);
   } else {
-    UnicodeString date = r.DueDateText;
-    date.resize(8, u' ');
+    UnicodeString date(due);
+    if (date.size() < 8) date.resize(8, u' ');
     row.DueDate.Take(std::move(date));
   }
   row.Amount = r.Amount;
@@ -2074,7 +2076,7 @@ void CFxSEPADriverPaymentOrder::InitRowInfoRecord(TRowInfo& ARowInfo, const THea
                                 ARowInfo.IsForeign);
   ARowInfo.UserUstrdInfo = HBDParamStr(AParams, HBDKey::UstrdPrefix + IntToStr(ARowInfo.Position), u"");
   ARowInfo.Amount = r->ReadAsFloat(u"Amount", 0);
-  ARowInfo.DueDate = r->ReadAsString(u"DueDate", u"        ");
+  ARowInfo.DueDate = Trim(r->ReadAsString(u"DueDate", u"        "));
   ARowInfo.VarSymbol = Trim(r->ReadAsString(u"VarSymbol", u""));
   ARowInfo.ForeignIssue = r->ReadAsInteger(u"ForeignIssue", 0);
 }
