@@ -368,6 +368,8 @@ UnicodeString ZRLFile::SystemErrorText(int AErrno) {
     case EEXIST: return u"Soubor již existuje.";
     case ENAMETOOLONG: return u"Název souboru je příliš dlouhý.";
     case EIO: return u"Chyba vstupu nebo výstupu zařízení.";
+    // A limit of the process's file size (ulimit -f) or of the file system.
+    case EFBIG: return u"Soubor by byl větší, než systém dovoluje.";
     default: return U16(std::strerror(AErrno));
   }
 }

@@ -310,7 +310,7 @@ TEST_F(HBDDriver, PiecesOnlyTheFileAheadHoldsArePublishedOrFail) {
       HBDPublishFile(U16(Dir + "d.SKI"), pieces, false, &a);
       ADD_FAILURE() << "published without its lost piece";
     } catch (const EWriteError& e) {
-      EXPECT_EQ(S8(e.Message()), "Soubor " + Dir + "d.SKI nelze zapsat: " + S8(HBDSystemErrorText(EFBIG)));
+      EXPECT_EQ(S8(e.Message()), "Soubor " + Dir + "d.SKI nelze zapsat: Soubor by byl větší, než systém dovoluje.");
     }
   }
   EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.SKI", "b.SKI", "c.SKI"}));
