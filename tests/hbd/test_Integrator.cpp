@@ -319,6 +319,15 @@ TEST_F(Integrator, AModeOutsideItsValuesIsRefused) {
                              std::string(mode) + ", kterou ovladač nezná; platné hodnoty jsou 0 až 3.");
     EXPECT_TRUE(Files(Dir + "out").empty());
   }
+  // The pain.001 version likewise: 7 wrote pain.001.001.03.
+  auto format = Base();
+  format["ZvHBDSEPAOrderFormat"] = "7";
+  Settings(format);
+  EXPECT_EQ(Send(Order(kDomesticRow + kSEPARow)), 0);
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(Message(), "Nastavení \"ZvHBDSEPAOrderFormat\" má hodnotu 7, kterou ovladač nezná; platné hodnoty jsou 0 "
+                       "až 2.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_TRUE(Files(Dir + "out").empty());
   WriteText(Dir + "in/s.sta", ReadText(OLVAR_SOURCE_DIR "/examples/statement-tatra.sta"));
   const std::string ran = Dir + "ran";
   for (const char* mode : {"3", "-1"}) {

@@ -148,6 +148,17 @@ TEST_F(SwissFiles, RowsNoSchemaAcceptsAreRefused) {
     EXPECT_EQ(S8(HBDParamStr(*P, HBDKey::Result_State, u"")), "N");
     EXPECT_TRUE(ListDir(Dir).empty());
   }
+  // A format that names no version is no choice of the current one: the
+  // send's caller tells the reason.
+  HBDSetParamStr(*P, HBDKey::SEPAOrderFormat, u"7");
+  try {
+    Send(SwissOrder({SwissRow{kIBAN}}, true));
+    ADD_FAILURE() << "written in a version nobody chose";
+  } catch (const Exception& e) {
+    EXPECT_EQ(S8(e.Message()),
+              "Nastavení \"ZvHBDSEPAOrderFormat\" má hodnotu 7, kterou ovladač nezná; platné hodnoty jsou 0 až 2.");
+  }
+  EXPECT_TRUE(ListDir(Dir).empty());
 }
 
 TEST_F(SwissFiles, PaymentTypes) {

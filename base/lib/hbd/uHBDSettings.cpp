@@ -109,7 +109,9 @@ const TZvHBDKeyInfo kKeys[] = {
     {ConnectCustomerID, hktString, hkkSetting, u"", u"", nullptr,
      u"customer identifier at the bank's connection service, written as the initiating party's identifier", u"HSBC CZ"},
     {SEPAOrderFormat, hktInteger, hkkSetting, u"1", nullptr, nullptr,
-     u"pain.001 version written: 0 pain.001.001.02, 1 pain.001.001.03, 2 pain.001.001.09", nullptr},
+     u"pain.001 version written: 0 pain.001.001.02, 1 pain.001.001.03, 2 pain.001.001.09; another value refuses a "
+     u"send that writes a SEPA file",
+     nullptr},
 
     {UsedBank, hktInteger, hkkInternal, nullptr, u"0", nullptr,
      u"older name of Bank; the SEPA writers and the camt.053 reader fall back to it", nullptr},

@@ -351,7 +351,10 @@ struct TOrderWriter : TOrderFacts {
     Mode = static_cast<TZvHBDSEPAMode>(HBDParamInt(P, HBDKey::SEPAOrderMode, hbsmSEPAOnly));
     // Without a choice of its own a bank gets its default version, as the
     // settings dialog would have set it.
-    V2 = HBDParamInt(P, HBDKey::SEPAOrderFormat, CFxSEPADriverServices::GetSEPAOrderFormat(B)) == hbsofPain2;
+    // A format outside the three names no version: the file would go in
+    // one the host never chose.
+    V2 = HBDParamChoice(P, HBDKey::SEPAOrderFormat, CFxSEPADriverServices::GetSEPAOrderFormat(B), hbsofPain2,
+                        hbsofPain9) == hbsofPain2;
     RemoveDiacritics = HBDParamBool(P, HBDKey::RemoveDiacritics, true);
     SubstCountries = HBDParamBool(P, HBDKey::SubstCountryCodes, false);
   }
@@ -1987,10 +1990,9 @@ void CFxSEPADriverPaymentOrder::InitSettingsRecord(TSettings& ASettings, const D
   ASettings.VisualRegime = HBDParamStr(AExtraParams, u"RunVisual", u"") == u"A";
   ASettings.RemoveDiacritics = HBDParamBool(AParams, HBDKey::RemoveDiacritics, true);
   ASettings.SubstituteCountryCode = HBDParamBool(AParams, HBDKey::SubstCountryCodes, false);
-  const int32_t format = HBDParamInt(AParams, HBDKey::SEPAOrderFormat, hbsofPain9);
-  // A value no version answers to gets the current Swiss version.
-  ASettings.OrderFormat = format == hbsofPain2 || format == hbsofPain3 ? static_cast<TZvHBDSEPAOrderFormat>(format)
-                                                                       : hbsofPain9;
+  // A value outside the three formats is refused, as it names no version.
+  const int32_t format = HBDParamChoice(AParams, HBDKey::SEPAOrderFormat, hbsofPain9, hbsofPain2, hbsofPain9);
+  ASettings.OrderFormat = static_cast<TZvHBDSEPAOrderFormat>(format);
   ASettings.LocalCountryCode = Cleaned(ASettings, x->ReadAsString(u"LocalCountryCode", u""));
 }
 
