@@ -778,6 +778,18 @@ TEST_F(Integrator, EveryMessageNamesWhatItIsAbout) {
                        "uživatel viděl.\r\nPlatební příkaz nelze vyexportovat.");
   EXPECT_EQ(State(), "N");
   EXPECT_TRUE(Files(Dir + "out").empty());
+  // The day's last file, which only a user may have overwritten.
+  for (int n = 1; n <= 99; ++n)
+    WriteText(Dir + "out/" + Day(0, "%y_%m_%d_") + (n < 10 ? "0" : "") + std::to_string(n) + ".SKI", "old");
+  const std::string last = Dir + "out/" + Day(0, "%y_%m_%d_99.SKI");
+  Settings(Base(), {{"RunVisual", "A"}});
+  EXPECT_EQ(Send(Order(kDomesticRow)), 0);
+  EXPECT_EQ(Message(), "Dotaz na přepsání souboru " + last +
+                           " nelze zobrazit: není dostupná obrazovka, na které by jej uživatel viděl. Soubor zůstal, "
+                           "jak byl.");
+  EXPECT_EQ(State(), "N");
+  EXPECT_EQ(ReadText(last), "old");
+  for (const std::string& f : Files(Dir + "out")) std::filesystem::remove(Dir + "out/" + f);
   missing["ImportPath"] = Dir + "missing";
   Settings(missing, {{"RunVisual", "A"}});
   EXPECT_EQ(Receive(), "");

@@ -23,6 +23,7 @@
 #include "uXML.h"
 #include "uZRLXml.h"
 #include "uZRLStringList.h"
+#include "ZRLMessageBox.h"
 
 namespace {
 // What a send no longer needs, let go on kept threads while the caller
@@ -316,8 +317,22 @@ TZvStatementText TZvHBDDriver::LoadStatementFile(const UnicodeString& AFileName)
 
 bool TZvHBDDriver::ConfirmOverwrite(const UnicodeString& AFileName) {
   if (!CFxHBDUtil::FileExists(AFileName)) return true;
-  if (IsRunVisual())
-    return HBDAskYesNo(GetDriverName(), Format(u"Soubor %s existuje.\r\nOpravdu jej chcete přepsat?", {AFileName}));
+  if (IsRunVisual()) {
+    const size_t before = ZvHeadlessDialogs().Boxes().size();
+    if (HBDAskYesNo(GetDriverName(), Format(u"Soubor %s existuje.\r\nOpravdu jej chcete přepsat?", {AFileName})))
+      return true;
+    // Where no display is reachable nobody saw the question and the
+    // headless service answered No for them: the run says why it wrote
+    // nothing, where a user's own No needs no word.
+    const std::vector<TZvHeadlessDialogService::TBoxRecord> boxes = ZvHeadlessDialogs().Boxes();
+    if (boxes.size() > before && !boxes.back().Scripted)
+      ShowBox(GetDriverName(),
+              Format(u"Dotaz na přepsání souboru %s nelze zobrazit: není dostupná obrazovka, na které by jej uživatel "
+                     u"viděl. Soubor zůstal, jak byl.",
+                     {AFileName}),
+              hbdBoxError);
+    return false;
+  }
   // Without a user to ask, an existing file is kept and the run says so.
   ZvAddStringToErrParam(fParams.get(), Format(u"Soubor %s existuje.", {AFileName}));
   SetResultFailed();

@@ -90,11 +90,12 @@ int TZvHeadlessDialogService::AnswerBox(const TZvMessageBoxInfo& AInfo, int AUna
   TZvLock g(FLock);
   int result = AUnanswered;
   int scripted;
-  if (NextAnswer(scripted)) {
+  const bool answered = NextAnswer(scripted);
+  if (answered) {
     auto buttons = ZRLMessageBox::ButtonResults(AInfo.Buttons);
     if (std::find(buttons.begin(), buttons.end(), scripted) != buttons.end()) result = scripted;
   }
-  FBoxes.push_back({AInfo, result});
+  FBoxes.push_back({AInfo, result, answered});
   LogLine(Format(u"box\t%d\t%d\t%s\t%s\t%d",
                  {static_cast<int>(AInfo.Type), static_cast<int>(AInfo.Buttons), OneLine(AInfo.Caption),
                   OneLine(AInfo.Text), result}));

@@ -76,6 +76,8 @@ class TZvHeadlessDialogService : public TInterfacedObject, public IZvDialogServi
   struct TBoxRecord {
     TZvMessageBoxInfo Info;
     int Result = mrNone;
+    // The script gave the answer; false: nobody did, the default closed it.
+    bool Scripted = false;
   };
   struct TModalRecord {
     TForm* Form = nullptr;
