@@ -344,6 +344,21 @@ TEST_F(Integrator, AModeOutsideItsValuesIsRefused) {
   }
 }
 
+// The bank the settings choose, as the host asks for it: a value beyond
+// a byte is no bank, never the bank of its low byte.
+TEST_F(Integrator, TheBankInfoNamesNoOtherBank) {
+  decltype(&::GetBankInfo) bankInfo = nullptr;
+  Bind(bankInfo, "GetBankInfo");
+  const std::pair<const char*, int32_t> cases[] = {{"35", 35}, {"0", 0}, {"300", 0}, {"-1", 0}, {"291", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    auto settings = Base();
+    settings["Bank"] = c.first;
+    Settings(settings);
+    EXPECT_EQ(bankInfo(), c.second);
+  }
+}
+
 // After a failed send the blob holds Result_State "N", which the module
 // never resets: a host that hands it back unchanged reads its next
 // success as a failure; one that removes both result keys, as the guide

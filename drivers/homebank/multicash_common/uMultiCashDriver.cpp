@@ -120,7 +120,10 @@ TGUID TZvMultiCashDriver::GetDriverID() {
 
 int32_t TZvMultiCashDriver::GetBankInfo() {
   try {
-    return static_cast<uint8_t>(HBDParamInt(Params(), HBDKey::Bank, 0));
+    // A value beyond a byte names no bank: cut to its low byte it named
+    // another one (300 the bank 44), which the driver never works for.
+    const int32_t bank = HBDParamInt(Params(), HBDKey::Bank, 0);
+    return bank >= 0 && bank <= 255 ? bank : 0;
   } catch (...) {
     return -1;
   }
