@@ -344,9 +344,10 @@ TEST_F(Integrator, AModeOutsideItsValuesIsRefused) {
   }
 }
 
-// The bank the settings choose, as the host asks for it: a value beyond
-// a byte is no bank, never the bank of its low byte.
-TEST_F(Integrator, TheBankInfoNamesNoOtherBank) {
+// The bank the settings choose, as the host asks for it and as the
+// pain.001 file is written: a value beyond a byte is no bank, never the
+// bank of its low byte.
+TEST_F(Integrator, ABankBeyondAByteIsNoOtherBank) {
   decltype(&::GetBankInfo) bankInfo = nullptr;
   Bind(bankInfo, "GetBankInfo");
   const std::pair<const char*, int32_t> cases[] = {{"35", 35}, {"0", 0}, {"300", 0}, {"-1", 0}, {"291", 0}};
@@ -357,6 +358,18 @@ TEST_F(Integrator, TheBankInfoNamesNoOtherBank) {
     Settings(settings);
     EXPECT_EQ(bankInfo(), c.second);
   }
+  // Tatra banka (35) puts every payment into one block, a bank without
+  // rules of its own each into its own: 291 is the latter.
+  std::string second = kSEPARow;
+  second.replace(second.find("<Position>2"), 11, "<Position>4");
+  auto settings = Base();
+  settings["Bank"] = "291";
+  Settings(settings);
+  ASSERT_EQ(Send(Order(kSEPARow + second)), 1) << Message();
+  const std::string pain = ReadText(Dir + "out/" + Day(0, "%y%m%d") + "000.XML");
+  size_t blocks = 0;
+  for (size_t at = pain.find("<PmtInf>"); at != std::string::npos; at = pain.find("<PmtInf>", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 2u) << pain;
 }
 
 // After a failed send the blob holds Result_State "N", which the module

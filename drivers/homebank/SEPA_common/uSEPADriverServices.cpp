@@ -25,6 +25,7 @@
 #include "iZRLStrings.h"
 #include "uBusFunc.h"
 #include "uCoreFunc.h"
+#include "uHBDBanks.h"
 #include "uHBDDriver.h"
 #include "uHBDEncoding.h"
 #include "uHBDFiles.h"
@@ -172,6 +173,13 @@ bool IsBICPattern(const UnicodeString& s, bool AFI) {
     if (!ok) return false;
   }
   return true;
+}
+
+// The bank a setting names, none for a value no bank has: cut to a byte,
+// 291 wrote the file by the rules of Tatra banka (35), which the rest of
+// the send, reading no bank, never followed.
+TZvHBDBank KnownBank(int32_t AOrdinal) {
+  return CFxHBDBanks::IsValid(AOrdinal) ? static_cast<TZvHBDBank>(AOrdinal) : hbbNone;
 }
 
 struct TRowFacts {
@@ -347,7 +355,7 @@ struct TOrderWriter : TOrderFacts {
 
   void ReadSettings() {
     const int32_t used = HBDParamInt(P, HBDKey::UsedBank, 0);
-    B = static_cast<TZvHBDBank>(HBDParamInt(P, HBDKey::Bank, used));
+    B = KnownBank(HBDParamInt(P, HBDKey::Bank, used));
     Mode = static_cast<TZvHBDSEPAMode>(HBDParamInt(P, HBDKey::SEPAOrderMode, hbsmSEPAOnly));
     // Without a choice of its own a bank gets its default version, as the
     // settings dialog would have set it.
@@ -1999,7 +2007,7 @@ void CFxSEPADriverPaymentOrder::InitSettingsRecord(TSettings& ASettings, const D
 void CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(THeader& AHeaderInfo, const TSettings& ASettings,
                                                      const Doc& AXMLDoc, TZvParameters& AParams) {
   const int32_t used = HBDParamInt(AParams, HBDKey::UsedBank, 0);
-  AHeaderInfo.Bank = static_cast<TZvHBDBank>(HBDParamInt(AParams, HBDKey::Bank, used));
+  AHeaderInfo.Bank = KnownBank(HBDParamInt(AParams, HBDKey::Bank, used));
   AHeaderInfo.BankIID = Trim(HBDParamStr(AParams, HBDKey::BankIID, u"000"));
   AHeaderInfo.SEPAMode = static_cast<TZvHBDSEPAMode>(HBDParamInt(AParams, HBDKey::SEPAOrderMode, hbsmSEPAForEU));
   // A copy, so that the caller's cursor stays where it is.
