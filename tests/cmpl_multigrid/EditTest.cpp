@@ -179,6 +179,22 @@ TEST_F(Editing, ResizingTheWindowWhileTypingKeepsTheEditorAndTheText) {
   }
 }
 
+TEST_F(Editing, TextTypedWhileTheRowsAreSortedStaysWithItsRecord) {
+  TTestMultiGrid* g = Build(3);
+  ZvSimulateText(u"Řazení");
+  ASSERT_EQ(fTable->State(), dsEdit);
+  // The rows re-sorted under the editor, as a title click of a neighbouring
+  // grid on the same table does.
+  fTable->SortOnFields(u"Amount", true, true);
+  ZvPump();
+  EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 3);
+  ZvSimulateKey(VK_DOWN);
+  EXPECT_EQ(fTable->Lookup(u"ID", Variant(3), u"Name").AsString(), u"Řazení");
+  for (int id : {2, 4, 6, 8})
+    EXPECT_EQ(fTable->Lookup(u"ID", Variant(id), u"Name").AsString(), u"Položka " + IntToStr(id)) << id;
+  (void)g;
+}
+
 TEST_F(Editing, FocusFromTheGridToItsEditorKeepsEditMode) {
   TTestMultiGrid* g = Build(2);
   ZvSimulateKey(VK_F2);

@@ -273,6 +273,28 @@ TEST(MemTableSort, NullsFirstCreationOrderForEqualsAndDescending) {
   EXPECT_EQ(t->GetIndexField(1), u"ID");
 }
 
+TEST(MemTableSort, ARecordBeingEditedOrInsertedIsPostedBeforeTheSort) {
+  auto t = Table({{1, u"c"}, {2, u"a"}, {3, u"b"}});
+  t->Next();  // ID 2
+  t->Edit();
+  t->FieldByName(u"Name")->SetAsString(u"žluťoučký");
+  t->SortOnFields(u"Name", true, false);
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 2) << "the cursor stays on the edited row";
+  EXPECT_EQ(Names(*t), (std::vector<std::u16string>{u"b", u"c", u"žluťoučký"}));
+  // A new record typed into is kept as well; an untouched one goes.
+  t->Append();
+  t->FieldByName(u"ID")->SetAsInteger(4);
+  t->FieldByName(u"Name")->SetAsString(u"a");
+  t->SortOnFields(u"Name", true, true);
+  EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 4);
+  EXPECT_EQ(Names(*t), (std::vector<std::u16string>{u"žluťoučký", u"c", u"b", u"a"}));
+  t->Append();
+  t->SortOnFields(u"Name", true, false);
+  EXPECT_EQ(t->State(), dsBrowse);
+  EXPECT_EQ(t->RecordCount(), 4);
+}
+
 TEST(MemTableSort, NotSortableFieldsAndTheCursorStaysOnItsRow) {
   TRxMemoryData t(nullptr);
   auto* id = new TIntegerField(&t);

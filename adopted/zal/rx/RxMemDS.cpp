@@ -919,6 +919,10 @@ void TRxMemoryData::BuildIndexList(const UnicodeString& FieldNames) {
 }
 
 void TRxMemoryData::SortOnFields(const UnicodeString& AFieldNames, bool ACaseInsensitive, bool ADescending) {
+  // Sorting rebuilds the record buffers, and with them a record being edited
+  // or inserted: what was typed into it is posted first (the controls hand
+  // over their pending text), never dropped or left to land on another row.
+  if (Active()) CheckBrowseMode();
   UnicodeString names = AFieldNames;
   bool ci = ACaseInsensitive, desc = ADescending;
   DoBeforeSort(names, ci, desc);
