@@ -71,6 +71,37 @@ TEST_F(Columns, NumbersAreStoredOrRefusedWithTheFieldsName) {
   EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: 12a");
   EXPECT_EQ(Boxes()[0].Info.Type, mdError);
   EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 1234);
+  // A number the field cannot hold is refused the same way, in the user's
+  // words; within the field's bounds it is stored.
+  const struct {
+    const char16_t* Text;
+    int64_t Min, Max;  // the field's own bounds, none when both are 0
+    int64_t Stored;    // 50 (the value kept) when refused
+  } numbers[] = {
+      {u"2147483648", 0, 0, 50}, {u"-2147483649", 0, 0, 50}, {u"99999999999", 0, 0, 50},
+      {u"2147483647", 0, 0, INT32_MAX}, {u"101", 1, 100, 50}, {u"100", 1, 100, 100},
+  };
+  auto* field = dynamic_cast<TIntegerField*>(fTable->FieldByName(u"ID"));
+  ASSERT_TRUE(field);
+  for (const auto& n : numbers) {
+    SCOPED_TRACE(U8(n.Text));
+    ZvHeadlessDialogs().Reset();
+    field->SetMinValue(n.Min);
+    field->SetMaxValue(n.Max);
+    fTable->First();
+    fTable->Edit();
+    field->SetAsInteger(50);
+    if (n.Stored != 50) {
+      Type(id, n.Text);
+      EXPECT_EQ(field->AsLargeInt(), n.Stored);
+      EXPECT_TRUE(Boxes().empty());
+      continue;
+    }
+    EXPECT_THROW(Type(id, n.Text), EAbort);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: " + UnicodeString(n.Text));
+    EXPECT_EQ(field->AsInteger(), 50);
+  }
 }
 
 TEST_F(Columns, TheYesNoColumn) {

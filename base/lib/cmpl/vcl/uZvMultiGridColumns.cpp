@@ -37,6 +37,20 @@ UnicodeString ReplaceAll(UnicodeString S, StringView AFrom, StringView ATo) {
 
 bool SameText(const UnicodeString& A, const UnicodeString& B) { return AnsiCompareText(A, B) == 0; }
 
+// Whether an integer field can hold the number: its own bounds when it has
+// them, else those of its four bytes. The field's own check would answer in
+// the data layer's words, which the user is never shown.
+bool FitsIntegerField(TField* AField, int64_t AValue) {
+  auto* f = dynamic_cast<TIntegerField*>(AField);
+  if (!f || AField->DataType() != ftInteger) return true;
+  int64_t lo = INT32_MIN, hi = INT32_MAX;
+  if (f->MinValue() != 0 || f->MaxValue() != 0) {
+    lo = f->MinValue();
+    hi = f->MaxValue();
+  }
+  return AValue >= lo && AValue <= hi;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -338,7 +352,7 @@ void TZvMultiGridCustomColumn::SetText(const UnicodeString& Value) {
     case ftLargeint: {
       text = ReplaceAll(text, UnicodeString(1, fFS.ThousandSeparator), u"");
       int64_t v = 0;
-      if (!TryStrToInt64(Trimmed(text), v)) Refuse(Format(SMultiGridValueRefused, {text}));
+      if (!TryStrToInt64(Trimmed(text), v) || !FitsIntegerField(f, v)) Refuse(Format(SMultiGridValueRefused, {text}));
       break;
     }
     case ftFloat: {
