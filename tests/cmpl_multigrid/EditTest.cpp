@@ -1,6 +1,7 @@
 // Editing in the multi-line grid as the user meets it: keys typed through
 // the pump into the focused grid and its editor, and the values the table
 // stores afterwards.
+#include "Clipbrd.h"
 #include "MultiGridSupport.h"
 #include "StdCtrls.h"
 #include "WinApi.h"
@@ -193,6 +194,49 @@ TEST_F(Editing, TextTypedWhileTheRowsAreSortedStaysWithItsRecord) {
   for (int id : {2, 4, 6, 8})
     EXPECT_EQ(fTable->Lookup(u"ID", Variant(id), u"Name").AsString(), u"Položka " + IntToStr(id)) << id;
   (void)g;
+}
+
+TEST_F(Editing, AfterARefusalTheUserMendsTheTextWhereHeTypedIt) {
+  const struct {
+    const char* Name;
+    int Tabs;               // from the name to the column
+    const char16_t* Paste;  // put in by Ctrl+V, else typed
+    const char16_t* Typed;
+    const char16_t* Mended;
+    const char16_t* Field;
+    const char16_t* Stored;
+  } cases[] = {
+      {"a date that does not exist", 2, nullptr, u"31022024", u"29022024", u"Day", u"29.2.2024 0:00:00"},
+      {"a pasted text that is no number", 1, u"abc", nullptr, u"12,5", u"Amount", u"12,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMultiGrid* g = Build(2);
+    ZvHeadlessDialogs().Reset();
+    ZvSimulateKey(VK_F2);
+    for (int i = 0; i < c.Tabs; ++i) ZvSimulateKey(VK_TAB);
+    if (c.Paste) {
+      Clipboard()->SetAsText(c.Paste);
+      ZvSimulateKey('V', ssCtrl);
+    } else {
+      ZvSimulateText(c.Typed);
+    }
+    const UnicodeString refused = Editor(g)->Text();
+    ZvSimulateKey(VK_DOWN);
+    ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+    EXPECT_EQ(fTable->RecNo(), 2);
+    // The focus is back in the editor, over the refused text.
+    EXPECT_TRUE(Editor(g)->Focused());
+    EXPECT_EQ(Editor(g)->Text(), refused);
+    ZvSimulateKey(VK_HOME);
+    ZvSimulateKey(VK_END, ssShift);
+    ZvSimulateText(c.Mended);
+    ZvSimulateKey(VK_DOWN);
+    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+    EXPECT_EQ(fTable->RecNo(), 3);
+    EXPECT_EQ(Stored(2, c.Field), c.Stored);
+    delete g;
+  }
 }
 
 TEST_F(Editing, FocusFromTheGridToItsEditorKeepsEditMode) {

@@ -526,7 +526,16 @@ void TZvMultiGrid::ShowRefusal(const UnicodeString& ACaption, const UnicodeStrin
   const bool was = FShowingRefusal;
   FShowingRefusal = true;
   TZvScopeExit restore([&] { FShowingRefusal = was; });
+  // The box takes the focus while it shows; closed, it hands the focus back
+  // to where the refused text was typed, so that the user mends it there.
+  const HWND focused = GetFocus();
+  const bool inEditor = FInplaceEdit && FInplaceEdit->HandleAllocated() && focused == FInplaceEdit->Handle();
+  const bool inGrid = inEditor || (HandleAllocated() && focused == Handle());
   ZvShowMessage(ACaption, AMessage, mdError, dynamic_cast<TForm*>(GetParentForm(this)), false, 0);
+  if (!inGrid || GetFocus() == focused || !CanFocus()) return;
+  ::SetFocus(Handle());
+  if (inEditor && FInplaceEdit && FInplaceEdit->HandleAllocated() && FInplaceEdit->Visible())
+    ::SetFocus(FInplaceEdit->Handle());
 }
 
 void TZvMultiGrid::LeftTo(HWND ATo) {
