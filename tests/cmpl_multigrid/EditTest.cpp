@@ -228,11 +228,20 @@ TEST_F(Editing, AfterARefusalTheUserMendsTheTextWhereHeTypedIt) {
     // The focus is back in the editor, over the refused text.
     EXPECT_TRUE(Editor(g)->Focused());
     EXPECT_EQ(Editor(g)->Text(), refused);
+    // Leaving again, by key or by a click on another row, is refused again:
+    // the text is not dropped without a word.
+    ZvSimulateKey(VK_DOWN);
+    const TPoint below = g->ClientToScreen(TPoint{50, 120});
+    ZvSimulateClick(below.X, below.Y);
+    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 3u);
+    EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 2);
+    EXPECT_EQ(Editor(g)->Text(), refused);
+    EXPECT_TRUE(Editor(g)->Focused());
     ZvSimulateKey(VK_HOME);
     ZvSimulateKey(VK_END, ssShift);
     ZvSimulateText(c.Mended);
     ZvSimulateKey(VK_DOWN);
-    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 3u);
     EXPECT_EQ(fTable->RecNo(), 3);
     EXPECT_EQ(Stored(2, c.Field), c.Stored);
     delete g;

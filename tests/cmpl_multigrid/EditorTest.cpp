@@ -324,7 +324,9 @@ TEST_F(Editor, ARefusedDateShowsOneBoxWhicheverKeyLeavesIt) {
     ZvSimulateKey(key);
     ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
     EXPECT_NE(ZvHeadlessDialogs().Boxes()[0].Info.Text.find(u"Chybně zadané datum."), UnicodeString::npos);
-    EXPECT_EQ(fTable->Lookup(u"ID", Variant(2), u"Day").AsDate(), EncodeDate(2024, 1, 3)) << "the date kept";
+    // Still on the record, the date kept; the refused text stays pending.
+    EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 2);
+    EXPECT_EQ(fTable->FieldByName(u"Day")->AsDateTime(), EncodeDate(2024, 1, 3)) << "the date kept";
     delete fGrid;
   }
 }

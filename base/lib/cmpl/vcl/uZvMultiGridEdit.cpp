@@ -149,12 +149,9 @@ void TZvMultiGrid::UpdateData() {
     TDataSource* src = DataSource();
     const TDataSetState st = src ? src->State() : dsInactive;
     if ((st == dsEdit || st == dsInsert) && FGridLink->Edit()) {
-      try {
-        FSelectedColumn->SetText(FEditText);
-      } catch (...) {
-        FEditTextModified = false;
-        throw;
-      }
+      // A refused text stays the user's pending edit: the next move is
+      // refused again instead of leaving the record without it.
+      FSelectedColumn->SetText(FEditText);
       if (!IsDestroying()) RepaintCurrentRow();
     }
   }
