@@ -98,6 +98,28 @@ class RollColumns : public MultiGridTest {
       ZvPump();
     }
   }
+  // The list opened from the first record's firm, its answer to come later.
+  void OpenListAwaitingAnswer() {
+    fFirms->FirmAt(1);
+    EditFirm();
+    rollForm->Choose = u"async";
+    ZvSimulateKey(VK_RETURN, ssCtrl);
+    ZvPump();
+    ASSERT_TRUE(fCol->InAsyncRequest());
+  }
+  // The roll's later answer that names the firm 0000000002 ("ABD02").
+  static IRef<TRollTestValidateRequest> SecondFirmAnswer(bool ASuccess) {
+    auto request = MakeObj<TRollTestValidateRequest>();
+    request->Params.GetOrCreateParam(dtString, u"_ID")->SetAsString(u"0000000002");
+    request->Params.GetOrCreateParam(dtString, u"_Text")->SetAsString(u"ABD02");
+    request->Success = ASuccess;
+    return request;
+  }
+  // The answer handed to the column as the site sends it.
+  void Deliver(const IRef<TRollTestValidateRequest>& ARequest, TZvSiteRequestMessenger& AMessenger) {
+    AMessenger.Add(IRef<IZvSiteRequest>(ARequest.get()), kOtherClass, ZvAsyncRollAnswer, fCol);
+    AMessenger.Proceed(kOtherClass);
+  }
   std::vector<std::string> Requests(const char* AKind) {
     std::vector<std::string> r;
     for (const std::string& q : Roll().Requests)
@@ -234,12 +256,7 @@ TEST_F(RollColumns, AListChoiceIsWrittenWithoutSearchingAgain) {
 
 TEST_F(RollColumns, WhileTheRollFormIsOpenASecondValidationIsRefused) {
   Build();
-  fFirms->FirmAt(1);
-  EditFirm();
-  rollForm->Choose = u"async";
-  ZvSimulateKey(VK_RETURN, ssCtrl);
-  ZvPump();
-  ASSERT_TRUE(fCol->InAsyncRequest());
+  ASSERT_NO_FATAL_FAILURE(OpenListAwaitingAnswer());
   EXPECT_THROW(fCol->Validate(vkFindExact), Exception);
   try {
     fCol->Validate(vkFindExact);
@@ -260,21 +277,12 @@ TEST_F(RollColumns, WhileTheRollFormIsOpenASecondValidationIsRefused) {
 TEST_F(RollColumns, TheLaterAnswerReachesALiveColumnAndNothingAfterItIsFreed) {
   TRollTestSiteForm site(nullptr);
   Build(&site);
-  fFirms->FirmAt(1);
-  EditFirm();
-  rollForm->Choose = u"async";
-  ZvSimulateKey(VK_RETURN, ssCtrl);
-  ZvPump();
-  ASSERT_TRUE(fCol->InAsyncRequest());
-  auto request = MakeObj<TRollTestValidateRequest>();
-  request->Params.GetOrCreateParam(dtString, u"_ID")->SetAsString(u"0000000002");
-  request->Params.GetOrCreateParam(dtString, u"_Text")->SetAsString(u"ABD02");
+  ASSERT_NO_FATAL_FAILURE(OpenListAwaitingAnswer());
+  IRef<TRollTestValidateRequest> request = SecondFirmAnswer(false);
   const TGUID siteID = kOtherClass;
   TZvSiteRequestMessenger messenger;
   // A negative answer to the list changes nothing and ends the wait.
-  request->Success = false;
-  messenger.Add(IRef<IZvSiteRequest>(request.get()), siteID, ZvAsyncRollAnswer, fCol);
-  messenger.Proceed(siteID);
+  Deliver(request, messenger);
   EXPECT_FALSE(fCol->InAsyncRequest());
   EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000001");
   // A positive one is applied and posted.
@@ -282,8 +290,7 @@ TEST_F(RollColumns, TheLaterAnswerReachesALiveColumnAndNothingAfterItIsFreed) {
   ZvPump();
   ASSERT_TRUE(fCol->InAsyncRequest());
   request->Success = true;
-  messenger.Add(IRef<IZvSiteRequest>(request.get()), siteID, ZvAsyncRollAnswer, fCol);
-  messenger.Proceed(siteID);
+  Deliver(request, messenger);
   EXPECT_FALSE(fCol->InAsyncRequest());
   EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000002");
   // Waiting again, the column goes before its answer comes.
@@ -299,6 +306,29 @@ TEST_F(RollColumns, TheLaterAnswerReachesALiveColumnAndNothingAfterItIsFreed) {
   messenger.Proceed(siteID);
   EXPECT_EQ(messenger.Count(siteID), 0) << "an answer nobody waits for is dropped";
   EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000002");
+}
+
+TEST_F(RollColumns, AChoiceArrivingAfterTheUserWentOnIsNotWrittenIntoAnotherRecord) {
+  TRollTestSiteForm site(nullptr);
+  Build(&site);
+  ASSERT_NO_FATAL_FAILURE(OpenListAwaitingAnswer());
+  // While the list is open the user goes on to the next record and types
+  // into its name.
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_TAB, ssShift);
+  ZvSimulateText(u"Jiná");
+  ASSERT_EQ(fFirms->State(), dsEdit);
+  TZvSiteRequestMessenger messenger;
+  Deliver(SecondFirmAnswer(true), messenger);
+  EXPECT_FALSE(fCol->InAsyncRequest());
+  EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000000") << "the second record keeps its firm";
+  ZvSimulateKey(VK_UP);
+  EXPECT_EQ(fFirms->State(), dsBrowse);
+  fFirms->First();
+  EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000001");
+  fFirms->Next();
+  EXPECT_EQ(fFirms->FieldByName(u"Name")->AsString(), u"Jiná");
+  EXPECT_EQ(fFirms->FieldByName(u"Firm")->AsString(), u"0000000000");
 }
 
 TEST_F(RollColumns, ANewClassOrMaskDropsTheRoll) {

@@ -458,12 +458,17 @@ class TZvMultiGridCustomRollColumn : public TZvMultiGridCustomColumn {
   // on a modal form; protected records answer stars.
   void LookUpQuietly(TZvParameters* AParams);
   void AsyncRollAnswer(TMessage& Message);
+  // Whether the data set still stands on the record the pending list was
+  // opened for.
+  bool OnAsyncRecord();
   void DropRoll();
 
   TGUID FClassID{};
   IRef<IZvRoll> FRoll;
   bool fInAsyncRequest = false;
   TZvValidate fAsyncType{};
+  TBytes fAsyncRecord;
+  bool fAsyncInserting = false;
   bool FForcedField = false;
   int FSecurityMask = 0;
   UnicodeString FDataText;

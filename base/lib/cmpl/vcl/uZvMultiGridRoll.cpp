@@ -228,8 +228,24 @@ bool TZvMultiGridCustomRollColumn::Validate(TZvValidate ATyp) {
   }
   fInAsyncRequest = params.ParamAsBoolean(u"_AsyncRequest", false);
   fAsyncType = ATyp;
-  if (!fInAsyncRequest) ApplyValidateResult(ATyp, &params, result);
+  if (!fInAsyncRequest) {
+    ApplyValidateResult(ATyp, &params, result);
+  } else if (TDataSet* ds = FColumnLink ? FColumnLink->DataSet() : nullptr) {
+    fAsyncRecord = ds->GetBookmark().Bytes();
+    fAsyncInserting = ds->State() == dsInsert;
+  }
   return result;
+}
+
+bool TZvMultiGridCustomRollColumn::OnAsyncRecord() {
+  TDataSet* ds = FColumnLink ? FColumnLink->DataSet() : nullptr;
+  if (!ds || !ds->Active()) return false;
+  const TBytes now = ds->GetBookmark().Bytes();
+  // A new record has no bookmark yet: it is still the one while it is
+  // being inserted.
+  if (now.empty() || fAsyncRecord.empty())
+    return now.empty() && fAsyncRecord.empty() && fAsyncInserting == (ds->State() == dsInsert);
+  return ds->CompareBookmarks(TBookmark(fAsyncRecord), TBookmark(now)) == 0;
 }
 
 void TZvMultiGridCustomRollColumn::ApplyValidateResult(TZvValidate AType, TZvParameters* AParams, bool AResult) {
@@ -323,6 +339,9 @@ void TZvMultiGridCustomRollColumn::AsyncRollAnswer(TMessage& Message) {
   const IRef<IZvValidateRequest> hold(request);
   fInAsyncRequest = false;
   const bool result = hold->GetResult();
+  // The choice belongs to the record the list was opened for; once the
+  // user has gone on to another record it is not written there.
+  if (!OnAsyncRecord()) return;
   // A list closed without a choice changes nothing.
   if (fAsyncType != vkList || result) {
     ApplyValidateResult(fAsyncType, hold->GetParams(), result);
