@@ -104,6 +104,65 @@ TEST_F(Columns, NumbersAreStoredOrRefusedWithTheFieldsName) {
   }
 }
 
+TEST_F(Columns, OtherFieldTypesRefuseWhatTheyCannotHoldInTheUsersWords) {
+  TRxMemoryData table(nullptr);
+  const std::pair<const char16_t*, TFieldType> fields[] = {
+      {u"D", ftDate}, {u"T", ftTime}, {u"S", ftSmallint}, {u"W", ftWord}, {u"C", ftCurrency}};
+  for (const auto& f : fields) table.FieldDefs().Add(f.first, f.second);
+  table.Open();
+  table.AppendRecord({Variant(TDateTime(45292)), Variant(TDateTime(0.5)), Variant(5), Variant(7), Variant(1.5)});
+  TDataSource source(nullptr);
+  source.SetDataSet(&table);
+  TZvMultiGrid* g = NewGrid(-1);
+  g->SetDataSource(&source);
+  const struct {
+    const char16_t* Field;
+    const char16_t* Text;
+    const char16_t* Stored;  // nullptr: refused, the value kept
+  } cases[] = {
+      {u"D", u"abc", nullptr},    {u"D", u"31.2.2024", nullptr}, {u"D", u"5.3.2024", u"5.3.2024"},
+      {u"T", u"99:99", nullptr},  {u"T", u"8:30", u"8:30:00"},
+      {u"S", u"32768", nullptr},  {u"S", u"x1", nullptr},        {u"S", u"-32768", u"-32768"},
+      {u"W", u"-1", nullptr},     {u"W", u"65536", nullptr},     {u"W", u"65535", u"65535"},
+      {u"C", u"abc", nullptr},    {u"C", u"1e999", nullptr},     {u"C", u"12,5", u"12,5"},
+      {u"S", u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(UnicodeString(c.Field) + u" " + c.Text));
+    ZvHeadlessDialogs().Reset();
+    auto* col = AddColumn(g, c.Field, c.Field, 60);
+    table.Edit();
+    const UnicodeString before = table.FieldByName(c.Field)->AsString();
+    if (c.Stored) {
+      col->SetText(c.Text);
+      EXPECT_EQ(table.FieldByName(c.Field)->AsString(), c.Stored);
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      EXPECT_THROW(col->SetText(c.Text), EAbort);
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_EQ(Boxes()[0].Info.Caption, c.Field);
+      EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: " + UnicodeString(c.Text));
+      EXPECT_EQ(table.FieldByName(c.Field)->AsString(), before);
+    }
+    table.Cancel();
+    g->RemoveColumn(col);
+    delete col;
+  }
+  // The bounds a float field is given are kept in the same words.
+  auto* amount = dynamic_cast<TFloatField*>(table.FieldByName(u"C"));
+  ASSERT_TRUE(amount);
+  amount->SetMinValue(0);
+  amount->SetMaxValue(100);
+  ZvHeadlessDialogs().Reset();
+  auto* col = AddColumn(g, u"C", u"C", 60);
+  table.Edit();
+  EXPECT_THROW(col->SetText(u"100,5"), EAbort);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Tato hodnota není povolena: 100,5");
+  table.Cancel();
+  delete g;
+}
+
 TEST_F(Columns, TheYesNoColumn) {
   TZvMultiGrid* g = NewGrid(3);
   auto* flag = AddColumn<TZvMultiGridBooleanColumn>(g, u"Flag", u"Flag", 50);

@@ -37,18 +37,30 @@ UnicodeString ReplaceAll(UnicodeString S, StringView AFrom, StringView ATo) {
 
 bool SameText(const UnicodeString& A, const UnicodeString& B) { return AnsiCompareText(A, B) == 0; }
 
-// Whether an integer field can hold the number: its own bounds when it has
-// them, else those of its four bytes. The field's own check would answer in
-// the data layer's words, which the user is never shown.
+// Whether a number field can hold the number: its own bounds when it has
+// them, else those of its size. The field's own checks would answer in the
+// data layer's words, which the user is never shown.
 bool FitsIntegerField(TField* AField, int64_t AValue) {
   auto* f = dynamic_cast<TIntegerField*>(AField);
-  if (!f || AField->DataType() != ftInteger) return true;
+  if (!f) return true;
   int64_t lo = INT32_MIN, hi = INT32_MAX;
+  switch (AField->DataType()) {
+    case ftInteger: break;
+    case ftSmallint: lo = INT16_MIN, hi = INT16_MAX; break;
+    case ftWord: lo = 0, hi = UINT16_MAX; break;
+    default: return true;
+  }
   if (f->MinValue() != 0 || f->MaxValue() != 0) {
     lo = f->MinValue();
     hi = f->MaxValue();
   }
   return AValue >= lo && AValue <= hi;
+}
+
+bool FitsFloatField(TField* AField, double AValue) {
+  auto* f = dynamic_cast<TFloatField*>(AField);
+  if (!f || (f->MinValue() == 0 && f->MaxValue() == 0)) return true;
+  return AValue >= f->MinValue() && AValue <= f->MaxValue();
 }
 
 }  // namespace
@@ -358,13 +370,34 @@ void TZvMultiGridCustomColumn::SetText(const UnicodeString& Value) {
     case ftFloat: {
       text = ZvCorrectFloatText(text);
       double v = 0;
-      if (!TryStrToFloat(text, v, ZRLFormatSettings::New())) Refuse(Format(SMultiGridValueRefused, {text}));
+      if (!TryStrToFloat(text, v, ZRLFormatSettings::New()) || !FitsFloatField(f, v))
+        Refuse(Format(SMultiGridValueRefused, {text}));
+      break;
+    }
+    // The other number fields read the text as it stands; an empty one
+    // clears them.
+    case ftSmallint:
+    case ftWord: {
+      int64_t v = 0;
+      if (!Trimmed(text).empty() && (!TryStrToInt64(text, v) || !FitsIntegerField(f, v)))
+        Refuse(Format(SMultiGridValueRefused, {text}));
+      break;
+    }
+    case ftCurrency: {
+      double v = 0;
+      if (!Trimmed(text).empty() && (!TryStrToFloat(text, v) || !FitsFloatField(f, v)))
+        Refuse(Format(SMultiGridValueRefused, {text}));
       break;
     }
     default: break;
   }
   if (f->DataType() != ftDateTime) {
-    TFieldHelper::DataProtectedSetText(f, text);
+    try {
+      TFieldHelper::DataProtectedSetText(f, text);
+    } catch (const EConvertError&) {
+      // A date or time the field cannot read.
+      Refuse(Format(SMultiGridValueRefused, {text}));
+    }
     return;
   }
   if (!Accessible()) return;
