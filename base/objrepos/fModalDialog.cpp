@@ -48,6 +48,10 @@ TModalDialog::TModalDialog(TComponent* AOwner) : TZvCustomModalDialog(AOwner) {
   btnHelp->OnClick = TZvNotifyEvent::Bind<TModalDialog, &TModalDialog::btnHelpClick>(this);
   pnClient = DialogPanel(this, this, u"pnClient", alClient, 0);
   pnClient->SetBorderWidth(5);
+  // The dialog's own fields come first in the tab order, its buttons after
+  // them: the dialog opens on its first field, so what the user types at
+  // once goes there and not onto the OK button.
+  pnClient->SetTabOrder(0);
   OnClose = TCloseEvent::Bind<TModalDialog, &TModalDialog::FormClose>(this);
   OnKeyUp = TKeyEvent::Bind<TModalDialog, &TModalDialog::FormKeyUp>(this);
   OnCloseQuery = TCloseQueryEvent::Bind<TModalDialog, &TModalDialog::FormCloseQuery>(this);

@@ -5,7 +5,8 @@
 // leaves the settings byte for byte, Ctrl+V in a setting pastes what
 // another program holds and Ctrl+A types no letter, and a visible send that cannot write
 // shows its reason in a box that Enter closes. The dialog on the screen
-// is the picture its headless test reviewed, pixel for pixel within the
+// is the picture its headless test reviewed, with the focus on its first
+// field (the page control, its tab framed), pixel for pixel within the
 // pictures' tolerance.
 #include <gtest/gtest.h>
 
@@ -534,7 +535,7 @@ TEST_F(ScreenDialogsTest, TheDialogOnTheScreenIsItsReviewedPicture) {
   TZvPictureFonts fonts;
   SettingsOfThePicture();
   OpenOnGeneralPage = true;
-  ExpectDialogPicture("settings-general");
+  ExpectDialogPicture("settings-general-screen");
 }
 
 // On a screen of 1024 by 768 the dialog, made and centred before the
@@ -564,7 +565,7 @@ TEST_F(SmallScreenDialogsTest, TheDialogOnASmallScreenIsItsReviewedPicture) {
   TZvPictureFonts fonts;
   SettingsOfThePicture();
   OpenOnGeneralPage = true;
-  ExpectDialogPicture("settings-general");
+  ExpectDialogPicture("settings-general-screen");
 }
 
 TEST_F(LargeScreenDialogsTest, AtScaleTwoTheDialogIsItsReviewedPicture) {

@@ -3,8 +3,14 @@
 // (rules F15 to F18 of docs/contracts/frames.md).
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "DialogFixture.h"
+#include "VirtualDisplay.h"
 #include "WinApi.h"
+#include "ZvInteractive.h"
+#include "ZvScreenBackend.h"
 #include "uError.h"
 #include "uZvRollComboEdit.h"
 
@@ -292,6 +298,83 @@ TEST_F(DialogTest, TheDialogsFramesTakePartInItsSettingsAndGoWithIt) {
   EXPECT_NE(Cache->At(kKey).ParamByName(u"Frames"), nullptr);
   d.reset();
   EXPECT_EQ(Take(), (TFrameLog{"A:Dispose"}));
+}
+
+// The dialog on a virtual display, typed into as a keyboard types.
+class ScreenDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    Display = std::make_unique<TZvVirtualDisplay>();
+    OLVAR_REQUIRE_DISPLAY(*Display);
+  }
+  void TearDown() override {
+    if (Display && Display->Started()) {
+      Display->Join();
+      ZvStopScreen();
+    }
+    Display.reset();
+    DialogTest::TearDown();
+  }
+  void Keys(const std::vector<std::string>& AKeys) {
+    std::vector<std::string> args{"key", "--delay", "100"};
+    args.insert(args.end(), AKeys.begin(), AKeys.end());
+    Display->Xdotool(args);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  void Type(const std::string& AText) {
+    Display->Xdotool({"type", "--delay", "50", AText});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Whatever still shows after the input is closed, so a run that went
+  // wrong fails instead of waiting for ever.
+  static void CloseWhatStillShows() {
+    for (int i = 0; i < 30; ++i) {
+      bool any = false;
+      for (HWND h : ZvTopLevelWindows()) any = any || IsWindowVisible(h);
+      if (!any) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h)) PostMessageW(h, WM_CLOSE, 0, 0);
+  }
+  std::unique_ptr<TZvVirtualDisplay> Display;
+};
+
+// What the user types at once goes into the dialog's first field, Tab and
+// Shift+Tab walk its fields, and Enter confirms what was typed.
+TEST_F(ScreenDialogTest, TheDialogOpensOnItsFirstFieldAndTheKeysWalkItsFields) {
+  auto d = NewDialog(false);
+  d->SetCaption(u"Účet příjemce");
+  auto* second = new TZvEdit(d.get());
+  second->SetName(u"edSecond");
+  second->SetParent(d->pnClient);
+  second->SetBounds(10, 40, 150, 21);
+  d->edit->SetText(u"");
+  second->SetText(u"");
+  const std::string title = TZvVirtualDisplay::TitlePattern("Účet příjemce");
+  Display->ActWhenShown(title, [&] {
+    // No window manager gives the new window the keyboard: the tool does.
+    Display->Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Type("Příliš");
+    Keys({"Tab"});
+    Type("druhý");
+    Keys({"shift+Tab", "End"});
+    Type("!");
+    Keys({"Return"});
+    CloseWhatStillShows();
+  });
+  int result;
+  {
+    TZvInteractiveScope user;
+    result = ZvShowModal(d.get());
+  }
+  Display->Join();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(U8(d->edit->Text()), "Příliš!");
+  EXPECT_EQ(U8(second->Text()), "druhý");
+  EXPECT_EQ(d->Validates, 1);
 }
 
 TEST_F(DialogTest, FillComboBoxFillsAndSelects) {
