@@ -22,6 +22,7 @@
 #include "uParams.h"
 #include "uZCLMessageBoxForm.h"
 #include "uZvButton.h"
+#include "uZvDBNavigator.h"
 #include "uZvDBGrid.h"
 #include "uZvMemoryData.h"
 #include "uZvWaitWinManager.h"
@@ -298,5 +299,36 @@ TEST_F(FileSelection, TheArrowsMoveThroughTheListAndEnterTakesTheRow) {
     });
     EXPECT_EQ(focused, u"grdList");
     EXPECT_EQ(chosen, U16(Imp + "/" + c.Chosen));
+  }
+}
+
+// The program offers no find dialog: the navigator's find button and
+// Ctrl+F in the list say so in a box, and the dialog stays as it was.
+TEST_F(FileSelection, FindingInTheListSaysItIsNotOfferedHere) {
+  const std::function<void(TDlg&)> finds[] = {
+      [](TDlg& d) { d.dbNavigator->GetButton(zvnbFind)->Click(); },
+      [](TDlg&) {
+        ZvSimulateKey('F', ssCtrl);
+        ZvPump();
+      },
+  };
+  for (size_t i = 0; i < std::size(finds); ++i) {
+    SCOPED_TRACE(i);
+    ZvHeadlessDialogs().Reset();
+    int open = -1;
+    UnicodeString chosen = Pick(Imp, u"*.sta", [&](TDlg& d) {
+      ZvPump();
+      ZvSimulateKey(VK_DOWN);
+      ZvPump();
+      finds[i](d);
+      open = d.ModalResult() == mrNone;
+      d.btnOK->Click();
+    });
+    const auto boxes = ZvHeadlessDialogs().Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Info.Text, u"Hledání v seznamu zde není k dispozici.");
+    EXPECT_EQ(boxes[0].Info.Caption, u"Informační sdělení");
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(chosen, U16(Imp + "/B.STA"));
   }
 }

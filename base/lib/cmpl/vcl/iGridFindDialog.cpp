@@ -1,6 +1,8 @@
 #include "iGridFindDialog.h"
 
+#include "iAppContext.h"
 #include "iOrderByDialog.h"
+#include "uZvObjects.h"
 
 void CFxGridFindDialog::ExecuteDBGridFindDialog(const IRef<IZvContext>& AContext, TObject* AGrid,
                                                 const UnicodeString& AAddFields) {
@@ -9,4 +11,10 @@ void CFxGridFindDialog::ExecuteDBGridFindDialog(const IRef<IZvContext>& AContext
 
 void CFxGridFindDialog::ExecuteMultiGridFindDialog(TObject* AGrid) {
   ZvCreateServiceAs<IZvGridFindDialog>(CLSID_ZvGridFindDialog)->ExecuteMultiGridFindDialog(AGrid);
+}
+
+IRef<IZvGridFindDialog> CFxGridFindDialog::Service() {
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
+  if (!factory) return nullptr;
+  return Supports<IZvGridFindDialog>(factory->CreateObject(CLSID_ZvGridFindDialog));
 }

@@ -24,4 +24,7 @@ class CFxGridFindDialog {
   static void ExecuteDBGridFindDialog(const IRef<IZvContext>& AContext, TObject* AGrid,
                                       const UnicodeString& AAddFields);
   static void ExecuteMultiGridFindDialog(TObject* AGrid);
+  // The find dialog the application context offers, made afresh; nil when
+  // it offers none (no object factory, or no such dialog behind it).
+  static IRef<IZvGridFindDialog> Service();
 };

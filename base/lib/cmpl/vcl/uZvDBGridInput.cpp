@@ -37,6 +37,7 @@ constexpr const char16_t* kBulkDeleteResultText = u"Počet smazaných záznamů:
 constexpr const char16_t* kDeleteAnywayQuestion = u"Chcete záznam přesto smazat?";
 constexpr const char16_t* kSortInfoCaption = u"Informační sdělení";
 constexpr const char16_t* kCannotSortText = u"Za \"%s\" nelze momentálně třídit.";
+constexpr const char16_t* kFindUnavailableText = u"Hledání v seznamu zde není k dispozici.";
 
 // The width of a title's sort-marker strip.
 constexpr int kSortMarkerStrip = 10;
@@ -764,9 +765,17 @@ void TZvDBGrid::ValidateDeleteForSelected(TZvDataDataSet* ADataSet, const Unicod
 // Finding
 
 void TZvDBGrid::FindValueInGrid() {
+  // Where the program offers no find dialog (the bank driver's file list)
+  // the user is told so, rather than the find button and Ctrl+F doing
+  // nothing at all.
+  IRef<IZvGridFindDialog> dialog = CFxGridFindDialog::Service();
+  if (!dialog) {
+    ZvShowMessage(kSortInfoCaption, kFindUnavailableText, mdInformation, ParentFormOfGrid());
+    return;
+  }
   UnicodeString fields;
   if (OnGetAdditionalFieldsForFindDialog) OnGetAdditionalFieldsForFindDialog(this, fields);
-  CFxGridFindDialog::ExecuteDBGridFindDialog(ZvGetContext(IRef<IInterface>(GetObjectSpace())), this, fields);
+  dialog->ExecuteDBGridFindDialog(ZvGetContext(IRef<IInterface>(GetObjectSpace())), this, fields);
 }
 
 // ---------------------------------------------------------------------------
