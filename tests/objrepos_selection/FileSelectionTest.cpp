@@ -247,6 +247,7 @@ TEST_F(FileSelection, TheSettingsListKeepsPlaceAndColumnWidths) {
   EXPECT_EQ(Seen.Border, bsSizeable);
   EXPECT_EQ(Seen.Widths[0], designedFirst);
   const std::vector<int> designed = Seen.Widths;
+  const TRect designedBounds = Seen.Bounds;
   auto* form = dynamic_cast<TZvParameters*>(settings.ParamByName(u"FileSelDialogForm"));
   ASSERT_NE(form, nullptr);
   for (const char16_t* n : {u"Top", u"Left", u"Width", u"Height", u"State"}) {
@@ -273,6 +274,19 @@ TEST_F(FileSelection, TheSettingsListKeepsPlaceAndColumnWidths) {
   form->ParamByName(u"GridColumns")->SetAsString(u"120;x;");
   Pick(Imp, u"*.sta", [](TDlg& d) { d.btnOK->Click(); }, &SizeOfFile, u"", &settings);
   EXPECT_EQ(Seen.Widths, (std::vector<int>{120, designed[1]}));
+
+  // A stored size of nothing keeps the designed one: the dialog never
+  // shows as no window, nor stores that size again.
+  for (int nothing : {0, -50}) {
+    SCOPED_TRACE(nothing);
+    form->ParamByName(u"Width")->SetAsInteger(nothing);
+    form->ParamByName(u"Height")->SetAsInteger(nothing);
+    Pick(Imp, u"*.sta", [](TDlg& d) { d.btnOK->Click(); }, &SizeOfFile, u"", &settings);
+    EXPECT_EQ(Seen.Bounds.Width(), designedBounds.Width());
+    EXPECT_EQ(Seen.Bounds.Height(), designedBounds.Height());
+    EXPECT_EQ(form->ParamByName(u"Width")->GetAsInteger(), designedBounds.Width());
+    EXPECT_EQ(form->ParamByName(u"Height")->GetAsInteger(), designedBounds.Height());
+  }
 }
 // Keys as the keyboard sends them once the dialog is up: the list has the
 // focus, the arrows move through the rows, Enter takes the row moved to.

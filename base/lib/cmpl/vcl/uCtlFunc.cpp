@@ -277,8 +277,12 @@ void ZvSetForm(TCustomForm* AForm, int ATop, int ALeft, int AWidth, int AHeight,
 
 void ZvSetForm(TCustomForm* AForm, TZvParameters* AParams) {
   if (!AForm || !AParams) return;
+  // A stored size of nothing (a damaged store) keeps the form's own: the
+  // form would show as no window at all and store that size again.
+  const int width = CtlParamInt(AParams, u"Width", AForm->Width());
+  const int height = CtlParamInt(AParams, u"Height", AForm->Height());
   ZvSetForm(AForm, CtlParamInt(AParams, u"Top", AForm->Top()), CtlParamInt(AParams, u"Left", AForm->Left()),
-            CtlParamInt(AParams, u"Width", AForm->Width()), CtlParamInt(AParams, u"Height", AForm->Height()),
+            width > 0 ? width : AForm->Width(), height > 0 ? height : AForm->Height(),
             CtlParamInt(AParams, u"State", 0));
 }
 
