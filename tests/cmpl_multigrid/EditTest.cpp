@@ -458,6 +458,16 @@ TEST_F(Keys, CtrlFOpensTheFindDialogOverRecordsOnly) {
   EXPECT_EQ(finds->Grids.size(), 1u);
 }
 
+// Without a find dialog in the program the chord says so in a box.
+TEST_F(Keys, CtrlFSaysWhereNoFindDialogIsOffered) {
+  ZvHeadlessDialogs().Reset();
+  Build(3);
+  ZvSimulateKey('F', ssCtrl);
+  ASSERT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Caption, u"Informační sdělení");
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes()[0].Info.Text, u"Hledání v seznamu zde není k dispozici.");
+}
+
 TEST_F(Keys, TheWheelMovesOnlyInTheActiveWindow) {
   TTestMultiGrid* g = Build(3);
   const TPoint p = g->ClientToScreen(TPoint{50, 50});

@@ -2,6 +2,7 @@
 
 #include "iAppContext.h"
 #include "iOrderByDialog.h"
+#include "uFunc.h"
 #include "uZvObjects.h"
 
 void CFxGridFindDialog::ExecuteDBGridFindDialog(const IRef<IZvContext>& AContext, TObject* AGrid,
@@ -17,4 +18,8 @@ IRef<IZvGridFindDialog> CFxGridFindDialog::Service() {
   IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
   if (!factory) return nullptr;
   return Supports<IZvGridFindDialog>(factory->CreateObject(CLSID_ZvGridFindDialog));
+}
+
+void CFxGridFindDialog::TellUnavailable(TForm* AParentForm) {
+  ZvShowMessage(u"Informační sdělení", u"Hledání v seznamu zde není k dispozici.", mdInformation, AParentForm);
 }

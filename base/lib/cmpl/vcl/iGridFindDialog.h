@@ -7,6 +7,7 @@
 #include "Interfaces.h"
 
 struct IZvContext;
+class TForm;
 
 struct IZvGridFindDialog : public virtual IInterface {
   static constexpr TGUID IID{0xE574ED1F, 0xA4A4, 0x41B8, {0x80, 0x8A, 0xEF, 0xC8, 0xD7, 0x0B, 0x89, 0x97}};
@@ -27,4 +28,6 @@ class CFxGridFindDialog {
   // The find dialog the application context offers, made afresh; nil when
   // it offers none (no object factory, or no such dialog behind it).
   static IRef<IZvGridFindDialog> Service();
+  // Tells the user, over AParentForm, that no find dialog is offered here.
+  static void TellUnavailable(TForm* AParentForm);
 };

@@ -37,7 +37,6 @@ constexpr const char16_t* kBulkDeleteResultText = u"Počet smazaných záznamů:
 constexpr const char16_t* kDeleteAnywayQuestion = u"Chcete záznam přesto smazat?";
 constexpr const char16_t* kSortInfoCaption = u"Informační sdělení";
 constexpr const char16_t* kCannotSortText = u"Za \"%s\" nelze momentálně třídit.";
-constexpr const char16_t* kFindUnavailableText = u"Hledání v seznamu zde není k dispozici.";
 
 // The width of a title's sort-marker strip.
 constexpr int kSortMarkerStrip = 10;
@@ -770,7 +769,7 @@ void TZvDBGrid::FindValueInGrid() {
   // nothing at all.
   IRef<IZvGridFindDialog> dialog = CFxGridFindDialog::Service();
   if (!dialog) {
-    ZvShowMessage(kSortInfoCaption, kFindUnavailableText, mdInformation, ParentFormOfGrid());
+    CFxGridFindDialog::TellUnavailable(ParentFormOfGrid());
     return;
   }
   UnicodeString fields;

@@ -235,7 +235,13 @@ void TZvMultiGrid::SaveSelectedRowsToClipboard() {
 
 void TZvMultiGrid::FindValueInGrid() {
   if (TDataSet* ds = FGridLink->DataSet()) ZvCheckBrowseMode(ds, GetParentForm(this), false);
-  CFxGridFindDialog::ExecuteMultiGridFindDialog(this);
+  // As the data grid: told, where no find dialog is offered, not silent.
+  IRef<IZvGridFindDialog> dialog = CFxGridFindDialog::Service();
+  if (!dialog) {
+    CFxGridFindDialog::TellUnavailable(dynamic_cast<TForm*>(GetParentForm(this)));
+    return;
+  }
+  dialog->ExecuteMultiGridFindDialog(this);
 }
 
 // ---------------------------------------------------------------------------
