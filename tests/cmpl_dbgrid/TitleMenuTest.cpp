@@ -7,9 +7,12 @@
 #include "StdCtrls.h"
 #include "ZvDBGridFixture.h"
 #include "iOrderByDialog.h"
+#include "iZCLDialogs.h"
 #include "iZRLDataSetSorter.h"
+#include "iZRLScope.h"
 #include "uDynamicSQLDataSetCompact.h"
 #include "uDynamicSQLDataSetFactory.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZRLDataSetSorter.h"
 #include "uZvMemoryData.h"
 
@@ -319,6 +322,29 @@ TEST_F(ZvTitleMenuTest, TheMemoryDialogProposesTheSortingAndItsAnswerSorts) {
   EXPECT_EQ(d.Proposed, u"B;A");
   EXPECT_FALSE(d.ProposedDescending);
   EXPECT_EQ(Sorting(*fData), "B+ A+ ");
+}
+
+// Where the program offers no order-by dialog (the bank driver's file
+// list) the item says so in a box and the sorting stays.
+TEST_F(ZvTitleMenuTest, SettingTheSortingWhereNoDialogIsOfferedSaysSo) {
+  Grid();
+  SortBy({{u"B", dssDescending}});
+  // The program's factory makes grid managers but no order-by dialog.
+  IRef<TGridServices> plain = MakeObj<TGridServices>();
+  Internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  Internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(plain.get()));
+  std::vector<std::pair<UnicodeString, UnicodeString>> boxes;
+  ZvSetModalHook([&](TCustomForm* f) {
+    if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(f)) boxes.push_back({box->Caption(), box->ScriptInfo.Text});
+    ZvScriptedModalHook(f);
+  });
+  TZvScopeExit hook([] { ZvSetModalHook(&ZvScriptedModalHook); });
+  ShowOn(0);
+  Item(SZvTitleMenuSetSorting)->Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, u"Informační sdělení");
+  EXPECT_EQ(boxes[0].second, u"Nastavení třídění zde není k dispozici.");
+  EXPECT_EQ(Sorting(*fData), "B- ");
 }
 
 TEST_F(ZvTitleMenuTest, ACompactDynamicSQLDataSetOffersTheOrderByDialog) {

@@ -1,9 +1,7 @@
 #include "iGridFindDialog.h"
 
-#include "iAppContext.h"
 #include "iOrderByDialog.h"
 #include "uFunc.h"
-#include "uZvObjects.h"
 
 void CFxGridFindDialog::ExecuteDBGridFindDialog(const IRef<IZvContext>& AContext, TObject* AGrid,
                                                 const UnicodeString& AAddFields) {
@@ -15,9 +13,7 @@ void CFxGridFindDialog::ExecuteMultiGridFindDialog(TObject* AGrid) {
 }
 
 IRef<IZvGridFindDialog> CFxGridFindDialog::Service() {
-  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
-  if (!factory) return nullptr;
-  return Supports<IZvGridFindDialog>(factory->CreateObject(CLSID_ZvGridFindDialog));
+  return Supports<IZvGridFindDialog>(ZvOfferedServiceObject(CLSID_ZvGridFindDialog));
 }
 
 void CFxGridFindDialog::TellUnavailable(TForm* AParentForm) {

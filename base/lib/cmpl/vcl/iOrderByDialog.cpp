@@ -2,16 +2,20 @@
 
 #include "SysUtils.h"
 #include "iAppContext.h"
+#include "uFunc.h"
 #include "uZvObjects.h"
 
 void ZvRaiseIntfCastError() { throw EIntfCastError(u"Interface not supported"); }
 
 IRef<IInterface> ZvCreateServiceObject(const TGUID& AClassID) {
-  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
-  if (!factory) ZvRaiseIntfCastError();
-  IRef<IInterface> obj = factory->CreateObject(AClassID);
+  IRef<IInterface> obj = ZvOfferedServiceObject(AClassID);
   if (!obj) ZvRaiseIntfCastError();
   return obj;
+}
+
+IRef<IInterface> ZvOfferedServiceObject(const TGUID& AClassID) {
+  IRef<IZvObjectFactoryACe> factory = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
+  return factory ? factory->CreateObject(AClassID) : nullptr;
 }
 
 bool CFxOrderByDialog::Execute(const IRef<IZvDynamicSQL>& ADynSQL, TCustomForm* AParentForm,
@@ -32,4 +36,13 @@ bool CFxOrderByDialog::ExecuteMemoryDialog(const IRef<IZvContext>& AContext, Uni
                                            bool& ADescending, TStringList* AllColumns, TWinControl* WParent) {
   return ZvCreateServiceAs<IZvOrderByDialog>(CLSID_ZvOrderByDialog)
       ->ExecuteMemoryDialog(AContext, ASortedColumns, ADescending, AllColumns, WParent);
+}
+
+IRef<IZvOrderByDialog> CFxOrderByDialog::Service() {
+  return Supports<IZvOrderByDialog>(ZvOfferedServiceObject(CLSID_ZvOrderByDialog));
+}
+
+void CFxOrderByDialog::TellUnavailable(TCustomForm* AParentForm) {
+  ZvShowMessage(u"Informační sdělení", u"Nastavení třídění zde není k dispozici.", mdInformation,
+                dynamic_cast<TForm*>(AParentForm));
 }

@@ -39,6 +39,11 @@ class CFxOrderByDialog {
   // On true the two var arguments hold the user's choice.
   static bool ExecuteMemoryDialog(const IRef<IZvContext>& AContext, UnicodeString& ASortedColumns, bool& ADescending,
                                   TStringList* AllColumns, TWinControl* WParent);
+  // The order-by dialog the application context offers, made afresh; nil
+  // when it offers none.
+  static IRef<IZvOrderByDialog> Service();
+  // Tells the user, over AParentForm, that no order-by dialog is offered here.
+  static void TellUnavailable(TCustomForm* AParentForm);
 };
 
 // The service object of a class identifier as interface I, made by the
@@ -48,6 +53,9 @@ class CFxOrderByDialog {
 template <class I>
 IRef<I> ZvCreateServiceAs(const TGUID& AClassID);
 IRef<IInterface> ZvCreateServiceObject(const TGUID& AClassID);
+// The same object, nil where the context offers none (no factory, or no
+// object for the class identifier).
+IRef<IInterface> ZvOfferedServiceObject(const TGUID& AClassID);
 [[noreturn]] void ZvRaiseIntfCastError();
 
 template <class I>

@@ -261,8 +261,14 @@ void TZvDBGrid::TZvTitleMenu::SortByCurrentCol(TZRLDatasetSorting ASortingType) 
 void TZvDBGrid::TZvTitleMenu::DynSQLSorting() {
   auto* ds = dynamic_cast<TZvDynSQLCompactDataSet*>(fGrid->LinkedDataSet());
   if (!ds) return;
+  // Where the program offers no order-by dialog the user is told so.
+  IRef<IZvOrderByDialog> dialog = CFxOrderByDialog::Service();
+  if (!dialog) {
+    CFxOrderByDialog::TellUnavailable(GetParentForm(fGrid));
+    return;
+  }
   IRef<IZvDynamicSQL> sql = ds->GetDynSQL();
-  if (!CFxOrderByDialog::Execute(sql, GetParentForm(fGrid), fGrid->Parent(), nullptr, u"MAIN")) return;
+  if (!dialog->Execute(sql, GetParentForm(fGrid), fGrid->Parent(), nullptr, u"MAIN")) return;
   IRef<IZRLFieldsSortCrate> crate = TZRLFieldsSortCrate::New();
   sql->FillSortCrate(crate);
   if (IRef<IZRLDataSetSort> sorter = GetDataSetSort()) sorter->SortData(crate);
@@ -271,6 +277,13 @@ void TZvDBGrid::TZvTitleMenu::DynSQLSorting() {
 void TZvDBGrid::TZvTitleMenu::MemorySorting() {
   IRef<IZRLDataSetSort> sorter = GetDataSetSort();
   if (!sorter) return;
+  // The bank driver's file list offers the item, but no dialog stands
+  // behind it there: the user is told so rather than nothing happening.
+  IRef<IZvOrderByDialog> dialog = CFxOrderByDialog::Service();
+  if (!dialog) {
+    CFxOrderByDialog::TellUnavailable(GetParentForm(fGrid));
+    return;
+  }
   // The columns the user may choose from: "field=caption".
   TStringList columns;
   TZvDBGridColumns* gridColumns = fGrid->ZvColumns();
@@ -289,7 +302,7 @@ void TZvDBGrid::TZvTitleMenu::MemorySorting() {
   // The dialog has one direction for all its fields: the one the data
   // set is sorted in by its most significant field.
   bool descending = count > 0 && sorter->GetSortingItems(0)->GetSortingType() == dssDescending;
-  if (!CFxOrderByDialog::ExecuteMemoryDialog(fContext, fields, descending, &columns, fGrid)) return;
+  if (!dialog->ExecuteMemoryDialog(fContext, fields, descending, &columns, fGrid)) return;
   IRef<IZRLFieldsSortCrate> crate = TZRLFieldsSortCrate::New();
   TStringList names;
   ZRLString::Split(fields, u";", &names);
