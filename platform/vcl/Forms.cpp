@@ -300,11 +300,11 @@ void TCustomForm::Activate() {
   if (OnActivate) OnActivate(this);
   TWinControl* const focused = FindControl(GetFocus());
   const bool inside = focused && ContainsControl(focused);
-  // A form on the desktop whose designer chose no control to focus gives
-  // the focus to the first in tab order, as the user expects: keys typed
-  // at once must reach a control, not the form. A form without a desktop
-  // window has no user typing (its pictures show no focus).
-  if (!fActiveControl && fHandle && ZvScreenWindowId(fHandle) && (!inside || focused == this))
+  // A form whose designer chose no control to focus gives the focus to the
+  // first in tab order, as the user expects: keys typed at once must reach
+  // a control, not the form. Forms off the desktop paint with the same
+  // engine and so show that focus as well.
+  if (!fActiveControl && fHandle && (!inside || focused == this))
     fActiveControl = FindNextControl(nullptr, true, true, false);
   if (fActiveControl && fActiveControl->CanFocus()) {
     if (!fActiveControl->Focused()) ::SetFocus(fActiveControl->Handle());

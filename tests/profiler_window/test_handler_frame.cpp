@@ -548,6 +548,7 @@ TEST_F(ControlsTest, TheListViewPaintsOnlyItsRows) {
   lv->SetOwnerData(true);
   lv->SetRowSelect(true);
   lv->SetHideSelection(false);
+  lv->SetTabStop(false);  // the form's first focus passes it by: unfocused first
   for (auto [caption, width, align] : {std::tuple{u"name", 110, taLeftJustify}, std::tuple{u"calls", 60, taRightJustify},
                                        std::tuple{u"time", 70, taRightJustify}}) {
     TListColumn* c = lv->Columns()->Add();

@@ -198,7 +198,8 @@ TEST_F(ListsTest, SplitButtonPartDropsInsteadOfClicking) {
   b->OnClick = [&](TObject*) { seen += "click "; };
   b->OnDropDownClick = [&](TObject*) { seen += "drop "; };
   ShowForm();
-  EXPECT_EQ(b->NativeButtonType(), BS_SPLITBUTTON);
+  // The form's first control has the focus, and a focused button looks default.
+  EXPECT_EQ(b->NativeButtonType(), BS_DEFSPLITBUTTON);
   ClickAt(b, 95, 10);
   EXPECT_EQ(seen, "drop ");
   clock.Advance(1000);
@@ -354,7 +355,8 @@ TEST_F(ListsTest, HotAndPressedLooks) {
   EXPECT_EQ(paint(button), "DrawElement Windows Button 1 2 0,0,75,25");
   over = box->ClientToScreen(TPoint{5, 5});
   ZvSimulateMouseMove(over.X, over.Y);
-  EXPECT_EQ(paint(button), "DrawElement Windows Button 1 1 0,0,75,25") << "the mouse left";
+  // The button, the form's first control, has the focus: it looks default.
+  EXPECT_EQ(paint(button), "DrawElement Windows Button 1 5 0,0,75,25") << "the mouse left";
   EXPECT_EQ(paint(box), "DrawElement Windows Button 3 2 0,2,13,15");
   ZvSimulateMouseDown(mbLeft, over.X, over.Y);
   EXPECT_EQ(paint(box), "DrawElement Windows Button 3 3 0,2,13,15");

@@ -263,6 +263,7 @@ TEST_F(ListBoxTest, WheelScrollsThreeRowsANotch) {
 // The focused box frames its caret item, owner-drawn or not.
 TEST_F(ListBoxTest, FocusFrameOnTheCaretItem) {
   Fill(3);
+  box->SetTabStop(false);  // the form's first focus passes it by
   ShowForm();
   box->SetItemIndex(1);
   auto frames = [&] {

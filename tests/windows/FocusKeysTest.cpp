@@ -79,7 +79,33 @@ TEST_F(FocusKeysTest, TabMovesFocusWithMessagesInThePlatformOrder) {
   Screen()->OnActiveControlChange = nullptr;
 }
 
+// A form whose designer chose no control gives the focus to its first in
+// tab order when it is shown, off the desktop as on it, passing by one
+// that cannot take it.
+TEST_F(FocusKeysTest, AShownFormFocusesItsFirstControlInTabOrder) {
+  EXPECT_TRUE(a->Focused());
+  EXPECT_EQ(form->ActiveControl(), a);
+  for (bool firstDisabled : {false, true}) {
+    SCOPED_TRACE(firstDisabled);
+    TForm other(nullptr);
+    other.SetBounds(20, 20, 200, 100);
+    TKeyEdit* edits[3];
+    for (TKeyEdit*& e : edits) {
+      e = new TKeyEdit(&other);
+      e->SetParent(&other);
+    }
+    edits[2]->SetTabOrder(0);
+    edits[2]->SetEnabled(!firstDisabled);
+    other.Show();
+    ZvPump();
+    TKeyEdit* const expected = firstDisabled ? edits[0] : edits[2];
+    EXPECT_TRUE(expected->Focused());
+    EXPECT_EQ(other.ActiveControl(), expected);
+  }
+}
+
 TEST_F(FocusKeysTest, TabOrderAndRefusedFocus) {
+  form->SetActiveControl(nullptr);  // A, the first control, had the focus
   b->SetTabOrder(0);
   EXPECT_EQ(form->FindNextControl(nullptr, true, true, false), b);
   EXPECT_EQ(form->FindNextControl(b, true, true, false), a);
