@@ -917,9 +917,13 @@ void MouseWheel(int ADelta, int X, int Y, TShiftState AShift) {
   PostMessageW(h, WM_MOUSEWHEEL, w, ZvPointToLParam(X, Y));
 }
 
+// A focused control that was hidden (or lies in a hidden panel) keeps the
+// window focus until the program moves it, as a grid hiding its editor for
+// a moment does; what the user types meanwhile goes to the active window,
+// as without a focus, never into a control the user cannot see.
 HWND KeyTarget() {
   HWND target = GetFocus();
-  return target ? target : GetActiveWindow();
+  return target && IsWindowVisible(target) ? target : GetActiveWindow();
 }
 
 }  // namespace

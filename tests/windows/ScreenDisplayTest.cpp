@@ -408,6 +408,37 @@ TEST_F(ScreenDisplayTest, AltWithACzechLetterOfTheLayoutIsItsAccelerator) {
   EXPECT_EQ(clicks, "&Řádek &Ůčet &Save &5 ");
 }
 
+// Keys typed after the focused edit, or the panel holding it, was hidden
+// reach no control (before, the hidden edit took them); Tab then goes on
+// to the edit left.
+TEST_F(ScreenDisplayTest, KeysTypedAfterTheFocusedEditIsHiddenReachNoControl) {
+  for (bool panelHidden : {false, true}) {
+    SCOPED_TRACE(panelHidden);
+    NewForm(u"Příkaz", 100, 100, 300, 160);
+    auto* panel = Put<TPanel>(5, 5, 200, 60);
+    auto* first = new TEdit(Form.get());
+    first->SetParent(panel);
+    first->SetBounds(5, 5, 120, 21);
+    auto* second = Put<TEdit>(10, 90, 120, 21);
+    ShowForm();
+    ASSERT_TRUE(first->Focused());
+    (panelHidden ? static_cast<TWinControl*>(panel) : first)->SetVisible(false);
+    Display->Xdotool({"type", "--delay", "30", "ab"});
+    Settle();
+    EXPECT_EQ(U8(first->Text()), "");
+    EXPECT_EQ(U8(second->Text()), "");
+    // Tab then goes to the edit left, skipping the hidden one.
+    Display->Xdotool({"key", "Tab"});
+    Settle();
+    Display->Xdotool({"type", "--delay", "30", "cd"});
+    PumpUntil([&] { return second->Text() == u"cd"; });
+    EXPECT_EQ(U8(second->Text()), "cd");
+    EXPECT_EQ(U8(first->Text()), "");
+    Form.reset();
+    ZvStopScreen();
+  }
+}
+
 // The folder browser over many folders opens scrolled to its start folder;
 // the wheel scrolls the tree and the arrow keys move the selection, the
 // tree following it.
