@@ -464,11 +464,16 @@ void TCustomForm::MoveFocus(TWinControl* AControl, bool ASetWindowFocus) {
   TWinControl* old = fFocusedControl;
   fFocusing = true;
   try {
-    if (old) old->Perform(CM_EXIT);
+    // A control the focus stays inside is neither left nor entered: a grid
+    // whose in-place editor takes the focus is not left, and the grid the
+    // editor hands the focus back to is not entered again (its OnEnter would
+    // run once more for a focus it never lost).
+    const bool moves = old && AControl && old != AControl;
+    if (old && !(moves && old->ContainsControl(AControl))) old->Perform(CM_EXIT);
     fFocusedControl = fActiveControl = AControl;
     if (AControl) {
       if (ASetWindowFocus) ::SetFocus(AControl->Handle());
-      AControl->Perform(CM_ENTER);
+      if (!(moves && AControl->ContainsControl(old))) AControl->Perform(CM_ENTER);
     }
     ZvSendToAllControls(this, CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(AControl));
   } catch (...) {

@@ -79,6 +79,30 @@ TEST_F(FocusKeysTest, TabMovesFocusWithMessagesInThePlatformOrder) {
   Screen()->OnActiveControlChange = nullptr;
 }
 
+// The focus moving between a control and one inside it (a grid and its
+// in-place editor) neither leaves nor enters the outer one: a grid whose
+// OnEnter starts an edit that hides the editor would otherwise enter
+// itself again for ever.
+TEST_F(FocusKeysTest, FocusBetweenAControlAndOneInsideItLeavesAndEntersOnlyTheInner) {
+  auto* editor = new TKeyEdit(form);
+  editor->SetName(u"E");
+  editor->SetBounds(5, 2, 50, 16);
+  editor->SetParent(a);
+  a->SetFocus();
+  ZvPump();
+  auto names = Names();
+  names[editor->Handle()] = "E";
+  ZvSetMessageLogging(true);
+  editor->SetFocus();
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(Trace(kFocusMsgs, names),
+            "WM_KILLFOCUS(A) WM_SETFOCUS(E) CM_ENTER(E) "
+            "CM_EXIT(E) WM_KILLFOCUS(E) WM_SETFOCUS(A) "
+            "CM_EXIT(A) WM_KILLFOCUS(A) WM_SETFOCUS(B) CM_ENTER(B)");
+  EXPECT_TRUE(b->Focused());
+}
+
 // A form whose designer chose no control gives the focus to its first in
 // tab order when it is shown, off the desktop as on it, passing by one
 // that cannot take it.
