@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "Thread.Vars.h"
+#include "ThreadSync.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ uint32_t Clip32(uint64_t v) { return v > UINT32_MAX ? UINT32_MAX : static_cast<u
 uint32_t ZRLSystem::GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
 uint64_t ZRLSystem::GetCurrentThreadId() { return static_cast<uint64_t>(::syscall(SYS_gettid)); }
 // The main thread's identifier is the process identifier.
-bool ZRLSystem::IsMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+bool ZRLSystem::IsMainThread() { return TThread::IsMainThread(); }
 
 UnicodeString ZRLSystem::ThreadIDToHex(uint64_t threadID, int size) {
   if (size != 4 && size != 8) throw EArgumentOutOfRangeException(u"ASize must be 4 or 8");

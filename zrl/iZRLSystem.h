@@ -27,6 +27,8 @@ struct ZRLSystem {
 
   static uint32_t GetCurrentProcessId();
   static uint64_t GetCurrentThreadId();
+  // The process's first thread, or the one standing in for it
+  // (TThread::TMainThreadStandIn).
   static bool IsMainThread();
   // Upper-case hexadecimal of size*2 digits; size must be 4 or 8.
   static UnicodeString ThreadIDToHex(uint64_t threadID, int size);

@@ -22,6 +22,7 @@ std::mutex gLock;
 std::condition_variable gDone;
 std::deque<std::shared_ptr<TSyncCall>> gCalls;
 std::function<void()> gWake;
+thread_local bool tStandsIn = false;
 
 void Enqueue(const std::shared_ptr<TSyncCall>& c) {
   std::function<void()> wake;
@@ -35,7 +36,10 @@ void Enqueue(const std::shared_ptr<TSyncCall>& c) {
 
 }  // namespace
 
-bool TThread::IsMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+bool TThread::IsMainThread() { return tStandsIn || static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+
+TThread::TMainThreadStandIn::TMainThreadStandIn() : fWas(tStandsIn) { tStandsIn = true; }
+TThread::TMainThreadStandIn::~TMainThreadStandIn() { tStandsIn = fWas; }
 
 void TThread::Synchronize(const std::function<void()>& AProc) {
   if (IsMainThread()) {

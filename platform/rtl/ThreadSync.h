@@ -16,7 +16,25 @@ class TThread {
   static void Queue(const std::function<void()>& AProc);
   // Runs the waiting calls; true when one ran.
   static bool CheckSynchronize();
+  // The process's first thread, or one that stands in for it (below).
   static bool IsMainThread();
   // Called whenever a call starts waiting (from the waiting thread).
   static void SetWakeMainThread(std::function<void()> AWake);
+
+  // While open on a thread, that thread stands in for the main thread: it
+  // runs the calls handed to the main thread itself, and its own loops run
+  // those of other threads. A module runs on its host's user-interface
+  // thread, which need not be the process's first one; that one then runs
+  // no loop of ours, and a call handed to it would wait for ever. Scopes
+  // nest.
+  class TMainThreadStandIn {
+   public:
+    TMainThreadStandIn();
+    ~TMainThreadStandIn();
+    TMainThreadStandIn(const TMainThreadStandIn&) = delete;
+    TMainThreadStandIn& operator=(const TMainThreadStandIn&) = delete;
+
+   private:
+    bool fWas;
+  };
 };

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include <olvar/hbd.h>
 
+#include "ChildProcess.h"
 #include "FileSupport.h"
 #include "HBDTestDriver.h"
 #include "TestSupport.h"
@@ -127,6 +129,70 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
   data(again.data(), int32_t(again.size()));
   EXPECT_EQ(edited, 1);
   EXPECT_EQ(again, blob);
+}
+
+// A host whose user-interface thread is not the first thread of its
+// process: the settings dialog and the boxes of a visible run are answered
+// on the thread that called, as where nobody sees them. Handed to the
+// first thread, which runs no loop of the module's while the host waits,
+// every one of them waited for ever.
+TEST_F(HBDModule, AnswersOnAHostThreadOtherThanTheFirst) {
+  auto init = Fn<int32_t (*)(const uint8_t*, int32_t)>("InitDriverProperties");
+  auto size = Fn<int32_t (*)()>("GetPropertiesSize");
+  auto data = Fn<int32_t (*)(uint8_t*, int32_t)>("GetPropertiesData");
+  auto edit = Fn<int32_t (*)()>("EditProperties");
+  auto extra = Fn<int32_t (*)(const char16_t*, const char16_t*)>("SetExtraProperty");
+  auto send = Fn<int32_t (*)(const uint8_t*, int32_t)>("SendPaymentOrder");
+  auto receive = Fn<int32_t (*)()>("ReceiveBankStatement");
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::Bank, 35);
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  const auto blob = [&] {
+    TBytes b(static_cast<size_t>(size()));
+    data(b.data(), int32_t(b.size()));
+    return b;
+  };
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int status = ZvRunInChildProcess([&] {
+    std::string said;
+    std::promise<void> done;
+    std::future<void> answered = done.get_future();
+    std::thread host([&] {
+      said += "init " + std::to_string(init(ms.Memory(), int32_t(ms.Size())));
+      const TBytes before = blob();
+      said += ", edit " + std::to_string(edit()) + (blob() == before ? " kept" : " changed");
+      extra(u"RunVisual", u"A");
+      const std::string order = "<x/>";
+      said += ", send " + std::to_string(send(reinterpret_cast<const uint8_t*>(order.data()), int32_t(order.size())));
+      const TBytes after = blob();
+      THBDParamsPtr back = HBDNewParams();
+      TMemoryStream in(after);
+      HBDLoadParams(*back, in);
+      said += ": " + S8(HBDParamStr(*back, HBDKey::ErrorMessage_NV, u"")) + " [" +
+              S8(HBDParamStr(*back, HBDKey::Result_State, u"")) + "]";
+      said += ", receive " + std::to_string(receive());
+      done.set_value();
+    });
+    if (answered.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      said += " ... no answer";
+      [[maybe_unused]] const ssize_t n = write(fds[1], said.data(), said.size());
+      _exit(2);
+    }
+    host.join();
+    return write(fds[1], said.data(), said.size()) == ssize_t(said.size());
+  });
+  close(fds[1]);
+  std::string said;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) said.append(buf, size_t(n));
+  close(fds[0]);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_EQ(said,
+            "init 1, edit 1 kept, send 0: Dokument platebního příkazu má kořenový element \"x\" bez prvku Rows, "
+            "očekává se PaymentOrder.\r\nPlatební příkaz nelze vyexportovat. [N], receive 0");
 }
 
 TEST(HBDHostTool, InfoSendReceive) {

@@ -14,6 +14,7 @@
 #include "uParams.h"
 #include "uXML.h"
 #include "ZRLMessageBox.h"
+#include "ThreadSync.h"
 #include "ZvInteractive.h"
 
 namespace {
@@ -24,9 +25,15 @@ const char16_t* const SHBDNoSettingsBlob =
 // The protected frame of every export: anything raised, of any kind,
 // becomes the failure result.
 // The logs a call makes share one read of the settings file.
+// The host calls on its user-interface thread, whichever thread of its
+// process that is: there the module's boxes and dialogs are shown (or
+// answered where nobody sees them), never handed to the process's first
+// thread, which runs no loop of the module's while the host waits for the
+// call.
 template <class F, class R>
 R Protected(R AFailure, F&& ABody) noexcept {
   try {
+    TThread::TMainThreadStandIn hostThread;
     TZvLogSettingsReadScope settingsRead;
     return ABody();
   } catch (...) {
