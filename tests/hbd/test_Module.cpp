@@ -195,6 +195,48 @@ TEST_F(HBDModule, AnswersOnAHostThreadOtherThanTheFirst) {
             "očekává se PaymentOrder.\r\nPlatební příkaz nelze vyexportovat. [N], receive 0");
 }
 
+// A host that errs and calls from two threads at once: the later call
+// waits until the first has answered. Before, a run-time property set while
+// a receive ran changed the file that receive read, and a receive replacing
+// the answer while another thread copied it read freed memory.
+TEST_F(HBDModule, CallsFromTwoThreadsAtOnceWaitForEachOther) {
+  auto init = Fn<int32_t (*)(const uint8_t*, int32_t)>("InitDriverProperties");
+  auto size = Fn<int32_t (*)()>("GetPropertiesSize");
+  auto data = Fn<int32_t (*)(uint8_t*, int32_t)>("GetPropertiesData");
+  auto extra = Fn<int32_t (*)(const char16_t*, const char16_t*)>("SetExtraProperty");
+  auto receive = Fn<int32_t (*)()>("ReceiveBankStatement");
+  TTempFolder dir("olvar-two-threads");
+  // The program run before the import says it has started, then takes its
+  // time: the receive is surely under way when the other thread calls.
+  const std::string started = dir.Path() + "started", before = dir.Path() + "before.sh";
+  ASSERT_TRUE(WriteFileBytes(before, "#!/bin/sh\n: > \"" + started + "\"\nsleep 2\n"));
+  ASSERT_EQ(chmod(before.c_str(), 0700), 0);
+  THBDParamsPtr p = HBDNewParams();
+  HBDSetParamInt(*p, HBDKey::Bank, 35);
+  HBDSetParamStr(*p, HBDKey::RunBeforeImport, U16(before));
+  TMemoryStream ms;
+  HBDSaveParams(*p, ms);
+  ASSERT_EQ(init(ms.Memory(), int32_t(ms.Size())), 1);
+  const UnicodeString statement = u"" OLVAR_SOURCE_DIR "/examples/statement-tatra.sta";
+  extra(u"RunVisual", u"N");
+  extra(u"ImportFile", statement.c_str());
+  int32_t received = -1;
+  std::thread first([&] { received = receive(); });
+  for (int i = 0; i < 2000 && !std::filesystem::exists(started); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(started));
+  extra(u"ImportFile", U16(dir.Path() + "other.sta").c_str());
+  first.join();
+  EXPECT_GT(received, 0);
+  TBytes blob(static_cast<size_t>(size()));
+  data(blob.data(), int32_t(blob.size()));
+  THBDParamsPtr back = HBDNewParams();
+  TMemoryStream in(blob);
+  HBDLoadParams(*back, in);
+  EXPECT_EQ(HBDParamStr(*back, HBDKey::StatementFileName, u""), statement);
+  EXPECT_EQ(S8(HBDParamStr(*back, HBDKey::ErrorMessage_NV, u"")), "");
+}
+
 TEST(HBDHostTool, InfoSendReceive) {
   int rc = 0;
   std::string out = RunHost("info", rc);

@@ -1,6 +1,7 @@
 #include "uHBDExports.h"
 
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include "iZRLPCharBuffers.h"
@@ -30,9 +31,19 @@ const char16_t* const SHBDNoSettingsBlob =
 // answered where nobody sees them), never handed to the process's first
 // thread, which runs no loop of the module's while the host waits for the
 // call.
+// One call at a time, also where a host calls from two threads at once:
+// the module has one driver object, and a receive replacing the answer
+// while another thread copied it read freed memory. A call may come again
+// on its own thread (a box's loop), so the lock is recursive.
+std::recursive_mutex& OneCallAtATime() {
+  static auto* lock = new std::recursive_mutex();
+  return *lock;
+}
+
 template <class F, class R>
 R Protected(R AFailure, F&& ABody) noexcept {
   try {
+    std::lock_guard<std::recursive_mutex> oneCall(OneCallAtATime());
     TThread::TMainThreadStandIn hostThread;
     TZvLogSettingsReadScope settingsRead;
     return ABody();

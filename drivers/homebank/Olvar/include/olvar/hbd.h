@@ -25,8 +25,11 @@
  * the settings the module gives back (the keys ErrorMessage_NV and
  * Result_State, see INTEGRATION.md).
  *
- * Threads: the module keeps one driver object. Call it from one thread at a
- * time (the host's user-interface thread); it takes no locks of its own.
+ * Threads: the module keeps one driver object. Call it from one thread
+ * (the host's user-interface thread); calls made at once from several
+ * threads wait for each other. Only on the process's first thread do the
+ * module's windows reach the desktop: called on another, its dialogs and
+ * boxes are answered as where no display is reachable.
  */
 #ifndef OLVAR_HBD_H
 #define OLVAR_HBD_H
