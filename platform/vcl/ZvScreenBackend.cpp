@@ -104,6 +104,8 @@ class TScreen final : public TZvWindowBackend {
   bool Start(const std::string& ADriver, std::string* AWhy);
   void Stop();
   bool Running() const { return fS != nullptr; }
+  // Whether the video driver SDL took is a desktop's (X11 or Wayland).
+  bool OnDesktop() const;
 
   void WindowShown(HWND AWnd, bool AShown) override;
   void WindowBoundsChanged(HWND AWnd) override;
@@ -221,6 +223,11 @@ bool TScreen::Start(const std::string& ADriver, std::string* AWhy) {
       }});
   ZvSetWindowBackend(this);
   return true;
+}
+
+bool TScreen::OnDesktop() const {
+  const char* driver = fS ? fS->SDL_GetCurrentVideoDriver() : nullptr;
+  return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 void TScreen::ReadMonitors() {
@@ -712,6 +719,14 @@ void ZvChooseWindowBackend() {
   if (!hasWayland && !hasX) return;
   try {
     failed = (!hasWayland && !XDisplayAnswers(x)) || !ZvStartScreen("");
+    // Where the display named does not open (a Wayland socket that is gone,
+    // an X server that refuses this user), SDL falls back to a driver that
+    // draws on no screen: a dialog there waited for ever for a user who
+    // never saw it. Such a start is no desktop.
+    if (!failed && !gScreen.OnDesktop()) {
+      gScreen.Stop();
+      failed = true;
+    }
   } catch (...) {
   }
   if (failed) gFailedStretch = stretch;

@@ -441,6 +441,29 @@ TEST(HBDHostTool, OnADesktopTheDialogAndTheBoxesAreWindows) {
 // A colour list beside the module that lacks a colour the settings dialog
 // paints with: "edit" on a desktop does not open the dialog, it tells the
 // user why in an error box, which Enter closes, and answers false.
+// A desktop named that does not open (the Wayland socket of an ended
+// session, say): the settings dialog and the boxes of a visible run are
+// answered as where no display is reachable. They were shown on the
+// desktop library's fallback, a screen nobody sees, and waited for ever.
+TEST(HBDHostTool, ADesktopThatDoesNotOpenIsNone) {
+  int rc = 0;
+  const std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteFileBytes(dir + "x.xml", "<x/>"));
+  const std::string host = "env -u DISPLAY WAYLAND_DISPLAY=olvar-no-such-wayland-display timeout 30 " OLVAR_BINARY_DIR
+                           "/hbd-host --module " OLVAR_BINARY_DIR "/Olvar.hbd --settings " +
+                           dir + "s.blob ";
+  std::string out = RunShell(host + "set Bank=35 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  out = RunShell(host + "edit 2>&1", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("settings unchanged"), std::string::npos) << out;
+  out = RunShell(host + "--visible send " + dir + "x.xml 2>&1", rc);
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find("ErrorMessage_NV:\nDokument platebního příkazu má kořenový element \"x\" bez prvku Rows"),
+            std::string::npos)
+      << out;
+}
+
 TEST(HBDHostTool, ADamagedColourListIsToldWhenTheSettingsAreOpened) {
 #ifdef OLVAR_THREAD_CHECKED
   GTEST_SKIP() << "the desktop library and the display's client libraries are not built for the thread checker";

@@ -7,10 +7,17 @@
 // for runs with a user and a display.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "Canvas.h"
 #include "Clipbrd.h"
@@ -272,25 +279,70 @@ class TEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> fSaved;
 };
 
+// An X server that takes each connection and closes it at once, as one that
+// refuses this user does: its socket answers, and the display still does
+// not open. It listens in the abstract name space, where no file is made.
+class TRefusingXServer {
+ public:
+  TRefusingXServer() : fNumber(4000 + getpid() % 1000) {
+    fFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(fNumber);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path + 1, path.c_str(), path.size());
+    const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    fListening = fFd >= 0 && bind(fFd, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(fFd, 8) == 0;
+    if (fListening)
+      fThread = std::thread([this] {
+        for (;;) {
+          const int c = accept(fFd, nullptr, nullptr);
+          if (c < 0) return;
+          close(c);
+        }
+      });
+  }
+  ~TRefusingXServer() {
+    if (fFd >= 0) shutdown(fFd, SHUT_RDWR);
+    if (fThread.joinable()) fThread.join();
+    if (fFd >= 0) close(fFd);
+  }
+  bool Listening() const { return fListening; }
+  std::string Display() const { return ":" + std::to_string(fNumber); }
+
+ private:
+  int fNumber;
+  int fFd = -1;
+  bool fListening = false;
+  std::thread fThread;
+};
+
 }  // namespace
 
 TEST(ScreenChoiceTest, OnlyARunWithAUserAndAnAnsweringDisplayGetsTheDesktop) {
   ZvResetHeadless();
+  TRefusingXServer refusing;
+  ASSERT_TRUE(refusing.Listening());
+  const std::string refused = refusing.Display();
   struct {
     bool User;
     const char* Display;
     const char* Headless;
+    const char* Wayland = nullptr;
   } cases[] = {
       {false, ":0", nullptr},         // no user: headless whatever the display
       {true, nullptr, nullptr},       // no display named
       {true, ":987", nullptr},        // a display nobody serves
       {true, "192.0.2.1:0", nullptr}, // a host that never answers: given up quickly
       {true, ":0", "1"},              // headless asked for
+      // Displays named that do not open: the desktop library's fallback
+      // draws on no screen, where a dialog waited for ever.
+      {true, nullptr, nullptr, "olvar-no-such-wayland-display"},
+      {true, refused.c_str(), nullptr},
   };
   for (auto& c : cases) {
     TEnv env;
     env.Set("DISPLAY", c.Display);
-    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", c.Wayland);
     env.Set("OLVAR_HEADLESS", c.Headless);
     std::optional<TZvInteractiveScope> user;
     if (c.User) user.emplace();
@@ -299,10 +351,11 @@ TEST(ScreenChoiceTest, OnlyARunWithAUserAndAnAnsweringDisplayGetsTheDesktop) {
     f.SetBounds(10, 10, 100, 100);
     f.Show();
     ZvPump();
-    EXPECT_FALSE(ZvScreenRunning()) << (c.Display ? c.Display : "-");
+    EXPECT_FALSE(ZvScreenRunning()) << (c.Display ? c.Display : "-") << " " << (c.Wayland ? c.Wayland : "-");
     EXPECT_TRUE(f.Visible());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     f.Hide();
+    ZvStopScreen();
   }
   ZvResetHeadless();
 }
