@@ -627,6 +627,38 @@ TEST(MT940, TatraEmptyCurrencySubFieldKeepsTheStatementsCurrency) {
   }
 }
 
+// A message written without blocks ends with a lone hyphen: after details
+// that close a statement without balances it is no text of theirs, neither
+// of a sub-field nor of free text, also where the next statement follows.
+TEST(MT940, DetailsEndAtTheHyphenOfAMessageWithoutBlocks) {
+  struct Case {
+    TZvHBDBank Bank;
+    const char16_t* Details;
+    const char *Description, *VarSymbol;
+  };
+  const Case cases[] = {
+      {hbbVUB_CZ, u"000?20VS:55?26Rent", "Rent", "55"},
+      {hbbVUB_CZ, u"000?26Rent?20VS:55", "Rent", "55"},
+      {hbbCSOB_CZ, u"111?24Rent\r\n?21VS:55", "Rent", "55"},
+      {hbbKB_CZ, u"/VS/55/REMI/Rent", "Rent", "55"},
+      {hbbUniCredit_CZ, u"Rent", "Rent", ""},
+      {hbbHSBC_CZ, u"Rent", "Rent", ""},
+  };
+  for (const Case& c : cases) {
+    const UnicodeString statement = u":20:S\r\n:25:0300/1234567890\r\n:28C:7/1\r\n:60F:C240130CZK1,00\r\n"
+                                    u":61:240131C1,00NTRF\r\n:86:" +
+                                    UnicodeString(c.Details) + u"\r\n-\r\n";
+    for (const UnicodeString& text : {statement, statement + statement}) {
+      const std::string xml = ReceivedAnswer(c.Bank, text);
+      EXPECT_NE(xml.find("<Description>" + std::string(c.Description) + "</Description>"), std::string::npos)
+          << S8(c.Details) << "\n" << xml;
+      EXPECT_NE(xml.find("<VarSymbol>" + std::string(c.VarSymbol) + "</VarSymbol>"), std::string::npos)
+          << S8(c.Details) << "\n" << xml;
+      EXPECT_EQ(xml.find("-</"), std::string::npos) << S8(c.Details) << "\n" << xml;
+    }
+  }
+}
+
 // The statement's own account in the answer: a national number in the
 // bank's national form, an IBAN as written, and an IBAN whose check digits
 // are wrong also as written, never split into another, valid-looking

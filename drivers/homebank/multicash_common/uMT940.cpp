@@ -676,9 +676,11 @@ void TZvCustomMT940Parser::ReadField86() {
     if (CurrentLine().empty() && !SkipBlankLinesBeforeText()) break;
     const StringView l = CurrentLine();
     if (l[0] == u':') break;
-    // The end of the message and the next one's header are no text of
-    // the details, whose lines never start with a hyphen.
-    if ((l.size() >= 2 && l[0] == u'-' && l[1] == u'}') || (fLineHasBrace && IsStatementHeader(l))) break;
+    // The end of the message (a lone hyphen in a message written without
+    // blocks) and the next one's header are no text of the details, whose
+    // lines never start with a hyphen.
+    if ((l.size() >= 2 && l[0] == u'-' && l[1] == u'}') || l == u"-" || (fLineHasBrace && IsStatementHeader(l)))
+      break;
     if (!fDetailsJoined) HBDSetText(text, firstText);
     text.append(kMT940CRLF).append(l);
     fDetailsJoined = true;
