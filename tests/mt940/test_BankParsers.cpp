@@ -283,6 +283,34 @@ TEST(BankParsers, Tatra) {
   EXPECT_EQ(S8(classic.Row(1).Description), "Text");
 }
 
+// A Tatra banka amount sub-field is digits whose last two are the cents,
+// of a foreign, card or cheque movement alike: fifteen as the bank writes
+// them, and fewer or more read the same way, the cents never counted
+// twice. A text that is no amount leaves the booked one.
+TEST(BankParsers, TatraAmountsOfEveryLength) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  struct Case {
+    const char16_t* Amount;
+    double Want;
+  };
+  const Case cases[] = {
+      {u"000000000012345", 123.45}, {u"12345", 123.45},  {u"0000000000012345", 123.45}, {u"150", 1.5},
+      {u"5", 0.05},                 {u"05", 0.05},       {u"100000000000000", 1e12},    {u"12a45", 9},
+  };
+  for (const Case& c : cases) {
+    const UnicodeString a(c.Amount);
+    const UnicodeString details[] = {u":86:000?23" + a + u"?24USD?60Z", u":86:000?20Shop?25" + a + u"?26USD?60K",
+                                     u":86:000?21Cheque?22" + a + u"?23USD?60S"};
+    for (const UnicodeString& d : details) {
+      Bank b;
+      b.Read(hbbTatra_SK, {kHead[0], u":61:240131D9,00NTRF", d.c_str()});
+      ASSERT_EQ(b.S.RowCount(), 1);
+      EXPECT_DOUBLE_EQ(b.Row(0).Amount, c.Want) << S8(d);
+      EXPECT_DOUBLE_EQ(b.Row(0).TAmount, 9) << S8(d);
+    }
+  }
+}
+
 TEST(BankParsers, SlovenskaSporitelna) {
   TLocalization sk(CFxLocalization::lkSlovak);
   Bank b;

@@ -1,5 +1,7 @@
 #include "uMT940SlovakParsers.h"
 
+#include <algorithm>
+
 #include "uCoreFunc.h"
 #include "uHBDSettings.h"
 #include "uHBDServices.h"
@@ -143,6 +145,14 @@ void TZvTatraSKMT940Parser::ParseDetailsText(const UnicodeString& AText) {
 }
 
 void TZvTatraSKMT940Parser::ReadTatraAmount(const UnicodeString& AText) {
+  // The bank writes fifteen digits; a run of digits of another length is
+  // read the same way, its last two the cents, not as thirteen characters
+  // with the cents counted twice ("12345" is 123.45, not 12345.45).
+  if (!AText.empty() && std::all_of(AText.begin(), AText.end(), [](Char c) { return c >= u'0' && c <= u'9'; })) {
+    const UnicodeString digits = AText.size() < 3 ? ZvPadL(AText, 3, u'0') : AText;
+    TryStrToAmount(digits.substr(0, digits.size() - 2) + u"," + digits.substr(digits.size() - 2), fAmount);
+    return;
+  }
   TryStrToAmount(AText.substr(0, 13) + u"," + (AText.size() > 2 ? AText.substr(AText.size() - 2) : AText), fAmount);
 }
 
