@@ -311,6 +311,31 @@ TEST(BankParsers, TatraAmountsOfEveryLength) {
   }
 }
 
+// A Tatra banka card movement whose date sub-field is empty has no date
+// piece in its description, in either layout; a date gives its piece.
+TEST(BankParsers, TatraCardWithoutDate) {
+  TLocalization sk(CFxLocalization::lkSlovak);
+  struct Case {
+    bool SEPA;
+    const char16_t* Details;
+    const char* Description;
+  };
+  const Case cases[] = {
+      {false, u":86:000?20Shop?23?25000000000012345?26EUR?60K", "Shop"},
+      {false, u":86:000?20Shop?23 ?21Card 1?60K", "Shop, Card 1"},
+      {false, u":86:000?20Shop?23150324?60K", "Shop, 15.03.24"},
+      {true, u":86:?00CARD?20Shop?24?32Bratislava", "Shop, Bratislava"},
+      {true, u":86:?00CARD?20Shop?24150324?32Bratislava", "Shop, 15.03.24, Bratislava"},
+  };
+  for (const Case& c : cases) {
+    Bank b;
+    HBDSetParamBool(*b.Settings, HBDKey::MT940SEPA, c.SEPA);
+    b.Read(hbbTatra_SK, {kHead[0], u":61:240131D1,00NTRF", c.Details});
+    ASSERT_EQ(b.S.RowCount(), 1);
+    EXPECT_EQ(S8(b.Row(0).Description), c.Description) << S8(c.Details);
+  }
+}
+
 TEST(BankParsers, SlovenskaSporitelna) {
   TLocalization sk(CFxLocalization::lkSlovak);
   Bank b;

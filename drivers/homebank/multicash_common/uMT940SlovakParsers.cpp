@@ -161,6 +161,9 @@ void TZvTatraSKMT940Parser::ReadTatraCurrency(const UnicodeString& AText) {
 }
 
 void TZvTatraSKMT940Parser::AddDatePiece(const UnicodeString& AText) {
+  // A card movement without its date has an empty sub-field: no piece of
+  // two lone dots.
+  if (AText.empty()) return;
   AddDescription(SkMid(AText, 0, 2) + u"." + SkMid(AText, 2, 2) + u"." + SkMid(AText, 4, 2), UnicodeString());
 }
 
