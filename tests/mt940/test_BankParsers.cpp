@@ -209,6 +209,25 @@ TEST(BankParsers, RaiffeisenAndEquaBank) {
   }
 }
 
+// A Raiffeisenbank or Equa bank transaction line without entry date was
+// booked on its statement's opening-balance date, also after one that
+// names an entry date of its own and in the next statement of the text.
+TEST(BankParsers, RaiffeisenBookingDateWithoutEntryDate) {
+  for (TZvHBDBank bank : {hbbRaiff_CZ, hbbEquaBank_CZ}) {
+    Bank b;
+    b.Read(bank,
+           {kHead[0], kHead[1], kHead[2], u":60F:C240130CZK1000,00", u":61:2401310205C1,00NTRFNONREF//I-GE-CC",
+            u":61:240131C2,00NTRFNONREF//I-GE-CC", u":86:000?25b", u":61:2401310203C3,00NTRFNONREF//GE-FT",
+            u":86:000?20c", u":61:240131C4,00NTRFNONREF//GE-FT", u":62F:C240131CZK1010,00", u":20:NEXT", kHead[1],
+            u":28C:13/1", u":60F:C240228CZK1010,00", u":61:240229C5,00NTRFNONREF//I-GE-CC"},
+           true);
+    const TDateTime want[] = {EncodeDate(2024, 2, 5), EncodeDate(2024, 1, 30), EncodeDate(2024, 2, 3),
+                              EncodeDate(2024, 1, 30), EncodeDate(2024, 2, 28)};
+    ASSERT_EQ(b.S.RowCount(), int(std::size(want)));
+    for (int i = 0; i < b.S.RowCount(); ++i) EXPECT_EQ(b.Row(i).DocDate, want[i]) << i;
+  }
+}
+
 // The kind of a transaction told by its reference is its own: one whose
 // field 61 names no reference is not read in the kind of the one before.
 TEST(BankParsers, TransactionWithoutReferenceHasNoKindOfTheOneBefore) {

@@ -181,8 +181,16 @@ void TZvABNMT940Parser::ParseSubField(int ACode, const UnicodeString& AText, TZv
 
 void TZvRaiffeisenMT940Parser::ReadField60() {
   // Fixed positions after a five-character tag such as ":60F:".
-  fBookDate = DecodeDate(CzMid(UnicodeString(CurrentLine()), 6, 6));
+  fOpeningDate = DecodeDate(CzMid(UnicodeString(CurrentLine()), 6, 6));
+  fBookDate = fOpeningDate;
   TZvBankCodeMT940Parser::ReadField60();
+}
+
+void TZvRaiffeisenMT940Parser::ReadField61() {
+  // A transaction line without entry date was booked on the opening
+  // balance's date, not on the entry date of the transaction before it.
+  fBookDate = fOpeningDate;
+  TZvBankCodeMT940Parser::ReadField61();
 }
 
 void TZvBankCodeMT940Parser::ClearDetails() {

@@ -99,8 +99,12 @@ class TZvRaiffeisenMT940Parser : public TZvBankCodeMT940Parser {
   // Field 61 without entry date keeps the opening balance's date.
   int BookDateSourceTag() override { return 60; }
   void ReadField60() override;
+  void ReadField61() override;
   TZvHBDTransactionType GetTransactionType(StringView AText) override;
   void ParseSubField(int ACode, const UnicodeString& AText, TZvHBDTransactionType ATransType) override;
+
+ private:
+  TDateTime fOpeningDate = 0;  // of the statement's field 60
 };
 
 class TZvEquaBankMT940Parser : public TZvRaiffeisenMT940Parser {
