@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "SysUtils.h"
 
@@ -162,23 +164,50 @@ struct IZvProfilerStream : public virtual IInterface {
   virtual void LoadFromStream(TStream& AStream) = 0;
 };
 
+// A text a profiler scope records: one the caller holds (a literal, a
+// member), viewed, or a call that makes it (a class name, a packed
+// identifier).
+template <class T>
+concept CZvProfilerText = std::is_convertible_v<T, StringView> || std::is_invocable_r_v<UnicodeString, T>;
+
 // One profiler scope: entered when made, left when it goes (on a raise too).
-// Nothing without a profiler. A profiler that fails to leave is written to
-// the error log: the failure never leaves the destructor, where it would
-// end the process while a raise unwinds.
+// Nothing without a profiler. While nothing anywhere may record (the normal
+// state of a running system) the scope is a load and a test: its texts are
+// copied, and a text given as a call is made, only when the enter is
+// reported, so a stopped profiler's scope allocates nothing; a scope whose
+// enter was not reported reports no exit either. A profiler that fails to
+// leave is written to the error log: the failure never leaves the
+// destructor, where it would end the process while a raise unwinds.
 class TZvProfilerScope {
  public:
-  TZvProfilerScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod);
-  ~TZvProfilerScope();
+  template <class C, class M>
+    requires(CZvProfilerText<C> && CZvProfilerText<M>)
+  TZvProfilerScope(const IRef<IZvProfiler>& AProfiler, C&& AClass, M&& AMethod) {
+    if (AProfiler && IZvProfiler::MayRecord())
+      Enter(AProfiler, Text(std::forward<C>(AClass)), Text(std::forward<M>(AMethod)));
+  }
+  ~TZvProfilerScope() {
+    if (fProfiler) Leave();
+  }
   TZvProfilerScope(const TZvProfilerScope&) = delete;
   TZvProfilerScope& operator=(const TZvProfilerScope&) = delete;
   // The profiler while it is enabled, else nil: for the callers that skip
   // their scopes while it is off.
   static IRef<IZvProfiler> IfEnabled(const IRef<IZvProfiler>& AProfiler) {
-    return AProfiler && AProfiler->GetEnabled() ? AProfiler : nullptr;
+    return AProfiler && IZvProfiler::MayRecord() && AProfiler->GetEnabled() ? AProfiler : nullptr;
   }
 
  private:
+  template <class T>
+  static UnicodeString Text(T&& AText) {
+    if constexpr (std::is_convertible_v<T, StringView>)
+      return UnicodeString(StringView(std::forward<T>(AText)));
+    else
+      return std::forward<T>(AText)();
+  }
+  void Enter(const IRef<IZvProfiler>& AProfiler, UnicodeString AClass, UnicodeString AMethod);
+  void Leave() noexcept;
+
   IRef<IZvProfiler> fProfiler;
   UnicodeString fClass, fMethod;
 };

@@ -21,13 +21,14 @@ void CFxProfilerFunc::CheckDataVersion(TZvProfilerDataVersion AReadDataVersion,
     throw EProfilerDataVersion(SProfilerDataInconsistent);
 }
 
-TZvProfilerScope::TZvProfilerScope(IRef<IZvProfiler> AProfiler, UnicodeString AClass, UnicodeString AMethod)
-    : fProfiler(std::move(AProfiler)), fClass(std::move(AClass)), fMethod(std::move(AMethod)) {
-  if (fProfiler) fProfiler->EnterProc(fClass, fMethod, nullptr);
+void TZvProfilerScope::Enter(const IRef<IZvProfiler>& AProfiler, UnicodeString AClass, UnicodeString AMethod) {
+  fProfiler = AProfiler;
+  fClass = std::move(AClass);
+  fMethod = std::move(AMethod);
+  fProfiler->EnterProc(fClass, fMethod, nullptr);
 }
 
-TZvProfilerScope::~TZvProfilerScope() {
-  if (!fProfiler) return;
+void TZvProfilerScope::Leave() noexcept {
   try {
     fProfiler->ExitProc(fClass, fMethod, nullptr);
   } catch (const std::exception& e) {

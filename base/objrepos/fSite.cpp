@@ -538,7 +538,8 @@ IRef<IZvProfiler> TSiteForm::SiteProfiler() {
 // A step of the form under the site profiler, left also when the step
 // fails; a profiler that fails to leave is logged, never raised out of the
 // scope's end, where it would end the process.
-#define SITE_PROFILER_SCOPE(step) TZvProfilerScope profilerScope_(SiteProfiler(), fClass->ClassName(), u"" step)
+#define SITE_PROFILER_SCOPE(step) \
+  TZvProfilerScope profilerScope_(SiteProfiler(), [this] { return fClass->ClassName(); }, u"" step)
 
 void TSiteForm::AfterSiteCreated() {
   SITE_PROFILER_SCOPE("AfterSiteCreated");

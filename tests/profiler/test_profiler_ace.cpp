@@ -3,14 +3,42 @@
 // factory and the exception hooks' "E" scopes.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "ProfilerSupport.h"
 #include "iZRLObjects.h"
 #include "uExceptionHookLog.h"
 #include "uExceptionProvider.h"
+
+// The allocations of the calling thread, counted by the program's own
+// operator new. The sanitizer builds keep their allocator and count nothing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PROFILER_ACE_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define PROFILER_ACE_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef PROFILER_ACE_COUNTS_ALLOCATIONS
+#define PROFILER_ACE_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+thread_local int64_t tProfilerAceAllocations = 0;
+}  // namespace
+
+#if PROFILER_ACE_COUNTS_ALLOCATIONS
+void* operator new(std::size_t ASize) {
+  ++tProfilerAceAllocations;
+  if (void* p = std::malloc(ASize ? ASize : 1)) return p;
+  throw std::bad_alloc();
+}
+#endif
 
 namespace {
 
@@ -101,6 +129,47 @@ TEST_F(ProfilerExtension, AStoppedPairReachesOnlyAnOutsideProfiler) {
   std::vector<std::string> lines = Export();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("BO/X/") != l.npos; }), 2);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Started") != l.npos; }), 2);
+}
+
+// The scope of a stopped profiler copies none of its texts and makes none
+// given as a call, so it allocates nothing, with or without IfEnabled; once
+// profiling runs the same scopes record their exact texts, and a scope
+// entered before the start leaves unrecorded.
+TEST_F(ProfilerExtension, AStoppedScopeMakesNoTextAndAllocatesNothing) {
+  ace->SetDataStore(store);
+  IRef<IZvProfiler> bo = ace->GetBOProfiler();
+  const UnicodeString packed = u"0ZU8H7VHZ4P1GDTFLQ1K8L0A3W";
+  int made = 0;
+  auto className = [&made] {
+    ++made;
+    return UnicodeString(u"TZvCustomBusinessObjectOfFirms");
+  };
+  const int64_t before = tProfilerAceAllocations;
+  {
+    TZvProfilerScope held(bo, packed, u"TDataProtection.IsProtected");
+    TZvProfilerScope viaIfEnabled(TZvProfilerScope::IfEnabled(bo), packed, u"TDataProtection.OnSave");
+    TZvProfilerScope named(bo, className, u"TDataProtection.RefreshUnaccessible");
+  }
+  if (PROFILER_ACE_COUNTS_ALLOCATIONS) {
+    EXPECT_EQ(tProfilerAceAllocations - before, 0);
+  }
+  EXPECT_EQ(made, 0);
+  std::optional<TZvProfilerScope> early(std::in_place, bo, className, u"Early");
+  ace->Start();
+  {
+    TZvProfilerScope held(bo, packed, u"TDataProtection.IsProtected");
+    TZvProfilerScope named(bo, className, u"TDataProtection.RefreshUnaccessible");
+    early.reset();
+  }
+  ace->Stop();
+  EXPECT_EQ(made, 1);
+  std::vector<std::string> events;
+  for (const std::string& e : Export()) events.push_back(e.substr(0, e.find(" #")));
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "Enter 1 BO/0ZU8H7VHZ4P1GDTFLQ1K8L0A3W/TDataProtection.IsProtected @0",
+                        "Enter 1 BO/TZvCustomBusinessObjectOfFirms/TDataProtection.RefreshUnaccessible @0",
+                        "Exit 1 BO/TZvCustomBusinessObjectOfFirms/TDataProtection.RefreshUnaccessible @0",
+                        "Exit 1 BO/0ZU8H7VHZ4P1GDTFLQ1K8L0A3W/TDataProtection.IsProtected @0", "Finish"}));
 }
 
 TEST_F(ProfilerExtension, StartStopNesting) {

@@ -297,16 +297,11 @@ class TZvCustomDataSet : public TZvCommonDataSet, public virtual IZvProfilerProp
 using TZvCustomDataSetEvent = std::function<void(TZvCustomDataSet* ADataSet)>;
 
 // Runs the named operation between the data set's profiler enter and exit.
-// Without a profiler no name is made.
+// The class name is made only when the enter is reported.
 class TZvDataSetProfilerScope : public TZvProfilerScope {
  public:
   TZvDataSetProfilerScope(TZvCustomDataSet* ADataSet, const char16_t* AMethod)
-      : TZvDataSetProfilerScope(ADataSet->GetProfiler(), ADataSet, AMethod) {}
-
- private:
-  TZvDataSetProfilerScope(const IRef<IZvProfiler>& AProfiler, TZvCustomDataSet* ADataSet, const char16_t* AMethod)
-      : TZvProfilerScope(AProfiler, AProfiler ? ADataSet->ProfilerClassName() : UnicodeString(),
-                         AProfiler ? UnicodeString(AMethod) : UnicodeString()) {}
+      : TZvProfilerScope(ADataSet->GetProfiler(), [ADataSet] { return ADataSet->ProfilerClassName(); }, AMethod) {}
 };
 
 // ---------------------------------------------------------------------------

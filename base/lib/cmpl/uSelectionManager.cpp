@@ -203,8 +203,7 @@ void TZvSelectionManager::DeleteSelections() {
 void TZvSelectionManager::AddRemove(int32_t AAction, const UnicodeString& AID,
                                     const IRef<IZvList<UnicodeString>>& AObjIDs,
                                     const IRef<IZvList<UnicodeString>>& ATags) {
-  const UnicodeString method = UnicodeString(u"TZvSelectionManager") + u".AddRemove";
-  TZvProfilerScope profiled(fProfiler, fProfilerPackedClsid, method);
+  TZvProfilerScope profiled(fProfiler, fProfilerPackedClsid, u"TZvSelectionManager.AddRemove");
   ZRL_ASSERT(AObjIDs);
   const int count = AObjIDs->GetCount();
   if (count > 0) {

@@ -340,9 +340,9 @@ IRef<IMsg> TExecuteActionNextDataCmd::Run(const IRef<IContext>& AContext) {
   IRef<IZvSQLCommand> command = held.SQLCommand.Value;
   UnicodeString holdId = fAction.HoldSQLCommandID;
   try {
-    UnicodeString step = u"ReadNext?" + UnicodeString(held.ObjId.GetIsJust() ? u"O" : u"C") + IntToStr(held.Code);
-    TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(held.PersistClassId),
-                           step);
+    TZvProfilerScope scope(
+        TZvProfilerScope::IfEnabled(session->GetProfiler()), [&held] { return ZRLGuid::Pack(held.PersistClassId); },
+        [&held] { return u"ReadNext?" + UnicodeString(held.ObjId.GetIsJust() ? u"O" : u"C") + IntToStr(held.Code); });
     ZRL_ASSERT_MSG(command, u"Hold command for next read not found.");
     IRef<IRc<TZvParamMultiRowsBuffer>> rows = NewBuffer<TZvParamMultiRowsBuffer>();
     if (fAction.Rows) rows->Get()->Structure().AssignFrom(fAction.Rows->Get()->Structure());

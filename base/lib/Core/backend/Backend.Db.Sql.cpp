@@ -260,7 +260,9 @@ TZvSQLCommandPair GetCommandForAction(const IRef<ISession>& ASession, const TAct
 TActionResult ExecuteActionSQL(const IRef<IContext>& AContext, const TActionItem& AItem) {
   TProfilingWatch watch;
   IRef<ISession> session = AContext->GetSession();
-  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"Execute?", AItem));
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()),
+                         [&AItem] { return ZRLGuid::Pack(AItem.PersistClassId); },
+                         [&AItem] { return ActionStep(u"Execute?", AItem); });
   UnicodeString key = u"Action" + AItem.Key(false);
   TZvSQLCommandPair pair = GetCommandForAction(session, AItem, key);
   IRef<IZvSQLCommand> command = pair.Value;
@@ -366,7 +368,9 @@ TActionResult ExecuteBatchActionSQL(const IRef<IContext>& AContext, const TActio
         ZRL_ASSERT(AItem.HasAnyBatchRow());
         TProfilingWatch watch;
         IRef<ISession> session = AContext->GetSession();
-        TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()), ZRLGuid::Pack(AItem.PersistClassId), ActionStep(u"BatchExecute?", AItem));
+        TZvProfilerScope scope(TZvProfilerScope::IfEnabled(session->GetProfiler()),
+                               [&AItem] { return ZRLGuid::Pack(AItem.PersistClassId); },
+                               [&AItem] { return ActionStep(u"BatchExecute?", AItem); });
         TZvSQLCommandPair pair = GetCommandForAction(session, AItem, u"BatchAction" + AItem.Key(false));
         IRef<IZvSQLCommand> command = pair.Value;
         TZvInputRowBuffer* params = ParamsOf(AItem);

@@ -219,9 +219,9 @@ IRef<IZvProfiler> TZvObjectSpace::Profiler() {
   return fProfiler;
 }
 
-template <class F>
-auto TZvObjectSpace::Scoped(const UnicodeString& AName, F&& AStep) {
-  TZvProfilerScope scope(Profiler(), u"ObjectSpace", AName);
+template <class N, class F>
+auto TZvObjectSpace::Scoped(N&& AName, F&& AStep) {
+  TZvProfilerScope scope(Profiler(), u"ObjectSpace", std::forward<N>(AName));
   return AStep();
 }
 
@@ -605,7 +605,7 @@ void TZvObjectSpace::List(int32_t ACode, TStrings* AList) {
 }
 
 bool TZvObjectSpace::TableExists(const UnicodeString& AName) {
-  return Scoped(Format(u"TableExists(%s)", {AName}), [&] { return HasRow(5, {{u"TableName", AName}}); });
+  return Scoped([&] { return Format(u"TableExists(%s)", {AName}); }, [&] { return HasRow(5, {{u"TableName", AName}}); });
 }
 bool TZvObjectSpace::ProcedureExists(const UnicodeString& AName) { return HasRow(6, {{u"ProcedureName", AName}}); }
 bool TZvObjectSpace::TriggerExists(const UnicodeString& AName) { return HasRow(7, {{u"TriggerName", AName}}); }

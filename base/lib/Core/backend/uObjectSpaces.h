@@ -222,8 +222,8 @@ class TZvObjectSpace : public TZvInterfacedObject,
   bool HasRow(int32_t ACode, std::initializer_list<std::pair<const char16_t*, UnicodeString>> AInputs);
   void List(int32_t ACode, TStrings* AList);
   IRef<IZvProfiler> Profiler();
-  template <class F>
-  auto Scoped(const UnicodeString& AName, F&& AStep);
+  template <class N, class F>
+  auto Scoped(N&& AName, F&& AStep);
   IRef<IInterface> NewInstance(const TGUID& AClassID);
   void Unlist();
   // Answers this object space without holding it (a business object or

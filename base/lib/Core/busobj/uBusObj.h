@@ -40,6 +40,7 @@
 #include "iDataProtection.h"
 #include "iHistoryData.h"
 #include "iObjectSpaces.h"
+#include "iProfiler.h"
 #include "iScriptEngine.h"
 #include "iScripting.h"
 #include "iUserData.h"
@@ -539,7 +540,13 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   IRef<IZvProfiler> GetProfiler();
   void EnterProfilerScope(const UnicodeString& AScope);
   void ExitProfilerScope(const UnicodeString& AScope);
-  void RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep);
+  // The step between the profiler's enter and exit of the scope, left also
+  // when it raises.
+  template <class F>
+  void RunProfiled(StringView AScope, F&& AStep) {
+    TZvProfilerScope profiled(GetProfiler(), fPackedClsid, AScope);
+    std::forward<F>(AStep)();
+  }
   void SetMetaData(const UnicodeString& AName, int32_t AValue) override;
   void SetMetaData(const UnicodeString& AName, const UnicodeString& AValue) override;
   TMaybe<int32_t> GetMetaDataInt(const UnicodeString& AName) override;

@@ -104,11 +104,6 @@ void TZvCustomBusinessObject::ExitProfilerScope(const UnicodeString& AScope) {
   if (IRef<IZvProfiler> p = GetProfiler()) p->ExitProc(fPackedClsid, AScope, nullptr);
 }
 
-void TZvCustomBusinessObject::RunProfiled(const UnicodeString& AScope, const std::function<void()>& AStep) {
-  TZvProfilerScope profiled(GetProfiler(), fPackedClsid, AScope);
-  AStep();
-}
-
 // ---------------------------------------------------------------------------
 // Metadata
 

@@ -911,7 +911,7 @@ bool TZvMonikerData::IsIdentityProvisional() {
 }
 
 void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
-  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), ClassName(), u"GetFieldValues");
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), [this] { return ClassName(); }, u"GetFieldValues");
   IRef<IZvBusinessObject> bo;
   bool invalid;
   try {
@@ -935,7 +935,7 @@ void TZvMonikerData::GetFieldValues(TZvParameters* AParams) {
 }
 
 void TZvMonikerData::SetFieldValues(TZvParameters* AParams) {
-  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), ClassName(), u"SetFieldValues");
+  TZvProfilerScope scope(TZvProfilerScope::IfEnabled(Profiler()), [this] { return ClassName(); }, u"SetFieldValues");
   IRef<IZvBusinessData> data = DataColRequire<IZvBusinessData>(GetMoniker()->GetBusinessObject());
   IRef<IRc<TZvParameters>> enabled;
   if (data->ExcludeDisabledFields(AParams, enabled, true, false)) {

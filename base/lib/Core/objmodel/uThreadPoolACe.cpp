@@ -265,18 +265,17 @@ void TZvThreadPoolACe::TZvTask::ProcessCompleteEvents() {
 
 void TZvThreadPoolACe::TZvTask::Exec() {
   fExecStarted.store(true);
-  const UnicodeString cls = ClassName();
-  TZvProfilerScope scope(fProfiler, cls, u"TZvTask.Exec");
+  TZvProfilerScope scope(fProfiler, [this] { return ClassName(); }, u"TZvTask.Exec");
   if (GetStatus() == TTaskStatus::Canceled) {
-    ZRLSystem::ODSD(cls + u" [%s]: Canceled....", {fTaskId});
+    ZRLSystem::ODSD(ClassName() + u" [%s]: Canceled....", {fTaskId});
   } else {
     fContext = nullptr;
     try {
       DoExec();
     } catch (const std::exception& e) {
-      ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {fTaskId, ExceptionMessage(e)});
+      ZRLSystem::ODSD(ClassName() + u" [%s]: Except = %s", {fTaskId, ExceptionMessage(e)});
     } catch (...) {
-      ZRLSystem::ODSD(cls + u" [%s]: Except = %s", {fTaskId, UnicodeString()});
+      ZRLSystem::ODSD(ClassName() + u" [%s]: Except = %s", {fTaskId, UnicodeString()});
     }
     fContext = nullptr;
   }

@@ -455,8 +455,7 @@ IRef<IZvBusinessObject> TZvCustRollComboEdit::CurrentBusinessObject() {
 }
 
 void TZvCustRollComboEdit::ProcessChangeTimer() {
-  const UnicodeString cls = ClassName();
-  TZvProfilerScope profiled(fProfiler, cls, u"ProcessChangeTimer");
+  TZvProfilerScope profiled(fProfiler, [this] { return ClassName(); }, u"ProcessChangeTimer");
   StopWhispererRefresh();
   if (auto* popup = dynamic_cast<TZvRollComboEditPopup*>(GetPopup())) {
     if (popup->UpdateWhisperer(EditText(), CurrentBusinessObject()))

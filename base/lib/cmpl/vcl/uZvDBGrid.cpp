@@ -416,8 +416,8 @@ IRef<IZvProfiler> TZvDBGrid::Profiler() {
   return fProfiler;
 }
 
-TZvDBGrid::TProfilerScope::TProfilerScope(TZvDBGrid* AGrid, const UnicodeString& AName)
-    : TZvProfilerScope(AGrid->Profiler(), AGrid->ClassName(), AName) {}
+TZvDBGrid::TProfilerScope::TProfilerScope(TZvDBGrid* AGrid, StringView AName)
+    : TZvProfilerScope(AGrid->Profiler(), [AGrid] { return AGrid->ClassName(); }, AName) {}
 
 // ---------------------------------------------------------------------------
 // Window messages

@@ -734,7 +734,7 @@ class TZvDBGrid : public TZCLDBGrid,
   // profiler.
   class TProfilerScope : public TZvProfilerScope {
    public:
-    TProfilerScope(TZvDBGrid* AGrid, const UnicodeString& AName);
+    TProfilerScope(TZvDBGrid* AGrid, StringView AName);
   };
   IRef<IZvProfiler> Profiler();
   // The form the grid stands on, over which its questions show; nil.

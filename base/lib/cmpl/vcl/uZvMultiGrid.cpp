@@ -730,16 +730,16 @@ int TZvMultiGrid::ActiveLayout() {
 // ---------------------------------------------------------------------------
 // The profiler of the component area
 
-void TZvMultiGrid::ProfilerEnter(const UnicodeString& AMethod) {
+void TZvMultiGrid::ProfilerEnter(StringView AMethod) {
   if (!fProfilerAsked) {
     fProfilerAsked = true;
     if (auto ext = ZvQueryExtension<IZvProfilerACe>(AppContext())) fProfiler = ext->GetCPNTProfiler();
   }
-  if (fProfiler) fProfiler->EnterProc(Name(), AMethod, nullptr);
+  if (fProfiler && IZvProfiler::MayRecord()) fProfiler->EnterProc(Name(), UnicodeString(AMethod), nullptr);
 }
 
-void TZvMultiGrid::ProfilerExit(const UnicodeString& AMethod) {
-  if (fProfiler) fProfiler->ExitProc(Name(), AMethod, nullptr);
+void TZvMultiGrid::ProfilerExit(StringView AMethod) {
+  if (fProfiler && IZvProfiler::MayRecord()) fProfiler->ExitProc(Name(), UnicodeString(AMethod), nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -936,8 +936,9 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   void FocusControl(TField** Field);
   void UpdateActive();
   void ClearLayouts();
-  void ProfilerEnter(const UnicodeString& AMethod);
-  void ProfilerExit(const UnicodeString& AMethod);
+  // The method's text is made only when the report can be recorded.
+  void ProfilerEnter(StringView AMethod);
+  void ProfilerExit(StringView AMethod);
 
   // Painting
   TColor FocusedRowFrameColor();

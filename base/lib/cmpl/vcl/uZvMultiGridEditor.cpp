@@ -980,7 +980,7 @@ void TZvInplaceEdit::StopChangeTimer() {
 }
 
 void TZvInplaceEdit::ProcessChangeTimer(TObject* Sender) {
-  TZvProfilerScope scope(fProfiler, ClassName(), u"ProcessChangeTimer");
+  TZvProfilerScope scope(fProfiler, [this] { return ClassName(); }, u"ProcessChangeTimer");
   StopChangeTimer();
   UpdateWhispererList(Sender == nullptr);
 }

@@ -18,10 +18,11 @@ constexpr uint16_t kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x2
 constexpr TShiftState kShift = 1, kAlt = 2, kCtrl = 4;
 constexpr int kLoadingImage = 6;
 
-// Profiled round a step: enter and exit of the method under the class.
-template <class F>
-void Profiled(const IRef<IZvProfiler>& AProfiler, const UnicodeString& AClass, const UnicodeString& AMethod, F AStep) {
-  TZvProfilerScope profiled(AProfiler, AClass, AMethod);
+// Profiled round a step: enter and exit of the method under the class (a
+// text, or the call that makes it).
+template <class C, class F>
+void Profiled(const IRef<IZvProfiler>& AProfiler, C&& AClass, StringView AMethod, F AStep) {
+  TZvProfilerScope profiled(AProfiler, std::forward<C>(AClass), AMethod);
   AStep();
 }
 
@@ -132,7 +133,7 @@ void TZvPopupRollListBox::MeasureItem(int AIndex, int& AHeight) {
 int TZvPopupRollListBox::MeasureItems(int AMaxCount) {
   int sum = 0;
   if (!HandleAllocated() || !OnGetDataItem) return 0;
-  Profiled(fProfiler, ClassName(), u"MeasureItems", [&] {
+  Profiled(fProfiler, [this] { return ClassName(); }, u"MeasureItems", [&] {
     for (int i = 0; i < Count(); ++i) {
       int height = ItemHeight();
       MeasureItem(i, height);
@@ -263,7 +264,7 @@ bool TZvRollComboEditPopup::UpdateWhisperer(const UnicodeString& AText,
   bool found = false;
   {
     TZvScopeExit atEnd([&] { fUpdatingWhisperer = false; });
-    Profiled(fProfiler, ClassName(), u"InternalUpdateWhisperer",
+    Profiled(fProfiler, [this] { return ClassName(); }, u"InternalUpdateWhisperer",
              [&] { InternalUpdateWhisperer(AText, ABusinessObject, found); });
   }
   if (found) fControl->SetFilter(fUseActuallySearched ? fActuallySearched : AText);

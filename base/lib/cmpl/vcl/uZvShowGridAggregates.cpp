@@ -111,7 +111,7 @@ class TZvShowGridAggregateManager::TZvAggregateTask : public TZvThreadPoolACe::T
  protected:
   void DoExec() override {
     const UnicodeString cls = u"TZvAggregateTask";
-    TZvProfilerScope scope(fProfilerRef, cls, u"TZvAggregateTask.DoExecute");
+    TZvProfilerScope scope(fProfilerRef, u"TZvAggregateTask", u"TZvAggregateTask.DoExecute");
     try {
       ZRL_ASSERT(!fUsedFields.empty());
       IRef<IZvContext> context = GetContext();

@@ -55,7 +55,7 @@ class TShowGridTask : public TZvThreadPoolACe::TZvTask {
     std::string name = U8(fLabel).substr(0, 15);
     pthread_setname_np(pthread_self(), name.c_str());
     const UnicodeString cls = fLabel;
-    TZvProfilerScope scope(fProfilerRef, cls, cls + u".DoExecute");
+    TZvProfilerScope scope(fProfilerRef, cls, [&cls] { return cls + u".DoExecute"; });
     if (!Canceled()) {
       try {
         Work();
