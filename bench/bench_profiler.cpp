@@ -1,10 +1,11 @@
 // The profiler on the job's path: an enter/exit pair while profiling is
 // stopped (the normal state of a running system: no lock, no allocation),
-// while recording into the temporary file behind the write buffer on one
-// and four threads, the replay of a recording into a counting output; then
-// the statistics: a replay into a statistics output, both regroupings,
-// sorting 100,000 entries by each field, writing and reading the session's
-// profiler data file.
+// a stopped scope with a class text and a method name, the pair while
+// recording into the temporary file behind the write buffer on one and four
+// threads, the replay of a recording into a counting output; then the
+// statistics: a replay into a statistics output, both regroupings, sorting
+// 100,000 entries by each field, writing and reading the session's profiler
+// data file.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -35,6 +36,45 @@ void BM_ProfilerPairStopped(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProfilerPairStopped);
+
+// A scope while profiling is stopped, as the business objects and the grids
+// make theirs: the area profiler, a class text and a method name. The class
+// text is held by the caller (a packed class identifier) or made from the
+// object's class name, which the scope asks for only when it reports.
+const UnicodeString kBenchPackedClsid = u"0ZU8H7VHZ4P1GDTFLQ1K8L0A3W";
+
+class TBenchScoped : public TObject {};
+
+void BM_ProfilerScopeStopped(benchmark::State& state) {
+  TBenchProfiler p;
+  IRef<IZvProfiler> prof = p.Ace->GetBOProfiler();
+  for (auto _ : state) {
+    TZvProfilerScope scope(prof, kBenchPackedClsid, u"TDataProtection.IsProtected");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ProfilerScopeStopped);
+
+void BM_ProfilerScopeStoppedClassName(benchmark::State& state) {
+  TBenchProfiler p;
+  IRef<IZvProfiler> prof = p.Ace->GetUserInteractionProfiler();
+  TBenchScoped obj;
+  for (auto _ : state) {
+    TZvProfilerScope scope(prof, [&obj] { return obj.ClassName(); }, u"SaveDataToClipboard");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ProfilerScopeStoppedClassName);
+
+void BM_ProfilerScopeStoppedIfEnabled(benchmark::State& state) {
+  TBenchProfiler p;
+  IRef<IZvProfiler> prof = p.Ace->GetBOProfiler();
+  for (auto _ : state) {
+    TZvProfilerScope scope(TZvProfilerScope::IfEnabled(prof), kBenchPackedClsid, u"TDataProtection.IsProtected");
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ProfilerScopeStoppedIfEnabled);
 
 TBenchProfiler* gBenchShared = nullptr;
 
