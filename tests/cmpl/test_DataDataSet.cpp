@@ -511,6 +511,40 @@ TEST_F(DataDataSetEditing, ASoftRefusalAsksAndNoKeepsEditing) {
   EXPECT_FALSE(ds.HasOption(doNoSoftValidate));
 }
 
+// A post the item refuses or cannot save leaves the item as it was: the
+// cancelled edit shows the row's own values again, and a later post of
+// another field does not save the refused value with it.
+TEST_F(DataDataSetEditing, ARefusedOrFailedPostOfAnEditLeavesTheItemAsItWas) {
+  struct Case {
+    const char* Name;
+    bool CanSave, FailSave;
+  } cases[] = {{"hard refusal", false, false}, {"failed save", true, true}};
+  for (const Case& c : cases) {
+    ZvHeadlessDialogs().Reset();
+    TDdsItems d(kDdsRows);
+    d.Open();
+    TDdsItem* first = d.Item(0);
+    first->CanSave = c.CanSave;
+    first->FailSave = c.FailSave;
+    d.Edit();
+    d.FieldByName(u"Qty")->SetAsInteger(10);
+    EXPECT_ANY_THROW(d.Post()) << c.Name;
+    EXPECT_EQ(d.State(), dsEdit) << c.Name;
+    EXPECT_EQ(d.FieldByName(u"Qty")->AsInteger(), 10) << c.Name;  // the typed value stays in the editor
+    EXPECT_EQ(first->Values.ParamByName(u"Qty")->GetAsInteger(), 1) << c.Name;
+    d.Cancel();
+    EXPECT_EQ(d.FieldByName(u"Qty")->AsInteger(), 1) << c.Name;
+    first->CanSave = true;
+    first->FailSave = false;
+    d.Edit();
+    d.FieldByName(u"Name")->SetAsString(u"alfa");
+    d.Post();
+    EXPECT_EQ(first->Saves, 1) << c.Name;
+    EXPECT_EQ(first->Values.ParamByName(u"Qty")->GetAsInteger(), 1) << c.Name;
+    EXPECT_EQ(first->Values.ParamByName(u"Name")->GetAsString(), u"alfa") << c.Name;
+  }
+}
+
 TEST_F(DataDataSetEditing, DeleteValidations) {
   struct Case {
     const char* Name;

@@ -1865,12 +1865,31 @@ void TZvDataDataSet::InternalPost() {
     item = PlaceNewItem(atEof);
     op = uoNew;
   }
+  // An edit the item refuses or cannot save must not stay in the item: its
+  // values before the post go back, so a cancelled edit shows the row as it
+  // is stored and a later post does not save the refused values with its own.
+  TZvParameters before;
+  bool restore = false;
+  if (op == uoUpdate && item && !HasOption(doNoUpdate)) {
+    CollectWritableValues(&before, nullptr, false);
+    try {
+      item->GetFieldValues(&before);
+      restore = before.Count() > 0;
+    } catch (const std::exception&) {
+    }
+  }
   try {
     RecordToItem(item, ActiveBuffer());
     ValidateItem(item);
     ApplyItemUpdate(item, op);
   } catch (const std::exception& e) {
     if (op == uoNew) DropNewItem(item, atEof);
+    if (restore) {
+      try {
+        item->SetFieldValues(&before);
+      } catch (const std::exception&) {
+      }
+    }
     RaisePostError(e);
   }
   fCollection->PostFinished(item);
