@@ -1409,13 +1409,15 @@ struct TPrefetchView {
   TZvCustPackageDataCollection* collection = nullptr;
 };
 
+const char16_t* const kThreeFirms =
+    u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
+    u"insert into FIRMS values('0000000001', 'Alfa');"
+    u"insert into FIRMS values('0000000002', 'Beta');"
+    u"insert into FIRMS values('0000000003', 'Gama');";
+
 // The rows of a package read ahead from a SQLite table of the test backend.
 TEST(PackagePrefetch, APageOfMonikersIsLoadedInOneBatchWithTheirEntityValues) {
-  TPackageRig rig(
-      u"create table FIRMS(ID VARCHAR(10), NAME VARCHAR(20));"
-      u"insert into FIRMS values('0000000001', 'Alfa');"
-      u"insert into FIRMS values('0000000002', 'Beta');"
-      u"insert into FIRMS values('0000000003', 'Gama');");
+  TPackageRig rig(kThreeFirms);
   TPrefetchView view(rig, {u"0000000001", u"0000000002", u"0000000003"});
   ASSERT_NE(view.collection, nullptr);
   ASSERT_EQ(view.collection->GetCount(), 3);
@@ -1476,6 +1478,25 @@ TEST(PackagePrefetch, AReferencedFirmReadByAnEarlierPageComesWithItsFirm) {
     ASSERT_TRUE(fields.GetItem(0).fValues.GetIsJust()) << S8(oid);
     EXPECT_EQ(TPrefetchView::NameOf(fields.GetItem(0).fValues.Value()), u"Beta") << S8(oid);
   }
+}
+
+// A row another user deleted fails the batch of its page: the other rows of
+// the page are read all the same, and only a move to the deleted row itself
+// fails, in Czech, naming that row.
+TEST(PackagePrefetch, ARowDeletedMeanwhileFailsOnlyTheMoveToIt) {
+  TPackageRig rig(kThreeFirms);
+  TPrefetchView view(rig, {u"0000000001", u"0000000002", u"0000000003"});
+  ASSERT_NE(view.collection, nullptr);
+  rig.backend->Session(rig.connection->SessionItem.SessionID)->SQL->Exec(u"delete from FIRMS where ID = '0000000002';");
+  view.collection->Prefetch(0, PrefetchNext);
+  ASSERT_NE(view.monikers[0]->Values, nullptr);
+  EXPECT_EQ(view.Name(0), u"Alfa");
+  EXPECT_EQ(view.monikers[1]->Values, nullptr);
+  ASSERT_NE(view.monikers[2]->Values, nullptr);
+  EXPECT_EQ(view.Name(2), u"Gama");
+  const UnicodeString failure = RaisedMessage([&] { view.collection->Prefetch(1, PrefetchNext); });
+  EXPECT_NE(failure.find(u"Objekt nenalezen"), UnicodeString::npos) << S8(failure);
+  EXPECT_NE(failure.find(u"0000000002"), UnicodeString::npos) << S8(failure);
 }
 
 TEST_F(PackageDataSet, TheCompactDataSetOwnsItsPackageAndTakesItsKeysByName) {

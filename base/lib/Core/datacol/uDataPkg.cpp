@@ -1,6 +1,7 @@
 #include "uDataPkg.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "Backend.Db.h"
 #include "DB.h"
@@ -733,23 +734,46 @@ void TZvCustPackageDataCollection::DoPrefetch(const std::vector<TZvDataItem*>& A
     for (int i = 0; i < ds->FieldCount(); ++i) names.push_back(ds->Fields()[i]->FieldName());
   const TVec<UnicodeString> fields = Vec::Create(std::move(names));
   IRef<IZvObjectSpace> os = GetObjectSpace();
-  auto load = [&](const TEntityCache& ACache) {
-    std::vector<TOp<IRef<IEntityValues>>> ops;
-    for (const IRef<IZvBusinessMoniker>& m : monikers)
-      ops.push_back(Op::LoadEntity(os, EntityQuery::Prepare(os, classID, fields), m->GetOID(), ACache));
-    return Run::Ops(os, Vec::Create(std::move(ops)));
+  // Reads the entities of the given monikers in one batch and hands each its
+  // values.
+  auto readAhead = [&](const std::vector<IRef<IZvBusinessMoniker>>& AMonikers) {
+    auto load = [&](const TEntityCache& ACache) {
+      std::vector<TOp<IRef<IEntityValues>>> ops;
+      for (const IRef<IZvBusinessMoniker>& m : AMonikers)
+        ops.push_back(Op::LoadEntity(os, EntityQuery::Prepare(os, classID, fields), m->GetOID(), ACache));
+      return Run::Ops(os, Vec::Create(std::move(ops)));
+    };
+    IRef<TPrefetchEntityCache> cache = MakeObj<TPrefetchEntityCache>();
+    TVec<IRef<IEntityValues>> results;
+    try {
+      results = load(TEntityCache(cache));
+    } catch (...) {
+      if (!cache->Missed) throw;
+    }
+    // The session remembers every entity it sent with caching, also those of
+    // earlier pages, which this page's cache does not hold: the page is read
+    // again whole, without caching.
+    if (cache->Missed) results = load(nullptr);
+    for (int k = 0; k < results.GetCount() && k < static_cast<int>(AMonikers.size()); ++k)
+      AMonikers[static_cast<size_t>(k)]->SetEntityValues(results.GetItem(k));
   };
-  IRef<TPrefetchEntityCache> cache = MakeObj<TPrefetchEntityCache>();
-  TVec<IRef<IEntityValues>> results;
   try {
-    results = load(TEntityCache(cache));
-  } catch (...) {
-    if (!cache->Missed) throw;
+    readAhead(monikers);
+    return;
+  } catch (const std::exception&) {
+    if (monikers.size() == 1) throw;
   }
-  // The session remembers every entity it sent with caching, also those of
-  // earlier pages, which this page's cache does not hold: the page is read
-  // again whole, without caching.
-  if (cache->Missed) results = load(nullptr);
-  for (int k = 0; k < results.GetCount() && k < static_cast<int>(monikers.size()); ++k)
-    monikers[static_cast<size_t>(k)]->SetEntityValues(results.GetItem(k));
+  // One row of the page that cannot be read (another user deleted it) fails
+  // the whole batch: the rows are read one by one instead. Only the failure
+  // of the row the move goes to reaches the move; another row that cannot be
+  // read is left unread and fails by itself when the move reaches it.
+  std::exception_ptr first;
+  for (size_t k = 0; k < monikers.size(); ++k) {
+    try {
+      readAhead({monikers[k]});
+    } catch (const std::exception&) {
+      if (k == 0) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
