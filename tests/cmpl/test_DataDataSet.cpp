@@ -283,6 +283,34 @@ TEST(DataDataSet, LocateBySeekIDAndByComparingFields) {
   EXPECT_FALSE(ds.SeekID(u""));
 }
 
+// A row the filter hides is not found by its identifier or its key: the
+// search answers no and the data set stays on its row, where it raised the
+// platform's "Record not found".
+TEST(DataDataSet, SearchesDoNotFindARowTheFilterHides) {
+  TDdsItems ds(kDdsRows);
+  ds.SetOnFilterRecord([](TDataSet* d, bool& accept) { accept = d->FieldByName(u"Qty")->AsInteger() != 2; });
+  ds.SetFiltered(true);
+  ds.Open();
+  ds.Collection()->SetSorted(true);
+  const std::function<bool()> searches[] = {
+      [&] { return ds.Locate(u"ID", Variant(u"BBBB000101"), {}); },
+      [&] { return ds.SeekID(u"BBBB000101"); },
+      [&] { return ds.Seek(u"BBBB", ZvSeekFlag(sfPartial)); },
+  };
+  for (const auto& search : searches) {
+    ds.Last();
+    EXPECT_FALSE(search());
+    EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+    ds.Prior();
+    EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 1);
+    EXPECT_TRUE(ds.Bof() || ds.RecNo() == 1);
+  }
+  EXPECT_TRUE(ds.SeekID(u"CCCC000101"));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 3);
+  EXPECT_TRUE(ds.Seek(u"AAAA", ZvSeekFlag(sfPartial)));
+  EXPECT_EQ(ds.FieldByName(u"Qty")->AsInteger(), 1);
+}
+
 TEST(DataDataSet, RecNoOutsideTheRowsChangesNothing) {
   TDdsItems ds(kDdsRows);
   ds.Open();

@@ -993,8 +993,7 @@ bool TZvDataDataSet::SeekID(const UnicodeString& AID) {
   if (ZvIsEmptyOID(AID)) return false;
   TBytes bookmark = GetBookmark().Bytes();
   if (!fCollection->SeekID(AID, bookmark)) return false;
-  GotoBookmark(TBookmark(bookmark));
-  return true;
+  return GotoFoundBookmark(bookmark);
 }
 
 bool TZvDataDataSet::Seek(const UnicodeString& AKey, TZvSeekFlags AFlags) {
@@ -1002,8 +1001,26 @@ bool TZvDataDataSet::Seek(const UnicodeString& AKey, TZvSeekFlags AFlags) {
   EnsureCollection();
   TBytes bookmark = GetBookmark().Bytes();
   const bool found = fCollection->Seek(AKey, AFlags, bookmark);
+  if (found) return GotoFoundBookmark(bookmark);
   GotoBookmark(TBookmark(bookmark));
-  return found;
+  return false;
+}
+
+// The collection knows nothing of the data set's filter: the record of an
+// item it finds may be hidden, and going there fails to read it ("Record not
+// found"). The failed read leaves the record buffers as they were and marks
+// the cursor to be set again from them.
+bool TZvDataDataSet::GotoFoundBookmark(const TBytes& ABookmark) {
+  if (!Filtered() || !OnFilterRecord()) {
+    GotoBookmark(TBookmark(ABookmark));
+    return true;
+  }
+  try {
+    GotoBookmark(TBookmark(ABookmark));
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+  return true;
 }
 
 void TZvDataDataSet::BeginGroupUpdate() {

@@ -572,6 +572,9 @@ class TZvDataDataSet : public TZvCustomDataSet, public virtual IZvDatasetEvents 
   void InternalLast() override;
   TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) override;
   void InternalGotoBookmark(const uint8_t* Bookmark) override;
+  // Goes to the record of an item a search found; false, the data set staying
+  // where it was, when the filter hides that record.
+  bool GotoFoundBookmark(const TBytes& ABookmark);
   bool GetCanModify() override;
   int GetRecordCount() override;
   int GetRecNo() override;
