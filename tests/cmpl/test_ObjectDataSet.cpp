@@ -1225,6 +1225,23 @@ TEST_F(PackageDataSet, SeekIDUsesTheCollectionsSeekOrThePrimaryIndex) {
   EXPECT_EQ(ds->CurrentObjectOID(), u"AAAA000101");
 }
 
+// The primary index finds a row the filter hides: the search answers no and
+// the data set stays on its row.
+TEST_F(PackageDataSet, SeekIDThroughTheIndexDoesNotFindARowTheFilterHides) {
+  auto ds = MakePkg();
+  ds->SetOnFilterRecord([](TDataSet* d, bool& accept) { accept = d->FieldByName(u"Name")->AsString() != u"Alfa"; });
+  ds->SetFiltered(true);
+  ds->Open();
+  package.RebuildIndexes();
+  ds->Last();
+  EXPECT_FALSE(ds->SeekID(u"BBBB000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"CCCC000101");
+  ds->Prior();
+  EXPECT_EQ(ds->CurrentObjectOID(), u"AAAA000101");
+  EXPECT_TRUE(ds->SeekID(u"CCCC000101"));
+  EXPECT_EQ(ds->CurrentObjectOID(), u"CCCC000101");
+}
+
 TEST_F(PackageDataSet, SortingByAKeyThePackageLacksAddsItAndSortsByIt) {
   auto ds = MakePkg();
   std::vector<UnicodeString> events;

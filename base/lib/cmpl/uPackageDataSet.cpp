@@ -152,8 +152,7 @@ bool TZvPackageDataSet::SeekID(const UnicodeString& AID) {
   if (!p->GetIndex(0)->SeekKey(AID, cookie)) return false;
   TZvDataItem* item = c->FindDataItem(static_cast<int>(cookie));
   if (!item) return false;
-  SetDataBookmark(item);
-  return true;
+  return GotoFoundBookmark(item->AsDataBookmark());
 }
 
 bool TZvPackageDataSet::CanSortField(const UnicodeString& AFieldName) {
