@@ -1,7 +1,6 @@
 #include "uDataPkg.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "Backend.Db.h"
 #include "DB.h"
@@ -764,16 +763,15 @@ void TZvCustPackageDataCollection::DoPrefetch(const std::vector<TZvDataItem*>& A
     if (monikers.size() == 1) throw;
   }
   // One row of the page that cannot be read (another user deleted it) fails
-  // the whole batch: the rows are read one by one instead. Only the failure
-  // of the row the move goes to reaches the move; another row that cannot be
-  // read is left unread and fails by itself when the move reaches it.
-  std::exception_ptr first;
-  for (size_t k = 0; k < monikers.size(); ++k) {
+  // the whole batch: the rows are read one by one instead. The row the move
+  // goes to comes first, and its failure (or one that every row would meet)
+  // reaches the move at once; another row that cannot be read is left unread
+  // and fails by itself when the move reaches it.
+  readAhead({monikers.front()});
+  for (size_t k = 1; k < monikers.size(); ++k) {
     try {
       readAhead({monikers[k]});
     } catch (const std::exception&) {
-      if (k == 0) first = std::current_exception();
     }
   }
-  if (first) std::rethrow_exception(first);
 }
