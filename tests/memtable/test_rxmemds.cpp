@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "RxMemDS.h"
+#include "TestSupport.h"
 #include "ZRLMessageBox.h"
 #include "rxDBUtils.h"
 #include "uZvWaitWinManager.h"
@@ -391,6 +392,25 @@ TEST_F(MemTableLoad, CopiesAllFromTheStartOrALimitFromTheCurrentRow) {
   EXPECT_EQ(dst.LoadFromDataSet(&empty, 0, TRxMemoryData::lmCopy), 0);
   EXPECT_FALSE(empty.Active());
   EXPECT_TRUE(Wait.empty());  // no wait window asked for
+}
+
+// A row that cannot be posted fails the copy; the rows copied before it stay,
+// and no half row is left being inserted in the table copied into.
+TEST_F(MemTableLoad, ARowThatCannotBePostedLeavesTheRowsCopiedBeforeIt) {
+  auto src = Table({{1, u"a"}, {2, Variant::Null()}, {3, u"c"}});
+  auto dst = Table({{0, u"z"}});
+  dst->FieldByName(u"Name")->SetRequired(true);
+  EXPECT_RAISES(dst->LoadFromDataSet(src.get(), 0, TRxMemoryData::lmAppend, true, false), EDatabaseError,
+                u"Field 'Name' must have a value");
+  EXPECT_EQ(dst->State(), dsBrowse);
+  EXPECT_EQ(Names(*dst), (std::vector<std::u16string>{u"z", u"a"}));
+  EXPECT_EQ(Wait.back(), u"stop 100");
+  // Saved the other way, into a table that refuses the second row.
+  auto into = Table({});
+  into->FieldByName(u"Name")->SetRequired(true);
+  EXPECT_RAISES(src->SaveToDataSet(into.get(), 0), EDatabaseError, u"Field 'Name' must have a value");
+  EXPECT_EQ(into->State(), dsBrowse);
+  EXPECT_EQ(Names(*into), (std::vector<std::u16string>{u"a"}));
 }
 
 TEST(MemTableLoadWindow, TheDefaultWaitWindowIsTheThreadsManagerAndGoesAway) {

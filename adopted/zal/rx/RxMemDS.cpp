@@ -1079,7 +1079,10 @@ int TRxMemoryData::LoadFromDataSet(TDataSet* Source, int RecordCount, TLoadMode 
         Source->Next();
       }
     } catch (...) {
+      // A row that failed to be copied or posted goes: the table holds the
+      // rows copied so far, not a half row still being inserted.
       try {
+        if (State() == dsInsert) Cancel();
         if (Active()) First();
       } catch (...) {
       }
@@ -1128,6 +1131,11 @@ int TRxMemoryData::SaveToDataSet(TDataSet* Dest, int RecordCount) {
     }
     Dest->First();
   } catch (...) {
+    // The row that failed to be copied or posted goes from the destination.
+    try {
+      if (Dest->State() == dsInsert) Dest->Cancel();
+    } catch (...) {
+    }
     restore();
     throw;
   }
