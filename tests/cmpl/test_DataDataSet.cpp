@@ -539,31 +539,34 @@ TEST_F(DataDataSetEditing, ASoftRefusalAsksAndNoKeepsEditing) {
   EXPECT_FALSE(ds.HasOption(doNoSoftValidate));
 }
 
-// A post the item refuses or cannot save leaves the item as it was: the
-// cancelled edit shows the row's own values again, and a later post of
-// another field does not save the refused value with it.
-TEST_F(DataDataSetEditing, ARefusedOrFailedPostOfAnEditLeavesTheItemAsItWas) {
+// A post the item refuses leaves the item as it was: the cancelled edit
+// shows the row's own values again, and a later post of another field does
+// not save the refused value with it.
+TEST_F(DataDataSetEditing, ARefusedPostOfAnEditLeavesTheItemAsItWas) {
   struct Case {
     const char* Name;
-    bool CanSave, FailSave;
-  } cases[] = {{"hard refusal", false, false}, {"failed save", true, true}};
+    bool CanSave;
+    const char16_t* Field;  // a soft refusal names its field
+  } cases[] = {{"hard refusal", false, u""}, {"soft refusal answered no", true, u"Qty"}};
   for (const Case& c : cases) {
     ZvHeadlessDialogs().Reset();
     TDdsItems d(kDdsRows);
     d.Open();
     TDdsItem* first = d.Item(0);
     first->CanSave = c.CanSave;
-    first->FailSave = c.FailSave;
+    first->ValidateField = c.Field;
+    first->ValidateMsg = u"Množství je podezřelé.";
     d.Edit();
     d.FieldByName(u"Qty")->SetAsInteger(10);
-    EXPECT_ANY_THROW(d.Post()) << c.Name;
+    ZvHeadlessDialogs().PushAnswer(mrNo);
+    EXPECT_THROW(d.Post(), EAbort) << c.Name;
     EXPECT_EQ(d.State(), dsEdit) << c.Name;
     EXPECT_EQ(d.FieldByName(u"Qty")->AsInteger(), 10) << c.Name;  // the typed value stays in the editor
     EXPECT_EQ(first->Values.ParamByName(u"Qty")->GetAsInteger(), 1) << c.Name;
     d.Cancel();
     EXPECT_EQ(d.FieldByName(u"Qty")->AsInteger(), 1) << c.Name;
     first->CanSave = true;
-    first->FailSave = false;
+    first->ValidateField = u"";
     d.Edit();
     d.FieldByName(u"Name")->SetAsString(u"alfa");
     d.Post();

@@ -1882,9 +1882,10 @@ void TZvDataDataSet::InternalPost() {
     item = PlaceNewItem(atEof);
     op = uoNew;
   }
-  // An edit the item refuses or cannot save must not stay in the item: its
-  // values before the post go back, so a cancelled edit shows the row as it
-  // is stored and a later post does not save the refused values with its own.
+  // An edit the item refuses must not stay in the item: its values before
+  // the post go back, so a cancelled edit shows the row as it is stored and
+  // a later post does not save the refused values with its own. A failed
+  // save is left to the saving step, which may have read the object again.
   TZvParameters before;
   bool restore = false;
   if (op == uoUpdate && item && !HasOption(doNoUpdate)) {
@@ -1898,6 +1899,7 @@ void TZvDataDataSet::InternalPost() {
   try {
     RecordToItem(item, ActiveBuffer());
     ValidateItem(item);
+    restore = false;
     ApplyItemUpdate(item, op);
   } catch (const std::exception& e) {
     if (op == uoNew) DropNewItem(item, atEof);
