@@ -1,6 +1,6 @@
 #include "SynEditHighlighter.h"
 
-#include <cwctype>
+#include <unicode/uchar.h>
 
 void TSynHighlighterAttributes::Assign(TPersistent* ASource) {
   if (auto* src = dynamic_cast<TSynHighlighterAttributes*>(ASource)) {
@@ -23,9 +23,12 @@ void TSynCustomHighlighter::SetLine(const UnicodeString& ALine, int ALineNumber)
   Next();
 }
 
+// Letters beyond ASCII by their Unicode class, not by the C library's: that
+// one follows the locale the loading process set, and in the "C" locale no
+// Czech letter would be one.
 bool TSynCustomHighlighter::IsIdentChar(char16_t AChar) const {
   return AChar == u'_' || (AChar >= u'0' && AChar <= u'9') || (AChar >= u'a' && AChar <= u'z') ||
-         (AChar >= u'A' && AChar <= u'Z') || (AChar >= 0xC0 && std::iswalpha(static_cast<wint_t>(AChar)));
+         (AChar >= u'A' && AChar <= u'Z') || (AChar >= 0xC0 && u_isalpha(static_cast<UChar32>(AChar)));
 }
 
 bool TSynCustomHighlighter::IsWordBreakChar(char16_t AChar) const { return !IsIdentChar(AChar); }

@@ -391,16 +391,32 @@ TEST_F(EditorCompletionTest, TheQualifierChainLeavesTheArgumentsOut) {
   EXPECT_EQ(U8(editor->GetParentChain(start)), "a");
 }
 
+// Picking replaces the whole word at the caret, whose part before the
+// caret was the filter; in the SQL editor a name with Czech letters is one
+// word.
 TEST_F(EditorCompletionTest, PickingReplacesTheWordAtTheCaret) {
-  Type(u"Abx");
-  Press(VK_LEFT);
-  Press(VK_SPACE, 4);
-  ASSERT_TRUE(complete->Visible());
-  EXPECT_EQ(Rows(), "Abc");
-  Press(VK_RETURN);
-  EXPECT_FALSE(complete->Visible());
-  EXPECT_EQ(U8(editor->Text()), "Abc");
-  EXPECT_EQ(editor->CaretX(), 4);
+  const struct {
+    const char16_t* Typed;
+    bool Sql;
+    const char* Rows;
+    const char* Text;
+    int CaretX;
+  } cases[] = {{u"Abx", false, "Abc", "Abc", 4}, {u"Částx", true, "Částka", "Částka", 7}};
+  for (const auto& c : cases) {
+    editor->SetHighlighter(c.Sql ? sql : nullptr);
+    if (c.Sql) Parse(u"var Částka: Integer;\nvar Čas: Integer;\n");
+    editor->SetText(u"");
+    editor->SetCaretXY(BufferCoord(1, 1));
+    Type(c.Typed);
+    Press(VK_LEFT);
+    Press(VK_SPACE, 4);
+    ASSERT_TRUE(complete->Visible()) << c.Rows;
+    EXPECT_EQ(Rows(), c.Rows);
+    Press(VK_RETURN);
+    EXPECT_FALSE(complete->Visible());
+    EXPECT_EQ(U8(editor->Text()), c.Text);
+    EXPECT_EQ(editor->CaretX(), c.CaretX);
+  }
 }
 
 TEST_F(EditorCompletionTest, TheHintShowsTheOuterCallsParameters) {

@@ -130,6 +130,28 @@ TEST_F(CodeEditorTest, WordsBracketsAndPositions) {
   EXPECT_EQ(px.Y, editor->LineHeight());
 }
 
+// Czech names are words of the SQL editor whatever locale the process that
+// loads the module has set: the word at a position, the token the
+// highlighter colours and the word Ctrl+T deletes.
+TEST_F(CodeEditorTest, CzechLettersAreLettersOfWords) {
+  editor->SetText(u"select Částka, řádek from Účty where ŽAND = 1");
+  EXPECT_EQ(U8(editor->GetWordAtRowCol(BufferCoord(10, 1))), "Částka");
+  EXPECT_EQ(U8(editor->GetWordAtRowCol(BufferCoord(21, 1))), "řádek");
+  EXPECT_EQ(editor->WordStartEx(BufferCoord(12, 1)), BufferCoord(8, 1));
+  auto tokenAt = [&](int AColumn) {
+    UnicodeString token;
+    TSynHighlighterAttributes* attr = nullptr;
+    editor->GetHighlighterAttriAtRowCol(BufferCoord(AColumn, 1), token, attr);
+    return std::make_pair(U8(token), attr);
+  };
+  EXPECT_EQ(tokenAt(30), std::make_pair(std::string("Účty"), sql->IdentifierAttri()));
+  // "AND" inside a name is no keyword.
+  EXPECT_EQ(tokenAt(40), std::make_pair(std::string("ŽAND"), sql->IdentifierAttri()));
+  editor->SetCaretXY(BufferCoord(16, 1));
+  Press('T', 4);
+  EXPECT_EQ(U8(editor->Text()), "select Částka,  from Účty where ŽAND = 1");
+}
+
 TEST_F(CodeEditorTest, BlockCommentsColourTheFollowingLines) {
   editor->SetText(u"select /* one\r\ntwo */ x -- rest\r\n:param 12.5e3");
   UnicodeString token;
