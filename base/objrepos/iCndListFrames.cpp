@@ -399,11 +399,19 @@ void TZvConditionList::RestoreLink(const IRef<IZvConditionLink>& ALink) {
   }
   if (at < 0) return;
   const UnicodeString line = (*fLinkValuesArchive)[at];
-  // The rest: everything after the third field, ";" included.
+  // The rest: everything after the third field, ";" included. The line
+  // begins with the order, the identifier and the caption as archived; a
+  // caption may hold a ";" of its own, so its known text is passed over
+  // rather than counted as fields.
   size_t start = 0;
-  for (int k = 0; k < 3 && start != UnicodeString::npos; ++k) {
-    const size_t semi = line.find(u';', start);
-    start = semi == UnicodeString::npos ? UnicodeString::npos : semi + 1;
+  const UnicodeString head = CndListFields(line)[0] + u";" + ALink->GetID() + u";" + ALink->GetCaption() + u";";
+  if (line.compare(0, head.size(), head) == 0) {
+    start = head.size();
+  } else {
+    for (int k = 0; k < 3 && start != UnicodeString::npos; ++k) {
+      const size_t semi = line.find(u';', start);
+      start = semi == UnicodeString::npos ? UnicodeString::npos : semi + 1;
+    }
   }
   const UnicodeString rest = start == UnicodeString::npos ? UnicodeString() : line.substr(start);
   const std::vector<UnicodeString> fields = CndListFields(rest);

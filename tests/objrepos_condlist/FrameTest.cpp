@@ -410,6 +410,7 @@ TEST_F(CondListQuerying, OnlyMarkedConditionsOfTheAskedTypesAreArchived) {
 TEST_F(CondListQuerying, RestoringGivesListsTheirStoredLengthAndTextsTheirSemicolons) {
   TRecCndLink* ids = Queried(Link(u"R", {}, ctSpecial));
   TRecCndLink* text = Queried(Link(u"T"));
+  Caption(u"Název; zkratka");  // the caption's own semicolon is no field's end
   Fill({ids, text});
   ids->SetUsedKind(ckList);
   ids->GetValueList()->Add(u"a");
