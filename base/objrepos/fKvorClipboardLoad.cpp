@@ -136,10 +136,13 @@ void TZvKVORClipboardLoadDialog::navWizardNextPage(TObject*, int AOldPageIndex, 
 }
 
 void TZvKVORClipboardLoadDialog::navWizardPageProcess(TObject*, int APageIndex) {
-  if (APageIndex == 1) ReadFileInfo();
+  // Finishing stays on the page: what it shows is what is loaded, so the
+  // file is not read again then.
+  if (APageIndex == 1 && ModalResult() == mrNone) ReadFileInfo();
 }
 
 void TZvKVORClipboardLoadDialog::ReadFileInfo() {
+  fChecked = nullptr;
   Grid.Clear();
   lblDescription->SetCaption(u"");
   lblCompany->SetCaption(u"");
@@ -191,6 +194,7 @@ void TZvKVORClipboardLoadDialog::ReadFileInfo() {
     if (w && w->IsClipboardReady(clsid)) anyReady = true;
   }
   Grid.mdtInfo->First();
+  fChecked = doc;
   fMethodFixed = !anyReady;
   ZvSetReadOnly({rbReplace, rbAdd}, fMethodFixed);
 }
@@ -219,7 +223,12 @@ bool ZvKVORClipboardLoadWizard(TCustomForm* AParentForm, const IRef<IZvContext>&
   IRef<IZvObjectSpace> os = Supports<IZvObjectSpace>(dlg->GetObjectSpace());
   if (!w || !os) return false;
   const TZvKvorClipboardUpdateMethod method = dlg->UpdateMethod();
-  IRef<IZvXMLDOMDocument> doc = KvorLoadDocument(dlg->edFileName->FileName());
+  // The document the page checked, not the file read again: one changed or
+  // gone since would bring what nobody checked, or fail after some
+  // clipboards took their part.
+  IRef<IZvXMLDOMDocument> doc = dlg->CheckedDocument();
+  if (!doc) return false;
+  doc->OpenRoot();
   for (int i = 0, n = doc->GetElementCount(); i < n; ++i) {
     doc->OpenRoot();
     if (!doc->OpenElement(i) || doc->GetElementName() != kKvorClipboardsElement) continue;

@@ -56,6 +56,9 @@ class TZvKVORClipboardLoadDialog : public TZvCustomModalDialog {
   void SavingProperties(TZvParameters* AParams) override;
   // Entering the information page: the file's header and classes.
   void ReadFileInfo();
+  // The document the information page showed and checked, nil before it
+  // or when the page refused the file.
+  const IRef<IZvXMLDOMDocument>& CheckedDocument() const { return fChecked; }
 
  protected:
   UnicodeString GetPropertiesName() override { return u"ZvKVORClipboardLoadWizard"; }
@@ -65,6 +68,7 @@ class TZvKVORClipboardLoadDialog : public TZvCustomModalDialog {
   IRef<IZvKVORClipboardWrapper> fClipboardWrapper;
   UnicodeString fInitialDir;
   bool fMethodFixed = false;
+  IRef<IZvXMLDOMDocument> fChecked;
 };
 
 // Runs the load wizard and, on confirmation, loads the file into the

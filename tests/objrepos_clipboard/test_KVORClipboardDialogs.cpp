@@ -493,6 +493,27 @@ TEST_F(KvorClipboardDialogs, ReplaceAndAddReachTheClipboards) {
   EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000001", u"0000000005", u"0000000006"}));
 }
 
+// What is loaded is what the information page showed and checked: a file
+// changed or gone while the page is open changes nothing of it.
+TEST_F(KvorClipboardDialogs, TheShownFileIsLoadedEvenWhenItChangesMeanwhile) {
+  const std::string shown = ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000005\r\n"));
+  const std::string foreign = ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000009\r\n") +
+                                           ClassElement(kDlgUnknown, "Zakázka", "0000000007\r\n"),
+                                       "Jiná firma s.r.o.", "99999999");
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "replaced");
+    WriteFile("in.xml", shown);
+    Put(kDlgOrders, {u"0000000001"});
+    ZvHeadlessDialogs().Reset();
+    EXPECT_TRUE(Load(Path("in.xml"), [&](TZvKVORClipboardLoadDialog*) {
+      if (removed) fs::remove(dir / "in.xml");
+      else WriteFile("in.xml", foreign);
+    }));
+    EXPECT_EQ(OIDs(kDlgOrders), (std::vector<UnicodeString>{u"0000000005"}));
+    EXPECT_TRUE(BoxTexts().empty());
+  }
+}
+
 TEST_F(KvorClipboardDialogs, ClassesWithoutClipboardsFixTheModeAndAdd) {
   WriteFile("new.xml", ClipFile(ClassElement(kDlgInvoices, "Faktura", "0000000009\r\n")));
   bool replaceReadOnly = false, addReadOnly = false;
