@@ -1,5 +1,7 @@
 #include "fKvorClipboardLoad.h"
 
+#include <cerrno>
+
 #include "ComCtrls.h"
 #include "SysUtils.h"
 #include "uFunc.h"
@@ -157,6 +159,14 @@ void TZvKVORClipboardLoadDialog::ReadFileInfo() {
     doc = KvorLoadDocument(file);
   } catch (const EDOMParseError& e) {
     ShowMessage(SZvKvorLoadErrorCaption, ZvXMLParseFailureText(e), mdError);
+    SetModalResult(mrCancel);
+    return;
+  } catch (const EFOpenError&) {
+    // A file the user may not read: the stream's words are English, the
+    // reason is the one the failed open left.
+    const int reason = errno;
+    ShowMessage(SZvKvorLoadErrorCaption, Format(SZvKvorLoadOpenFailed, {file, ZRLFile::SystemErrorText(reason)}),
+                mdError);
     SetModalResult(mrCancel);
     return;
   }

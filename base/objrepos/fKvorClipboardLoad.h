@@ -18,6 +18,7 @@ inline constexpr const char16_t* SZvKvorLoadOtherCompany =
     u"Soubor nelze načíst, protože je určen pro jinou firmu nebo se nejedná o soubor s uloženým obsahem Kvor "
     u"schránky.\r\nPrůvodce bude ukončen.";
 inline constexpr const char16_t* SZvKvorLoadTooLarge = u"Soubor je příliš velký.";
+inline constexpr const char16_t* SZvKvorLoadOpenFailed = u"Soubor \"%s\" se nepodařilo otevřít.\r\n%s";
 inline constexpr const char16_t* SZvKvorLoadUnknownClass =
     u"Soubor nelze načíst, protože obsahuje schránku třídy \"%s\", kterou tato instalace nezná.\r\nPrůvodce bude "
     u"ukončen.";

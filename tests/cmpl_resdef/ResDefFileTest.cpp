@@ -307,6 +307,17 @@ TEST_F(ResDefFile, RefusedFilesEndInTheImportErrorAndNothing) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.Box}) << c.What;
     EXPECT_EQ(Boxes().at(0).Info.Type, mdError) << c.What;
   }
+  // A file that cannot be opened is told with the system's reason.
+  ZvHeadlessDialogs().Reset();
+  Write("closed.krs", Xml());
+  ZvFileDialogScript::PushName(Path("closed.krs"));
+  {
+    TNoFreeDescriptor none;
+    EXPECT_FALSE(CFxResDef::LoadResDefFromXML(ctx, form, P1, kResKind));
+  }
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Chyba|Chyba při importu omezení.\r\nSoubor \"" +
+                                                 S8(Path("closed.krs")) +
+                                                 "\" se nepodařilo otevřít.\r\nJe otevřeno příliš mnoho souborů."});
   // The stream of the cases' conditions itself comes in whole.
   ZvHeadlessDialogs().Reset();
   IRef<IZvRestrictionDefinition> d = Import(Xml({{"DSQLValuesData", base64}}));

@@ -148,23 +148,17 @@ TEST(SectionFileTest, AFailedWriteLeavesTheOldFileWhole) {
   TZvSectionFile f(U16(target));
   EXPECT_EQ(f.ReadValue(u"s", u"k", u""), u"old");
   f.WriteValue(u"s", u"k", u"new");
-  // No descriptor is left for the temporary file (the lowest free one is
-  // the limit), so the write fails before anything is replaced.
-  const int lowest = ::open("/dev/null", O_RDONLY);
-  ASSERT_GE(lowest, 0);
-  ::close(lowest);
-  rlimit was{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
-  rlimit none = was;
-  none.rlim_cur = static_cast<rlim_t>(lowest);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  // No descriptor is left for the temporary file, so the write fails
+  // before anything is replaced.
   bool refused = false;
-  try {
-    f.UpdateFile();
-  } catch (const EFCreateError&) {
-    refused = true;
+  {
+    TNoFreeDescriptor none;
+    try {
+      f.UpdateFile();
+    } catch (const EFCreateError&) {
+      refused = true;
+    }
   }
-  ::setrlimit(RLIMIT_NOFILE, &was);
   EXPECT_TRUE(refused);
   EXPECT_EQ(ReadFile(target), "[s]\r\nk=old\r\n\r\n");
   EXPECT_EQ(ListDir(dir.Path()).size(), 1u);  // no temporary file left

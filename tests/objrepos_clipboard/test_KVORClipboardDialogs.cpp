@@ -10,8 +10,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../objrepos_frames/DialogFixture.h"
+#include "FileSupport.h"
 #include "DB.h"
 #include "DynSqlStatementSupport.h"
 #include "PictureCompare.h"
@@ -550,19 +552,30 @@ TEST_F(KvorClipboardDialogs, DamagedMissingAndOversizedFilesAreRefused) {
   // information page would show it; so is a picture.
   WriteFile("bad.xml", "<KVORClipboard><Description>x</Descr");
   WriteFile("picture.xml", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-  for (const auto& [file, box] :
-       {std::pair<const char*, const char16_t*>{"bad.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 30)."},
-        {"picture.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 1)."}}) {
-    // A lambda cannot capture a structured binding in every compiler we build with.
-    const char* const name = file;
+  // One the user may not read is told with the system's reason.
+  WriteFile("closed.xml", ClipFile(ClassElement(kDlgOrders, "Objednávka", "0000000005\r\n")));
+  const struct {
+    const char* File;
+    UnicodeString Box;
+    bool Closed;
+  } cases[] = {
+      {"bad.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 30).", false},
+      {"picture.xml", u"Soubor není platný dokument XML (řádek 1, sloupec 1).", false},
+      {"closed.xml", Format(SZvKvorLoadOpenFailed, {Path("closed.xml"), u"Je otevřeno příliš mnoho souborů."}), true},
+  };
+  for (const auto& c : cases) {
+    const char* const file = c.File;
+    const UnicodeString& box = c.Box;
     ZvHeadlessDialogs().Reset();
     std::string raised = "(nothing)";
     int rows = -1;
     Act([&](TCustomForm* f) {
       auto* load = AsLoad(f);
       if (!load) return;
-      TypeInto(load->edFileName, Path(name));
+      TypeInto(load->edFileName, Path(file));
       try {
+        std::optional<TNoFreeDescriptor> none;
+        if (c.Closed) none.emplace();
         load->navWizard->Next();
       } catch (const Exception& e) {
         raised = U8(e.Message());

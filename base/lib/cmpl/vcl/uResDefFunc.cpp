@@ -1,7 +1,9 @@
 #include "uResDefFunc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
+#include <memory>
 #include <vector>
 
 #include "Forms.h"
@@ -201,7 +203,16 @@ UnicodeString KindName(int AKind) {
 // The whole exchange file, refused before it is read when larger than the
 // import takes.
 TBytes ReadExchangeFile(const UnicodeString& AFileName) {
-  TFileStream f(AFileName, fmOpenRead | fmShareDenyWrite);
+  std::unique_ptr<TFileStream> opened;
+  try {
+    opened = std::make_unique<TFileStream>(AFileName, fmOpenRead | fmShareDenyWrite);
+  } catch (const EFOpenError&) {
+    // The stream's own words are English; the reason is the one the
+    // failed open left.
+    const int reason = errno;
+    throw Exception(Format(SZvResDefImportOpenFailed, {AFileName, ZRLFile::SystemErrorText(reason)}));
+  }
+  TFileStream& f = *opened;
   const int64_t size = f.Size();
   if (size > kZvResDefMaxFileSize) throw Exception(SZvResDefFileTooLarge);
   TBytes bytes(static_cast<size_t>(size));

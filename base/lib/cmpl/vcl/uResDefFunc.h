@@ -32,6 +32,7 @@ inline constexpr const char16_t* SZvResDefFileTooLarge = u"Soubor je příliš v
 inline constexpr const char16_t* SZvResDefFileDoctype = u"Soubor obsahuje deklaraci typu dokumentu (DOCTYPE), kterou import nepřijímá.";
 inline constexpr const char16_t* SZvResDefBadKind = u"Neplatný druh omezení %d.";
 inline constexpr const char16_t* SZvResDefExportFailed = u"Soubor \"%s\" se nepodařilo uložit.\r\n%s";
+inline constexpr const char16_t* SZvResDefImportOpenFailed = u"Soubor \"%s\" se nepodařilo otevřít.\r\n%s";
 inline constexpr const char16_t* SZvResDefBadConditions =
     u"Podmínky omezení v souboru (prvek \"DSQLValuesData\") jsou poškozené.";
 // The largest exchange file read (16 MB).
