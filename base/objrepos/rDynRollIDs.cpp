@@ -195,12 +195,18 @@ void TZvDynRollIDsFrame::DoPopupAction(int AIndex) {
       }
       StoreAndRefresh();
       return;
-    case 3:
+    case 3: {
       if (!ClipboardOIDs(oids)) return;
+      // Looked up by halves: a clipboard of thousands of records against a
+      // selection of as many, searched row by row, held the window for
+      // minutes. The list's own comparison decides equality as before.
+      oids.SetSorted(true);
+      int at = 0;
       for (int j = fSelected->Count() - 1; j >= 0; --j)
-        if (oids.IndexOf(fSelected->GetParam(j)->GetAsString()) >= 0) fSelected->Delete(j);
+        if (oids.Find(fSelected->GetParam(j)->GetAsString(), at)) fSelected->Delete(j);
       StoreAndRefresh();
       return;
+    }
     case 4: {
       auto* parent = dynamic_cast<TCustomForm*>(GetParentForm(btnButton));
       ZvKvorClipboardShowDialog(GetContext(), parent, fOnShowSite);
