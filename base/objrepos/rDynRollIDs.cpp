@@ -32,6 +32,23 @@ UnicodeString WithoutApostrophes(const UnicodeString& AText) {
   return StringReplace(AText, u"'", u"", rfReplaceAll);
 }
 
+// A value the link keeps as an SQL literal, as it was picked: its quotes
+// go and a doubled apostrophe inside is one again. Anything else only
+// loses its apostrophes, as identifiers always did.
+UnicodeString FromLinkValue(const UnicodeString& AText) {
+  const size_t n = AText.size();
+  if (n < 2 || AText.front() != u'\'' || AText.back() != u'\'') return WithoutApostrophes(AText);
+  UnicodeString value;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    if (AText[i] == u'\'') {
+      if (i + 2 >= n || AText[i + 1] != u'\'') return WithoutApostrophes(AText);
+      ++i;
+    }
+    value += AText[i];
+  }
+  return value;
+}
+
 void AddSelected(TZvParameters* AList, const UnicodeString& AText) {
   AList->NewFromDataType(dtString, UnicodeString())->SetAsString(AText);
 }
@@ -305,11 +322,11 @@ void TZvDynRollIDsFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
   fSelected->ClearMembers();
   if (ALink->GetUsedKind() == ckSingle) {
     if (activeUser) ALink->SetValue(UnicodeString());
-    AddSelected(fSelected.get(), WithoutApostrophes(ALink->GetValue()));
+    AddSelected(fSelected.get(), FromLinkValue(ALink->GetValue()));
   } else if (ALink->GetUsedKind() == ckList) {
     TStrings* values = ALink->GetValueList();
     if (activeUser) values->Clear();
-    for (int i = 0; i < values->Count(); ++i) AddSelected(fSelected.get(), WithoutApostrophes(values->Get(i)));
+    for (int i = 0; i < values->Count(); ++i) AddSelected(fSelected.get(), FromLinkValue(values->Get(i)));
   }
   UpdateInfoText();
 }

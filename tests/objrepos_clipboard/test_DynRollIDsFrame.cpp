@@ -523,6 +523,19 @@ TEST_F(DynRollIDsFrame, TheRollOfFreeValuesKeepsOnlyItsRollAndAnyLength) {
   // The one item left still opens the roll.
   Choose(frame, SZvRollIDsOpenRoll);
   EXPECT_EQ(master->Executes.size(), 3u);
+  // A frame that loads the stored condition again holds the same values,
+  // one alone or in a list, and stores them as they were.
+  for (const std::vector<UnicodeString>& values :
+       {std::vector<UnicodeString>{u"O'Brien"}, std::vector<UnicodeString>{u"O'Brien", u"'Kód'"}}) {
+    TZvDynRollIDsFrame* picker = Loaded(link);
+    Pick(picker, values);
+    picker->SaveDataToLink(IRef<IZvConditionLink>(link));
+    const std::string stored = U8(link->GetValue());
+    TZvDynRollIDsFrame* again = Loaded(link);
+    EXPECT_EQ(Selected(again), values) << stored;
+    again->SaveDataToLink(IRef<IZvConditionLink>(link));
+    EXPECT_EQ(U8(link->GetValue()), stored);
+  }
 }
 
 TEST_F(DynRollIDsFrame, AltDownOnTheButtonOpensTheMenu) {
