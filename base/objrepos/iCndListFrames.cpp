@@ -49,6 +49,26 @@ std::vector<UnicodeString> CndListFields(const UnicodeString& AText) {
   }
 }
 
+// The values of a list as the archive line holds them: SQL literals, whose
+// own semicolons stand inside their apostrophes and end no field.
+std::vector<UnicodeString> CndListLiteralFields(const UnicodeString& AText) {
+  std::vector<UnicodeString> r;
+  if (AText.empty()) return r;
+  UnicodeString field;
+  bool quoted = false;
+  for (const Char c : AText) {
+    if (c == u';' && !quoted) {
+      r.push_back(field);
+      field.clear();
+      continue;
+    }
+    if (c == u'\'') quoted = !quoted;
+    field += c;
+  }
+  r.push_back(field);
+  return r;
+}
+
 bool CndListQueried(const IRef<IZvConditionLink>& ALink) {
   TZvParameter* bag = ALink->GetValueBag();
   return ALink->GetUsed() && !ALink->GetHidden() && bag && bag->ParamAsBoolean(ZvBagQuerryValues, false);
@@ -434,11 +454,12 @@ void TZvConditionList::RestoreLink(const IRef<IZvConditionLink>& ALink) {
         ALink->SetValues(0, ZvIsBlank(rest) ? UnicodeString(u"'0000000000'") : rest);
       } else if (ALink->GetUsedKind() == ckList) {
         if (TStrings* values = ALink->GetValueList()) {
-          for (size_t j = 0; j < fields.size(); ++j) {
-            if (static_cast<int>(j) < values->Count()) values->Put(static_cast<int>(j), fields[j]);
-            else values->Add(fields[j]);
+          const std::vector<UnicodeString> literals = CndListLiteralFields(rest);
+          for (size_t j = 0; j < literals.size(); ++j) {
+            if (static_cast<int>(j) < values->Count()) values->Put(static_cast<int>(j), literals[j]);
+            else values->Add(literals[j]);
           }
-          while (values->Count() > static_cast<int>(fields.size())) values->Delete(values->Count() - 1);
+          while (values->Count() > static_cast<int>(literals.size())) values->Delete(values->Count() - 1);
         }
       }
       break;

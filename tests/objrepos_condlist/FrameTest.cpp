@@ -415,6 +415,7 @@ TEST_F(CondListQuerying, RestoringGivesListsTheirStoredLengthAndTextsTheirSemico
   ids->SetUsedKind(ckList);
   ids->GetValueList()->Add(u"a");
   ids->GetValueList()->Add(u"b");
+  ids->GetValueList()->Add(u"'c;d'");  // a literal's semicolon is its own
   text->SetUsedKind(ckSingle);
   text->SetValues(0, u"'x;y'");
   for (const std::vector<const char16_t*>& changed : {std::vector<const char16_t*>{u"q"},
@@ -424,7 +425,7 @@ TEST_F(CondListQuerying, RestoringGivesListsTheirStoredLengthAndTextsTheirSemico
     for (const char16_t* v : changed) ids->GetValueList()->Add(v);
     text->SetValues(0, u"'z'");
     list->RevertUnCompleteConditions();
-    EXPECT_EQ(U8(ids->GetValueList()->Text()), "a\r\nb\r\n") << changed.size();
+    EXPECT_EQ(U8(ids->GetValueList()->Text()), "a\r\nb\r\n'c;d'\r\n") << changed.size();
     EXPECT_EQ(text->GetValues(0), u"'x;y'");
   }
 }
