@@ -4,6 +4,7 @@
 // docs/contracts/restrictions.md).
 #include <map>
 
+#include "DescriptorLimit.h"
 #include "FileSupport.h"
 #include "ResDefFixture.h"
 #include "iZRLStrings.h"

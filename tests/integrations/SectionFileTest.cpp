@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DescriptorLimit.h"
 #include "FileSupport.h"
 #include "iZRLEncodings.h"
 #include "uZvSectionFile.h"

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "../objrepos_frames/DialogFixture.h"
-#include "FileSupport.h"
+#include "DescriptorLimit.h"
 #include "DB.h"
 #include "DynSqlStatementSupport.h"
 #include "PictureCompare.h"
