@@ -1,5 +1,9 @@
 #include "rDynRollIDs.h"
 
+#include <limits>
+#include <set>
+#include <unordered_map>
+
 #include "Menus.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -194,24 +198,43 @@ void TZvDynRollIDsFrame::DoPopupAction(int AIndex) {
       for (int i = 0; i < oids.Count(); ++i) AddSelected(fSelected.get(), oids.Get(i));
       StoreAndRefresh();
       return;
-    case 2:
+    case 2: {
       if (!ClipboardOIDs(oids)) return;
+      // Each record goes to the first entry that equals it or is empty, as
+      // a walk from the first entry finds it, or after the last one. The
+      // entries' places by text and the empty ones are kept aside: walking
+      // the selection once per record held the window for most of a minute
+      // at 8,000 records.
+      std::unordered_map<UnicodeString, std::set<int>> places;
+      std::set<int> empty;
+      for (int j = 0; j < fSelected->Count(); ++j) {
+        const UnicodeString text = fSelected->GetParam(j)->GetAsString();
+        places[text].insert(j);
+        if (ZvIsEmptyOID(text)) empty.insert(j);
+      }
+      constexpr int kNone = std::numeric_limits<int>::max();
       for (int i = 0; i < oids.Count(); ++i) {
         const UnicodeString& oid = oids.Get(i);
-        bool placed = false;
-        for (int j = 0; j < fSelected->Count() && !placed; ++j) {
-          TZvParameter* entry = fSelected->GetParam(j);
-          const UnicodeString text = entry->GetAsString();
-          if (text == oid) placed = true;
-          else if (ZvIsEmptyOID(text)) {
-            entry->SetAsString(oid);
-            placed = true;
-          }
+        const auto same = places.find(oid);
+        const int equal = same != places.end() && !same->second.empty() ? *same->second.begin() : kNone;
+        const int gap = empty.empty() ? kNone : *empty.begin();
+        if (equal != kNone && equal <= gap) continue;
+        int at = gap;
+        if (at != kNone) {
+          TZvParameter* entry = fSelected->GetParam(at);
+          places[entry->GetAsString()].erase(at);
+          entry->SetAsString(oid);
+          if (!ZvIsEmptyOID(oid)) empty.erase(at);
+        } else {
+          at = fSelected->Count();
+          AddSelected(fSelected.get(), oid);
+          if (ZvIsEmptyOID(oid)) empty.insert(at);
         }
-        if (!placed) AddSelected(fSelected.get(), oid);
+        places[oid].insert(at);
       }
       StoreAndRefresh();
       return;
+    }
     case 3: {
       if (!ClipboardOIDs(oids)) return;
       // Looked up by halves: a clipboard of thousands of records against a
