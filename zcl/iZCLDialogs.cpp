@@ -184,12 +184,25 @@ void ZvScriptedModalHook(TCustomForm* AForm) {
   AForm->SetModalResult(ZvHeadlessDialogs().ShowModal(form, dynamic_cast<TForm*>(AForm->PopupParent())));
 }
 
+namespace {
+
+// The application's box for an exception no handler caught: a stop box of
+// the process's dialog service (the framework's message box; the headless
+// service records it), with its one button the default for Enter.
+void ShowExceptionBox(const UnicodeString& ACaption, const UnicodeString& AText) {
+  ZvDialogService()->ShowMessageBox(ZRLMessageBox::MakeInfo(ACaption, AText, mdStop, mdbOk, 1, 0, false, nullptr, 0));
+}
+
+}  // namespace
+
 void iZCLDialogsInitialization() {
   ZvSetDialogService(IRef<IZvDialogService>(MakeObj<TZCLDialogService>().get()));
   if (!ZvModalHook()) ZvSetModalHook(&ZvScriptedModalHook);
+  TApplication::SetExceptionBox(&ShowExceptionBox);
 }
 
 void iZCLDialogsFinalization() {
+  TApplication::SetExceptionBox(nullptr);
   ZvSetDialogService(nullptr);
   ZvSetModalHook(nullptr);
 }

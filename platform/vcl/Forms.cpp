@@ -17,6 +17,7 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "VclGraphics.h"
+#include "ZvInteractive.h"
 #include "ZvScreenBackend.h"
 #include "ZvWindowFrame.h"
 #include "ControlsInternal.h"
@@ -640,6 +641,12 @@ void TApplication::Run() {
   }
 }
 
+namespace {
+std::atomic<TApplication::TZvExceptionBox> gExceptionBox{nullptr};
+}  // namespace
+
+void TApplication::SetExceptionBox(TZvExceptionBox ABox) { gExceptionBox = ABox; }
+
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {
   if (OnException) {
     OnException(Sender, E);
@@ -652,6 +659,27 @@ void TApplication::HandleException(TObject* Sender, const std::exception& E) {
   } else {
     HandledExceptions.push_back(cls + u": " + U16(E.what()));
   }
+  // The user clicked and must learn why nothing happened; a run without a
+  // user has nobody to tell (the record above keeps it).
+  if (dynamic_cast<const EAbort*>(&E) || !ZvInteractive()) return;
+  if (fShowingException.exchange(true)) return;
+  try {
+    ShowException(E);
+  } catch (...) {
+    // A box that cannot show has nobody to tell either; the failure it
+    // reports is recorded above, and a handler must not fail in its turn.
+  }
+  fShowingException = false;
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  const UnicodeString caption = fTitle.empty() ? UnicodeString(u"Chyba") : fTitle;
+  const UnicodeString text = ExceptionMessage(E);
+  if (TZvExceptionBox box = gExceptionBox.load()) {
+    box(caption, text);
+    return;
+  }
+  MessageBoxW(0, text, caption, MB_OK | MB_ICONHAND);
 }
 
 // ---------------------------------------------------------------------------

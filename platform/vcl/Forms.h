@@ -7,6 +7,7 @@
 // shows the same windows there and feeds the same input path.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -338,7 +339,17 @@ class TApplication : public TComponent {
   // main form closes; on the desktop it waits for the user between them,
   // headless it ends when idle (nobody can come).
   void Run();
+  // An exception no handler caught: OnException hears it when set, else it
+  // is recorded and, in a run with a user, shown (ShowException); an abort
+  // (EAbort) has said what it had to and is only recorded.
   void HandleException(TObject* Sender, const std::exception& E);
+  // Shows the exception to the user: a stop box with its message, titled
+  // with the application's title, or "Chyba" as a box without a title is.
+  void ShowException(const std::exception& E);
+  // Who shows that box: the component layer sets the framework's message
+  // box at its start; without one it is the platform's box (recorded).
+  using TZvExceptionBox = void (*)(const UnicodeString& ACaption, const UnicodeString& AText);
+  static void SetExceptionBox(TZvExceptionBox ABox);
   int ModalLevel() const { return fModalLevel; }
   bool UseRightToLeftReading() const { return fRightToLeft; }
   void SetRightToLeft(bool v) { fRightToLeft = v; }
@@ -347,7 +358,8 @@ class TApplication : public TComponent {
   TZvEvent<void(TObject* Sender, const std::exception& E)> OnException;
   std::function<HWND()> OnGetActiveFormHandle;
 
-  // Exceptions handled by the default handler: "EClass: message".
+  // Exceptions handled by the default handler: "EClass: message" (shown
+  // to the user or not).
   std::vector<UnicodeString> HandledExceptions;
 
   // Menus and actions: the application's say on every action, and whether
@@ -407,6 +419,9 @@ class TApplication : public TComponent {
   bool fTerminated = false;
   int fModalLevel = 0;
   bool fRightToLeft = false;
+  // A box of ShowException is up: a failure while it shows (an idle update
+  // failing again and again) is recorded, not stacked box upon box.
+  std::atomic<bool> fShowingException{false};
 };
 
 class TMonitor {

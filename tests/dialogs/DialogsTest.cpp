@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "Forms.h"
+#include "StdCtrls.h"
+#include "ZvInteractive.h"
 #include "TestSupport.h"
 #include "iDPIScaling.h"
 #include "iInteractiveACe.h"
@@ -262,6 +266,63 @@ TEST_F(Dialogs, ShowWindowsParamsAndMessageBoxOwner) {
   EXPECT_EQ(boxes[1].Flags, static_cast<uint32_t>(MB_YESNO | MB_TOPMOST));
   active.Hide();
   EXPECT_EQ(CFxShowWindows::ActiveFormHandle(), 0u);
+}
+
+// A failure no handler caught reaches the user as a stop box of the
+// dialog service, here its headless record, only where a user is; an abort
+// shows none, a run whose context has no user shows none and the failure
+// goes no further. Every one is recorded as handled.
+TEST_F(Dialogs, AFailedClickIsAStopBoxOnlyWhereAUserIs) {
+  ZvSetModalHook(&ZvScriptedModalHook);
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 200, 100);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(10, 10, 80, 25);
+  std::function<void()> fail;
+  button->OnClick = [&](TObject*) { fail(); };
+  form.Show();
+  ZvPump();
+  const struct {
+    const char* What;
+    bool User, NoUserInContext;
+    std::function<void()> Fail;
+    const char16_t* Handled;
+    bool Box;
+  } cases[] = {
+      {"no user", false, false, [] { throw EConvertError(u"Neplatné číslo účtu."); },
+       u"EConvertError: Neplatné číslo účtu.", false},
+      {"a user", true, false, [] { throw EConvertError(u"Neplatné číslo účtu."); },
+       u"EConvertError: Neplatné číslo účtu.", true},
+      {"an abort", true, false, [] { throw EAbort(u"Operation aborted"); }, u"EAbort: Operation aborted", false},
+      {"a context without a user", true, true, [] { throw EConvertError(u"Neplatné číslo účtu."); },
+       u"EConvertError: Neplatné číslo účtu.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ZvHeadlessDialogs().Reset();
+    Application()->HandledExceptions.clear();
+    if (c.NoUserInContext) {
+      Register(IZvInteractiveACe::IID, MakeObj<TZvInteractiveACe>());
+      ZvGetExtension<IZvInteractiveACe>(AppContext())->SetToNonInteractive();
+    }
+    fail = c.Fail;
+    std::optional<TZvInteractiveScope> user;
+    if (c.User) user.emplace();
+    const TPoint at = button->ClientToScreen(TPoint{40, 12});
+    ZvSimulateClick(at.X, at.Y);
+    ZvPump();
+    user.reset();
+    ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+    EXPECT_EQ(Application()->HandledExceptions[0], c.Handled);
+    const auto boxes = ZvHeadlessDialogs().Boxes();
+    ASSERT_EQ(boxes.size(), c.Box ? 1u : 0u);
+    if (!c.Box) continue;
+    EXPECT_EQ(boxes[0].Info.Caption, u"Chyba");
+    EXPECT_EQ(boxes[0].Info.Text, u"Neplatné číslo účtu.");
+    EXPECT_EQ(boxes[0].Info.Type, mdStop);
+    EXPECT_EQ(boxes[0].Info.Buttons, mdbOk);
+  }
 }
 
 // ---------------------------------------------------------------------------

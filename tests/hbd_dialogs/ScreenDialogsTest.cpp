@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <memory>
 #include <mutex>
@@ -51,7 +52,7 @@ using TSettingsDialog = TZvMultiCashPropertiesDialog;
 struct TPlaces {
   std::mutex Lock;
   bool Known = false;
-  TPoint GeneralTab, Bank, Ok, Cancel, ShortAccount;
+  TPoint GeneralTab, Bank, Ok, Cancel, ShortAccount, Default;
   TRect Dialog, OkButton, GeneralTabRect, Prefix;
   std::string Caption, BoxText, BoxCaption;
 };
@@ -103,6 +104,8 @@ class ScreenDialogsTest : public ZclBaseTest {
       Places.Prefix = Rect(prefixAt.X, prefixAt.Y, prefixAt.X + d->edForeignAccountPrefix->Width(),
                            prefixAt.Y + d->edForeignAccountPrefix->Height());
       Places.Cancel = Middle(d->btnCancel);
+      Places.Default = Middle(d->btnDefault);
+      if (FailDefault) d->btnDefault->OnClick = [this](TObject*) { FailDefault(); };
       Places.Caption = U8(d->Caption());
       // The desktop shows the dialog's client area, inside its frame.
       const TPoint clientAt = d->ClientOrigin();
@@ -187,6 +190,8 @@ class ScreenDialogsTest : public ZclBaseTest {
   std::unique_ptr<TZvMultiCashDriver> D;
   TPlaces Places;
   bool OpenOnGeneralPage = false, OpenOnExportPage = false;
+  // What the dialog's "Výchozí" runs instead of its own handler.
+  std::function<void()> FailDefault;
   TSize DisplaySize{1280, 1024};
   // Shows the dialog, takes the screen's picture of it once it stops
   // changing, cancels it and checks the picture against the reference
@@ -431,6 +436,47 @@ TEST_F(ScreenDialogsTest, AVisibleSendShowsWhyItFailedAndEnterClosesTheBox) {
   EXPECT_TRUE(shown) << Places.BoxCaption;
   EXPECT_TRUE(closedByKey) << "Enter did not close the box";
   EXPECT_NE(Places.BoxText.find("nonexistent-olvar-export-folder"), std::string::npos) << Places.BoxText;
+  // The box was a window of the screen, not an answer of the script.
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
+// A click in the settings dialog whose handler fails (defaults that cannot
+// be read, say) tells the user why in a stop box over the dialog; Enter
+// closes the box, the dialog stays for the user, and Storno then leaves the
+// settings byte for byte.
+TEST_F(ScreenDialogsTest, AFailingClickInTheDialogShowsWhyAndTheDialogStays) {
+  Settings({{HBDKey::Bank, IntToStr(hbbCSOB_SK)}, {HBDKey::ShortAccountName, u"Ucet"}});
+  const std::vector<uint8_t> before = Blob();
+  FailDefault = [] { throw EInOutError(u"Výchozí nastavení nelze načíst."); };
+  const std::string box = TZvVirtualDisplay::TitlePattern("Chyba");
+  std::atomic<bool> boxShown{false}, boxClosed{false}, dialogClosed{false};
+  Display->ActWhenShown(kTitle, [&] {
+    TPlaces& p = Known();
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Default);
+    for (int i = 0; i < 50 && !boxShown; ++i) {
+      boxShown = Display->Xdotool({"search", "--onlyvisible", "--name", box}) == 0;
+      if (!boxShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (boxShown) {
+      Display->Xdotool({"search", "--onlyvisible", "--name", box, "windowfocus"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      Display->Xdotool({"key", "Return"});
+      boxClosed = GoneSoon(box);
+    }
+    Display->Xdotool({"search", "--onlyvisible", "--name", kTitle, "windowfocus"});
+    Click(p.Cancel);
+    dialogClosed = GoneSoon(kTitle);
+    CloseWhatStillShows();
+  });
+  EXPECT_EQ(CFxHBDExports::EditProperties(D.get()), 1);
+  Display->Join();
+  EXPECT_TRUE(boxShown) << "no box on the screen";
+  EXPECT_TRUE(boxClosed) << "Enter did not close the box";
+  EXPECT_TRUE(dialogClosed) << "Storno did not close the dialog after the box";
+  EXPECT_EQ(Places.BoxCaption, "Chyba");
+  EXPECT_EQ(Places.BoxText, "Výchozí nastavení nelze načíst.");
+  EXPECT_EQ(Blob(), before);
   // The box was a window of the screen, not an answer of the script.
   EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 }

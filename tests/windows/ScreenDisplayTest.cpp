@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +44,7 @@
 #include "Mask.h"
 #include "iDateTime.h"
 #include "uZCLDateEdit.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZCLNumEdit.h"
 #include "uZCLTimeEdit.h"
 
@@ -569,6 +571,76 @@ TEST_F(ScreenDisplayTest, APopupMenuOpensAtTheMouseAndAClickRunsItsItem) {
   Display->Xdotool({"click", "1"});
   EXPECT_TRUE(PumpUntil([&] { return copied == 1; }));
   EXPECT_EQ(ZvActivePopupMenu(), nullptr);
+}
+
+// A click whose handler fails tells the user why on the screen: a stop box
+// titled "Chyba" with the failure's text, which Enter closes, and the
+// failure is recorded as handled; an abort (EAbort) has said what it had
+// to and shows no box.
+TEST_F(ScreenDisplayTest, AFailingClickShowsWhyInABoxAndAnAbortShowsNone) {
+  NewForm(u"Uložení", 200, 150, 300, 140);
+  auto* button = Put<TButton>(12, 60, 90, 25);
+  button->SetCaption(u"Uložit");
+  std::function<void()> fail;
+  button->OnClick = [&](TObject*) { fail(); };
+  std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> boxes;
+  Screen()->OnActiveFormChange = [&](TObject*) {
+    if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(Screen()->ActiveForm())) {
+      std::lock_guard<std::mutex> g(lock);
+      boxes.push_back({U8(box->Caption()), U8(box->ScriptInfo.Text)});
+    }
+  };
+  ShowForm();
+  const std::string title = TZvVirtualDisplay::TitlePattern("Chyba");
+  const struct {
+    const char* What;
+    std::function<void()> Fail;
+    const char16_t* Handled;
+    bool Box;
+  } cases[] = {
+      {"a failure", [] { throw EInOutError(u"Soubor nastavení nelze uložit."); },
+       u"EInOutError: Soubor nastavení nelze uložit.", true},
+      {"an abort", [] { throw EAbort(u"Operation aborted"); }, u"EAbort: Operation aborted", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fail = c.Fail;
+    Application()->HandledExceptions.clear();
+    {
+      std::lock_guard<std::mutex> g(lock);
+      boxes.clear();
+    }
+    std::atomic<bool> shown{false}, closedByKey{false};
+    // The box, once it is up: Enter on its window (a box where none should
+    // be is closed all the same, so that the test ends).
+    Display->ActWhenShown(title, [&] {
+      shown = Display->Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"}) == 0;
+      if (!shown) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      Display->Xdotool({"key", "Return"});
+      for (int i = 0; i < 30 && !closedByKey; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        closedByKey = Display->Xdotool({"search", "--onlyvisible", "--name", title}) != 0;
+      }
+    }, c.Box ? 10000 : 1500);
+    ClickAt(button, 20, 12);
+    Display->Join();
+    Settle();
+    EXPECT_EQ(shown.load(), c.Box);
+    ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+    EXPECT_EQ(Application()->HandledExceptions[0], c.Handled);
+    std::lock_guard<std::mutex> g(lock);
+    if (!c.Box) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_TRUE(closedByKey) << "Enter did not close the box";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Chyba");
+    EXPECT_EQ(boxes[0].second, "Soubor nastavení nelze uložit.");
+  }
+  Screen()->OnActiveFormChange = nullptr;
 }
 
 // A bordered form's desktop window is its client area, inside the frame
