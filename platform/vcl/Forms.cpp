@@ -660,8 +660,10 @@ void TApplication::HandleException(TObject* Sender, const std::exception& E) {
     HandledExceptions.push_back(cls + u": " + U16(E.what()));
   }
   // The user clicked and must learn why nothing happened; a run without a
-  // user has nobody to tell (the record above keeps it).
-  if (dynamic_cast<const EAbort*>(&E) || !ZvInteractive()) return;
+  // user has nobody to tell (the record above keeps it). A box belongs to
+  // the thread that runs the windows: another thread (a data set closing
+  // on a worker) would wait for it while it may be waiting for that thread.
+  if (dynamic_cast<const EAbort*>(&E) || !ZvInteractive() || !TThread::IsMainThread()) return;
   if (fShowingException.exchange(true)) return;
   try {
     ShowException(E);

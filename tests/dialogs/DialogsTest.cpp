@@ -325,6 +325,31 @@ TEST_F(Dialogs, AFailedClickIsAStopBoxOnlyWhereAUserIs) {
   }
 }
 
+// A failure handled on another thread (a data set closing on a worker) is
+// recorded and shows nothing: its box would wait for the thread of the
+// windows, which may be waiting for the worker. Here that thread keeps
+// handling messages meanwhile.
+TEST_F(Dialogs, AFailureHandledOnAWorkerIsRecordedWithoutABox) {
+  ZvSetModalHook(&ZvScriptedModalHook);
+  Application()->HandledExceptions.clear();
+  {
+    TZvInteractiveScope user;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+      try {
+        throw EConvertError(u"Neplatné číslo účtu.");
+      } catch (const std::exception& e) {
+        Application()->HandleException(nullptr, e);
+      }
+      done = true;
+    });
+    while (!done) ZvPump();
+    worker.join();
+  }
+  ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
+}
+
 // ---------------------------------------------------------------------------
 
 using DPIScaling = Dialogs;
