@@ -1,6 +1,8 @@
 // Prepared texts run unchanged on the embedded Firebird engine (FIRST n,
 // the NULLS orders). Without the engine the tests report skipped with the
 // reason, except in CI, where they fail.
+#include <cmath>
+
 #include "FbPeer.h"
 #include "PrepareRig.h"
 #include "uDynamicSQLConditionLinkRuntimeRollFilterSQLFloat.h"
@@ -122,3 +124,63 @@ TEST_F(FbPeer, ARollFilterListLongerThanOneInListFindsItsRows) {
 }
 
 }  // namespace
+
+// A period of one second, from that second to itself, and a roll filter's
+// value of that second find the row stored at it on the engine: for seconds
+// all over a day, many of which no decimal of up to seventeen digits names
+// as the engine reads it. The row stored as the day number's double, as the
+// period's bounds are computed.
+TEST_F(FbPeer, APeriodOfOneSecondFindsTheRowOfThatSecond) {
+  StoreMain(0, u"SELECT {FIELDS}, A.Code FROM DefRollData A {WHERE} ORDER BY A.ID",
+            [](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc*) {
+              TZvDynamicSQLConditionDesc* c = d.NewCondition();
+              c->ID = u"When";
+              c->Caption = u"Kdy";
+              c->DataType = ctDateTime;
+              c->Alias = u"A";
+              TStringList sql, params;
+              sql.SetText(u"A.D >= {:LOW} AND A.D < {:HIGH}");
+              c->NewKindParams(ckRange)->SetSQL(sql);
+              params.Add(u"IncludeTime=1");
+              c->SetParams(params);
+            });
+  peer.Exec("DROP TABLE DefRollData");
+  peer.Exec("CREATE TABLE DefRollData (ID VARCHAR(10), Code VARCHAR(10), D DOUBLE PRECISION)");
+  std::vector<int> seconds;
+  for (int second = 0; second < 86400; second += 997) seconds.push_back(second);
+  for (int second : seconds) {
+    // The mantissa of the double scaled by a power of two: exact in any engine.
+    int exponent = 0;
+    const double fraction = std::frexp(45427 + second / 86400.0, &exponent);
+    peer.Exec("INSERT INTO DefRollData VALUES ('" + std::to_string(second) + "', 'x', CAST(" +
+              std::to_string(static_cast<int64_t>(std::ldexp(fraction, 53))) + " AS DOUBLE PRECISION) / " +
+              std::to_string(int64_t{1} << (53 - exponent)) + ")");
+  }
+  for (int second : seconds) {
+    IRef<IZvDynamicSQL> s = New();
+    IRef<IZvConditionLink> l = s->LinkByID(u"When");
+    l->SetUsedKind(ckRange);
+    TZvParameters* bag = static_cast<TZvParameters*>(l->GetValueBag());
+    bag->GetOrCreateParam(dtString, u"{DATESWITHTIME}")->SetAsString(u"1");
+    bag->GetOrCreateParam(dtInteger, u"DATEFILTERTYPE")->SetAsInteger(dftftSpecifiedDates);
+    const TDateTime time = EncodeTime(static_cast<Word>(second / 3600), static_cast<Word>(second / 60 % 60),
+                                      static_cast<Word>(second % 60), 0);
+    for (const char16_t* end : {u"FROM", u"TO"}) {
+      bag->GetOrCreateParam(dtDateTime, UnicodeString(u"DATE") + end)->SetAsDateTime(45427);
+      bag->GetOrCreateParam(dtDateTime, UnicodeString(u"TIME") + end)->SetAsDateTime(time);
+    }
+    PrepareMain(s, u"ID");
+    const TPrepareRows rows = Rows(SqlOf(s));
+    EXPECT_EQ(rows.size(), 1u) << second << ": " << S8(SqlOf(s));
+    if (!rows.empty()) {
+      EXPECT_EQ(rows.front().first, IntToStr(second)) << S8(SqlOf(s));
+    }
+    // The same second as the value of a roll filter.
+    IRef<IZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat> value =
+        MakeObj<TZvDynamicSQLConditionLinkRuntimeRollFilterSQLFloat>();
+    value->SetFragment(u"A.D");
+    value->SetValue(45427 + second / 86400.0);
+    const std::string sql = "SELECT A.ID FROM DefRollData A WHERE " + StringToUTF8(value->GetSQL());
+    EXPECT_EQ(peer.Query(sql), (std::vector<std::vector<std::string>>{{std::to_string(second)}})) << sql;
+  }
+}

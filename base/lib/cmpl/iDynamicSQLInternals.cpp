@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "uMixFunc.h"
@@ -9,6 +10,7 @@
 #include "ZALShaHash.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
+#include "uDBFunc.h"
 #include "uLogs.h"
 #include "uSql.h"
 #include "uZvObjects.h"
@@ -26,9 +28,44 @@ IRef<IZvClassRegistry> ZvDynSqlClassRegistry(const IRef<IZvApplicationContext>& 
   return registry ? IRef<IZvClassRegistry>(registry) : nullptr;
 }
 
+namespace {
+
+// The double as Firebird reads it exactly: an integer mantissa cast to a
+// double, scaled by powers of two; each step is exact, so the result is the
+// double itself. Firebird reads a decimal of more digits than an integer of
+// 53 bits holds, and any number with an exponent, as a neighbour of the
+// double it names. None for a double too large or too small for the form.
+std::optional<UnicodeString> FirebirdExactDouble(double AValue) {
+  int exponent = 0;
+  const double fraction = std::frexp(AValue, &exponent);
+  int64_t mantissa = static_cast<int64_t>(std::ldexp(fraction, 53));
+  int shift = 53 - exponent;
+  while (shift > 0 && mantissa % 2 == 0) {
+    mantissa /= 2;
+    --shift;
+  }
+  // A power of two beyond 2^62 is no integer the engine reads exactly.
+  constexpr int kStep = 62;
+  if (shift < -kStep || shift > 2 * kStep) return std::nullopt;
+  UnicodeString r = u"(CAST(" + IntToStr(mantissa) + u" AS DOUBLE PRECISION)";
+  if (shift < 0) return r + u"*" + IntToStr(int64_t{1} << -shift) + u")";
+  if (shift > kStep) {
+    r += u"/" + IntToStr(int64_t{1} << kStep);
+    shift -= kStep;
+  }
+  if (shift > 0) r += u"/" + IntToStr(int64_t{1} << shift);
+  return r + u")";
+}
+
+}  // namespace
+
 UnicodeString ZvDynSqlExactNumber(double AValue) {
   const UnicodeString r = ZvFloatToIBStr(AValue);
-  if (!std::isfinite(AValue) || ZvIBStrToFloat(r) == AValue) return r;
+  if (!std::isfinite(AValue)) return r;
+  const bool named = ZvIBStrToFloat(r) == AValue;
+  if (ZvIsFirebird() && (!named || r.find(u'E') != UnicodeString::npos))
+    if (std::optional<UnicodeString> exact = FirebirdExactDouble(AValue)) return *exact;
+  if (named) return r;
   char buf[32];
   const std::to_chars_result written = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::scientific);
   return U16(std::string(buf, written.ptr));

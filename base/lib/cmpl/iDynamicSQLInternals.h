@@ -72,9 +72,13 @@ UnicodeString ZvDynSqlIdentHash(const UnicodeString& AText);
 
 // A double as SQL text that the databases read back as the same double: the
 // usual fifteen digits where they name it ("45427", "12.5"), otherwise as
-// many digits as it takes, in the exponent form every database reads as a
-// double. Fifteen digits may name a neighbour (a time of day, a third), and
-// a comparison with the row's own value would then go the wrong way.
+// many digits as it takes, in the exponent form the database reads as a
+// double; on Firebird, whose reading of long decimals and of exponents
+// misses by a unit of the last bit, as a mantissa scaled by powers of two
+// (10:00 of day 45427 as
+// "(CAST(6243496605603157 AS DOUBLE PRECISION)/137438953472)"). Fifteen
+// digits may name a neighbour (a time of day, a third), and a comparison
+// with the row's own value would then go the wrong way.
 UnicodeString ZvDynSqlExactNumber(double AValue);
 
 class TZvTweakJoin : public TZvInterfacedObject,
