@@ -71,7 +71,7 @@ TEST_F(FbPeer, SeekPagingOnAnAmountReadsEveryRowOnce) {
       for (const auto& row : peer.Query(StringToUTF8(ASQL))) r.push_back(U16(row.at(0)));
       return r;
     });
-    ASSERT_EQ(all.size(), 9u);
+    ASSERT_EQ(all.size(), 11u);
     EXPECT_EQ(paged, all) << (direction == okAscending ? "ascending" : "descending");
   }
 }

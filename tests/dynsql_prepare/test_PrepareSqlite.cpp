@@ -141,7 +141,7 @@ TEST_F(PrepareSqlite, SeekPagingOnAnAmountReadsEveryRowOnce) {
     SCOPED_TRACE(direction == okAscending ? "ascending" : "descending");
     IRef<IZvDynamicSQL> s = New();
     const auto [all, paged] = PageThroughAmounts(s, direction, 2, [&db](const UnicodeString& ASQL) { return db.Column(ASQL); });
-    ASSERT_EQ(all.size(), 9u);
+    ASSERT_EQ(all.size(), 11u);
     EXPECT_EQ(paged, all);
     // A value fifteen digits name exactly keeps its short form.
     TZvParameters p;

@@ -139,15 +139,17 @@ struct PrepareRig : StatementRig {
     StoreMain(0, u"SELECT {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
               [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) { Field(AMain, u"Amount", u"A.Amount"); });
   }
-  // Nine rows 1000000101.. whose amounts mostly need more than fifteen
-  // digits (thirds, 0.1 + 0.2, a time of day), written as expressions both
-  // databases compute in doubles, and the double each row then holds.
+  // Eleven rows 1000000101.. whose amounts mostly need more than fifteen
+  // digits (thirds, 0.1 + 0.2, times of day, one of them on two rows, whose
+  // seventeen digits Firebird reads as a neighbour), written as expressions
+  // both databases compute in doubles, and the double each row then holds.
   static std::vector<std::pair<UnicodeString, double>> AmountRows() {
     const std::pair<const char16_t*, double> amounts[] = {
         {u"1.0e0/3", 1.0 / 3},       {u"1.0e-1+2.0e-1", 0.1 + 0.2}, {u"2.0e0/3", 2.0 / 3},
         {u"1.0e0/3", 1.0 / 3},       {u"45295e0+43201.0e0/86400", 45295 + 43201.0 / 86400},
         {u"1.0e0/3", 1.0 / 3},       {u"12.5", 12.5},               {u"1.0e-1+2.0e-1", 0.1 + 0.2},
-        {u"1.0e0/3", 1.0 / 3}};
+        {u"1.0e0/3", 1.0 / 3},       {u"45427e0+5982.0e0/86400", 45427 + 5982.0 / 86400},
+        {u"45427e0+5982.0e0/86400", 45427 + 5982.0 / 86400}};
     std::vector<std::pair<UnicodeString, double>> r;
     for (const auto& [expression, value] : amounts) r.emplace_back(expression, value);
     return r;
