@@ -184,3 +184,38 @@ TEST_F(FbPeer, APeriodOfOneSecondFindsTheRowOfThatSecond) {
     EXPECT_EQ(peer.Query(sql), (std::vector<std::vector<std::string>>{{std::to_string(second)}})) << sql;
   }
 }
+
+// The row number of a record asked for beside the field ID, on the engine
+// that refuses two columns of one name in the derived table the record is
+// found in.
+TEST_F(FbPeer, TheRowNumberOfARecordBesideTheFieldID) {
+  StoreMain(50, u"SELECT {LIMIT} {FIELDS} FROM DefRollData A {WHERE} {ORDERBY}",
+            [](TZvDynamicSQLDescriptor&, TZvDynamicSQLDatasetDesc* AMain) {
+              Alias(AMain, u"A", UnicodeString());
+              Field(AMain, u"Code", u"A.Code");
+            });
+  for (const char* insert : {"INSERT INTO DefRollData VALUES ('0000000103', 'X1', 'c')",
+                             "INSERT INTO DefRollData VALUES ('0000000101', 'X1', 'a')",
+                             "INSERT INTO DefRollData VALUES ('0000000102', 'X2', 'b')",
+                             "INSERT INTO DefRollData VALUES ('0000000104', 'X0', 'd')"})
+    peer.Exec(insert);
+  IRef<IZvDynamicSQL> s = New();
+  // By code, then ID: X0 104, X1 101, X1 103, X2 102.
+  const struct {
+    const char16_t* Fields;
+    const char* Row;
+  } cases[] = {{u"ID\r\nROWNUMBER|A.Code|0000000103|ASC", "3"},
+               {u"Code\r\nID\r\nROWNUMBER|A.Code|0000000102|DESC", "1"}};
+  for (const auto& c : cases) {
+    PrepareMain(s, c.Fields);
+    const UnicodeString sql = SqlOf(s);
+    std::vector<std::vector<std::string>> rows;
+    try {
+      rows = peer.Query(StringToUTF8(sql));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{c.Row}})) << S8(sql);
+  }
+}

@@ -1,5 +1,8 @@
 #include "uDynamicSQLPrepare.h"
 
+#include <utility>
+#include <vector>
+
 #include "uMixFunc.h"
 #include "Roll.Interfaces.h"
 #include "StringList.h"
@@ -282,7 +285,8 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
     if (entries.IndexOf(collected.Get(i)) < 0) entries.Add(collected.Get(i));
 
   const bool mssql = ZvIsMSSQL();
-  UnicodeString r;
+  // The select items, each with whether it is a column named ID.
+  std::vector<std::pair<UnicodeString, bool>> items;
   for (int i = 0; i < entries.Count(); ++i) {
     const UnicodeString entry = entries.Get(i);
     UnicodeString rest = entry;
@@ -307,8 +311,7 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
         continue;
       }
       W.RowNumberID = id;
-      if (!r.empty()) r += u",";
-      r += CompleteFieldAggregation(mainAlias, W.UsedFields, expression, head, rest, mssql);
+      items.emplace_back(CompleteFieldAggregation(mainAlias, W.UsedFields, expression, head, rest, mssql), false);
       W.Aggregation = true;
       continue;
     }
@@ -331,13 +334,23 @@ UnicodeString TZvDynamicSQLPrepare::AssembleFieldList(TDataSetWork& W, const Uni
       ZRL_ASSERT_MSG(dot != UnicodeString::npos, u"uDynamicSQLPrepare");
       alias = expression.substr(dot + 1);
     }
-    if (!r.empty()) r += u",";
     if (!head.empty()) {
-      r += CompleteFieldAggregation(alias, W.UsedFields, expression, head, UnicodeString(), mssql);
+      items.emplace_back(CompleteFieldAggregation(alias, W.UsedFields, expression, head, UnicodeString(), mssql), false);
       W.Aggregation = true;
     } else {
-      r += f->Expression;
+      items.emplace_back(f->Expression, AnsiSameText(alias, u"ID"));
     }
+  }
+  // The row number's query selects the main alias's ID already, and the
+  // outer query finds the record by the column ID of the inner one: a
+  // second column of that name (the field ID asked for, or one a detail
+  // links on) is one the database refuses or takes for the record's.
+  const bool rowNumber = !ZvIsEmptyOID(W.RowNumberID);
+  UnicodeString r;
+  for (const auto& item : items) {
+    if (rowNumber && item.second) continue;
+    if (!r.empty()) r += u",";
+    r += item.first;
   }
   return r;
 }
