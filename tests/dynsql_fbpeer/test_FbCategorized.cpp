@@ -11,17 +11,22 @@ struct FbCategorized : MakerRig {
   void SetUp() override {
     OLVAR_REQUIRE_FBPEER(peer);
   }
+  // The firms 1 to ACount on the engine, its selection table reached
+  // through it, and the firm list's definition.
+  void Fill(int ACount) {
+    for (const UnicodeString& sql : CategorizedFirmsInserts(ACount)) peer.Exec(StringToUTF8(sql));
+    IRef<TExecSelection> selection =
+        MakeObj<TExecSelection>([this](const UnicodeString& ASQL) { peer.Exec(StringToUTF8(ASQL)); });
+    space->SelectionData = IRef<IZvSelectionData>(selection);
+    app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings));
+    StoreCategorizedFirms();
+  }
   TFbPeer peer;
+  IRef<RollClientSettings> settings = MakeObj<RollClientSettings>();
 };
 
 TEST_F(FbCategorized, CategoryValuesAndAllowedListSelectExactlyTheFirms) {
-  for (const UnicodeString& sql : CategorizedFirmsInserts(400)) peer.Exec(StringToUTF8(sql));
-  IRef<TExecSelection> selection =
-      MakeObj<TExecSelection>([this](const UnicodeString& ASQL) { peer.Exec(StringToUTF8(ASQL)); });
-  space->SelectionData = IRef<IZvSelectionData>(selection);
-  IRef<RollClientSettings> settings = MakeObj<RollClientSettings>();
-  app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(settings));
-  StoreCategorizedFirms();
+  Fill(400);
   IRef<IZvDynamicSQL> s = NewRestrictedFirms(300, true);
   PrepareMain(s, u"ID");
   const UnicodeString sql = SqlOf(s);
@@ -33,6 +38,30 @@ TEST_F(FbCategorized, CategoryValuesAndAllowedListSelectExactlyTheFirms) {
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, ExpectedFirms(300, true)) << S8(sql);
   EXPECT_FALSE(rows.empty());
+}
+
+// A number item whose precision was never set (0) or is below its scale
+// reads the stored texts all the same: the engine refuses a cast whose
+// scale exceeds its precision, and with it the whole list.
+TEST_F(FbCategorized, ANumberItemOfNoPrecisionSelectsTheFirms) {
+  Fill(60);
+  for (const int32_t precision : {0, 1}) {
+    SCOPED_TRACE(precision);
+    makers->Items[kTurnover].Precision = precision;
+    IRef<IZvDynamicSQL> s = NewRestrictedFirms(60, true);
+    PrepareMain(s, u"ID");
+    const UnicodeString sql = SqlOf(s);
+    std::vector<UnicodeString> rows;
+    try {
+      for (const auto& row : peer.Query(StringToUTF8(sql))) rows.push_back(U16(row.at(0)));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, ExpectedFirms(60, true)) << S8(sql);
+    EXPECT_FALSE(rows.empty());
+  }
 }
 
 }  // namespace
