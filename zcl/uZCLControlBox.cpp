@@ -422,12 +422,22 @@ void TZCLCustControlBox::MoreCBResize(TObject*) {
     fMoreFrm->SetWidth(fMoreCB->Width());
 }
 
-void TZCLCustControlBox::CloseMoreForm() {
-  if (fMoreFrm && fMoreFrm->Visible()) fMoreFrm->Close();
+void TZCLCustControlBox::CloseMoreForm(bool AGiveBackKeys) {
+  if (!fMoreFrm || !fMoreFrm->Visible()) return;
+  const bool hadKeys = fMoreFrm->HandleAllocated() && GetActiveWindow() == fMoreFrm->Handle();
+  fMoreFrm->Close();
+  if (!AGiveBackKeys || !hadKeys || fMoreFrm->Visible()) return;
+  // The popup has no owner window that would take the keyboard back: the
+  // hidden popup stayed active, and Enter or Space typed next pressed its
+  // focused, unseen button. The box's form takes the keys again, on the
+  // control it had focused (the more button the popup opened from).
+  TCustomForm* form = GetParentForm(this);
+  if (form && form->HandleAllocated() && IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle()))
+    SetActiveWindow(form->Handle());
 }
 
 void TZCLCustControlBox::MoreFrmKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key == VK_ESCAPE) CloseMoreForm();
+  if (Key == VK_ESCAPE) CloseMoreForm(true);
 }
 
 void TZCLCustControlBox::MoreFrmDeactivate(TObject*) {
@@ -437,7 +447,7 @@ void TZCLCustControlBox::MoreFrmDeactivate(TObject*) {
 void TZCLCustControlBox::AppEventsActionExecute(TBasicAction* AAction, bool&) {
   if (!fMoreButtonShow || !fMoreCB) return;
   for (int i = 0; i < fMoreCB->ControlCount(); ++i)
-    if (fMoreCB->Controls(i)->Action() == AAction) CloseMoreForm();
+    if (fMoreCB->Controls(i)->Action() == AAction) CloseMoreForm(true);
 }
 
 void TZCLCustControlBox::AppEventsDeactivate(TObject*) {

@@ -71,7 +71,9 @@ class TZCLCustControlBox : public TZCLPanel {
   void MoreFrmDeactivate(TObject* Sender);
   void AppEventsActionExecute(TBasicAction* AAction, bool& Handled);
   void AppEventsDeactivate(TObject* Sender);
-  void CloseMoreForm();
+  // AGiveBackKeys: the popup was closed from inside it (Esc, an action of
+  // one of its controls), not by the focus going elsewhere.
+  void CloseMoreForm(bool AGiveBackKeys = false);
 
   TLayoutType fLayoutType = ltAutosize;
   TLayoutDirection fLayoutDirection = ldVertical;

@@ -174,3 +174,51 @@ TEST_F(ControlBoxTest, TheOtherDirectionsStackFromTheirEdgeInTheirOrder) {
 }
 
 }  // namespace
+
+// The popup opened and closed by the keyboard: Esc, or an overflow
+// button's action, gives the keys back to the box's form on the more
+// button; keys typed next never reach the hidden popup's buttons.
+TEST_F(ControlBoxTest, KeysAfterThePopupClosedGoBackToTheBoxsForm) {
+  TZvControlBox* box = Box();
+  box->SetMoreButtonShow(true);
+  std::vector<TZCLButton*> b = Buttons(box, 5);
+  std::string clicks;
+  for (TZCLButton* x : b) x->OnClick = [&clicks, x](TObject*) { clicks += U8(x->Caption()) + " "; };
+  auto* action = new TZCLAction(form);
+  int ran = 0;
+  action->OnExecute = [&](TObject*) { ++ran; };
+  b[3]->OnClick = nullptr;
+  b[3]->SetAction(action);
+  box->Realign();
+  ASSERT_EQ(b[3]->Parent(), box->MoreBox());
+  auto focused = [] { return TWinControl::FindControl(GetFocus()); };
+  auto key = [](uint16_t AKey) {
+    ZvSimulateKey(AKey, 0);
+    ZvPump();
+  };
+  box->MoreButton()->SetFocus();
+  key(VK_SPACE);
+  ASSERT_TRUE(box->MoreForm()->Visible());
+  ASSERT_EQ(GetActiveWindow(), box->MoreForm()->Handle());
+  key(VK_TAB);
+  ASSERT_NE(focused(), nullptr);
+  ASSERT_EQ(focused()->Parent(), box->MoreBox());
+  key(VK_ESCAPE);
+  EXPECT_FALSE(box->MoreForm()->Visible());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(focused(), box->MoreButton());
+  // Enter opens the popup again instead of pressing the hidden button.
+  key(VK_RETURN);
+  EXPECT_EQ(clicks, "");
+  ASSERT_TRUE(box->MoreForm()->Visible());
+  // The action of an overflow button closes the popup and the keys return.
+  for (int i = 0; i < 5 && focused() != b[3]; ++i) key(VK_TAB);
+  ASSERT_EQ(focused(), b[3]);
+  key(VK_SPACE);
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(box->MoreForm()->Visible());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  key(VK_SPACE);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(clicks, "");
+}
