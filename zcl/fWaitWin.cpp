@@ -147,6 +147,7 @@ void TWaitWinForm::ProcessMessages() {
 
 void TZvFormWaitWinBoard::ShowBoard(const TZvWaitItem& AItem) {
   if (!fForm) {
+    fActiveBefore = GetActiveWindow();
     fForm = new TWaitWinForm(nullptr);
     fForm->fBoard = this;
   }
@@ -199,11 +200,19 @@ void TZvFormWaitWinBoard::Detach() {
   fForm = nullptr;
   if (!form) return;
   form->fBoard = nullptr;
+  const bool hadKeys = form->HandleAllocated() && GetActiveWindow() == form->Handle();
   try {
     delete form;
   } catch (...) {
     // Freeing the wait form never fails its caller.
   }
+  // The form has no owner window that would take the keyboard back: without
+  // this no window was active after a long step, and what the user typed
+  // next reached no control.
+  const HWND before = fActiveBefore;
+  fActiveBefore = 0;
+  if (hadKeys && before && IsWindow(before) && IsWindowVisible(before) && IsWindowEnabled(before))
+    SetActiveWindow(before);
 }
 
 void TZvFormWaitWinBoard::HideBoard() {

@@ -7,6 +7,8 @@
 #include "uDialogWaitWinBoard.h"
 #include "uZCLLabel.h"
 #include "uZCLProgressBar.h"
+#include "iZRLScope.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -119,4 +121,39 @@ TEST_F(ZclBoxesTest, TheWaitFormInPictures) {
   ZvPump();
   ZvExpectPicture(board->Form(), "wait-form");
   board->Dispose();
+}
+
+// The wait form takes the keys while it shows; once it goes, the window
+// that had them before has them again, so what the user types after a long
+// step (ended by a failure or not) reaches the control focused before.
+TEST_F(ZclBoxesTest, AfterTheWaitFormTheKeysGoBackToTheWindowThatHadThem) {
+  TForm main(nullptr);
+  main.SetBounds(50, 50, 300, 200);
+  auto* edit = new TEdit(&main);
+  edit->SetParent(&main);
+  edit->SetBounds(10, 10, 100, 21);
+  main.Show();
+  edit->SetFocus();
+  ZvPump();
+  TZvWaitWinManager& manager = ZvWaitWinManager();
+  IRef<TZvFormWaitWinBoard> board = MakeObj<TZvFormWaitWinBoard>();
+  manager.SetBoard(IRef<IZvWaitBoard>(board.get()));
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing step" : "step");
+    try {
+      manager.Start(u"Cap", u"Working", -1, 0);
+      TZvScopeExit atEnd([&] { manager.Stop(0); });
+      ASSERT_NE(board->Form(), nullptr);
+      EXPECT_EQ(GetActiveWindow(), board->Form()->Handle());
+      if (fails) throw Exception(u"Krok selhal");
+    } catch (const Exception&) {
+    }
+    ZvPump();
+    EXPECT_EQ(board->Form(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), main.Handle());
+    ZvSimulateKey('A', 0);
+    ZvPump();
+  }
+  manager.SetBoard(nullptr);
+  EXPECT_EQ(edit->Text(), u"aa");
 }
