@@ -108,7 +108,10 @@ void TZCLCustComboButton::ItemClick(TObject* Sender, int Index) {
 }
 
 void TZCLCustComboButton::Click() {
-  if ((fPopupOnly || fMouseButtonPart == mbpPopup) && HasPopupPart()) {
+  // The part under the mouse counts only while the mouse is over the button:
+  // Space or Enter pressed after the mouse went away from the drop-down part
+  // dropped the menu instead of running the first variant.
+  if ((fPopupOnly || (fMouseInControl && fMouseButtonPart == mbpPopup)) && HasPopupPart()) {
     DropDown();
     return;
   }

@@ -132,6 +132,27 @@ TEST_F(ComboButtonTest, AltDownOpensDownAloneNot) {
   b->Popup()->CloseMenu();
 }
 
+// Space or Enter on the focused button runs the first variant, also after
+// the mouse was over the drop-down part and went away.
+TEST_F(ComboButtonTest, TheKeyboardPressesTheMainPartWhereverTheMouseWasLast) {
+  TZvComboButton* b = Combo({u"a", u"b"});
+  ClickAt(b, b->Width() - 3);
+  ASSERT_EQ(log, std::vector<std::string>{"popup"});
+  b->Popup()->CloseMenu();
+  const TPoint away = b->ClientToScreen(TPoint{b->Width() + 100, b->Height() + 100});
+  ZvSimulateMouseMove(away.X, away.Y);
+  ZvPump();
+  b->SetFocus();
+  for (uint16_t key : {VK_SPACE, VK_RETURN}) {
+    log.clear();
+    ZvSimulateKey(key);
+    ZvPump();
+    EXPECT_EQ(log, std::vector<std::string>{"click 0"}) << key;
+    EXPECT_FALSE(b->Popup()->GetMenuActive()) << key;
+    b->Popup()->CloseMenu();
+  }
+}
+
 TEST_F(ComboButtonTest, AMultiActionGivesItsVariants) {
   auto* action = new TZvMultiAction(form);
   action->SetCaption(u"Export");
