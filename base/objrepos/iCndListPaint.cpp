@@ -361,7 +361,9 @@ void TZvCustomConditionList::KeyPress(char16_t& Key) {
   // which also toggles the selected row).
   UnicodeString text = header->GetSearchText();
   if (Key == 8) {
-    if (!text.empty()) text.pop_back();
+    // The whole last character goes: an emoji's two halves together, so
+    // that no half of one is left to search for.
+    if (!text.empty()) text.resize(ZRLString::WholeCharEdge(text, text.size() - 1));
   } else if (Key == 27) {
     text.clear();
   } else {

@@ -80,6 +80,12 @@ TEST_F(CondListInput, TypingOnTheListEditsTheHeadersSearchAndSpaceAlsoToggles) {
   EXPECT_EQ(header->Search, u"");
   Char(u'\b');
   EXPECT_EQ(header->Search, u"") << "nothing to remove";
+  // A character of two halves goes whole: no lone half is left behind.
+  ZvSimulateText(u"a\U0001F600");
+  ZvPump();
+  ASSERT_EQ(header->Search, u"a\U0001F600");
+  Char(u'\b');
+  EXPECT_EQ(header->Search, u"a");
   EXPECT_EQ(list->Perform(WM_GETDLGCODE, 0, 0), 0x81);
 }
 
