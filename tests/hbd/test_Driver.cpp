@@ -80,6 +80,30 @@ TEST_F(HBDDriver, IdentityAndMissingDriver) {
   EXPECT_EQ(CFxHBDExports::EditProperties(d()), 1);
 }
 
+TEST_F(HBDDriver, NoBytesWithALengthIsRefusedInCzechAndNamesTheCall) {
+  Settings({{HBDKey::ExportPath, u"/x"}});
+  HBDSetParamStr(D->Params(), HBDKey::ErrorMessage_NV, u"z minula");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CFxHBDExports::SendPaymentOrder(d(), nullptr, 5), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no internal failure to tell of";
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "Funkce SendPaymentOrder dostala místo dat prázdný ukazatel (délka 5 bajtů): data nelze přečíst, nic "
+            "nebylo provedeno.");
+  EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
+
+  HBDSetParamStr(D->Params(), HBDKey::ErrorMessage_NV, UnicodeString());
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), nullptr, 7), 0);
+  EXPECT_EQ(S8(Setting(HBDKey::ExportPath)), "/x") << "the settings of before stay";
+  EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+            "Funkce InitDriverProperties dostala místo dat prázdný ukazatel (délka 7 bajtů): data nelze přečíst, nic "
+            "nebylo provedeno.");
+
+  // The getters have nothing to fill and answer that nothing was copied.
+  EXPECT_EQ(CFxHBDExports::GetPropertiesData(d(), nullptr, 8), 0);
+  EXPECT_EQ(CFxHBDExports::GetDriverName(d(), nullptr, 18), 0);
+  EXPECT_EQ(CFxHBDExports::GetReceivedData(d(), nullptr, 8), 0);
+}
+
 TEST_F(HBDDriver, SettingsBlob) {
   EXPECT_EQ(CFxHBDExports::InitDriverProperties(d(), nullptr, 0), 1);
   EXPECT_FALSE(HBDParamExists(D->Params(), HBDKey::SupportNonVisualExecution));

@@ -22,6 +22,10 @@ namespace {
 const char16_t* const SHBDNoSettingsBlob =
     u"Nastavení ovladače nelze načíst: předaná data (InitDriverProperties) nejsou uloženým nastavením nebo jsou "
     u"poškozená. Platí dosavadní nastavení.";
+// A host that names a length but hands no bytes: its call is wrong, not the
+// module, and the host's people read which call it was.
+const char16_t* const SHBDNoBytes =
+    u"Funkce %s dostala místo dat prázdný ukazatel (délka %d bajtů): data nelze přečíst, nic nebylo provedeno.";
 
 // The protected frame of every export: anything raised, of any kind,
 // becomes the failure result.
@@ -84,8 +88,8 @@ TZvHBDDriver& Need(TZvHBDDriver* ADriver) {
 
 int32_t ReadInto(TStream& AStream, uint8_t* ABuffer, int32_t ACapacity) {
   AStream.SetPosition(0);
-  if (ACapacity <= 0) return 0;
-  ZRL_ASSERT(ABuffer != nullptr);
+  // No buffer to fill is the host's mistake: nothing is copied.
+  if (ACapacity <= 0 || !ABuffer) return 0;
   return AStream.Read(ABuffer, ACapacity);
 }
 }  // namespace
@@ -93,7 +97,7 @@ int32_t ReadInto(TStream& AStream, uint8_t* ABuffer, int32_t ACapacity) {
 int32_t CFxHBDExports::GetDriverName(TZvHBDDriver* ADriver, char16_t* ABuffer, int32_t ASize) noexcept {
   // An odd size cannot hold whole UTF-16 characters; the caller got the
   // buffer wrong, and nothing may cross the boundary, so it answers 0.
-  if (ASize % 2 != 0) return 0;
+  if (ASize % 2 != 0 || (ASize > 0 && !ABuffer)) return 0;
   return Protected<>(0, [&]() -> int32_t {
     return ZRLPCharStringBuff::CopyStringToBuffer(Need(ADriver).GetDriverName(), ABuffer, ASize / 2);
   });
@@ -121,10 +125,12 @@ int32_t CFxHBDExports::InitDriverProperties(TZvHBDDriver* ADriver, const uint8_t
   return Protected<>(0, [&]() -> int32_t {
     TZvHBDDriver& d = Need(ADriver);
     TMemoryStream ms;
-    if (ACount > 0) {
-      ZRL_ASSERT(ABytes != nullptr);
-      ms.WriteBuffer(ABytes, ACount);
+    if (ACount > 0 && !ABytes) {
+      // The settings of before stay, as for bytes that are no blob.
+      d.Report(Format(SHBDNoBytes, {u"InitDriverProperties", ACount}), hbdBoxError);
+      return 0;
     }
+    if (ACount > 0) ms.WriteBuffer(ABytes, ACount);
     if (ms.Size() == 0) {
       HBDClearParams(d.Params());
     } else {
@@ -231,7 +237,12 @@ int32_t CFxHBDExports::SendPaymentOrder(TZvHBDDriver* ADriver, const uint8_t* AB
     if (d.IsRunVisual()) user.emplace(), unseen.emplace(d);
     auto failed = [&] { return unseen ? unseen->Failed() : 0; };
     try {
-      if (ACount > 0) ZRL_ASSERT(ABytes != nullptr);
+      if (ACount > 0 && !ABytes) {
+        // A send starts with no messages of before.
+        HBDSetParamStr(d.Params(), HBDKey::ErrorMessage_NV, UnicodeString());
+        d.Report(Format(SHBDNoBytes, {u"SendPaymentOrder", ACount}), hbdBoxError);
+        return failed();
+      }
       // Read from the host's bytes in place; the rows of a large order
       // need not stay in its document once they are read.
       const size_t count = ACount > 0 ? static_cast<size_t>(ACount) : 0;
@@ -306,8 +317,7 @@ int32_t CFxHBDExports::ReceiveBankStatement(TZvHBDDriver* ADriver) noexcept {
 int32_t CFxHBDExports::GetReceivedData(TZvHBDDriver* ADriver, uint8_t* ABuffer, int32_t ACapacity) noexcept {
   return Protected<>(0, [&]() -> int32_t {
     const TZvHBDStatementAnswer* answer = Need(ADriver).ReceivedData();
-    if (ACapacity <= 0 || !answer) return 0;
-    ZRL_ASSERT(ABuffer != nullptr);
+    if (ACapacity <= 0 || !answer || !ABuffer) return 0;
     return static_cast<int32_t>(answer->CopyTo(ABuffer, static_cast<size_t>(ACapacity)));
   });
 }
