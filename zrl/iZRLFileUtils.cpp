@@ -229,6 +229,12 @@ bool ZRLFile::Exists(StringView AName) {
   return ::stat(U8(AName).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool ZRLFile::IsSpecialFile(StringView AName) {
+  if (AName.empty()) return false;
+  struct stat st {};
+  return ::stat(U8(AName).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 int64_t ZRLFile::FileSize(StringView AName) {
   if (AName.empty()) return -1;
   UnicodeString name(AName);

@@ -26,6 +26,11 @@ class ZRLFile {
   static UnicodeString TrimPathWithEllipsis(StringView APath, int ACount, Char ADelim = PathDelim);
   // True when an entry of that name exists and is not a directory.
   static bool Exists(StringView AName);
+  // True when an entry of that name exists and is no regular file (a link
+  // followed): a pipe, a device, a socket or a folder. Opening a pipe to
+  // read waits for a writer that may never come, so such a name is refused
+  // before it is opened.
+  static bool IsSpecialFile(StringView AName);
   // Size of the first entry matching the name (wildcards allowed), -1 when none.
   static int64_t FileSize(StringView AName);
   static void FileClose(NativeUInt Handle);
@@ -66,6 +71,8 @@ enum : int {
   CSIDL_PROFILE = 0x0028,
 };
 
+// The refusal of a name IsSpecialFile holds.
+inline constexpr const char16_t* SZRLFileNotRegular = u"Soubor \"%s\" není běžný soubor.";
 inline constexpr const char16_t* SKvorProductFolder = u"Kvor Software";
 inline constexpr const char16_t* SZRLFileSpecialFolderError =
     u"Chyba při volání winapi funkce SHGetSpecialFolderLocation";

@@ -124,6 +124,10 @@ void TZvKVORClipboardLoadDialog::navWizardVerifyPage(TObject*, int APageIndex, b
   if (file.empty() || file.back() == u'/' || !ZRLFile::Exists(file)) {
     ShowMessage(SZvKvorInvalidFile, SZvKvorLoadNoFile, mdWarning);
     AOK = false;
+  } else if (ZRLFile::IsSpecialFile(file)) {
+    // A pipe would hold the wizard on its read for ever.
+    ShowMessage(SZvKvorInvalidFile, Format(SZRLFileNotRegular, {file}), mdWarning);
+    AOK = false;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -593,6 +594,13 @@ TEST_F(KvorClipboardDialogs, DamagedMissingAndOversizedFilesAreRefused) {
   ZvHeadlessDialogs().Reset();
   EXPECT_FALSE(Load(Path("nothing.xml")));
   EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{UnicodeString(u"Neplatný soubor / ") + SZvKvorLoadNoFile}));
+  // So does a pipe, refused before it is opened: its read would wait for a
+  // writer for ever.
+  ASSERT_EQ(::mkfifo((dir / "pipe.xml").c_str(), 0600), 0);
+  ZvHeadlessDialogs().Reset();
+  EXPECT_FALSE(Load(Path("pipe.xml")));
+  EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{u"Neplatný soubor / Soubor \"" + Path("pipe.xml") +
+                                                    u"\" není běžný soubor."}));
   // Anything above 32 MB is no clipboard file: refused before it is read.
   {
     std::ofstream big(dir / "big.xml");
