@@ -195,6 +195,15 @@ TEST_F(ResDefStore, OtherUsersLoseOnlyTheirDefaultOfThisDefinition) {
   EXPECT_FALSE(host.HasUserProperty(U2, key));
   EXPECT_TRUE(host.HasUserProperty(U3, key));
   EXPECT_EQ(CFxResDef::GetDefault(ctx, kResKind, kResP1), d1);
+  // A damaged record of one user is left as it is; the users after it
+  // still lose the default.
+  reset();
+  put(U3, d1);
+  host.Store.UserProps[U2][key] = TBytes{0x54, 0x50, 0x46, 0x30, 0xFF, 0x01};
+  CFxResDef::RemoveDefaultForOtherUsers(ctx, kResP1, kResKind, fake.Def(d1), U1, u"");
+  EXPECT_TRUE(host.HasUserProperty(U1, key));
+  EXPECT_TRUE(host.HasUserProperty(U2, key));
+  EXPECT_FALSE(host.HasUserProperty(U3, key));
 }
 
 TEST_F(ResDefStore, AStatementsStateGoesIntoADefinitionAndBack) {

@@ -22,6 +22,7 @@
 #include "uClasses.h"
 #include "uDynamicSQLDescriptors.h"
 #include "uFunc.h"
+#include "uLogs.h"
 #include "uObjectSpaces.h"
 #include "uPersistent.h"
 #include "uZCLFileDialogs.h"
@@ -403,7 +404,15 @@ void CFxResDef::RemoveDefaultForOtherUsers(const IRef<IZvContext>& AContext, con
     TZRLMemoryStream stream(bytes);
     stream.SetPosition(0);
     TZvParameters stored;
-    ReadParams(stream, stored, 1);
+    try {
+      ReadParams(stream, stored, 1);
+    } catch (const std::exception& e) {
+      // One user's damaged record names no definition we can tell: it is
+      // left as it is, and the other users still lose this default.
+      CFxLog::Log(&ZvSysLog(), llWarning, u"Výchozí omezení uživatele %s (%s) je poškozené, zůstává beze změny: %s",
+                  {user, key, ExceptionMessage(e)});
+      continue;
+    }
     if (stored.ParamAsString(u"ID", CFxOID::Null()) == definition) props->DeleteUserProperties(user, key);
   }
 }
