@@ -1,5 +1,7 @@
 #include "uZRLSystemMessageBox.h"
 
+#include "ThreadSync.h"
+#include "ZvInteractive.h"
 #include "ZvSound.h"
 #include "iInteractiveACe.h"
 #include "iShowWindowsACe.h"
@@ -164,8 +166,18 @@ int TZRLSystemMessageBox::ScriptedAnswer(const TZvMessageBoxRecord& ARecord) {
     info.Buttons = ButtonsOfFlags(ARecord.Flags, !ARecord.ButtonCaptions.empty());
     info.Default = static_cast<int>((ARecord.Flags >> 8) & 0xF) + 1;
   }
-  const uint32_t defaults = (ARecord.Flags >> 8) & 0xF;
-  int result = ZvHeadlessDialogs().AnswerBox(info, ZRLMessageBox::DefaultResult(info.Buttons, int(defaults) + 1));
+  int result;
+  if (ZvInteractive() && TThread::IsMainThread()) {
+    // The platform's box shows nothing: a user who is there must see the
+    // question and answer it, so it goes to the framework's box with the
+    // caller's texts, type, buttons and parent. A worker keeps the script's
+    // answer: its box would wait for the thread of the windows, which may
+    // be waiting for that worker.
+    result = ZvDialogService()->ShowMessageBox(info);
+  } else {
+    const uint32_t defaults = (ARecord.Flags >> 8) & 0xF;
+    result = ZvHeadlessDialogs().AnswerBox(info, ZRLMessageBox::DefaultResult(info.Buttons, int(defaults) + 1));
+  }
   return result == mrYesToAll ? IDNO : result;
 }
 

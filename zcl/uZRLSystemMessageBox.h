@@ -3,7 +3,8 @@
 // interactivity check, the copy tip under error texts, the system flags,
 // the speaker beep, the relabelled yes-to-all buttons, the application's
 // task-bar button and the wait window around the box. The dialog script
-// of the headless service answers these boxes too.
+// of the headless service answers these boxes too; where a user is, the
+// framework's box asks the user in their place.
 #pragma once
 
 #include "ZRLMessageBox.h"
@@ -21,7 +22,9 @@ class TZRLSystemMessageBox {
   // The text as the box shows it (the tip under errors).
   static UnicodeString BoxText(TMsgDlgType AType, const UnicodeString& AText);
   static uint32_t BoxFlags(TMsgDlgType AType, TMsgDlgButtons AButtons, int ADefault, TMsgDlgParams AParams);
-  // The answer source of the platform's box: the script of the headless
+  // The answer source of the platform's box: in a run with a user, on the
+  // thread of the windows, the user's answer to the framework's box (the
+  // dialog service's) with the same texts; else the script of the headless
   // service, else the default button of the flags.
   static int ScriptedAnswer(const TZvMessageBoxRecord& ARecord);
 };

@@ -1,13 +1,18 @@
 // The operating system's box behind ZRLMessageBox and the one dialog script
 // that answers it and the framework's box: the tip under errors, the flags,
 // the beep, the relabelled yes-to-all buttons, the docked parent, the
-// task-bar button, the wait window and the refusal in a run without a user.
+// task-bar button, the wait window, the refusal in a run without a user and
+// the framework's box that asks the user in its place in a run with one.
+#include <thread>
+
 #include "ZclBoxesFixture.h"
+#include "ZvInteractive.h"
 #include "ZvSound.h"
 #include "iShowWindowsACe.h"
 #include "iZCLDialogs.h"
 #include "uFunc.h"
 #include "uInteractiveACe.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZRLSystemMessageBox.h"
 
 namespace {
@@ -167,6 +172,46 @@ TEST_F(ZclSystemBox, BeepParentsAndTheTaskBarButton) {
   EXPECT_FALSE(during & WS_EX_APPWINDOW) << "the application's button is hidden while the box is up";
   EXPECT_TRUE(GetWindowLongPtrW(app, GWL_EXSTYLE) & WS_EX_APPWINDOW) << "and back afterwards";
   ShowWindow(app, SW_HIDE);
+}
+
+// The platform's box shows nothing: with a user there, on the thread of the
+// windows, the question is the framework's box, which the user answers
+// (here the modal hook stands for the user); a worker and a run without a
+// user keep the script's answer.
+TEST_F(ZclSystemBox, InARunWithAUserTheFrameworksBoxAsksInstead) {
+  std::vector<std::pair<UnicodeString, UnicodeString>> shown;
+  int answer = mrYes;
+  ZvSetModalHook([&](TCustomForm* AForm) {
+    auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm);
+    ASSERT_NE(box, nullptr);
+    shown.push_back({box->Caption(), box->ScriptInfo.Text});
+    box->SetModalResult(answer);
+  });
+  TForm host(nullptr);
+  host.Show();
+  {
+    TZvInteractiveScope user;
+    EXPECT_EQ(Box(mdConfirm, mdbYesNo, 2, 0, u"Chcete ukončit průvodce?", &host), mrYes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, u"Cap");
+    EXPECT_EQ(shown[0].second, u"Chcete ukončit průvodce?");
+    EXPECT_EQ(LastBox().Result, IDYES) << "the platform's record keeps the user's answer";
+    EXPECT_EQ(LastBox().Owner, host.Handle());
+    answer = mrYesToAll;
+    EXPECT_EQ(Box(mdConfirm, mdbYesYesAllCancel), mrYesToAll);
+    EXPECT_EQ(LastBox().Result, IDNO) << "the relabelled No";
+    EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "the user answered, not the script";
+
+    int fromWorker = 0;
+    std::thread worker([&] { fromWorker = Box(mdConfirm, mdbYesNo, 2); });
+    worker.join();
+    EXPECT_EQ(fromWorker, mrNo) << "the default button";
+    EXPECT_EQ(shown.size(), 2u) << "no box from a worker";
+    EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  }
+  EXPECT_EQ(Box(mdConfirm, mdbYesNo, 2), mrNo);
+  EXPECT_EQ(shown.size(), 2u) << "no box without a user";
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 2u);
 }
 
 TEST_F(ZclSystemBox, ANonInteractiveRunRefusesBeforeAnythingShows) {

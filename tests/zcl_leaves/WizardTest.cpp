@@ -1,8 +1,19 @@
 // The page wizard over an eight-page control: the button states, the page
 // steps and the Back path, the cancel question, the title panel with its
-// image, and a picture of a wizard page.
+// image, a picture of a wizard page, and on the user's desktop the cancel
+// question the user answers.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "../zcl_boxes/ZclBoxesFixture.h"
+#include "ModalRunSupport.h"
 #include "PictureCompare.h"
+#include "VirtualDisplay.h"
+#include "ZvInteractive.h"
+#include "ZvScreenBackend.h"
 #include "ZRLMessageBox.h"
 #include "uVclPageControl.h"
 #include "uZCLAction.h"
@@ -10,6 +21,7 @@
 #include "uZvActionListController.h"
 #include "TypInfo.h"
 #include "uZCLComboBevel.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZvBevel.h"
 #include "uZvButton.h"
 #include "uZvPageControl.h"
@@ -358,6 +370,106 @@ TEST_F(ZclWizard, ThePictureOfAWizardPage) {
   Bind();
   wizard->Next();
   ZvExpectPicture(form.get(), "wizard-page");
+}
+
+// The wizard shown modally on a virtual display in a run with a user, who
+// answers through the real keyboard (xdotool) while the modal loop waits.
+class ZclWizardOnScreen : public ZclWizard {
+ protected:
+  void SetUp() override {
+    ZclWizard::SetUp();
+    if (HasFatalFailure()) return;
+    Display = std::make_unique<TZvVirtualDisplay>();
+    OLVAR_REQUIRE_DISPLAY(*Display);
+    Run.Start();
+    User.emplace();
+  }
+  void TearDown() override {
+    if (Display && Display->Started()) {
+      Display->Join();
+      Screen()->OnActiveFormChange = nullptr;
+      form.reset();
+      ZvStopScreen();
+      User.reset();
+      Run.Stop();
+    }
+    Display.reset();
+    ZclWizard::TearDown();
+  }
+  // Whether a window titled by APattern shows (AShown) or is gone within
+  // three seconds.
+  bool SoonShown(const std::string& APattern, bool AShown) {
+    for (int i = 0; i < 30; ++i) {
+      if ((Display->Xdotool({"search", "--onlyvisible", "--name", APattern}) == 0) == AShown) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // A key on the window titled by APattern, given the keyboard first.
+  void KeyOn(const std::string& APattern, const char* AKey) {
+    Display->Xdotool({"search", "--onlyvisible", "--name", APattern, "windowfocus"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Display->Xdotool({"key", AKey});
+  }
+  // A run that went wrong must fail, not wait for ever: what still shows
+  // is closed as the window manager would close it.
+  static void CloseWhatStillShows() {
+    for (HWND h : ZvTopLevelWindows())
+      if (IsWindowVisible(h)) PostMessageW(h, WM_CLOSE, 0, 0);
+  }
+  std::unique_ptr<TZvVirtualDisplay> Display;
+  TModalRun Run;
+  std::optional<TZvInteractiveScope> User;
+};
+
+// Storno while the user is editing asks on the screen: "Ne" keeps the
+// wizard open as it was, "Ano" ends it. Before, the question was answered
+// by its default button unseen, and Storno seemed to do nothing.
+TEST_F(ZclWizardOnScreen, StornoAsksTheUserNoKeepsTheWizardYesClosesIt) {
+  Bind();
+  form->Hide();
+  form->SetCaption(u"Průvodce");
+  form->SetBounds(100, 100, form->Width(), form->Height());
+  wizard->Next();
+  int cancels = 0;
+  wizard->OnCancel = [&](TObject*) { ++cancels; };
+  std::mutex lock;
+  std::vector<std::string> questions;
+  const TZCLMessageBoxForm* lastBox = nullptr;
+  Screen()->OnActiveFormChange = [&](TObject*) {
+    auto* box = dynamic_cast<TZCLMessageBoxForm*>(Screen()->ActiveForm());
+    std::lock_guard<std::mutex> g(lock);
+    if (box && box != lastBox) questions.push_back(U8(box->Caption()) + ": " + U8(box->ScriptInfo.Text));
+    lastBox = box;
+  };
+  const std::string wizardTitle = TZvVirtualDisplay::TitlePattern("Průvodce");
+  const std::string question = TZvVirtualDisplay::TitlePattern("Potvrzení");
+  std::atomic<bool> askedFirst{false}, keptOpen{false}, askedAgain{false}, closed{false};
+  Display->ActWhenShown(wizardTitle, [&] {
+    KeyOn(wizardTitle, "Escape");
+    askedFirst = SoonShown(question, true);
+    if (askedFirst) KeyOn(question, "Return");  // "Ne", the default button
+    keptOpen = askedFirst && SoonShown(question, false) && SoonShown(wizardTitle, true);
+    KeyOn(wizardTitle, "Escape");
+    askedAgain = SoonShown(question, true);
+    if (askedAgain) KeyOn(question, "alt+a");  // "&Ano"
+    closed = SoonShown(wizardTitle, false);
+    if (!closed) CloseWhatStillShows();
+  });
+  const int result = form->ShowModal();
+  Display->Join();
+  EXPECT_TRUE(askedFirst) << "no question on the screen";
+  EXPECT_TRUE(keptOpen) << "Ne did not keep the wizard open";
+  EXPECT_TRUE(askedAgain) << "no question at the second Storno";
+  EXPECT_TRUE(closed) << "Ano did not close the wizard";
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(Page(), 1) << "the wizard stayed where the user was";
+  std::lock_guard<std::mutex> g(lock);
+  EXPECT_EQ(questions, (std::vector<std::string>{"Potvrzení: Chcete ukončit průvodce?",
+                                                 "Potvrzení: Chcete ukončit průvodce?"}));
+  // The user answered, not the script.
+  EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty());
 }
 
 }  // namespace
