@@ -179,12 +179,12 @@ TEST_F(ZclSystemBox, BeepParentsAndTheTaskBarButton) {
 // (here the modal hook stands for the user); a worker and a run without a
 // user keep the script's answer.
 TEST_F(ZclSystemBox, InARunWithAUserTheFrameworksBoxAsksInstead) {
-  std::vector<std::pair<UnicodeString, UnicodeString>> shown;
+  std::vector<TZvMessageBoxInfo> shown;
   int answer = mrYes;
   ZvSetModalHook([&](TCustomForm* AForm) {
     auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm);
     ASSERT_NE(box, nullptr);
-    shown.push_back({box->Caption(), box->ScriptInfo.Text});
+    shown.push_back(box->ScriptInfo);
     box->SetModalResult(answer);
   });
   TForm host(nullptr);
@@ -193,24 +193,35 @@ TEST_F(ZclSystemBox, InARunWithAUserTheFrameworksBoxAsksInstead) {
     TZvInteractiveScope user;
     EXPECT_EQ(Box(mdConfirm, mdbYesNo, 2, 0, u"Chcete ukončit průvodce?", &host), mrYes);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, u"Cap");
-    EXPECT_EQ(shown[0].second, u"Chcete ukončit průvodce?");
+    EXPECT_EQ(shown[0].Caption, u"Cap");
+    EXPECT_EQ(shown[0].Text, u"Chcete ukončit průvodce?");
+    EXPECT_EQ(shown[0].Buttons, mdbYesNo);
+    EXPECT_EQ(shown[0].Default, 2);
     EXPECT_EQ(LastBox().Result, IDYES) << "the platform's record keeps the user's answer";
     EXPECT_EQ(LastBox().Owner, host.Handle());
     answer = mrYesToAll;
     EXPECT_EQ(Box(mdConfirm, mdbYesYesAllCancel), mrYesToAll);
     EXPECT_EQ(LastBox().Result, IDNO) << "the relabelled No";
+    // A platform box asked for directly (the data grid's delete question):
+    // its texts, and buttons and type from its flags.
+    answer = mrCancel;
+    EXPECT_EQ(MessageBoxW(host.Handle(), u"Delete record?", u"Confirm", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].Caption, u"Confirm");
+    EXPECT_EQ(shown[2].Text, u"Delete record?");
+    EXPECT_EQ(shown[2].Buttons, mdbOkCancel);
+    EXPECT_EQ(shown[2].Type, mdConfirm);
     EXPECT_TRUE(ZvHeadlessDialogs().Boxes().empty()) << "the user answered, not the script";
 
     int fromWorker = 0;
     std::thread worker([&] { fromWorker = Box(mdConfirm, mdbYesNo, 2); });
     worker.join();
     EXPECT_EQ(fromWorker, mrNo) << "the default button";
-    EXPECT_EQ(shown.size(), 2u) << "no box from a worker";
+    EXPECT_EQ(shown.size(), 3u) << "no box from a worker";
     EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
   }
   EXPECT_EQ(Box(mdConfirm, mdbYesNo, 2), mrNo);
-  EXPECT_EQ(shown.size(), 2u) << "no box without a user";
+  EXPECT_EQ(shown.size(), 3u) << "no box without a user";
   EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 2u);
 }
 
