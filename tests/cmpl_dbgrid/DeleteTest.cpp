@@ -4,7 +4,10 @@
 // the switches that forbid it; and the column operations by field name.
 #include <map>
 
+#include "Clock.h"
 #include "DataItemsSet.h"
+#include "RxMemDS.h"
+#include "SqliteRun.h"
 #include "ZRLMessageBox.h"
 #include "ZvDBGridFixture.h"
 #include "fConfirm.h"
@@ -111,6 +114,66 @@ TEST_F(ZvDBGridDeleteTest, AMarkedRowGoneMeanwhileIsSkippedNotAnotherDeleted) {
   // Nothing failed: the row is simply gone.
   EXPECT_TRUE(g->DeleteAutoConfirmation()->ErrorMessages().empty());
   EXPECT_TRUE(Results.empty());
+}
+
+// Rows marked by Ctrl+click in a grid over a memory table read from the
+// database, the table emptied and read again after another user deleted a
+// row: the marks do not pass to the rows that took the old places, and the
+// bulk delete removes from the database the rows the user marked next.
+TEST_F(ZvDBGridDeleteTest, MarksDoNotPassToOtherRowsWhenTheTableIsReloaded) {
+  TPrepareSqlite db;
+  db.Exec(u"CREATE TABLE PARTNER (ID INTEGER PRIMARY KEY, NAME TEXT)");
+  for (int id = 1; id <= 5; ++id) db.Exec(u"INSERT INTO PARTNER VALUES (" + IntToStr(id) + u", 'P" + IntToStr(id) + u"')");
+  TRxMemoryData table(nullptr);
+  table.FieldDefs().Add(u"ID", ftInteger);
+  table.FieldDefs().Add(u"Name", ftWideString, 10);
+  table.Open();
+  // Deleting a row deletes the partner it shows.
+  table.BeforeDelete = [&](TDataSet* D) {
+    db.Exec(u"DELETE FROM PARTNER WHERE ID = " + IntToStr(D->FieldByName(u"ID")->AsInteger()));
+  };
+  auto reload = [&] {
+    table.DisableControls();
+    table.EmptyTable();
+    TZvSQLite3Statement st(*db.Session->Database, u"SELECT ID, NAME FROM PARTNER ORDER BY ID");
+    while (st.Step()) table.AppendRecord({Variant(StrToInt(st.ColumnText(0))), Variant(st.ColumnText(1))});
+    table.First();
+    table.EnableControls();
+    ZvPump();
+  };
+  reload();
+  TZvDBGrid* g = NewGrid(-1);
+  fSrc = std::make_unique<TDataSource>(nullptr);
+  fSrc->SetDataSet(&table);
+  g->SetDataSource(fSrc.get());
+  g->SetMultiSelect(true);
+  ZvPump();
+  TManualClock clock;
+  auto ctrlClick = [&](int ARow) {
+    clock.Advance(2000);
+    const TRect r = g->GridCellRect(1, ARow);
+    const TPoint p = g->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    ZvSimulateMouseDown(mbLeft, p.X, p.Y, ssCtrl);
+    ZvSimulateMouseUp(mbLeft, p.X, p.Y, ssCtrl);
+    ZvPump();
+  };
+  ctrlClick(2);
+  ctrlClick(3);
+  ASSERT_EQ(g->SelectedRows()->Count(), 2);
+  // Another user deletes partner 1; the grid is read again.
+  db.Exec(u"DELETE FROM PARTNER WHERE ID = 1");
+  reload();
+  EXPECT_EQ(g->SelectedRows()->Count(), 0) << "the marked places now hold partners 3 and 4";
+  for (table.First(); !table.Eof(); table.Next())
+    EXPECT_FALSE(g->SelectedRows()->CurrentRowSelected()) << table.FieldByName(u"ID")->AsInteger();
+  table.First();
+  ZvPump();
+  ctrlClick(2);  // partner 3
+  ASSERT_EQ(g->SelectedRows()->Count(), 1);
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  EXPECT_EQ(db.Column(u"SELECT ID FROM PARTNER ORDER BY ID"), (std::vector<UnicodeString>{u"2", u"4", u"5"}));
+  delete g;
 }
 
 TEST_F(ZvDBGridDeleteTest, CancelInTheDataSetsQuestionStopsAfterThatRow) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Clock.h"
 #include "RxMemDS.h"
 #include "TestSupport.h"
@@ -97,7 +99,7 @@ TEST(MemTable, RowSizeLimitAndSlotSizes) {
   EXPECT_EQ(odd.FieldDefs().Count(), 0);
 }
 
-TEST(MemTable, RowIDsAreBookmarksAndResetWhenTheTableEmpties) {
+TEST(MemTable, RowIDsAreBookmarksAndAreNotReusedWhenTheTableEmpties) {
   auto t = Table({{1, u"a"}, {2, u"b"}, {3, u"c"}});
   EXPECT_EQ(t->RowID(0), -2147483647);
   EXPECT_EQ(t->RowID(2), -2147483645);
@@ -120,12 +122,52 @@ TEST(MemTable, RowIDsAreBookmarksAndResetWhenTheTableEmpties) {
   t->Delete();
   t->Delete();
   EXPECT_TRUE(t->IsEmpty());
+  // The counter goes on: no earlier bookmark names the new row.
+  TBookmark first = BookmarkOf(-2147483647);
+  EXPECT_FALSE(t->BookmarkValid(first));
   t->AppendRecord({4, u"d"});
-  EXPECT_EQ(t->RowID(0), -2147483647);
+  EXPECT_EQ(t->RowID(0), -2147483644);
+  EXPECT_FALSE(t->BookmarkValid(first));
   // Closing frees the rows; reopening starts empty.
   t->Close();
   t->Open();
   EXPECT_EQ(t->RecordCount(), 0);
+}
+
+// A table emptied and filled again, as a refresh reloads it: the bookmarks
+// kept from before name none of the new rows, whichever way the rows went
+// (emptied, closed and reopened, deleted one by one).
+TEST(MemTable, BookmarksKeptOverAReloadNameNoNewRow) {
+  const std::vector<std::function<void(TRxMemoryData&)>> empties = {
+      [](TRxMemoryData& t) { t.EmptyTable(); },
+      [](TRxMemoryData& t) {
+        t.Close();
+        t.Open();
+      },
+      [](TRxMemoryData& t) {
+        t.First();
+        while (!t.IsEmpty()) t.Delete();
+      },
+  };
+  for (size_t i = 0; i < empties.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto t = Table({{1, u"a"}, {2, u"b"}, {3, u"c"}});
+    t->Next();
+    TBookmark b = t->GetBookmark();
+    empties[i](*t);
+    for (int id : {7, 8, 9}) t->AppendRecord({id, u"new"});
+    t->First();
+    EXPECT_FALSE(t->BookmarkValid(b));
+    t->GotoBookmark(b);
+    EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 7) << "going to it stays put";
+    // The new rows' own bookmarks lead to them.
+    t->Last();
+    TBookmark last = t->GetBookmark();
+    t->First();
+    ASSERT_TRUE(t->BookmarkValid(last));
+    t->GotoBookmark(last);
+    EXPECT_EQ(t->FieldByName(u"ID")->AsInteger(), 9);
+  }
 }
 
 // Every bookmark leads to its own row whatever happened to the order since:

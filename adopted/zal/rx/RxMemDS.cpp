@@ -294,8 +294,17 @@ void TRxMemoryData::ClearMemoryRecords() {
     r->DropMemoryData(static_cast<int>(FRecords.size()) - 1);
     delete r;
   }
-  FLastID = INT32_MIN;
+  RowsAllFreed();
   FRecordPos = -1;
+}
+
+// The counter goes on past an emptied table: a grid keeps its marked rows by
+// bookmark over an empty-and-reload, and a reused ID would mark, delete or
+// export a reloaded row the user never chose. The bookmarks handed out so
+// far all name no row from now on.
+void TRxMemoryData::RowsAllFreed() {
+  if (FLastID > INT32_MAX / 2) FLastID = INT32_MIN;  // no table holds a billion rows
+  FFreedUpToID = FLastID;
 }
 
 int TRxMemoryData::ComputeRecordSize() {
@@ -716,7 +725,7 @@ void TRxMemoryData::InternalDelete() {
   if (FRecordPos >= RowCount()) --FRecordPos;
   if (Filtered() && OnFilterRecord())
     while (FRecordPos >= 0 && !IsRecordAccepted()) --FRecordPos;
-  if (FRecords.empty()) FLastID = INT32_MIN;
+  if (FRecords.empty()) RowsAllFreed();
 }
 
 void TRxMemoryData::EmptyTable() {
@@ -752,7 +761,7 @@ void TRxMemoryData::SetRecNo(int Value) {
 bool TRxMemoryData::BookmarkValid(const TBookmark& Bookmark) {
   if (Bookmark.Empty() || !FActive) return false;
   int32_t id = BookmarkID(Bookmark);
-  return id != INT32_MIN && id <= FLastID;
+  return id != INT32_MIN && id > FFreedUpToID && id <= FLastID;
 }
 
 int TRxMemoryData::CompareBookmarks(const TBookmark& B1, const TBookmark& B2) {

@@ -195,6 +195,7 @@ class TRxMemoryData : public TDataSet {
   void SortRecords();
   void QuickSortRecords(int L, int R);
   void CreateDisplayFormats();
+  void RowsAllFreed();
 
   int FRecordPos = -1;
   int FRecordSize = 0;
@@ -203,6 +204,7 @@ class TRxMemoryData : public TDataSet {
   int FRecBufSize = 0;
   std::vector<uint16_t> FOffsets;
   int FLastID = INT32_MIN;
+  int FFreedUpToID = INT32_MIN;  // rows up to this ID were all freed together
   int FAutoInc = 1;
   bool FActive = false;
   std::vector<TMemoryRecord*> FRecords;
