@@ -219,6 +219,28 @@ TEST_F(Marking, AVanishedRowCountsAsDeleted) {
   EXPECT_FALSE(fTable->Lookup(u"ID", Variant(1), u"ID").IsNull());
 }
 
+// Rows marked with Shift+Down, then the table emptied and read again without
+// row 1 (another user deleted it): the marks name none of the reloaded rows,
+// so Alt+Delete takes none of the rows that moved up into their places.
+TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
+  TTestMultiGrid* g = Build(2);
+  ZvSimulateKey(VK_DOWN, ssShift);
+  ASSERT_EQ(Marked(g), (std::vector<int>{2, 3}));
+  fTable->DisableControls();
+  fTable->EmptyTable();
+  for (int id = 2; id <= 12; ++id) fTable->AppendRecord({Variant(id), Variant(u"Položka " + IntToStr(id))});
+  fTable->First();
+  fTable->EnableControls();
+  ZvPump();
+  EXPECT_TRUE(Marked(g).empty());
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  ZvSimulateKey(VK_DELETE, ssAlt);
+  std::vector<int> left;
+  for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(left, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+}
+
 TEST_F(Marking, CopyWritesTheTitleAndTheRowsQuotedAndTabbed) {
   TTestMultiGrid* g = Build(1);
   fTable->RecNoTo(2);
