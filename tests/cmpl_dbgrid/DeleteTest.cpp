@@ -147,6 +147,9 @@ TEST_F(ZvDBGridDeleteTest, MarksDoNotPassToOtherRowsWhenTheTableIsReloaded) {
   fSrc->SetDataSet(&table);
   g->SetDataSource(fSrc.get());
   g->SetMultiSelect(true);
+  auto* panel = new TZvInfoGridPanel(fForm.get());
+  panel->SetParent(fForm.get());
+  g->SetInfoGridPanel(panel);
   ZvPump();
   TManualClock clock;
   auto ctrlClick = [&](int ARow) {
@@ -160,10 +163,13 @@ TEST_F(ZvDBGridDeleteTest, MarksDoNotPassToOtherRowsWhenTheTableIsReloaded) {
   ctrlClick(2);
   ctrlClick(3);
   ASSERT_EQ(g->SelectedRows()->Count(), 2);
+  EXPECT_EQ(panel->SelectedCount(), 2);
   // Another user deletes partner 1; the grid is read again.
   db.Exec(u"DELETE FROM PARTNER WHERE ID = 1");
   reload();
   EXPECT_EQ(g->SelectedRows()->Count(), 0) << "the marked places now hold partners 3 and 4";
+  EXPECT_EQ(panel->SelectedCount(), 0);
+  EXPECT_EQ(panel->AllCount(), 4);
   for (table.First(); !table.Eof(); table.Next())
     EXPECT_FALSE(g->SelectedRows()->CurrentRowSelected()) << table.FieldByName(u"ID")->AsInteger();
   table.First();
@@ -174,6 +180,7 @@ TEST_F(ZvDBGridDeleteTest, MarksDoNotPassToOtherRowsWhenTheTableIsReloaded) {
   g->DoDelete();
   EXPECT_EQ(db.Column(u"SELECT ID FROM PARTNER ORDER BY ID"), (std::vector<UnicodeString>{u"2", u"4", u"5"}));
   delete g;
+  delete panel;
 }
 
 TEST_F(ZvDBGridDeleteTest, CancelInTheDataSetsQuestionStopsAfterThatRow) {
