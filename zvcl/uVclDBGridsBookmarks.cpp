@@ -395,7 +395,9 @@ void TBookmarkList::Delete() {
   const std::vector<TBytes> snapshot = ToArray();
   for (const TBytes& b : snapshot) {
     ds->GotoBookmark(TBookmark(b));
-    ds->Delete();
+    // A row gone meanwhile leaves the cursor where it stood: the row there
+    // is not the one marked.
+    if (ds->CompareBookmarks(ds->GetBookmark(), TBookmark(b)) == 0) ds->Delete();
     RemoveBookmark(b);
   }
 }

@@ -165,6 +165,25 @@ TEST_F(InputTest, ADataSetRefusingTheDeleteRaisesAndDeletesNothingMore) {
   EXPECT_EQ(fTable->RecordCount(), 9);
 }
 
+// A marked row deleted by another way before Ctrl+Delete: going to its
+// bookmark leaves the table where it stands, and that row is not deleted
+// in its stead.
+TEST_F(InputTest, AMarkedRowGoneMeanwhileTakesNoOtherRowWithIt) {
+  TTestDBGrid* g = MultiGrid();
+  g->SetOptions(g->Options() - TDBGridOptions{dgConfirmDelete});
+  for (int m : {2, 4}) g->SelectedRows()->AddBookmark(fTable->Mark(m));
+  fTable->RecNoTo(2);
+  fTable->Delete();
+  fTable->RecNoTo(7);  // row 8 now
+  ZvPump();
+  ASSERT_EQ(g->SelectedRows()->Count(), 2);
+  Key(g, VK_DELETE, kCtrl);
+  std::vector<int> left;
+  for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(left, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(g->SelectedRows()->Count(), 0);
+}
+
 TEST_F(InputTest, TabWrapsToTheNextAndPreviousRecord) {
   TTestDBGrid* g = NewGrid();
   fTable->RecNoTo(2);
