@@ -183,6 +183,37 @@ TEST_F(ZvDBGridDeleteTest, MarksDoNotPassToOtherRowsWhenTheTableIsReloaded) {
   delete panel;
 }
 
+// Over a memory table a deleted row's bookmark still reports valid: the
+// bulk delete goes to it, stays where it stood, and deletes nothing there.
+TEST_F(ZvDBGridDeleteTest, AMarkedMemoryRowGoneMeanwhileTakesNoOtherRowWithIt) {
+  TRxMemoryData table(nullptr);
+  table.FieldDefs().Add(u"ID", ftInteger);
+  table.Open();
+  for (int id = 1; id <= 5; ++id) table.AppendRecord({Variant(id)});
+  TZvDBGrid* g = NewGrid(-1);
+  fSrc = std::make_unique<TDataSource>(nullptr);
+  fSrc->SetDataSet(&table);
+  g->SetDataSource(fSrc.get());
+  g->SetMultiSelect(true);
+  ZvPump();
+  auto mark = [&](int AID) {
+    ASSERT_TRUE(table.Locate(u"ID", Variant(AID), {}));
+    g->SelectedRows()->SetCurrentRowSelected(true);
+  };
+  mark(2);
+  mark(4);
+  ASSERT_TRUE(table.Locate(u"ID", Variant(2), {}));
+  table.Delete();
+  ASSERT_TRUE(table.Locate(u"ID", Variant(5), {}));
+  ZvPump();
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  std::vector<int> left;
+  for (table.First(); !table.Eof(); table.Next()) left.push_back(table.FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(left, (std::vector<int>{1, 3, 5}));
+  delete g;
+}
+
 TEST_F(ZvDBGridDeleteTest, CancelInTheDataSetsQuestionStopsAfterThatRow) {
   TZvDBGrid* g = Grid(5, {1, 2, 3, 4, 5});
   Mark(g, {1, 2, 3, 4, 5});

@@ -701,9 +701,11 @@ void TZvDBGrid::DoDelete() {
           master->Update();
           // A row gone meanwhile is skipped: going to it would leave the
           // data set where it was, and that row would be deleted instead.
+          // A memory table still calls a deleted row's bookmark valid.
           if (!ds->BookmarkValid(TBookmark(b))) continue;
           try {
             ds->GotoBookmark(TBookmark(b));
+            if (ds->CompareBookmarks(ds->GetBookmark(), TBookmark(b)) != 0) continue;
             fActualConfirmationObjectName.clear();
             if (objects)
               if (IRef<IZvBusinessObject> current = objects->CurrentObject())
