@@ -241,6 +241,24 @@ TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   EXPECT_EQ(g->GetMarkedCount(), 0);
 }
 
+// The same over the memory table's own test, which still calls a deleted
+// row's bookmark valid: the row the table stays on is not deleted instead.
+TEST_F(Marking, ADeletedMemoryRowTakesNoOtherRowWithIt) {
+  TTestMultiGrid* g = Build(1);
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  g->SelectedRows()->AddItem(fTable->Mark(3));
+  fTable->RecNoTo(3);
+  fTable->Delete();
+  fTable->Gone.clear();
+  fTable->RecNoTo(1);
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  g->DoDelete();
+  std::vector<int> left;
+  for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(left, (std::vector<int>{1, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+}
+
 TEST_F(Marking, CopyWritesTheTitleAndTheRowsQuotedAndTabbed) {
   TTestMultiGrid* g = Build(1);
   fTable->RecNoTo(2);

@@ -119,6 +119,8 @@ void TZvMultiGrid::DoDelete() {
           // the data set where it was and delete that row instead.
           if (!ds->BookmarkValid(TBookmark(b))) throw EZvDatabaseError(u"", 3401);
           ds->GotoBookmark(TBookmark(b));
+          // A memory table still calls a deleted row's bookmark valid.
+          if (ds->CompareBookmarks(ds->GetBookmark(), TBookmark(b)) != 0) throw EZvDatabaseError(u"", 3401);
           fActualConfirmationObjectName.clear();
           try {
             ds->Delete();
