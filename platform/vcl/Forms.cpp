@@ -56,7 +56,25 @@ TCustomForm::~TCustomForm() {
   if (Application()->fMainForm == this) Application()->fMainForm = nullptr;
   // The parts still see the form while they leave.
   while (!fControls.empty()) fControls.back()->SetParent(nullptr);
+  // The window the form came over takes the keys while the form still
+  // shows: the desktop then hands the keyboard on to it as well.
+  if (fHandle && !fParent && GetActiveWindow() == fHandle)
+    if (const HWND heir = ActivationHeir()) SetActiveWindow(heir);
   DestroyHandle();
+}
+
+HWND TCustomForm::ActivationHeir() {
+  const HWND before = fActiveBefore;
+  fActiveBefore = 0;
+  const HWND owner = GetWindow(fHandle, GW_OWNER);
+  if (owner && IsWindowVisible(owner)) return owner;
+  // A form without an owner window (a popup, a wait or progress window)
+  // has only the application's hidden window above it: without the window
+  // it came over no window was active, and what the user typed next
+  // reached no control.
+  if (before && before != fHandle && IsWindow(before) && IsWindowVisible(before) && IsWindowEnabled(before))
+    return before;
+  return 0;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle AValue) {
@@ -271,18 +289,19 @@ void TCustomForm::SetVisible(bool AValue) {
     ApplyWindowState();
     DoShow();
     ShowWindow(fHandle, SW_SHOW);
-    if (!(GetWindowLongPtrW(fHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetActiveWindow(fHandle);
+    if (!(GetWindowLongPtrW(fHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) {
+      const HWND before = GetActiveWindow();
+      if (before != fHandle) fActiveBefore = before;
+      SetActiveWindow(fHandle);
+    }
   } else {
     DoHide();
     fVisible = false;
     fFormState.Exclude(fsVisible);
     if (fHandle) {
-      bool wasActive = GetActiveWindow() == fHandle;
+      if (GetActiveWindow() == fHandle)
+        if (const HWND heir = ActivationHeir()) SetActiveWindow(heir);
       ShowWindow(fHandle, SW_HIDE);
-      if (wasActive) {
-        HWND owner = GetWindow(fHandle, GW_OWNER);
-        if (owner && IsWindowVisible(owner)) SetActiveWindow(owner);
-      }
     }
   }
 }

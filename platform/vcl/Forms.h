@@ -276,6 +276,10 @@ class TCustomForm : public TScrollingWinControl {
   void ApplyPosition();
   // CM_EXIT to the old control, the window focus, CM_ENTER to the new one.
   void MoveFocus(TWinControl* AControl, bool ASetWindowFocus);
+  // The window that takes the keys when the form that had them goes
+  // (hidden or freed): its visible owner, or else the window that was
+  // active when it came; 0: none.
+  HWND ActivationHeir();
 
   TFormBorderStyle fBorderStyle = bsSizeable;
   TBorderIcons fBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -288,6 +292,8 @@ class TCustomForm : public TScrollingWinControl {
   bool fAlphaBlend = false;
   uint8_t fAlphaBlendValue = 255;
   bool fActive = false;
+  // The window that was active when the form showed and took the keys.
+  HWND fActiveBefore = 0;
   int fPixelsPerInch = 96;
   bool fScaled = true, fScaledDone = false;
   TWinControl* fActiveControl = nullptr;

@@ -135,6 +135,9 @@ class TScreen final : public TZvWindowBackend {
   void Create(HWND h);
   void SetIcon(SDL_Window* AWin);
   void Drop(HWND h);
+  // The keyboard to the active window, when it is another than AGone and
+  // we are the active program.
+  void KeysToActiveWindow(HWND AGone);
   void Resize(HWND h, TScreenWindow& w);
   void SyncModifiers();
   TShiftState Shift() const;
@@ -355,14 +358,14 @@ void TScreen::WindowShown(HWND AWnd, bool AShown) {
   if (TScreenWindow* w = Find(AWnd)) {
     w->Shown = false;
     const bool popup = fS->SDL_GetWindowFlags(w->Win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP);
+    const bool hadKeys = fS->SDL_GetKeyboardFocus() == w->Win;
     fS->SDL_HideWindow(w->Win);
     // Without a window manager the display gives the keyboard to nobody
     // when an unmapped window held it or lay under the pointer: a hint or
-    // a drop-down that goes while we are the active program hands it back
-    // to the active window, or the next keys would go nowhere.
-    if (popup && fAppActive)
-      if (HWND active = GetActiveWindow(); active && active != AWnd)
-        if (TScreenWindow* a = Find(active); a && a->Shown) fS->SDL_SetWindowInputFocus(a->Win);
+    // a drop-down that goes, or a window that had the keys, while we are
+    // the active program hands it back to the active window, or the next
+    // keys would go nowhere.
+    if (popup || hadKeys) KeysToActiveWindow(AWnd);
   }
   for (auto& [h, w] : fWins)
     if (w.Shown) return;
@@ -370,9 +373,19 @@ void TScreen::WindowShown(HWND AWnd, bool AShown) {
   Stop();
 }
 
+void TScreen::KeysToActiveWindow(HWND AGone) {
+  if (!fAppActive) return;
+  if (HWND active = GetActiveWindow(); active && active != AGone)
+    if (TScreenWindow* a = Find(active); a && a->Shown) fS->SDL_SetWindowInputFocus(a->Win);
+}
+
 void TScreen::WindowDestroyed(HWND AWnd) {
-  if (!fS || !OwnThread() || !Find(AWnd)) return;
+  if (!fS || !OwnThread()) return;
+  TScreenWindow* w = Find(AWnd);
+  if (!w) return;
+  const bool hadKeys = w->Shown && w->Win && fS->SDL_GetKeyboardFocus() == w->Win;
   Drop(AWnd);
+  if (hadKeys) KeysToActiveWindow(AWnd);
   for (auto& [h, w] : fWins)
     if (w.Shown) return;
   Stop();

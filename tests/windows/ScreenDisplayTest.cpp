@@ -410,6 +410,56 @@ TEST_F(ScreenDisplayTest, AltWithACzechLetterOfTheLayoutIsItsAccelerator) {
   EXPECT_EQ(clicks, "&Řádek &Ůčet &Save &5 ");
 }
 
+// A form without an owner window (a popup, a progress window) that took the
+// keys gives them back to the window it came over when it closes, hidden
+// or freed by its own button: before, no window was active afterwards and
+// what the user typed next reached no control.
+TEST_F(ScreenDisplayTest, KeysGoBackToTheFormAnOwnerlessFormCameOverWhenItCloses) {
+  for (TCloseAction closing : {caHide, caFree}) {
+    SCOPED_TRACE(closing == caFree ? "freed" : "hidden");
+    TEdit* edit = MakeEditAndButtonForm();
+    edit->SetText(u"");
+    ShowForm();
+    edit->SetFocus();
+    Display->Xdotool({"type", "--delay", "30", "ab"});
+    PumpUntil([&] { return edit->Text() == u"ab"; });
+    ASSERT_EQ(U8(edit->Text()), "ab");
+    auto* popup = new TForm(nullptr);
+    popup->SetBounds(260, 200, 160, 80);
+    popup->SetCaption(u"Výběr");
+    auto* ok = new TButton(popup);
+    ok->SetParent(popup);
+    ok->SetBounds(10, 10, 90, 25);
+    ok->SetCaption(u"OK");
+    int clicks = 0;
+    ok->OnClick = [&clicks, popup](TObject*) {
+      ++clicks;
+      popup->Close();
+    };
+    popup->OnClose = [closing](TObject*, TCloseAction& AAction) { AAction = closing; };
+    popup->Show();
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), popup->Handle());
+    ASSERT_TRUE(ok->Focused());
+    const HWND popupHandle = popup->Handle();
+    Display->Xdotool({"key", "Return"});
+    PumpUntil([&] { return closing == caFree ? !IsWindow(popupHandle) : !popup->Visible(); });
+    Settle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetActiveWindow(), Form->Handle());
+    Display->Xdotool({"type", "--delay", "30", "cd"});
+    PumpUntil([&] { return edit->Text() == u"abcd"; });
+    EXPECT_EQ(U8(edit->Text()), "abcd");
+    // Enter again presses the button of the hidden form no more.
+    Display->Xdotool({"key", "Return"});
+    Settle();
+    EXPECT_EQ(clicks, 1);
+    if (closing == caHide) delete popup;
+    Form.reset();
+    ZvStopScreen();
+  }
+}
+
 // Keys typed after the focused edit, or the panel holding it, was hidden
 // reach no control (before, the hidden edit took them); Tab then goes on
 // to the edit left.
