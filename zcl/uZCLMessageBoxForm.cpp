@@ -380,6 +380,18 @@ void TZCLMessageBoxForm::KeyDown(uint16_t& Key, TShiftState Shift) {
   TForm::KeyDown(Key, Shift);
 }
 
+void TZCLMessageBoxForm::KeyPress(char16_t& Key) {
+  TForm::KeyPress(Key);
+  if (Key <= u' ') return;
+  // While the focus is on a button, which types no text, a plain letter is
+  // the accelerator of the button it marks, as Alt with it is: "N" answers
+  // "&Ne", as the platform's own dialogs do.
+  TWinControl* const focused = FindControl(GetFocus());
+  if (!focused || !ContainsControl(focused)) return;
+  if (focused->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) return;
+  if (Perform(CM_DIALOGCHAR, Key, 0) != 0) Key = 0;
+}
+
 void TZCLMessageBoxForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SYSCOMMAND:

@@ -62,6 +62,7 @@ class TZCLMessageBoxForm : public TForm,
   // Posts WM_ZV_SETWAITWINBOARD to itself (from OnShow).
   void SetWaitWinBoard();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void WndProc(TMessage& Message) override;
 
   virtual int GetBottomPanelHeight();

@@ -318,6 +318,13 @@ TEST_F(ZclMessageBox, TheDefaultButtonHoldsTheFocusAndTheKeysMoveOnFromIt) {
       {mdbOkCancel, 0, {{VK_RETURN, 0}}, 1, u"btn0"},
       {mdbOkCancel, 0, {{VK_TAB, 0}, {VK_RETURN, 0}}, 2, u"btn0"},
       {mdbRetryCancel, 0, {{VK_RETURN, 0}}, 4, u"btn0"},
+      // On a button a plain letter presses the button it is the accelerator
+      // of, as Alt with it does; a letter of no button does nothing.
+      {mdbYesNo, 0, {{'N', 0}}, 7, u"btn0"},
+      {mdbYesNo, 2, {{'A', 0}}, 6, u"btn1"},
+      {mdbYesYesAllCancel, 0, {{'V', 0}}, 14, u"btn0"},
+      {mdbAbortRetryIgnore, 0, {{'O', ssShift}}, 4, u"btn0"},
+      {mdbYesNo, 0, {{'X', 0}, {'C', 0}}, 99, u"btn0"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << int(r.Buttons) << " default " << r.Default << " key " << r.Keys[0].first);
