@@ -57,9 +57,13 @@ TCustomForm::~TCustomForm() {
   // The parts still see the form while they leave.
   while (!fControls.empty()) fControls.back()->SetParent(nullptr);
   // The window the form came over takes the keys while the form still
-  // shows: the desktop then hands the keyboard on to it as well.
+  // shows: the desktop then hands the keyboard on to it as well. The
+  // form's own handlers belong to parts already gone and hear nothing.
   if (fHandle && !fParent && GetActiveWindow() == fHandle)
-    if (const HWND heir = ActivationHeir()) SetActiveWindow(heir);
+    if (const HWND heir = ActivationHeir()) {
+      OnDeactivate = nullptr;
+      SetActiveWindow(heir);
+    }
   DestroyHandle();
 }
 
