@@ -44,6 +44,7 @@
 #include "Mask.h"
 #include "iDateTime.h"
 #include "uZCLDateEdit.h"
+#include "iZCLMessageBox.h"
 #include "uZCLMessageBoxForm.h"
 #include "uZCLNumEdit.h"
 #include "uZCLTimeEdit.h"
@@ -458,6 +459,31 @@ TEST_F(ScreenDisplayTest, KeysGoBackToTheFormAnOwnerlessFormCameOverWhenItCloses
     Form.reset();
     ZvStopScreen();
   }
+}
+
+// The keys typed after a modal box closed by the keyboard reach the edit
+// that had them before the box came.
+TEST_F(ScreenDisplayTest, KeysTypedAfterAModalBoxClosedReachTheEditThatHadThem) {
+  TEdit* edit = MakeEditAndButtonForm();
+  edit->SetText(u"");
+  ShowForm();
+  edit->SetFocus();
+  const std::string title = TZvVirtualDisplay::TitlePattern("Dotaz");
+  std::atomic<bool> shown{false};
+  Display->ActWhenShown(title, [&] {
+    shown = Display->Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"}) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Display->Xdotool({"key", "n"});
+  });
+  const int answer = ZCLMessageBox::Show(u"Dotaz", u"Uložit změny?", mdConfirm, mdbYesNo, 0, 0, false, nullptr, 0);
+  Display->Join();
+  Settle();
+  EXPECT_TRUE(shown.load());
+  EXPECT_EQ(answer, mrNo);
+  EXPECT_EQ(GetActiveWindow(), Form->Handle());
+  Display->Xdotool({"type", "--delay", "30", "cd"});
+  PumpUntil([&] { return edit->Text() == u"cd"; });
+  EXPECT_EQ(U8(edit->Text()), "cd");
 }
 
 // Keys typed after the focused edit, or the panel holding it, was hidden
