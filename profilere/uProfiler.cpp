@@ -341,6 +341,8 @@ struct TProfilerStoreBusy {
 
 }  // namespace
 
+bool TZvProfilerDataStore::HeldByThisThread() { return tProfilerStoreBusy > 0; }
+
 TZvProfilerDataStore::~TZvProfilerDataStore() {
   try {
     Dispose();

@@ -92,6 +92,12 @@ class TZvProfilerDataStore : public TInterfacedObject,
 
   ~TZvProfilerDataStore() override;
 
+  // True while this thread holds a store's lock: a report made then (the
+  // exception hooks profiling a failure raised inside the store) is
+  // dropped before it takes any other lock, so no lock is ever taken
+  // under the store's.
+  static bool HeldByThisThread();
+
   // IZvProfilerDataStoreInternals
   void Init() override;
   void PrepareStream() override;

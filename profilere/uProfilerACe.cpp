@@ -232,6 +232,7 @@ bool TZvProfilerACe::Recording() {
 void TZvProfilerACe::Report(bool AEnter, const UnicodeString& AArea, const UnicodeString& AClass,
                             const UnicodeString& AMethod, const IRef<IZvMethodData>& AMD, int64_t APerfCntr) {
   // Read first, so the time of hashing and writing is not measured.
+  if (TZvProfilerDataStore::HeldByThisThread()) return;
   if (APerfCntr == -1) APerfCntr = ZvProfilerCounter();
   uint32_t thread = ZvProfilerThreadId();
   IRef<IZvProfilerDataStore> store = GetDataStore();
