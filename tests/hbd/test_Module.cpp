@@ -137,6 +137,9 @@ TEST_F(HBDModule, ExportsThroughDlopen) {
 // first thread, which runs no loop of the module's while the host waits,
 // every one of them waited for ever.
 TEST_F(HBDModule, AnswersOnAHostThreadOtherThanTheFirst) {
+#ifdef OLVAR_THREAD_CHECKED
+  GTEST_SKIP() << "the thread checker starts no thread in a child forked from a process with threads";
+#endif
   auto init = Fn<int32_t (*)(const uint8_t*, int32_t)>("InitDriverProperties");
   auto size = Fn<int32_t (*)()>("GetPropertiesSize");
   auto data = Fn<int32_t (*)(uint8_t*, int32_t)>("GetPropertiesData");
