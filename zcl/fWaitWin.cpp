@@ -147,7 +147,6 @@ void TWaitWinForm::ProcessMessages() {
 
 void TZvFormWaitWinBoard::ShowBoard(const TZvWaitItem& AItem) {
   if (!fForm) {
-    fActiveBefore = GetActiveWindow();
     fForm = new TWaitWinForm(nullptr);
     fForm->fBoard = this;
   }
@@ -200,19 +199,13 @@ void TZvFormWaitWinBoard::Detach() {
   fForm = nullptr;
   if (!form) return;
   form->fBoard = nullptr;
-  const bool hadKeys = form->HandleAllocated() && GetActiveWindow() == form->Handle();
+  // Freed while it has the keys, the form gives them back to the window
+  // that was active when it came, as every form without an owner window.
   try {
     delete form;
   } catch (...) {
     // Freeing the wait form never fails its caller.
   }
-  // The form has no owner window that would take the keyboard back: without
-  // this no window was active after a long step, and what the user typed
-  // next reached no control.
-  const HWND before = fActiveBefore;
-  fActiveBefore = 0;
-  if (hadKeys && before && IsWindow(before) && IsWindowVisible(before) && IsWindowEnabled(before))
-    SetActiveWindow(before);
 }
 
 void TZvFormWaitWinBoard::HideBoard() {

@@ -51,9 +51,6 @@ class TZvFormWaitWinBoard : public TInterfacedObject, public virtual IZvWaitBoar
  private:
   void Detach();
   TWaitWinForm* fForm = nullptr;
-  // The window that was active when the form came: it takes the keys back
-  // when the form goes.
-  HWND fActiveBefore = 0;
   int fRefreshes = 0;
 };
 

@@ -422,22 +422,15 @@ void TZCLCustControlBox::MoreCBResize(TObject*) {
     fMoreFrm->SetWidth(fMoreCB->Width());
 }
 
-void TZCLCustControlBox::CloseMoreForm(bool AGiveBackKeys) {
-  if (!fMoreFrm || !fMoreFrm->Visible()) return;
-  const bool hadKeys = fMoreFrm->HandleAllocated() && GetActiveWindow() == fMoreFrm->Handle();
-  fMoreFrm->Close();
-  if (!AGiveBackKeys || !hadKeys || fMoreFrm->Visible()) return;
-  // The popup has no owner window that would take the keyboard back: the
-  // hidden popup stayed active, and Enter or Space typed next pressed its
-  // focused, unseen button. The box's form takes the keys again, on the
-  // control it had focused (the more button the popup opened from).
-  TCustomForm* form = GetParentForm(this);
-  if (form && form->HandleAllocated() && IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle()))
-    SetActiveWindow(form->Handle());
+void TZCLCustControlBox::CloseMoreForm() {
+  // Closed while it has the keys, the popup gives them back to the window
+  // that was active when it came (the box's form, on the more button): the
+  // form layer does that for every form without an owner window.
+  if (fMoreFrm && fMoreFrm->Visible()) fMoreFrm->Close();
 }
 
 void TZCLCustControlBox::MoreFrmKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key == VK_ESCAPE) CloseMoreForm(true);
+  if (Key == VK_ESCAPE) CloseMoreForm();
 }
 
 void TZCLCustControlBox::MoreFrmDeactivate(TObject*) {
@@ -447,7 +440,7 @@ void TZCLCustControlBox::MoreFrmDeactivate(TObject*) {
 void TZCLCustControlBox::AppEventsActionExecute(TBasicAction* AAction, bool&) {
   if (!fMoreButtonShow || !fMoreCB) return;
   for (int i = 0; i < fMoreCB->ControlCount(); ++i)
-    if (fMoreCB->Controls(i)->Action() == AAction) CloseMoreForm(true);
+    if (fMoreCB->Controls(i)->Action() == AAction) CloseMoreForm();
 }
 
 void TZCLCustControlBox::AppEventsDeactivate(TObject*) {

@@ -71,9 +71,7 @@ class TZCLCustControlBox : public TZCLPanel {
   void MoreFrmDeactivate(TObject* Sender);
   void AppEventsActionExecute(TBasicAction* AAction, bool& Handled);
   void AppEventsDeactivate(TObject* Sender);
-  // AGiveBackKeys: the popup was closed from inside it (Esc, an action of
-  // one of its controls), not by the focus going elsewhere.
-  void CloseMoreForm(bool AGiveBackKeys = false);
+  void CloseMoreForm();
 
   TLayoutType fLayoutType = ltAutosize;
   TLayoutDirection fLayoutDirection = ldVertical;
