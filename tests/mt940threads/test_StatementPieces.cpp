@@ -88,6 +88,9 @@ struct Shape {
   bool EndOnDetails = false;
   // This statement holds a transaction line without an amount.
   int Malformed = -1;
+  // The statements after the first have no number (field 28) and their
+  // transactions no details: their rows take the number read before.
+  bool Unnumbered = false;
 };
 
 UnicodeString Text(const Layout& ALayout, const Shape& AShape) {
@@ -98,7 +101,8 @@ UnicodeString Text(const Layout& ALayout, const Shape& AShape) {
     t += u":20:STMT" + IntToStr(s) + u"\r\n";
     const bool leans = AShape.Leaning && s > 0;
     if (!leans) t += s % 2 ? u":25:0800/1234567890\r\n" : u":25:0300/99887766\r\n";
-    t += u":28C:" + IntToStr(AShape.NumbersDiffer ? 40 + s : s == AShape.OddNumber ? 46 : 45) + u"/001\r\n";
+    if (!AShape.Unnumbered || s == 0)
+      t += u":28C:" + IntToStr(AShape.NumbersDiffer ? 40 + s : s == AShape.OddNumber ? 46 : 45) + u"/001\r\n";
     if (!leans) t += s % 3 ? u":60F:C240130CZK1000,00\r\n" : u":60F:C240129EUR50,00\r\n";
     if (AShape.OpenRows && s > 0) t += u":86:" + UnicodeString(ALayout.Details[0]) + u"\r\n";
     for (int r = 0; r < AShape.Rows; ++r, ++n) {
@@ -110,7 +114,7 @@ UnicodeString Text(const Layout& ALayout, const Shape& AShape) {
         t += u":61:240131D" + amount + u"NTRFNONREF//" + ref + u"\r\n";
       else
         t += u":61:24013" + IntToStr(n % 2) + u"0131C" + amount + u"NTRFNONREF//" + ref + u"\r\n";
-      if (AShape.OpenRows && r + 1 == AShape.Rows) continue;
+      if ((AShape.OpenRows && r + 1 == AShape.Rows) || (AShape.Unnumbered && s > 0)) continue;
       t += u":86:" + UnicodeString(ALayout.Details[n % ALayout.Details.size()]) + u"\r\n";
     }
     if (!AShape.EndOnDetails) t += u":62F:C240131CZK2487,50\r\n";
@@ -495,7 +499,8 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
     Shape Form;
     bool ReadInPieces;
   };
-  Shape noDate, leaning, open, onDetails, lateDate, oddNumber;
+  Shape noDate, leaning, open, onDetails, lateDate, oddNumber, unnumbered;
+  unnumbered.Unnumbered = true;
   oddNumber.OddNumber = 1;
   noDate.DateFrom = -1;
   lateDate.DateFrom = 11;
@@ -510,6 +515,7 @@ TEST(StatementPieces, StatementsThatLeanOnTheOneBefore) {
       {"own account and currency from the statement before", leaning, false},
       {"details of the statement before's open row", open, false},
       {"messages ending on their last details", onDetails, true},
+      {"rows without details numbered by the statement before", unnumbered, false},
   };
   for (const Layout& layout : {kLayouts[0], kLayouts[2]})
     for (const Case& c : cases) {

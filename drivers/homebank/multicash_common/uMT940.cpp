@@ -1054,7 +1054,9 @@ void TZvCustomMT940Parser::FillBankStatement(TZvHBDBankStatement& ABankStatement
       case tkField61: {
         if (!inStatement) RaiseStructureError(SRowBeforeHeader);
         if (piece) {
-          unsureUnless(ownRead25 && currencyRead);
+          // The row carries the statement's number too: a statement
+          // without field 28 numbers its rows by the one read before.
+          unsureUnless(ownRead25 && currencyRead && piece->HasNumber);
           rowRead = true;
         }
         if (packer) {
