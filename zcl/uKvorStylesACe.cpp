@@ -14,6 +14,11 @@
 #include "iZRLObjects.h"
 #include "uSimpleIOC.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char16_t* kKvorStyleManagerKey = u"{E3ED78D3-4D4A-49CB-A86B-B17D7CCEC3CA}";
@@ -272,10 +277,69 @@ void TZvKvorStyleManagerACe::SetKvorStyle() {
   BroadcastStyleChanged();
 }
 
+bool TZvKvorStyleManagerACe::ReadLookFiles(const UnicodeString& AStyleFile, const UnicodeString& AColorFile,
+                                           const UnicodeString& ADefaultFile, int32_t AColorForACL,
+                                           TLookFiles& AFiles) {
+  // Style files are a few kilobytes; a larger one is simply read as usual.
+  constexpr off_t kAtMost = off_t(1) << 20;
+  const UnicodeString* names[] = {&AStyleFile, &AColorFile, &ADefaultFile};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const int fd = ::open(StringToUTF8(*names[i]).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kAtMost;
+    std::string& bytes = AFiles.Bytes[i];
+    if (read) {
+      bytes.resize(size_t(st.st_size) + 1);
+      size_t have = 0;
+      for (ssize_t n; have < bytes.size(); have += size_t(n)) {
+        n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) n = 0;
+        else if (n <= 0) break;
+      }
+      // One byte more than its size asked for: a file that grew meanwhile
+      // is read as usual.
+      read = have == size_t(st.st_size);
+      bytes.resize(have);
+    }
+    ::close(fd);
+    if (!read) return false;
+    AFiles.Names[i] = *names[i];
+  }
+  AFiles.ColorForACL = AColorForACL;
+  return true;
+}
+
 void TZvKvorStyleManagerACe::ApplyKvorLook() {
-  LoadStyleFile(StylesFolder() + kKvorStyleName + u".vsf");
+  const UnicodeString styleFile = StylesFolder() + kKvorStyleName + u".vsf";
+  const UnicodeString colorFile = StylesFolder() + kKvorStyleName + u".acl";
+  TLookFiles files;
+  const bool known = ReadLookFiles(styleFile, colorFile, GetDefaultACLFileName(), fColorForACL, files);
+  bool same;
+  uint64_t earlyBefore;
+  {
+    TZvLock guard(fColorsLock);
+    same = known && fLookApplied && *fLookApplied == files && fSampleStyle == fKvorStyle.get() &&
+           TStyleManager::ActiveStyle() == fKvorStyle.get();
+    earlyBefore = fEarlyAnswers;
+  }
+  if (same) {
+    // The style file is read as it was, and says so in the log as a read does.
+    LogFmt(llDebug, u"Loading the file %s.", {styleFile});
+    ActivateStyle();
+    ReloadImages();
+    return;
+  }
+  LoadStyleFile(styleFile);
   ActivateStyle();
-  ReloadColors(StylesFolder() + kKvorStyleName + u".acl", 0);
+  ReloadColors(colorFile, 0);
+  // Files changed while they were read, or colours that answered as before
+  // any style, are read again next time.
+  TLookFiles after;
+  if (known && ReadLookFiles(styleFile, colorFile, GetDefaultACLFileName(), fColorForACL, after) && after == files) {
+    TZvLock guard(fColorsLock);
+    if (fEarlyAnswers == earlyBefore) fLookApplied = std::move(files);
+  }
   ReloadImages();
 }
 
@@ -426,6 +490,7 @@ TColor TZvKvorStyleManagerACe::DrawSample(const UnicodeString& ALowerName) {
 
 void TZvKvorStyleManagerACe::ClearColors() {
   TZvLock guard(fColorsLock);
+  fLookApplied.reset();
   fColorNames.clear();
   fSampleRefs.clear();
   fSampleStyle = nullptr;
@@ -517,13 +582,22 @@ TColor TZvKvorStyleManagerACe::GetKVORColor(const UnicodeString& AColorName) {
   TZvLock guard(fColorsLock);
   auto it = fColorNames.find(name);
   if (it != fColorNames.end()) return it->second;
+  // A colour drawn now stands until the colours are loaded again: a look
+  // applied again loads them.
   if (auto ref = fSampleRefs.find(name); ref != fSampleRefs.end()) {
     const TColor drawn = DrawSample(ref->second);
     fSampleRefs.erase(ref);
+    fLookApplied.reset();
     return fColorNames[name] = drawn;
   }
-  if (WaitingSample(name)) return fColorNames[name] = DrawSample(name);
-  if (!fStyleLoaded) return 16777215;
+  if (WaitingSample(name)) {
+    fLookApplied.reset();
+    return fColorNames[name] = DrawSample(name);
+  }
+  if (!fStyleLoaded) {
+    ++fEarlyAnswers;
+    return 16777215;
+  }
   throw EZvKVORColorNotDefined(Format(SZvKVORColorNotDefined, {AColorName}));
 }
 

@@ -14,6 +14,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include "iKVORStylesACe.h"
 #include "ThreadSafety.h"
 #include "uAppContextExt.h"
@@ -130,6 +132,20 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   // activation, colours, images.
   void ApplyKvorLook();
   void ReloadImages();
+  // What the look last applied was made of: the three files' names and
+  // bytes, and the selector of the colour lists. The same look applied
+  // again from the same bytes (the project's start applies it twice) only
+  // activates the style and reloads the images: the style read anew and
+  // the colours loaded anew would be what stands. Anything that changes
+  // the colours since forgets it.
+  struct TLookFiles {
+    UnicodeString Names[3];
+    std::string Bytes[3];
+    int32_t ColorForACL = 0;
+    bool operator==(const TLookFiles&) const = default;
+  };
+  static bool ReadLookFiles(const UnicodeString& AStyleFile, const UnicodeString& AColorFile,
+                            const UnicodeString& ADefaultFile, int32_t AColorForACL, TLookFiles& AFiles);
 
   std::unique_ptr<TZvKvorStyle> fKvorStyle;
   // Guards the colour tables: looking a colour up may add a sample, and any thread looks colours up while the
@@ -146,6 +162,10 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   bool fStyleLoaded = false;
   IRef<IZvStyleManager> fStyleManager;
   int32_t fColorForACL = 0;
+  std::optional<TLookFiles> fLookApplied ZV_GUARDED_BY(fColorsLock);
+  // Colours a look's lists referred to before any style was loaded (their
+  // answer then differs from a later load's).
+  uint64_t fEarlyAnswers ZV_GUARDED_BY(fColorsLock) = 0;
 };
 
 void uKvorStylesACeInitialization();

@@ -205,6 +205,38 @@ TEST_F(StyleManager, EditButtonColoursDrawnAtTheirFirstUseAsAtTheLoad) {
   EXPECT_EQ(Color(u"acl_EditButtonDisabled"), disabled->Fill);
 }
 
+// The look applied again (the project's start applies it twice) answers as
+// the first application did, logs the same lines and reloads the images;
+// a list or style file written in between, of the same size and at once,
+// is read again.
+TEST_F(StyleManager, TheLookAppliedAgainReadsWhatChanged) {
+  Write("KVOR_Brix.acl", "[colors]\nsel = #000001\n");
+  Write("default.acl", "[colors]\nbase = #0000a0\nsel = #000009\n");
+  Styles->SetKvorStyle();
+  const std::vector<std::string> first = Impl->Log.Lines;
+  Impl->Log.Lines.clear();
+  Styles->SetKvorStyle();
+  EXPECT_EQ(Impl->Log.Lines, first);
+  EXPECT_EQ(Images->ReloadCount(), 2);
+  EXPECT_EQ(StyleServices(), Impl->KvorStyle());
+  EXPECT_EQ(Color(u"sel"), 0x010000);
+  EXPECT_EQ(Color(u"base"), 0xA00000);
+  Write("KVOR_Brix.acl", "[colors]\nsel = #000002\n");
+  Styles->SetKvorStyle();
+  EXPECT_EQ(Color(u"sel"), 0x020000);
+  Write("default.acl", "[colors]\nbase = #0000b0\nsel = #000009\n");
+  Styles->SetKvorStyle();
+  EXPECT_EQ(Color(u"base"), 0xB00000);
+  Styles->ReloadColorForKvorStyle(1);
+  Styles->SetKvorStyle();
+  EXPECT_EQ(Color(u"sel"), 0x020000);
+  ZvHeadlessDialogs().Reset();
+  Write("KVOR_Brix.vsf", "[Nonsense]\n");
+  EXPECT_THROW(Styles->SetKvorStyle(), EAbort);
+  EXPECT_EQ(ZvHeadlessDialogs().Boxes().size(), 1u);
+  ZvHeadlessDialogs().Reset();
+}
+
 TEST_F(StyleManager, StyleChoiceIsSavedInTheUsersRegistry) {
   TRegistry::SetFolder(U16(Folder.Path() + "registry"));
   Styles->SaveStyleToRegistry(ssSystemForcedKvor);
