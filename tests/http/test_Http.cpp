@@ -293,6 +293,40 @@ TEST(HttpProxy, CredentialsReachTheProxyOnlyWithAUser) {
   EXPECT_THROW(CFxHttpProxy::HttpProxyEx(nullptr), EAssertionFailed);
 }
 
+// A proxy that will not open the tunnel to an https server is named with
+// its answer: the user learns that the proxy refused, not that a
+// connection broke.
+TEST(HttpProxy, AProxyRefusingTheTunnelIsNamed) {
+  TTestHttpServer proxy;
+  proxy.SetCode("register.invalid:443", 407);
+  proxy.SetCode("register.invalid:8443", 403);
+  struct Case {
+    const char16_t* url;
+    const char* message;
+  } cases[] = {
+      {u"https://register.invalid/ws", "Proxy server odpověděl chybou HTTP 407."},
+      {u"https://register.invalid:8443/ws", "Proxy server odpověděl chybou HTTP 403."},
+  };
+  for (const Case& c : cases) {
+    TZALIdHTTP http;
+    http.ReadTimeout = 10000;
+    CFxHttpProxy::HttpProxyEx(&http, u"127.0.0.1", proxy.Port(), u"jan", u"tajne");
+    TMemoryStream body;
+    try {
+      http.Get(c.url, body);
+      ADD_FAILURE() << "no failure: " << S8(c.url);
+    } catch (const EIdSocketError& e) {
+      EXPECT_EQ(S8(e.Message()), c.message);
+    }
+  }
+  const auto requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].line, "CONNECT register.invalid:443 HTTP/1.1");
+  const std::string credentials = "jan:tajne";
+  EXPECT_EQ(requests[0].headers.at("proxy-authorization"),
+            "Basic " + S8(ZRLBase64::EncodeBase64(TBytes(credentials.begin(), credentials.end()))));
+}
+
 TEST(HttpProxy, ConfiguredProxyComesFromZelvoCfg) {
   TTempFolder dir("olvar-proxy");
   struct Restore {

@@ -198,7 +198,15 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   const CURLcode rc = curl_easy_perform(c);
   if (t.tooLarge)
     throw EIdSocketError(Format(u"Odpověď serveru je větší než %d bajtů.", {static_cast<int64_t>(MaxResponseSize)}));
-  if (rc != CURLE_OK) throw EIdSocketError(FailureText(rc, detail));
+  if (rc != CURLE_OK) {
+    // A proxy that refuses the tunnel to an https server answers that
+    // itself; the library then reports only a broken connection, and a user
+    // whose proxy password is wrong would never learn it.
+    long connectCode = 0;
+    if (!proxy.empty() && curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connectCode) == CURLE_OK && connectCode >= 400)
+      throw EIdSocketError(Format(u"Proxy server odpověděl chybou HTTP %d.", {static_cast<int>(connectCode)}));
+    throw EIdSocketError(FailureText(rc, detail));
+  }
   long code = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
   const char* type = nullptr;

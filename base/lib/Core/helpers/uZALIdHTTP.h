@@ -28,7 +28,8 @@ class EIdHTTPProtocolException : public Exception {
  private:
   int FErrorCode;
 };
-// No reply at all: the connection failed, timed out or the URL was refused.
+// No reply at all: the connection failed, timed out or the URL was refused,
+// or a proxy would not open the tunnel to an https server (its code said).
 ZRL_DECLARE_EXCEPTION(EIdSocketError, Exception);
 
 struct TIdProxyConnectionInfo {
