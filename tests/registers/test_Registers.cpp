@@ -308,14 +308,26 @@ TEST_F(Registers, ABrokenReplyIsToldInCzech) {
       EXPECT_EQ(S8(e.Message()), c.message) << c.reply;
     }
   }
-  // A fault without its text still says that the service refused.
-  const std::string fault = env + "<soap:Fault><faultcode>soap:Server</faultcode></soap:Fault></soap:Body></soap:Envelope>";
-  getIsirWsCuzkDataResponse resp;
-  try {
-    SoapReadResponse(TBytes(fault.begin(), fault.end()), resp);
-    ADD_FAILURE() << "a fault read";
-  } catch (const ERemotableException& e) {
-    EXPECT_EQ(S8(e.Message()), "Služba ohlásila chybu soap:Server.");
-    EXPECT_EQ(S8(e.FaultCode()), "soap:Server");
+  // A fault without its text still says that the service refused, with
+  // its code when it has one.
+  const struct {
+    std::string fault;
+    const char* message;
+    const char* code;
+  } faults[] = {
+      {"<faultcode>soap:Server</faultcode>", "Služba ohlásila chybu soap:Server.", "soap:Server"},
+      {"<faultcode> </faultcode><faultstring/>", "Služba ohlásila chybu.", ""},
+      {"", "Služba ohlásila chybu.", ""},
+  };
+  for (const auto& f : faults) {
+    const std::string fault = env + "<soap:Fault>" + f.fault + "</soap:Fault></soap:Body></soap:Envelope>";
+    getIsirWsCuzkDataResponse resp;
+    try {
+      SoapReadResponse(TBytes(fault.begin(), fault.end()), resp);
+      ADD_FAILURE() << "a fault read: " << f.fault;
+    } catch (const ERemotableException& e) {
+      EXPECT_EQ(S8(e.Message()), f.message) << f.fault;
+      EXPECT_EQ(S8(e.FaultCode()), f.code) << f.fault;
+    }
   }
 }

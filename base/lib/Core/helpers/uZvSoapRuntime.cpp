@@ -376,7 +376,9 @@ void SoapReadResponse(const TBytes& AEnvelope, TRemotable& AResponse) {
     const UnicodeString faultCode = code.empty() ? UnicodeString() : ZvXMLNodeText(code[0]);
     UnicodeString faultText = text.empty() ? UnicodeString() : ZvXMLNodeText(text[0]);
     // A fault without its text still tells the user that the service refused.
-    if (Trim(faultText).empty()) faultText = Format(u"Služba ohlásila chybu %s.", {faultCode});
+    if (Trim(faultText).empty())
+      faultText = Trim(faultCode).empty() ? UnicodeString(u"Služba ohlásila chybu.")
+                                          : Format(u"Služba ohlásila chybu %s.", {faultCode});
     throw ERemotableException(faultText, faultCode);
   }
   if (!root || root->LocalName() != type.Name)
