@@ -327,6 +327,32 @@ TEST(HttpProxy, AProxyRefusingTheTunnelIsNamed) {
             "Basic " + S8(ZRLBase64::EncodeBase64(TBytes(credentials.begin(), credentials.end()))));
 }
 
+// A proxy that cannot be used is named as the cause: through it every
+// connection goes to the proxy alone, and its port is the configuration's.
+TEST(HttpProxy, AnUnusableProxyIsNamed) {
+  TTestHttpServer server;
+  int closedPort = 0;
+  {
+    TTestHttpServer gone;
+    closedPort = gone.Port();
+  }
+  struct Case {
+    int port;
+    const char* message;
+  } cases[] = {
+      {closedPort, "Spojení s proxy serverem se nepodařilo navázat."},
+      {70000, "Port proxy serveru 70000 není platný."},
+  };
+  for (const Case& c : cases) {
+    TZALIdHTTP http;
+    http.ReadTimeout = 10000;
+    CFxHttpProxy::HttpProxyEx(&http, u"127.0.0.1", c.port, u"", u"");
+    TMemoryStream body;
+    EXPECT_RAISES(http.Get(U16(server.Url("/x")), body), EIdSocketError, U16(c.message));
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST(HttpProxy, ConfiguredProxyComesFromZelvoCfg) {
   TTempFolder dir("olvar-proxy");
   struct Restore {

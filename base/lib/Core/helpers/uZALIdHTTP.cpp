@@ -60,7 +60,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 // What the user reads of a failed transfer: the library's own text is
 // English, so each failure the user can act on is told in Czech, the rest
 // by its number.
-UnicodeString FailureText(CURLcode rc, const char* ADetail = "") {
+UnicodeString FailureText(CURLcode rc, const char* ADetail = "", bool AViaProxy = false) {
   switch (rc) {
     case CURLE_UNSUPPORTED_PROTOCOL:
       // A reply without a status line is refused under this same code.
@@ -69,7 +69,9 @@ UnicodeString FailureText(CURLcode rc, const char* ADetail = "") {
     case CURLE_URL_MALFORMAT: return u"Adresa není platná.";
     case CURLE_COULDNT_RESOLVE_PROXY: return u"Název proxy serveru se nepodařilo přeložit.";
     case CURLE_COULDNT_RESOLVE_HOST: return u"Název serveru se nepodařilo přeložit.";
-    case CURLE_COULDNT_CONNECT: return u"Spojení se serverem se nepodařilo navázat.";
+    // Through a proxy every connection is made to the proxy alone.
+    case CURLE_COULDNT_CONNECT:
+      return AViaProxy ? u"Spojení s proxy serverem se nepodařilo navázat." : u"Spojení se serverem se nepodařilo navázat.";
     case CURLE_OPERATION_TIMEDOUT: return u"Server neodpověděl včas.";
     case CURLE_TOO_MANY_REDIRECTS: return u"Server přesměroval požadavek příliš mnohokrát.";
     case CURLE_GOT_NOTHING: return u"Server neposlal žádnou odpověď.";
@@ -164,6 +166,8 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
   if (!proxy.empty()) {
     Check(curl_easy_setopt(c, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)));
     Check(curl_easy_setopt(c, CURLOPT_NOPROXY, ""));  // nor the environment's exceptions
+    if (fProxyParams.ProxyPort > 65535)
+      throw EIdSocketError(Format(u"Port proxy serveru %d není platný.", {fProxyParams.ProxyPort}));
     if (fProxyParams.ProxyPort > 0) Check(curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(fProxyParams.ProxyPort)));
     if (fProxyParams.BasicAuthentication) {
       Check(curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)));
@@ -205,7 +209,7 @@ void TZALIdHTTP::DoRequest(bool AHead, const UnicodeString& AURL, TStream* AResp
     long connectCode = 0;
     if (!proxy.empty() && curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connectCode) == CURLE_OK && connectCode >= 400)
       throw EIdSocketError(Format(u"Proxy server odpověděl chybou HTTP %d.", {static_cast<int>(connectCode)}));
-    throw EIdSocketError(FailureText(rc, detail));
+    throw EIdSocketError(FailureText(rc, detail, !proxy.empty()));
   }
   long code = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
