@@ -251,20 +251,22 @@ TEST_F(TMultiFormatImageTest, AddressesOfALocalServer) {
   server.SetBody("/page.html", "text/html", png);
   server.SetRedirect("/to-file", 302, "file:///etc/passwd");
   server.SetBody("/huge.png", "image/png", std::string(TQRMultiFormatImage::kMaxPictureBytes + 1, 'x'));
+  server.SetBody("/cut.png", "image/png", png.substr(0, 40));
   server.SetCode("/missing.png", 404);
-  for (const char* path : {"/lower.png", "/params.png", "/page.html", "/to-file", "/huge.png"})
+  for (const char* path : {"/lower.png", "/params.png", "/page.html", "/to-file", "/huge.png", "/cut.png"})
     Add(U16(server.Url(path)));
   const std::string missing = server.Url("/missing.png");
   Add(U16(missing.substr(0, 7) + "jan:tajne@" + missing.substr(7)));
   FromExpression(u"PICS.NAME");
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kLime, kLime}));
   // One download a print.
-  EXPECT_EQ(server.Requests().size(), 6u);
+  EXPECT_EQ(server.Requests().size(), 7u);
   std::vector<std::string> log = ErrorLog();
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 4u);
   // The user reads why in Czech, and never the password of the address.
-  EXPECT_EQ(log[2].substr(log[2].find(":\r\n") + 3), "Server odpověděl chybou HTTP 404.\r\n" + missing);
   const std::string prefix = "Obrázek není možné načíst (Obrázek, Detail (Detail1)):\r\n";
+  EXPECT_EQ(log[2], prefix + "Data nejsou obrázek podporovaného formátu, nebo jsou poškozená.\r\n" + server.Url("/cut.png"));
+  EXPECT_EQ(log[3].substr(log[3].find(":\r\n") + 3), "Server odpověděl chybou HTTP 404.\r\n" + missing);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(log[i].rfind(prefix, 0), 0u) << log[i];
     const std::string url = server.Url(i == 0 ? "/to-file" : "/huge.png");

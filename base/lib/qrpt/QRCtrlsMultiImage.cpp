@@ -345,7 +345,7 @@ void TQRMultiFormatImage::LoadPictureFromURL(const UnicodeString& AURL) {
       FPicture.SetGraphic(g.get());
     }
   } catch (const Exception& e) {
-    LogLoadError(e.Message() + u"\r\n" + ZvURLWithoutCredentials(AURL));
+    LogLoadError(QRPictureFailure(e) + u"\r\n" + ZvURLWithoutCredentials(AURL));
   }
 }
 
