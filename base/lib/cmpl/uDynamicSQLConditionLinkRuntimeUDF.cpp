@@ -218,7 +218,11 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::RollMemoFragment(const Unico
 UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::NumberFragment(const TZvBusinessFieldDescRecord& ADesc) {
   const UnicodeString h = HistoryCall(ADesc);
   const bool column = IsColumnStored();
-  const UnicodeString s = IntToStr(std::clamp(ADesc.Size, 1, 18)), p = IntToStr(ADesc.Precision);
+  // A size below the decimals (a field defined with more decimals than
+  // digits) is raised to them: the databases refuse a cast whose scale
+  // exceeds its precision, and the whole statement with it.
+  const UnicodeString s = IntToStr(std::clamp(std::max(ADesc.Size, ADesc.Precision), 1, 18)),
+                      p = IntToStr(ADesc.Precision);
   if (!h.empty()) {
     UnicodeString e;
     if (ZvIsOracle())
