@@ -78,6 +78,24 @@ TFbPeer::TFbPeer() {
   if (isc_dsql_execute_immediate(fStatus, &fDb, &tr, 0, create.c_str(), kDialect, nullptr)) {
     fError = StatusText();
     fDb = 0;
+    return;
+  }
+  // The database is made over an attachment of the character set NONE, whose
+  // texts the engine neither converts nor upper-cases; the client talks UTF-8,
+  // as the statements are written.
+  isc_detach_database(fStatus, &fDb);
+  fDb = 0;
+  std::string dpb{static_cast<char>(isc_dpb_version1)};
+  auto add = [&dpb](char ATag, const std::string& AValue) {
+    dpb += ATag;
+    dpb += static_cast<char>(AValue.size());
+    dpb += AValue;
+  };
+  add(isc_dpb_user_name, "SYSDBA");
+  add(isc_dpb_lc_ctype, "UTF8");
+  if (isc_attach_database(fStatus, 0, fFile.c_str(), &fDb, static_cast<short>(dpb.size()), dpb.data())) {
+    fError = StatusText();
+    fDb = 0;
   }
 }
 

@@ -1,7 +1,7 @@
 // The Firebird peer: a database file in a folder of its own, opened by the
-// installed embedded engine (no server, no password), with the test schema
-// and the collations the definitions name. Only plain statement texts and
-// rows of text and integer columns.
+// installed embedded engine (no server, no password) over a UTF-8
+// attachment, with the test schema and the collations the definitions name.
+// Only plain statement texts and rows of text and integer columns.
 #pragma once
 
 #include <ibase.h>

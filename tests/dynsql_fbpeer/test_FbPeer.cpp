@@ -219,3 +219,66 @@ TEST_F(FbPeer, TheRowNumberOfARecordBesideTheFieldID) {
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{c.Row}})) << S8(sql);
   }
 }
+
+// Czech and Slovak names found by a condition that ignores case (the engine
+// upper-cases both sides), by one that keeps it (the case-sensitive
+// collation), by full-text words, and ordered by the Czech collation.
+TEST_F(FbPeer, CzechAndSlovakNamesAreFoundAndOrdered) {
+  StoreMain(0, u"SELECT {FIELDS}, A.Name FROM DefRollData A {WHERE} {ORDERBY}",
+            [](TZvDynamicSQLDescriptor& d, TZvDynamicSQLDatasetDesc*) {
+              auto condition = [&d](const char16_t* AID, const std::vector<UnicodeString>& AParams) {
+                TZvDynamicSQLConditionDesc* c = Condition(d, AID, ctString, AParams);
+                c->Alias = u"A";
+                TStringList sql;
+                sql.SetText(u"<<A.Name>> LIKE {:VALUE}");
+                c->NewKindParams(ckSingle)->SetSQL(sql);
+              };
+              condition(u"Any", {u"IgnoreCase=True", u"IsMemo=1", u"FulltextAllow=True"});
+              condition(u"Exact", {u"IgnoreCase=True"});
+              Key(d, u"Name");
+            });
+  const char* names[] = {"řeka", "Řím", "kůň", "KŮŇ", "Žatec", "ľad", "Ľubo", "kôň", "chata", "hora", "rak", "zebra"};
+  for (int i = 0; i < 12; ++i)
+    peer.Exec("INSERT INTO DefRollData VALUES ('" + std::to_string(i + 1) + "', 'X', '" + names[i] + "')");
+  const struct {
+    const char16_t *Link, *Value;
+    bool Words;
+    std::vector<std::string> Names;
+  } cases[] = {
+      {u"Any", u"'ř%'", false, {"řeka", "Řím"}},
+      {u"Any", u"'%Ů%'", false, {"kůň", "KŮŇ"}},
+      {u"Any", u"'ž%'", false, {"Žatec"}},
+      {u"Any", u"'Ľ%'", false, {"ľad", "Ľubo"}},
+      {u"Any", u"'%ô%'", false, {"kôň"}},
+      {u"Exact", u"'Ř%'", false, {"Řím"}},
+      {u"Exact", u"'%ů%'", false, {"kůň"}},
+      {u"Any", u"'ř% OR ľ%'", true, {"ľad", "Ľubo", "řeka", "Řím"}},
+      {u"Any", u"'%ů% %Ň'", true, {"kůň", "KŮŇ"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S8(c.Link) + " " + S8(c.Value));
+    IRef<IZvDynamicSQL> s = New();
+    IRef<IZvConditionLink> l = s->LinkByID(c.Link);
+    Use(l, c.Value);
+    l->GetValueBag()->GetOrCreateParam(dtBoolean, u"{IGNORECASE}")->SetAsBoolean(UnicodeString(c.Link) == u"Any");
+    if (c.Words) l->GetValueBag()->GetOrCreateParam(dtBoolean, u"{FULLTEXTON}")->SetAsBoolean(true);
+    IRef<IZvOrderLink> o = s->OrderById(u"Name");
+    o->SetUsedKind(okAscending);
+    o->SetOrder(1);
+    PrepareMain(s, u"ID");
+    const std::string sql = StringToUTF8(SqlOf(s));
+    std::vector<std::string> found;
+    try {
+      for (const auto& row : peer.Query(sql)) found.push_back(row.at(1));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(found, c.Names) << sql;
+  }
+  const std::vector<std::vector<std::string>> ordered = peer.Query("SELECT Name FROM DefRollData ORDER BY Name");
+  std::vector<std::string> order;
+  for (const auto& row : ordered) order.push_back(row.at(0));
+  EXPECT_EQ(order, (std::vector<std::string>{"hora", "chata", "kôň", "kůň", "KŮŇ", "ľad", "Ľubo", "rak", "řeka", "Řím",
+                                             "zebra", "Žatec"}));
+}
