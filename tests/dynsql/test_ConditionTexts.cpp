@@ -13,7 +13,7 @@ TEST(DynSqlConditionTexts, WildChars) {
     const char16_t* Text;
     const char* Pattern;
   } cases[] = {
-      {u"a*b?", "a%b_"},          {u"50%_x", "50~%~_x"},        {u"a~b", "ab"},
+      {u"a*b?", "a%b_"},          {u"50%_x", "50~%~_x"},        {u"a~b", "a~~b"},
       {u"'", "''"},               {u"O'Brien", "O''Brien"},     {u"'O''Brien*'", "'O''Brien%'"},
       {u"'abc*'", "'abc%'"},      {u"", ""},                    {u"'a'b'", "'a''b'"},
   };

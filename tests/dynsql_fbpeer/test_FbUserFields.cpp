@@ -1,6 +1,8 @@
-// User-field number conditions on the embedded Firebird engine: the range
-// of a field stored in its own column and of one stored as text in the
-// user-data table, for fields whose decimals exceed their digits.
+// User-field conditions on the embedded Firebird engine, on a field stored
+// in its own column and on one stored as text in the user-data table: the
+// range of a number field whose decimals exceed its digits, and the
+// pattern of a text field with the user's wildcards and characters of
+// the pattern's own.
 #include "FbPeer.h"
 #include "../dynsql_select/UserFieldRig.h"
 
@@ -53,6 +55,39 @@ TEST_F(FbUserFields, ANumberRangeFindsItsItemsForAnySizeAndDecimals) {
         }
         EXPECT_EQ(ids, r.Ids) << sql;
       }
+    }
+  }
+}
+
+// The user's "*" and "?" are wildcards; "%", "_" and "~" match themselves.
+TEST_F(FbUserFields, ATextPatternFindsTheValuesTheUserTyped) {
+  peer.Exec("CREATE TABLE Texts (ID VARCHAR(10), U_T VARCHAR(40))");
+  const char* values[] = {"50%", "500", "a_b", "axb", "a~b", "ab", "it''s", "řeka", "Řím"};
+  for (int i = 1; i <= 9; ++i) {
+    const std::string id = std::to_string(i);
+    peer.Exec("INSERT INTO Texts VALUES ('" + id + "', '" + values[i - 1] + "')");
+    peer.Exec("INSERT INTO UDT VALUES ('" + id + "', '" + StringToUTF8(P) + "', 6, '" + values[i - 1] + "')");
+  }
+  const struct {
+    const char16_t* Value;
+    std::vector<std::string> Found;
+  } cases[] = {{u"'50%'", {"50%"}},   {u"'a_b'", {"a_b"}},   {u"'a~b'", {"a~b"}}, {u"'a?b'", {"a_b", "axb", "a~b"}},
+               {u"'it''s'", {"it's"}}, {u"'*~*'", {"a~b"}}, {u"'ř*'", {"řeka"}}};
+  for (const int32_t code : {800003, 6}) {
+    Field(code, dtString, u"U_T");
+    IRef<IZvConditionLink> l = Udf(code, emDefault, {}, u"U_T");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(code) + " " + S8(c.Value));
+      Single(l, c.Value);
+      const std::string sql = "SELECT A.U_T FROM Texts A WHERE " + StringToUTF8(l->GetFinalSQL()) + " ORDER BY A.ID";
+      std::vector<std::string> found;
+      try {
+        for (const auto& row : peer.Query(sql)) found.push_back(row.at(0));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+        continue;
+      }
+      EXPECT_EQ(found, c.Found) << sql;
     }
   }
 }

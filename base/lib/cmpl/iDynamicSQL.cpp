@@ -39,7 +39,7 @@ UnicodeString DynSqlReplaceAll(const UnicodeString& AText, StringView AFrom, Str
 
 UnicodeString DynSqlWildPattern(UnicodeString s) {
   s = DynSqlReplaceAll(s, u"'", u"''");
-  s = DynSqlReplaceAll(s, u"~", u"");
+  s = DynSqlReplaceAll(s, u"~", u"~~");
   s = DynSqlReplaceAll(s, u"_", u"~_");
   s = DynSqlReplaceAll(s, u"%", u"~%");
   s = DynSqlReplaceAll(s, u"*", u"%");
