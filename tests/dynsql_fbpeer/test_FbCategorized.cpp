@@ -41,10 +41,15 @@ TEST_F(FbCategorized, CategoryValuesAndAllowedListSelectExactlyTheFirms) {
 }
 
 // A number item whose precision was never set (0) or is below its scale
-// reads the stored texts all the same: the engine refuses a cast whose
-// scale exceeds its precision, and with it the whole list.
+// reads the stored texts all the same, large ones too: the engine refuses
+// a cast whose scale exceeds its precision or that a value overflows, and
+// with it the whole list.
 TEST_F(FbCategorized, ANumberItemOfNoPrecisionSelectsTheFirms) {
   Fill(60);
+  // A turnover past what a cast of a few digits holds, of a firm outside
+  // the range.
+  peer.Exec("UPDATE FirmCategoriesMetadata SET StringValue = '1500000.5' WHERE Parent_ID = 'FI00000002' AND "
+            "CategoryItem_ID = '" + StringToUTF8(kTurnover) + "'");
   for (const int32_t precision : {0, 1}) {
     SCOPED_TRACE(precision);
     makers->Items[kTurnover].Precision = precision;

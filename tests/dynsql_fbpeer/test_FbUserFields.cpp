@@ -13,12 +13,13 @@ struct FbUserFields : UserFieldRig {
     OLVAR_REQUIRE_FBPEER(peer);
     peer.Exec("CREATE TABLE Items (ID VARCHAR(10), U_Q NUMERIC(18,5))");
     peer.Exec("CREATE TABLE UDT (ID VARCHAR(10), CLSID VARCHAR(38), FIELDCODE INTEGER, STRINGFIELDVALUE VARCHAR(100))");
-    // Item 4 has no value.
-    const char* values[] = {"0.05", "12.345", "-12.345"};
-    for (int i = 1; i <= 4; ++i) {
+    // Item 4 has no value; item 5's is past what a cast of a few digits
+    // holds on the engine.
+    const char* values[] = {"0.05", "12.345", "-12.345", "NULL", "50000"};
+    for (int i = 1; i <= 5; ++i) {
       const std::string id = std::to_string(i);
-      peer.Exec("INSERT INTO Items VALUES ('" + id + "', " + (i <= 3 ? values[i - 1] : "NULL") + ")");
-      if (i <= 3)
+      peer.Exec("INSERT INTO Items VALUES ('" + id + "', " + values[i - 1] + ")");
+      if (i != 4)
         peer.Exec("INSERT INTO UDT VALUES ('" + id + "', '" + StringToUTF8(P) + "', 5, '" + values[i - 1] + "')");
     }
   }
@@ -34,7 +35,10 @@ TEST_F(FbUserFields, ANumberRangeFindsItsItemsForAnySizeAndDecimals) {
   const struct {
     const char16_t *Low, *High;
     std::vector<std::string> Ids;
-  } ranges[] = {{u"-20", u"-1", {"3"}}, {u"0.01", u"13", {"1", "2"}}, {u"-13", u"0.1", {"1", "3", "4"}}};
+  } ranges[] = {{u"-20", u"-1", {"3"}},
+                {u"0.01", u"13", {"1", "2"}},
+                {u"-13", u"0.1", {"1", "3", "4"}},
+                {u"40000", u"60000", {"5"}}};
   for (const int32_t code : {800002, 5}) {
     for (const auto& f : fields) {
       TZvBusinessFieldDescRecord& d = Field(code, dtFloat, u"U_Q");

@@ -77,7 +77,7 @@ TEST_F(CategorizationLinks, StoredValuesByTypeAndDialect) {
       {dbFirebird, 1, 25, 2, ctExtended, ckRange,
        u"(Trim(StringValue)<>'') AND CAST(StringValue AS NUMERIC(18,2)) BETWEEN {:LOW} AND {:HIGH}"},
       {dbFirebird, 0, 0, 2, ctInteger, ckRange,
-       u"(Trim(StringValue)<>'') AND CAST(StringValue AS NUMERIC(2,2)) BETWEEN {:LOW} AND {:HIGH}"},
+       u"(Trim(StringValue)<>'') AND CAST(StringValue AS NUMERIC(18,2)) BETWEEN {:LOW} AND {:HIGH}"},
       {dbMSSQL, 0, 7, 0, ctInteger, ckRange,
        u"(ltrim(rtrim(StringValue))<>'') AND CAST(StringValue AS NUMERIC(7,0)) BETWEEN {:LOW} AND {:HIGH}"},
       {dbOracle, 1, 7, 3, ctExtended, ckRange,

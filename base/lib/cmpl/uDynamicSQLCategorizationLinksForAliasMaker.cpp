@@ -79,13 +79,15 @@ void AddParam(TZvDynamicSQLConditionDesc* ADesc, const UnicodeString& AName, con
 
 // The stored text read as a number with the item's precision (limited to
 // 1 to 18) and scale, by dialect. A precision below the scale (an item
-// whose precision was never set) is raised to it: the databases refuse a
-// cast whose scale exceeds its precision, and the whole list with it.
+// whose precision was never set) tells nothing of the values: the widest
+// precision. The databases refuse a cast whose scale exceeds its
+// precision, and Firebird one too narrow for a value, and the whole list
+// with it.
 UnicodeString NumberExpression(int32_t APrecision, int32_t AScale) {
   if (ZvIsOracle())
     return u"(StringValue<>' ') AND CASE WHEN (StringValue <> ' ' AND regexp_like(StringValue, "
            u"'^[0-9]+(\\.[0-9]+)?$')) THEN TO_NUMBER(StringValue, '999999999999999999.999999999999999999') ELSE 0 END";
-  const UnicodeString precision = IntToStr(std::clamp(std::max(APrecision, AScale), 1, 18));
+  const UnicodeString precision = IntToStr(APrecision < AScale ? 18 : std::clamp(APrecision, 1, 18));
   const UnicodeString scale = IntToStr(AScale);
   if (ZvIsMSSQL())
     return Format(u"(ltrim(rtrim(StringValue))<>'') AND CAST(StringValue AS NUMERIC(%s,%s))", {precision, scale});

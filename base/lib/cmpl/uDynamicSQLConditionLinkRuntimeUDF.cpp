@@ -219,9 +219,11 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::NumberFragment(const TZvBusi
   const UnicodeString h = HistoryCall(ADesc);
   const bool column = IsColumnStored();
   // A size below the decimals (a field defined with more decimals than
-  // digits) is raised to them: the databases refuse a cast whose scale
-  // exceeds its precision, and the whole statement with it.
-  const UnicodeString s = IntToStr(std::clamp(std::max(ADesc.Size, ADesc.Precision), 1, 18)),
+  // digits, or whose size was never set) tells nothing of the values: the
+  // widest size. The databases refuse a cast whose scale exceeds its
+  // precision, and Firebird one too narrow for a value, and the whole
+  // statement with it.
+  const UnicodeString s = IntToStr(ADesc.Size < ADesc.Precision ? 18 : std::clamp(ADesc.Size, 1, 18)),
                       p = IntToStr(ADesc.Precision);
   if (!h.empty()) {
     UnicodeString e;
