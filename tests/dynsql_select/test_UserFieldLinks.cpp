@@ -170,8 +170,16 @@ TEST_F(UserFieldLinks, MemoRollValuesAreSelectionsOrIdentifierLists) {
   ZvSetActualDatabaseTypeForTesting(dbMSSQL);
   EXPECT_NE(Gen(l).GetConditionFragment().find(u"LIKE '%' + OBJ_ID + '%')"), UnicodeString::npos);
   ZvSetActualDatabaseTypeForTesting(dbFirebird);
-  l->GetValuesParams()->GetParam(0)->SetAsString(u"SELECT OBJ_ID FROM SELDAT; X");
-  EXPECT_THROW(Gen(l).GetConditionFragment(), Exception);
+  // Anything else than a selection or identifiers is refused in Czech.
+  for (const UnicodeString& bad : {UnicodeString(u"SELECT OBJ_ID FROM SELDAT; X"), Q(kI1) + u",'x'' OR 1=1 --'"}) {
+    l->GetValuesParams()->GetParam(0)->SetAsString(bad);
+    try {
+      l->GetFinalSQL();
+      ADD_FAILURE() << "not refused: " << S8(bad);
+    } catch (const EDynamicSQL& e) {
+      EXPECT_EQ(e.Message(), u"Podmínka DynSQL \"U5\": hodnota " + QuotedStr(bad) + u" není platný literál.");
+    }
+  }
   l->GetValuesParams()->GetParam(0)->SetAsString(Q(kI1) + u"," + Q(kI2));
   EXPECT_EQ(Gen(l).GetConditionFragment(),
             u"<<STRINGFIELDVALUE>> LIKE '%" + kI1 + u"%' OR <<STRINGFIELDVALUE>> LIKE '%" + kI2 + u"%'");

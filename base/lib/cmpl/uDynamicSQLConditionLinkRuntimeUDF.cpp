@@ -206,7 +206,9 @@ UnicodeString TZvDynamicSQLConditionLinkRuntimeUDF::RollMemoFragment(const Unico
     const size_t comma = AValue.find(u',', start);
     const UnicodeString item =
         ZvTrimApostrofes(Trim(AValue.substr(start, comma == UnicodeString::npos ? UnicodeString::npos : comma - start)));
-    ZRL_ASSERT(item.empty() || CFxOID::IsValid(item));
+    // The value may come from a stored condition: refused as a value, not asserted.
+    if (!item.empty() && !CFxOID::IsValid(item))
+      throw EDynamicSQL(Format(SZvDynSqlBadValue, {GetID(), QuotedStr(AValue)}));
     if (!r.empty()) r += u" OR ";
     r += AColumn + u" LIKE " + QuotedStr(u"%" + item + u"%");
     if (comma == UnicodeString::npos) break;

@@ -44,8 +44,8 @@ class TZvDynamicSQLConditionLinkRuntimeUDF : public TZvGeneratedConditionLink {
   // The condition of a memo field filled from a roll over AColumn: a value
   // of exactly one selection gives an EXISTS over it, anything else must be
   // a comma list of (quoted) object identifiers, each a LIKE of its own; any
-  // other item fails the assertion.
-  static UnicodeString RollMemoFragment(const UnicodeString& AValue, const UnicodeString& AColumn);
+  // other item is refused (EDynamicSQL).
+  UnicodeString RollMemoFragment(const UnicodeString& AValue, const UnicodeString& AColumn);
 
  private:
   IRef<IZvBusinessObject> BusinessObject();
