@@ -558,7 +558,12 @@ TEST(CamtImport, UnreadableEntriesRefuseTheStatement) {
        "částka \"1.5\" (Amt) není nezáporné číslo s nejvýše 0 desetinnými místy."},
       {"<Ntry><Amt Ccy=\"TND\">1.5055</Amt>" + dbit + "</Ntry>",
        "částka \"1.5055\" (Amt) není nezáporné číslo s nejvýše 3 desetinnými místy."},
-      {entry("<Amt Ccy=\"BHD\">1.505</Amt>", dbit), ""},
+      {entry("<Amt Ccy=\"BHD\">1.500</Amt>", dbit), ""},
+      // The answer's hundredths would cut the thousandths of a dinar.
+      {entry("<Amt Ccy=\"BHD\">1.505</Amt>", dbit),
+       "částka \"1.505\" BHD (Amt) má více desetinných míst, než odpověď pojme (nejvýše dvě)."},
+      {entry("<Amt Ccy=\"KWD\">0.004</Amt>", dbit),
+       "částka \"0.004\" KWD (Amt) má více desetinných míst, než odpověď pojme (nejvýše dvě)."},
       {entry("<Amt>1.50</Amt>", dbit), ""},  // no currency: the transactions would say it
       {entry("", dbit), "chybí částka (Amt)."},
       {entry("<Amt Ccy=\"czk\">1.50</Amt>", dbit), "měna \"czk\" (Ccy) není kód ze tří písmen."},
@@ -651,7 +656,7 @@ TEST(CamtImport, AmountsReadAsTheGeneralConversionReadsThem) {
       {"0.50", "CZK"}, {"+0.50", "CZK"}, {"007.25", "CZK"}, {"5.", "CZK"}, {".5", "CZK"}, {"0.1", "CZK"},
       {"0.3", "CZK"}, {"100", "CZK"}, {" 12.30\n", "CZK"}, {"123456789012.34", "CZK"},
       {"1234567890123.45", "CZK"}, {"12345678901234.56", "CZK"}, {"9007199254740993", "CZK"},
-      {"99999999999999.99", "CZK"}, {"1.005", "BHD"}, {"0.001", "KWD"}, {"12345", "JPY"}, {"0.00", "CZK"},
+      {"99999999999999.99", "CZK"}, {"1.010", "BHD"}, {"0.100", "KWD"}, {"12345", "JPY"}, {"0.00", "CZK"},
   };
   Import im;
   std::string entries;

@@ -428,7 +428,7 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
   WriteText(Dir + "s.sta", "line");
   Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
   D->OnParse = [](const UnicodeString&, TZvHBDBankStatement& st) {
-    st.AddRow().Amount = 1234.567;
+    st.AddRow().Amount = 1234.5;
     st.AddRow().Amount = 100;
   };
   const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
@@ -440,7 +440,7 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
   const std::string text = S8(BytesToUnicode(good.data() + bom, good.size() - bom));
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>", 0), 0u) << text;
   EXPECT_NE(text.find("<KVOR-VQ-BankStatement>"), std::string::npos);
-  EXPECT_NE(text.find("<Amount>1234.57</Amount>"), std::string::npos);
+  EXPECT_NE(text.find("<Amount>1234.5</Amount>"), std::string::npos);
   EXPECT_NE(text.find("<Amount>100</Amount>"), std::string::npos);
 
   // The framework's own failures say their message; a failed internal
@@ -471,7 +471,9 @@ TEST_F(HBDDriver, ReceiveKeepsLastGoodStatement) {
 }
 
 // A statement amount the answer cannot carry is a reported statement error,
-// not a wrong text; the largest ones either side are answered whole.
+// not a wrong text; the largest ones either side are answered whole. So is
+// one whose hundredths would lose a part of it (the thousandths of a
+// dinar), while the last place's noise of a sum in hundredths is answered.
 TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
   WriteText(Dir + "s.sta", "line");
   Prop(HBDKey::ImportFile, U16(Dir + "s.sta"));
@@ -479,6 +481,7 @@ TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
   struct TCase {
     double Amount, TAmount;
     const char* Answer;  // null: refused
+    const char* Cut = nullptr;  // the amount named as cut, else out of range
   } cases[] = {{9999999999999.99, 0, "<Amount>9999999999999.99</Amount>"},
                {-9999999999999.99, 0, "<Amount>-9999999999999.99</Amount>"},
                {10000000000000, 0, nullptr},
@@ -486,7 +489,15 @@ TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
                {1e300, 0, nullptr},
                {inf, 0, nullptr},
                {nan, 0, nullptr},
-               {1, 1e20, nullptr}};
+               {1, 1e20, nullptr},
+               {1234.567, 0, nullptr, "1234.567"},
+               {-0.004, 0, nullptr, "-0.004"},
+               {1.005, 0, nullptr, "1.005"},
+               {5, 12.345, nullptr, "12.345"},
+               {9999999999.999, 0, nullptr, "9999999999.999"},
+               {1234.560, 1000, "<Amount>1234.56</Amount><TAmount>1000</TAmount>"},
+               {0.1 + 0.2, 0, "<Amount>.3</Amount>"},
+               {1e12 + 0.1 + 0.2, 0, "<Amount>1000000000000.3</Amount>"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Amount);
     D->OnParse = [&](const UnicodeString&, TZvHBDBankStatement& st) {
@@ -494,12 +505,19 @@ TEST_F(HBDDriver, StatementAmountsBeyondTheAnswerAreRefused) {
       TZvHBDBankStatementRow& r = st.AddRow();
       r.Amount = c.Amount;
       r.TAmount = c.TAmount;
+      r.CurrencyCode = u"BHD";
     };
     const int32_t n = CFxHBDExports::ReceiveBankStatement(d());
     if (c.Answer) {
       ASSERT_GT(n, 0);
       const TBytes b = Received();
       EXPECT_NE(S8(BytesToUnicode(b.data() + 2, b.size() - 2)).find(c.Answer), std::string::npos);
+    } else if (c.Cut) {
+      EXPECT_EQ(n, 0);
+      EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),
+                "MultiCash: Při zpracování obsahu výpisu došlo k chybě:\r\nČástka " + std::string(c.Cut) +
+                    " BHD na řádku 2 výpisu má více desetinných míst, než odpověď pojme (nejvýše dvě).");
+      EXPECT_EQ(S8(Setting(HBDKey::Result_State)), "N");
     } else {
       EXPECT_EQ(n, 0);
       EXPECT_EQ(S8(Setting(HBDKey::ErrorMessage_NV)),

@@ -719,6 +719,12 @@ TEST(MT940, RefusedStatementThroughTheDriver) {
        "Chybná struktura souboru:\r\nV řádku \":61:240312C 1234,57NTRF\" nelze přečíst částku."},
       {hbbCSOB_CZ, u":20:X\r\n:61:240312D+5,00NTRF\r\n",
        "Chybná struktura souboru:\r\nV řádku \":61:240312D+5,00NTRF\" nelze přečíst částku."},
+      // The answer's hundredths would cut a dinar's thousandths, booked
+      // or in the details' original amount.
+      {hbbCSOB_CZ, u":20:X\r\n:60F:C240311BHD0,000\r\n:61:240312C1,500NTRF\r\n:61:240312C1234,567NTRF\r\n",
+       "Částka 1234.567 BHD na řádku 2 výpisu má více desetinných míst, než odpověď pojme (nejvýše dvě)."},
+      {hbbCSOB_CZ, u":20:X\r\n:60F:C240311CZK0,00\r\n:61:240312C1,50NTRF\r\n/OCMT/KWD0,004\r\n",
+       "Částka 0.004 KWD na řádku 1 výpisu má více desetinných míst, než odpověď pojme (nejvýše dvě)."},
   };
   for (const Case& c : cases) {
     TDriverRun r;

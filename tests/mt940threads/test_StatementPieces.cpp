@@ -459,6 +459,17 @@ TEST(StatementPieces, RowsCountedWhereTheyAreRead) {
   EXPECT_RAISES(HBDCheckStatementAmounts(big.Statement), EConvertError,
                 u"Částka na řádku " + IntToStr(bigWhole.Statement.RowCount()) +
                     u" výpisu je mimo rozsah, který odpověď pojme (-9999999999999.99 až 9999999999999.99).");
+  // So does one whose hundredths would cut it (a dinar's thousandths).
+  const UnicodeString dinars = text + u"{1:F01CEKOCZPPAXXX0000000000}{2:I940CEKOCZPPXXXXN}{4:\r\n:20:STMTX\r\n"
+                                      u":25:0300/99887766\r\n:28C:45/001\r\n:60F:C240130BHD1000,000\r\n"
+                                      u":61:2401310131C1234,567NTRFNONREF//Z\r\n:86:111?24x\r\n-}\r\n";
+  Reading cut;
+  Read(layout, dinars, 5, cut);
+  ASSERT_EQ(S8(cut.Failure), "");
+  EXPECT_FALSE(cut.Statement.AnswerCounted());
+  EXPECT_RAISES(HBDCheckStatementAmounts(cut.Statement), EConvertError,
+                u"Částka 1234.567 BHD na řádku " + IntToStr(cut.Statement.RowCount()) +
+                    u" výpisu má více desetinných míst, než odpověď pojme (nejvýše dvě).");
 }
 
 // Amounts of every length of whole part, at each power of ten and below

@@ -810,6 +810,24 @@ bool AnswerCarries(double AValue) {
   return std::isfinite(AValue) && std::fabs(AValue) < 1e14 && std::llabs(Hundredths(AValue)) <= kHBDMaxAnswerHundredths;
 }
 
+// Whether the answer's hundredths would lose a part of the amount (the
+// thousandths of a dinar, 1234.567 BHD written 1234.57, or 0.004 KWD
+// written as none): more lies past them than the few units of the last
+// place that sums of amounts in hundredths leave (0.1 + 0.2).
+bool AnswerCutsAmount(double AValue) {
+  const double whole = std::nearbyint(AValue * 100.0);
+  if (whole / 100.0 == AValue || !std::isfinite(AValue)) return false;
+  const double size = std::fabs(AValue);
+  return std::fabs(AValue - whole / 100.0) > 4 * (std::nextafter(size, HUGE_VAL) - size);
+}
+
+// The amount as its shortest text reads back ("1234.567").
+UnicodeString ShortestAmountText(double AValue) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, AValue);
+  return r.ec == std::errc() ? U16(std::string_view(buf, static_cast<size_t>(r.ptr - buf))) : UnicodeString();
+}
+
 const char16_t* const kAmountRange = u"-9999999999999.99 až 9999999999999.99";
 
 }  // namespace
@@ -1566,16 +1584,24 @@ void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
   ForEachBlock(blocks, std::min(WorkerThreads(4), blocks), [&](size_t b) {
     for (size_t i = b * kBlock, end = std::min(rows, i + kBlock); i < end; ++i) {
       const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
-      if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount)) {
+      if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount) ||
+          AnswerCutsAmount(r.Amount) || AnswerCutsAmount(r.TAmount) || AnswerCutsAmount(r.LocalAmount)) {
         for (size_t seen = first.load(); i < seen && !first.compare_exchange_weak(seen, i);) {
         }
         return;
       }
     }
   });
-  if (first < rows)
+  if (first == rows) return;
+  const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(first));
+  if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount))
     throw EConvertError(Format(u"Částka na řádku %d výpisu je mimo rozsah, který odpověď pojme (%s).",
                                {static_cast<int>(first + 1), UnicodeString(kAmountRange)}));
+  const double cut = AnswerCutsAmount(r.Amount) ? r.Amount : AnswerCutsAmount(r.TAmount) ? r.TAmount : r.LocalAmount;
+  const UnicodeString currency = Trim(r.CurrencyCode);
+  throw EConvertError(Format(u"Částka %s na řádku %d výpisu má více desetinných míst, než odpověď pojme (nejvýše dvě).",
+                             {ShortestAmountText(cut) + (currency.empty() ? UnicodeString() : u" " + currency),
+                              static_cast<int>(first + 1)}));
 }
 
 TZvHBDBankStatementRow& TZvHBDBankStatement::Rows(int AIndex) {
@@ -2441,6 +2467,10 @@ struct TZvHBDRowAccess {
   }
   static void PackView(TZvHBDRowPacker& P, const TZvHBDRowView& r) {
     static_assert(TZvHBDRowPacker::kTexts == kTexts);
+    // An amount the answer's hundredths would cut is refused as one out of
+    // its range is: the reader then makes the rows, whose check names it.
+    if (AnswerCutsAmount(r.Amount) || AnswerCutsAmount(r.TAmount) || AnswerCutsAmount(r.LocalAmount))
+      throw EConvertError(u"Částka má více desetinných míst, než odpověď pojme (nejvýše dvě).");
     // The texts in the order of Texts.
     static constexpr StringView TZvHBDRowView::*kViewTexts[kTexts] = {
         &TZvHBDRowView::CurrencyCode, &TZvHBDRowView::CurrencyBankCode, &TZvHBDRowView::VarSymbol,

@@ -368,6 +368,11 @@ class TEntryCheck {
     if (!IsAmountText(trimmed, places))
       Refuse(Format(u"částka %s (%s) není nezáporné číslo s nejvýše %d desetinnými místy.",
                     {HBDQuotedInput(UnicodeString(text)), UnicodeString(APath), places}));
+    // The answer carries hundredths: the thousandths of a dinar would be
+    // cut from it (1234.567 BHD answered as 1234.57).
+    if (places > 2 && PastHundredths(trimmed))
+      Refuse(Format(u"částka %s %s (%s) má více desetinných míst, než odpověď pojme (nejvýše dvě).",
+                    {HBDQuotedInput(UnicodeString(text)), ACurrency, UnicodeString(APath)}));
     double value;
     return ShortDecimal(trimmed, value) ? value : ZvIBStrToFloat(trimmed);
   }
@@ -479,6 +484,15 @@ class TEntryCheck {
       }
     }
     return digit && i == s.size();
+  }
+  // Whether an amount text of IsAmountText's form has a digit other than
+  // 0 past its hundredths.
+  static bool PastHundredths(StringView s) {
+    const size_t point = s.find(u'.');
+    if (point == StringView::npos) return false;
+    for (size_t i = point + 3; i < s.size(); ++i)
+      if (s[i] != u'0') return true;
+    return false;
   }
   // An amount text of the usual form (an optional "+", digits, then "."
   // and digits) with at most 15 digits in all, read without the general
