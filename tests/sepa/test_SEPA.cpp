@@ -290,6 +290,46 @@ TEST_F(SEPAFiles, UniCreditRemittanceOverrideStaysInItsExport) {
   EXPECT_NE(f.find("<Ustrd>Faktura 12/2024 /VS123/SS456/KS0308</Ustrd>"), std::string::npos) << f;
 }
 
+// Rows that share a position (a host that numbers them so, or sends none)
+// each pay their own creditor: the name, address and remittance text of a
+// row's own user fields, not those of the first row of that position.
+TEST_F(SEPAFiles, UniCreditOverridesOfRowsSharingAPosition) {
+  Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_SK)}});
+  std::string rows;
+  for (const char* who : {"Alfa", "Beta", ""}) {
+    RowSpec r;
+    r.position = 0;
+    r.name = std::string("Firma ") + (*who ? who : "Gama");
+    if (*who)
+      r.extra = std::string("<UserFields><U_MsgForReceiver>Pro ") + who + "</U_MsgForReceiver><U_FirmName>Jiny " + who +
+                "</U_FirmName><U_FirmCity>Mesto " + who + "</U_FirmCity></UserFields>";
+    rows += Row(r);
+  }
+  ASSERT_EQ(Send(Order(rows)), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadMasked(XmlFile());
+  auto all = [&f](const std::string& AOpen, const std::string& AClose) {
+    std::vector<std::string> found;
+    for (size_t at = f.find(AOpen); at != std::string::npos; at = f.find(AOpen, at + 1)) {
+      const size_t from = at + AOpen.size();
+      found.push_back(f.substr(from, f.find(AClose, from) - from));
+    }
+    return found;
+  };
+  auto creditor = [](const std::string& AName, const std::string& ACity) {
+    return "<Nm>" + AName + "</Nm><PstlAdr><AdrLine>Hauptstrasse 5</AdrLine><AdrLine>" + ACity +
+           "</AdrLine><Ctry>DE</Ctry></PstlAdr>";
+  };
+  EXPECT_EQ(all("<Cdtr>", "</Cdtr>"), (std::vector<std::string>{creditor("Jiny Alfa", "Mesto Alfa"),
+                                                                 creditor("Jiny Beta", "Mesto Beta"),
+                                                                 creditor("Firma Gama", "Berlin")}))
+      << f;
+  EXPECT_EQ(all("<Ustrd>", "</Ustrd>"),
+            (std::vector<std::string>{"Pro Alfa", "Pro Beta", "Faktura 12/2024 /VS123/SS456/KS0308"}));
+  EXPECT_FALSE(HBDParamExists(D->Params(), u"Ustrd0"));
+  EXPECT_FALSE(HBDParamExists(D->Params(), u"UstrdRow1"));
+  EXPECT_EQ(SchemaErrors(XmlFile(), kXsd + "pain.001.001.02.xsd"), "");
+}
+
 // Every bank rule of a table of orders, in the version each bank gets, and
 // each file against its schema.
 TEST_F(SEPAFiles, BankTableValidates) {
@@ -1216,9 +1256,8 @@ TEST_F(SEPAFiles, UTF8FileHoldsTheTextOfTheUTF16File) {
   EXPECT_NE(t.find("<Cd>SEPA</Cd>", t.find("<Cd>URGP</Cd>")), std::string::npos) << t;
 }
 
-// UniCredit's user fields belong to the order's row of the document row's
-// position, the first of that position where two share one; rows out of
-// their positions' order find theirs.
+// UniCredit's user fields belong to the row itself: rows out of their
+// positions' order find theirs, and so do two that share a position.
 TEST_F(SEPAFiles, UniCreditOverridesFollowTheRowsPositions) {
   Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
   std::string rows;
@@ -1233,5 +1272,5 @@ TEST_F(SEPAFiles, UniCreditOverridesFollowTheRowsPositions) {
   std::vector<std::string> texts;
   for (size_t at = f.find("<Ustrd>"); at != std::string::npos; at = f.find("<Ustrd>", at + 1))
     texts.push_back(f.substr(at + 7, f.find("</Ustrd>", at) - at - 7));
-  EXPECT_EQ(texts, (std::vector<std::string>{"Zprava A", "Zprava B", "Zprava A"})) << f;
+  EXPECT_EQ(texts, (std::vector<std::string>{"Zprava A", "Zprava B", "Zprava C"})) << f;
 }

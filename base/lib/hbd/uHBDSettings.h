@@ -86,6 +86,8 @@ inline constexpr const char16_t* SEPACheckEncoding = u"SEPACheckEncoding";
 inline constexpr const char16_t* SEPAStatementEncoding = u"SEPAStatementEncoding";
 // Prefix of the per-row unstructured remittance texts ("Ustrd3").
 inline constexpr const char16_t* UstrdPrefix = u"Ustrd";
+// The same of the order's row by its index, for rows that share a position.
+inline constexpr const char16_t* UstrdRowPrefix = u"UstrdRow";
 // Result parameters.
 inline constexpr const char16_t* ErrorMessage_NV = u"ErrorMessage_NV";
 inline constexpr const char16_t* Result_State = u"Result_State";

@@ -537,6 +537,7 @@ class TRowText {
 // One row of the order as the writer sees it.
 struct TRow {
   int32_t Position = 0;
+  int32_t OrderRow = 0;  // the row's index in the order
   // The order row's own texts, which outlive the row here: its bank's
   // country, its symbols trimmed, its description.
   const UnicodeString* TargetCountryAt = nullptr;
@@ -782,7 +783,7 @@ const UnicodeString& RemittanceText(TOrderWriter& w, const TRow& row) {
   const TZvHBDBank B = w.B;
   UnicodeString& u = w.RowRemittance;
   if (BankIn(B, {hbbUniCredit_CZ, hbbUniCredit_SK})) {
-    u = HBDParamStr(w.P, HBDKey::UstrdPrefix + IntToStr(row.Position), u"");
+    u = HBDParamStr(w.P, HBDKey::UstrdRowPrefix + IntToStr(row.OrderRow), u"");
     if (!ZRLString::IsBlank(u)) return u;
   }
   // The description without what XML cannot hold, without diacritics where
@@ -994,6 +995,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     // after it: the rows never move), and let go again where it does not go.
     ZRL_ASSERT(ARows.size() < ARows.capacity());
     TRow& row = ARows.emplace_back();
+    row.OrderRow = static_cast<int32_t>(i);
     try {
       ReadRow(row, source, w, prev, last);
     } catch (...) {
@@ -1241,16 +1243,27 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
     const auto at = first.find(pos);
     TZvHBDPaymentOrderRow* row = at == first.end() ? nullptr : &AOrder.Rows(at->second);
     if (!row) throw Exception(u"HB MultiCash Unicredit SEPA export PP: cannott find PP row BO for export row.");
+    // The texts are the row's own: rows that share a position (or name
+    // none) each pay their own creditor, not the first one's.
+    TZvHBDPaymentOrderRow& target = AOrder.Rows(orderRow);
     bool found = false;
-    const UnicodeString text = driver->GetUserFieldOverride(*row, mcufMsgForReceiver, u"", found);
+    if (row == &target) {
+      // The Swiss writer takes the text by the position, of its first row.
+      const UnicodeString text = driver->GetUserFieldOverride(*row, mcufMsgForReceiver, u"", found);
+      if (found) {
+        const UnicodeString key = HBDKey::UstrdPrefix + IntToStr(pos);
+        HBDSetParamStr(ASettings, key, text);
+        added.push_back(key);
+      }
+    }
+    const UnicodeString own = driver->GetUserFieldOverride(target, mcufMsgForReceiver, u"", found);
     if (found) {
-      const UnicodeString key = HBDKey::UstrdPrefix + IntToStr(pos);
-      HBDSetParamStr(ASettings, key, text);
+      const UnicodeString key = HBDKey::UstrdRowPrefix + IntToStr(orderRow);
+      HBDSetParamStr(ASettings, key, own);
       added.push_back(key);
     }
     // The document keeps the texts for the Swiss writer, the row the same
     // texts for this one.
-    TZvHBDPaymentOrderRow& target = AOrder.Rows(orderRow);
     const std::tuple<const char16_t*, int, UnicodeString*> fields[] = {
         {u"Name", mcufFirmName, &target.TargetCompanyName},
         {u"Street", mcufFirmStreet, &target.TargetCompanyAddress.Street},
@@ -1259,7 +1272,7 @@ void ApplyUniCreditOverrides(TZvHBDPaymentOrder& AOrder, TZvParameters& ASetting
     for (auto& [name, id, text] : fields) {
       const UnicodeString old = c->ReadAsString(name, u"");
       bool over = false;
-      const UnicodeString v = driver->GetUserFieldOverride(*row, id, old, over);
+      const UnicodeString v = driver->GetUserFieldOverride(target, id, old, over);
       if (over) {
         c->WriteAsString(name, v);
         *text = c->ReadAsString(name, u"");
