@@ -365,12 +365,16 @@ TEST(BankParsers, SlovenskaSporitelna) {
   EXPECT_EQ(S8(b.Row(0).BankAccount), "1234567890/0900");
   ExpectSymbols(b.Row(0), u"123", u"456", u"0308");
   EXPECT_EQ(S8(b.Row(0).Description), "Desc");
-  EXPECT_EQ(S8(b.Row(1).Description), "");  // a collection keeps only its field 61
+  // A collection keeps only its field 61, and the notice says so.
+  EXPECT_EQ(S8(b.Row(1).Description), "");
+  EXPECT_EQ(b.Row(2).Amount, 3.0);
+  EXPECT_TRUE(b.Row(2).Credit);
   EXPECT_EQ(S8(b.Row(3).BankAccount), "AT611904300234573201");
   ASSERT_EQ(b.Notices.size(), 1u);
   EXPECT_EQ(S8(b.Notices[0]),
-            "Z vybraného výpisu nebyly naimportovány všechny transakce. Bankovní výpis obsahuje transakce, které "
-            "nejsou ovladačem podporovány a ty nebyly naimportovány. Jedná se o transakce typu: inkaso v počtu 2 krát.");
+            "Z vybraného výpisu nebyly naimportovány podrobnosti všech transakcí. Bankovní výpis obsahuje "
+            "transakce, jejichž podrobnosti ovladač nepodporuje: jsou naimportovány jen s datem, částkou a měnou, "
+            "bez protiúčtu, symbolů a popisu. Jedná se o transakce typu: inkaso v počtu 2 krát.");
   EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0900/0000191234567890"), u"000019-1234567890/0900");
   EXPECT_EQ(TZvSlSpMT940Parser::SlSpAccount(u"0000001234567890"), u"1234567890");
 

@@ -16,9 +16,13 @@ bool SkContains(const UnicodeString& s, const UnicodeString& what) { return s.fi
 const char16_t* const SCollectionName = u"inkaso";
 const char16_t* const SUnsupportedCode = u"Transakce s kódem %s není ovladačem podporována.";
 const char16_t* const SUnsupportedCount = u"%s v počtu %s krát";
+// The rows of such transactions are in the statement with what field 61
+// gives (date, mark, amount, currency), only their details are not read:
+// a notice that said they were not imported had the user book them twice.
 const char16_t* const SUnsupportedTransactions =
-    u"Z vybraného výpisu nebyly naimportovány všechny transakce. Bankovní výpis obsahuje transakce, které nejsou "
-    u"ovladačem podporovány a ty nebyly naimportovány. Jedná se o transakce typu: %s.";
+    u"Z vybraného výpisu nebyly naimportovány podrobnosti všech transakcí. Bankovní výpis obsahuje transakce, "
+    u"jejichž podrobnosti ovladač nepodporuje: jsou naimportovány jen s datem, částkou a měnou, bez protiúčtu, "
+    u"symbolů a popisu. Jedná se o transakce typu: %s.";
 }  // namespace
 
 // --- Sberbank -------------------------------------------------------------------
