@@ -530,6 +530,58 @@ int32_t ReceiveFrom(TZvMultiCashDriver& ADriver, const std::string& AFolder, uin
   return size;
 }
 
+// The entry's amount is the sum of its transactions: several transactions
+// that each state their part are rows of their parts also where the entry
+// names no count. In the one-thread and the threaded reading alike.
+TEST(CamtImport, TransactionsOfAnEntryShareItsSum) {
+  const std::string parts = Tx("/VS1", "A", "10.00") + Tx("/VS2", "B", "50.00");
+  struct {
+    std::string Details;
+    std::vector<std::string> Rows;  // amount, variable symbol, description of each row
+  } const cases[] = {
+      {parts, {"10|1|Faktura", "50|2|Faktura"}},
+      {Tx("/VS1", "A", "10.00") + "<TxDtls><Refs><EndToEndId>/VS2</EndToEndId></Refs><AmtDtls><TxAmt><Amt Ccy=\"CZK\">"
+                                  "50</Amt></TxAmt></AmtDtls></TxDtls>",
+       {"10|1|Faktura", "50|2|"}},
+      {"<Btch><NbOfTxs>2</NbOfTxs></Btch>" + parts, {"10|1|Faktura", "50|2|Faktura"}},
+      // Without parts and count: the one row of the entry, as before.
+      {Tx("/VS1", "A") + Tx("/VS2", "B"), {"60|2|Faktura"}},
+      {Tx("/VS1", "A", "10.00") + Tx("/VS2", "B"), {"60|2|Faktura"}},
+      {"<Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("/VS1", "A"), {"60|1|Faktura"}},
+  };
+  uSEPAStatementImport_Initialize();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Details);
+    const TTempFolder folder("olvar-camtsum");
+    std::ofstream(folder.Path() + "s.xml", std::ios::binary)
+        << Camt("<LglSeqNb>1</LglSeqNb>" +
+                Ntry("<NtryDtls>" + c.Details + "</NtryDtls><Refs><EndToEndId>/VS5</EndToEndId></Refs>", "60.00") +
+                Ntry("", "1.00"));
+    for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
+      TZvMultiCashDriver d;
+      const int32_t size = ReceiveFrom(d, folder.Path(), threadedFrom);
+      ASSERT_GT(size, 2) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+      std::vector<uint8_t> b(static_cast<size_t>(size));
+      ASSERT_EQ(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size())), int32_t(b.size()));
+      const std::string xml = S8(BytesToUnicode(b.data() + 2, b.size() - 2));
+      std::vector<std::string> rows;
+      for (size_t at = xml.find("<Row>"); at != std::string::npos; at = xml.find("<Row>", at + 1)) {
+        const std::string row = xml.substr(at, xml.find("</Row>", at) - at);
+        auto field = [&row](const std::string& AName) {
+          const size_t open = row.find("<" + AName + ">");
+          if (open == std::string::npos) return std::string();  // written empty
+          const size_t from = open + AName.size() + 2;
+          return row.substr(from, row.find("</" + AName + ">", from) - from);
+        };
+        rows.push_back(field("Amount") + "|" + field("VarSymbol") + "|" + field("Description"));
+      }
+      std::vector<std::string> expected = c.Rows;
+      expected.push_back("1||");
+      EXPECT_EQ(rows, expected) << xml;
+    }
+  }
+}
+
 // An entry whose money, mark, date or currency cannot be read whole refuses
 // the receive with a reason that names the entry and quotes the field, in
 // the one-thread and the threaded reading alike; nothing is answered.

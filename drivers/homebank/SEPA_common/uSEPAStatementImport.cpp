@@ -605,7 +605,7 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
   const bool swiss = CFxLocalization::Kind() == CFxLocalization::lkSwitzer;
   const TEntryCheck check(AEntryNr);
   TRowValues v;
-  const bool batch = R::GetRowIsBatch(AEntry, bank);
+  bool batch = R::GetRowIsBatch(AEntry, bank);
   v.DocDate = check.DocDate(AEntry);
   // PPF banka gives the instructed amount. Where neither the entry nor its
   // transaction holds one, the booked amount stands, as for the other
@@ -623,6 +623,22 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
   bool rowOpen = false, anyDetails = false;
   TXMLDoc details = R::GetXMLFromPath(AEntry, u"NtryDtls");
   if (details && !NameIs(details, u"NtryDtls")) details = nullptr;
+  // Where the entry's own sum stands for its transactions (no amount of 0
+  // left to them, no instructed amounts of PPF banka), several of them that
+  // each name their part are rows of their parts, as a batch's are, also
+  // where the entry gives no count: one transaction's texts do not stand
+  // for all (the last one's symbols alone were answered, with the sum).
+  if (details && !booked && !swiss && std::fabs(entryAmount) >= 0.005 && !entryCurrency.empty()) {
+    size_t txs = 0;
+    bool allParts = true;
+    TChildWalk walk(details, u"TxDtls");
+    while (const TXMLDoc& tx = walk.Step()) {
+      ++txs;
+      if (!BatchPartPath(tx)) allParts = false;
+    }
+    if (txs > 1 && !batch && allParts && ZRLString::IsBlank(R::GetStringFromPath(AEntry, u"NtryDtls/Btch/NbOfTxs")))
+      batch = true;
+  }
   if (details) {
     // Only PostFinance looks at the details again once their rows are read.
     TChildWalk walk(bank == hbbPostFinance_CH ? details->Clone() : std::move(details), u"TxDtls");
@@ -1744,6 +1760,17 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   bool anyDetails = false;
   int details = E.At(entry, kDetails);
   if (details != TEntryBytes::kNone && !E.NameIs(details, "NtryDtls")) details = TEntryBytes::kNone;
+  // Several transactions of an entry that is no batch, each naming its
+  // part, are read as the tree reads them (ReadEntry).
+  if (!batch && std::fabs(entryAmount) >= 0.005 && !entryCurrency.empty()) {
+    int txs = 0;
+    bool allParts = true;
+    for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
+      ++txs;
+      if (E.At(tx, kAmount) == TEntryBytes::kNone && E.At(tx, kTxPart) == TEntryBytes::kNone) allParts = false;
+    }
+    if (txs > 1 && allParts) throw TEntryNotKnown();
+  }
   UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
     anyDetails = true;
