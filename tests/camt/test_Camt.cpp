@@ -227,8 +227,8 @@ TEST(CamtImport, TatraDescribesFromTheEntry) {
 
 TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
   Import im;
-  const std::string batch3 = Ntry("<NtryDtls><Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("/VS1", "A") + Tx("/VS2", "B") +
-                                  Tx("/VS3", "C") + "</NtryDtls>", "300.00");
+  const std::string batch3 = Ntry("<NtryDtls><Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("/VS1", "A", "100.00") +
+                                  Tx("/VS2", "B", "100") + Tx("/VS3", "C", "100.0") + "</NtryDtls>", "300.00");
   const std::string summary = Ntry("<NtryDtls><Btch><NbOfTxs>5</NbOfTxs></Btch></NtryDtls>", "50.00", "DBIT");
   const std::string plain = Ntry("");
   ASSERT_TRUE(im.Run(Camt("<ElctrncSeqNb>12</ElctrncSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>" +
@@ -238,7 +238,7 @@ TEST(CamtImport, EntriesBatchesAndSequenceNumbers) {
     EXPECT_EQ(im.Row(i).LegalSeqNumber, 12);
     EXPECT_EQ(S8(HBDDateToXML(im.Row(i).DocDate)), "20240130");
     EXPECT_TRUE(im.Row(i).Credit);
-    EXPECT_DOUBLE_EQ(im.Row(i).Amount, 300);
+    EXPECT_DOUBLE_EQ(im.Row(i).Amount, 100);
     EXPECT_EQ(S8(im.Row(i).VarSymbol()), std::to_string(i + 1));
     EXPECT_EQ(S8(im.Row(i).FirmName), std::string(1, char('A' + i)));
     EXPECT_EQ(S8(im.Row(i).OwnBankAccount), "CZ6508000000192000145399");
@@ -530,15 +530,20 @@ int32_t ReceiveFrom(TZvMultiCashDriver& ADriver, const std::string& AFolder, uin
   return size;
 }
 
-// The entry's amount is the sum of its transactions: several transactions
-// that each state their part are rows of their parts also where the entry
-// names no count. In the one-thread and the threaded reading alike.
+// The entry's amount is the sum of its transactions: where they do not each
+// state their part, a batch of them is one row of that sum, never the sum
+// once for every transaction; several transactions that each state their
+// part are rows of their parts also where the entry names no count. In the
+// one-thread and the threaded reading alike.
 TEST(CamtImport, TransactionsOfAnEntryShareItsSum) {
   const std::string parts = Tx("/VS1", "A", "10.00") + Tx("/VS2", "B", "50.00");
   struct {
     std::string Details;
     std::vector<std::string> Rows;  // amount, variable symbol, description of each row
   } const cases[] = {
+      {"<Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("/VS1", "A") + Tx("/VS2", "B") + Tx("/VS3", "C"),
+       {"60|5|Kumulovaná platba"}},
+      {"<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("/VS1", "A", "10.00") + Tx("/VS2", "B"), {"60|5|Kumulovaná platba"}},
       {parts, {"10|1|Faktura", "50|2|Faktura"}},
       {Tx("/VS1", "A", "10.00") + "<TxDtls><Refs><EndToEndId>/VS2</EndToEndId></Refs><AmtDtls><TxAmt><Amt Ccy=\"CZK\">"
                                   "50</Amt></TxAmt></AmtDtls></TxDtls>",

@@ -179,7 +179,14 @@ std::string Entry(int i, const std::string& AExtra = "") {
   std::string details = "<TxDtls><Refs><EndToEndId>/VS" + n + "/SS7/KS0308</EndToEndId></Refs><RltdPties><Dbtr><Nm>Firma " +
                         n + "</Nm></Dbtr><DbtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></DbtrAcct></RltdPties>"
                         "<RmtInf><Ustrd>Faktura " + n + "</Ustrd></RmtInf></TxDtls>";
-  if (i % 7 == 3) details = "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + details + details;
+  // A batch's transactions state their parts of the entry's sum.
+  if (i % 7 == 3) {
+    auto withPart = [&details](const std::string& APart) {
+      std::string t = details;
+      return t.insert(t.find("</Refs>") + 7, "<Amt Ccy=\"CZK\">" + APart + "</Amt>");
+    };
+    details = "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + withPart(n + ".25") + withPart("0.25");
+  }
   return "<Ntry><Amt Ccy=\"CZK\">" + n + ".50</Amt><CdtDbtInd>" + (i % 2 ? "DBIT" : "CRDT") +
          "</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt>" + AExtra + "<NtryDtls>" + details + "</NtryDtls></Ntry>\n";
 }
@@ -497,7 +504,7 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
        Bytes},
       {"a batch of two, the booking time, unknown elements, text among elements nobody asks for",
        EntryOf(kAmount, "CRDT", "<Sts>BO<X/>OK</Sts>",
-               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party + "<Acct><Nm>Dávka</Nm></Acct><Zzz/>") +
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">11.50</Amt>" + party + "<Acct><Nm>Dávka</Nm></Acct><Zzz/>") +
                    Tx("<Amt Ccy=\"CZK\">1</Amt>")),
        Bytes},
       {"names of every name byte, of sixteen bytes and longer",
@@ -522,8 +529,8 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
       {"neither mark", EntryOf(kAmount, "CRD", "", Tx(party)), Refused},
       {"a batch whose second transaction the bytes do not read",
        EntryOf(kAmount, "CRDT", "",
-               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx(party) +
-                   Tx("<AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")),
+               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">12</Amt>" + party) +
+                   Tx("<Amt Ccy=\"CZK\">0.50</Amt><AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")),
        PartTree},
       {"a batch whose second transaction's amount is refused",
        EntryOf("<Amt Ccy=\"CZK\">0</Amt>", "CRDT", "",
@@ -620,7 +627,7 @@ TEST(PartsReading, RowsAfterRicherOnesKeepNothingOfTheirTexts) {
   const std::string batch =
       EntryOf(kAmount, "DBIT", "",
               "<Btch><NbOfTxs>2</NbOfTxs></Btch>" +
-                  Tx("<Refs><EndToEndId>/VS42/SS9/KS1</EndToEndId></Refs><RltdPties><Cdtr><Nm>Věřitel " + longText +
+                  Tx("<Refs><EndToEndId>/VS42/SS9/KS1</EndToEndId></Refs><Amt Ccy=\"CZK\">11.50</Amt><RltdPties><Cdtr><Nm>Věřitel " + longText +
                      "</Nm></Cdtr><CdtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></CdtrAcct></RltdPties>"
                      "<Acct><Nm>Dávka " + longText + "</Nm></Acct>") +
                   Tx("<Amt Ccy=\"CZK\">1</Amt>"));

@@ -963,10 +963,10 @@ TEST_F(Integrator, ACamtStatementIsReadWholeOrRefusedWithItsReason) {
 
 // A batch entry books the sum of its transactions: each transaction's row
 // carries its own part where the file states it (TxDtls/Amt of .08,
-// TxDtls/AmtDtls/TxAmt/Amt of .02), so the rows add up to the entry; a
-// transaction without a part of its own keeps the entry's amount. The banks
+// TxDtls/AmtDtls/TxAmt/Amt of .02), so the rows add up to the entry. The banks
 // whose entries are read from their bytes (ČSOB) and through the tree
-// (Tatra banka) alike.
+// (Tatra banka) alike. Transactions without parts of their own are one row
+// of the entry's sum, never the sum again for each.
 TEST_F(Integrator, ABatchEntryGivesEachTransactionItsOwnPart) {
   auto tx = [](const std::string& AVersion, const char* AVS, const char* AAmount) {
     const std::string amount = !*AAmount         ? ""
@@ -989,7 +989,8 @@ TEST_F(Integrator, ABatchEntryGivesEachTransactionItsOwnPart) {
   } cases[] = {
       {"08", "10.00", "50.00", {"10", "50"}},
       {"02", "10.00", "50.00", {"10", "50"}},
-      {"02", "", "", {"60", "60"}},
+      {"02", "", "", {"60"}},
+      {"08", "10.00", "", {"60"}},
   };
   auto settings = Base();
   settings["SEPAStatementMode"] = "1";
@@ -1004,7 +1005,9 @@ TEST_F(Integrator, ABatchEntryGivesEachTransactionItsOwnPart) {
       for (size_t at = 0; (at = xml.find("<Amount>", at)) != std::string::npos; at += 8)
         amounts.push_back(xml.substr(at + 8, xml.find('<', at + 8) - at - 8));
       EXPECT_EQ(amounts, c.amounts) << xml << Message();
-      EXPECT_NE(xml.find("<VarSymbol>22</VarSymbol>"), std::string::npos) << xml;
+      const char* const shown = c.amounts.size() == 2 ? "<VarSymbol>22</VarSymbol>"
+                                                       : "<Description>Kumulovaná platba</Description>";
+      EXPECT_NE(xml.find(shown), std::string::npos) << xml;
     }
 }
 

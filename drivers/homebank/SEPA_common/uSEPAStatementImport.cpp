@@ -638,6 +638,13 @@ void ReadEntry(TRowTarget& ADoc, const TXMLDoc& AEntry, int ASeq, const UnicodeS
     }
     if (txs > 1 && !batch && allParts && ZRLString::IsBlank(R::GetStringFromPath(AEntry, u"NtryDtls/Btch/NbOfTxs")))
       batch = true;
+    // A batch whose transactions do not each name their part is one row of
+    // its sum, as one without transactions is: each transaction's row gave
+    // the whole sum again (a batch of three, three times its sum).
+    if (txs > 1 && batch && !allParts) {
+      ADoc.Row(ASeq, BatchSumRow(v, entryAmount, entryCurrency, R::GetRowPaymentSymbols(AEntry, bank, AS.TrimZeros, v.Credit)));
+      return;
+    }
   }
   if (details) {
     // Only PostFinance looks at the details again once their rows are read.
@@ -1761,15 +1768,16 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   int details = E.At(entry, kDetails);
   if (details != TEntryBytes::kNone && !E.NameIs(details, "NtryDtls")) details = TEntryBytes::kNone;
   // Several transactions of an entry that is no batch, each naming its
-  // part, are read as the tree reads them (ReadEntry).
-  if (!batch && std::fabs(entryAmount) >= 0.005 && !entryCurrency.empty()) {
+  // part, or of a batch, not each naming it, are read as the tree reads
+  // them (ReadEntry).
+  if (std::fabs(entryAmount) >= 0.005 && !entryCurrency.empty()) {
     int txs = 0;
     bool allParts = true;
     for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
       ++txs;
       if (E.At(tx, kAmount) == TEntryBytes::kNone && E.At(tx, kTxPart) == TEntryBytes::kNone) allParts = false;
     }
-    if (txs > 1 && allParts) throw TEntryNotKnown();
+    if (txs > 1 && batch != allParts) throw TEntryNotKnown();
   }
   UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
