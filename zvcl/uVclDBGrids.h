@@ -460,6 +460,9 @@ using TMouseWheelUpDownEvent = TZvEvent<void(TObject* Sender, TShiftState Shift,
 // The delete confirmations.
 inline constexpr const char16_t* SDeleteRecordQuestion = u"Delete record?";
 inline constexpr const char16_t* SDeleteMultipleRecordsQuestion = u"Delete all selected records?";
+// The question's caption is the user's: the framework's confirmations are
+// all captioned so.
+inline constexpr const char16_t* SDeleteQuestionCaption = u"Potvrzení";
 
 class TZVclCustomDBGrid : public TZVclCustomGrid {
  public:

@@ -108,7 +108,7 @@ void TZVclCustomDBGrid::Tab(bool GoForward) {
 bool TZVclCustomDBGrid::DeletePrompt() {
   const UnicodeString text = FBookmarks->Count() > 1 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion;
   if (!FOptions.Contains(dgConfirmDelete)) return true;
-  return MessageBoxW(HandleAllocated() ? Handle() : 0, text, u"Confirm", MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+  return MessageBoxW(HandleAllocated() ? Handle() : 0, text, SDeleteQuestionCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
 }
 
 void TZVclCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -205,9 +205,9 @@ TEST_F(ZclSystemBox, InARunWithAUserTheFrameworksBoxAsksInstead) {
     // A platform box asked for directly (the data grid's delete question):
     // its texts, and buttons and type from its flags.
     answer = mrCancel;
-    EXPECT_EQ(MessageBoxW(host.Handle(), u"Delete record?", u"Confirm", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(MessageBoxW(host.Handle(), u"Delete record?", u"Potvrzení", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].Caption, u"Confirm");
+    EXPECT_EQ(shown[2].Caption, u"Potvrzení");
     EXPECT_EQ(shown[2].Text, u"Delete record?");
     EXPECT_EQ(shown[2].Buttons, mdbOkCancel);
     EXPECT_EQ(shown[2].Type, mdConfirm);

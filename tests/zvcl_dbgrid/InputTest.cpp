@@ -135,6 +135,7 @@ TEST_F(InputTest, CtrlDeleteAsksAndDeletesTheMarkedRowsOrTheCurrentOne) {
     if (c.Asked) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].Text, c.Asked);
+      EXPECT_EQ(boxes[0].Caption, u"Potvrzení");
     } else {
       EXPECT_TRUE(boxes.empty());
     }
