@@ -1,6 +1,8 @@
 #pragma once
-// The data-set library's own message texts (English, as the data-set
-// classes of the platform word them; callers and logs match them).
+// The data-set library's own message texts. Those a user meets in a box
+// when a typed value or a posted record is refused are in the user's
+// language; the rest, which only a program's mistake raises, keep the
+// platform's English wording that callers and logs match.
 
 namespace DBConsts {
 inline constexpr const char16_t* SNotEditing = u"Dataset not in edit or insert mode";
@@ -16,12 +18,12 @@ inline constexpr const char16_t* SDataSetEmpty = u"Cannot perform this operation
 inline constexpr const char16_t* SRecordNotFound = u"Record not found";
 inline constexpr const char16_t* SNoDataFound = u"No data found";
 inline constexpr const char16_t* SFieldTypeMismatch = u"Type mismatch for field '%s', expecting: %s actual: %s";
-inline constexpr const char16_t* SFieldRequired = u"Field '%s' must have a value";
-inline constexpr const char16_t* SFieldRangeError = u"%g is not a valid value for field '%s'. The allowed range is %g to %g";
+inline constexpr const char16_t* SFieldRequired = u"Pole '%s' musí mít hodnotu";
+inline constexpr const char16_t* SFieldRangeError = u"%g není platná hodnota pole '%s'. Povolený rozsah je %g až %g";
 inline constexpr const char16_t* SFieldOutOfRange = u"Value of field '%s' is out of range";
-inline constexpr const char16_t* SNotAnInteger = u"'%s' is not a valid integer value for field '%s'";
-inline constexpr const char16_t* SNotAFloat = u"'%s' is not a valid floating point value for field '%s'";
-inline constexpr const char16_t* SNotABoolean = u"'%s' is not a valid boolean value for field '%s'";
+inline constexpr const char16_t* SNotAnInteger = u"'%s' není platné celé číslo pro pole '%s'";
+inline constexpr const char16_t* SNotAFloat = u"'%s' není platné číslo pro pole '%s'";
+inline constexpr const char16_t* SNotABoolean = u"'%s' není platná logická hodnota pro pole '%s'";
 inline constexpr const char16_t* SInvalidBoolValue = u"Invalid boolean value";
 inline constexpr const char16_t* SFieldAccessError = u"Cannot access field '%s' as type %s";
 inline constexpr const char16_t* SDataSetMissing = u"Field '%s' has no dataset";

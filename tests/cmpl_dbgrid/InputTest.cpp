@@ -760,4 +760,71 @@ TEST_F(ZvDBGridTest, InsertKeysOverRowsThatCannotBeChangedDoNothing) {
   g->SetDataSource(nullptr);
 }
 
+
+// Name (required), Count (whole number up to 1000), Price and Paid; one row.
+class TOrderTable : public TRxMemoryData {
+ public:
+  TOrderTable() : TRxMemoryData(nullptr) {
+    FieldDefs().Add(u"Name", ftWideString, 20);
+    FieldDefs().Add(u"Count", ftInteger);
+    FieldDefs().Add(u"Price", ftFloat);
+    FieldDefs().Add(u"Paid", ftBoolean);
+    Open();
+    AppendRecord({Variant(u"chléb"), Variant(1), Variant(25.5), Variant(true)});
+    static_cast<TIntegerField*>(FieldByName(u"Count"))->SetMaxValue(1000);
+    FieldByName(u"Name")->SetRequired(true);
+  }
+};
+
+// A value the user types that its field refuses, and a new row posted with
+// a required field left empty, are told in the user's language, naming the
+// field; the row stays in insert so that nothing typed is lost.
+TEST_F(ZvDBGridTest, AValueOrRowTheDataSetRefusesIsToldInCzech) {
+  struct TCase {
+    const char* Name;
+    const char16_t* Column;
+    UnicodeString Typed;
+    UnicodeString Told;
+  } cases[] = {
+      // Letters are not taken by a number's cell; a sign in the middle is.
+      {"not a whole number", u"Count", u"1-2", u"EDatabaseError: '1-2' není platné celé číslo pro pole 'Count'"},
+      {"beyond the field's range", u"Count", u"5000",
+       u"EDatabaseError: 5000 není platná hodnota pole 'Count'. Povolený rozsah je 0 až 1000"},
+      {"not a number", u"Price", u"1-2", u"EDatabaseError: '1-2' není platné číslo pro pole 'Price'"},
+      {"neither yes nor no", u"Paid", u"x", u"EDatabaseError: 'x' není platná logická hodnota pro pole 'Paid'"},
+      {"a required field left empty", u"Count", u"7", u"EDatabaseError: Pole 'Name' musí mít hodnotu"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TZvDBGrid* g = NewGrid(-1);
+    TOrderTable table;
+    TDataSource source(nullptr);
+    source.SetDataSet(&table);
+    g->SetDataSource(&source);
+    TDBGridOptions o = g->Options();
+    o.Exclude(dgRowSelect);
+    o.Include(dgEditing);
+    g->SetOptions(o);
+    g->SetFocus();
+    ZvPump();
+    // A new row past the last one, then the column's cell typed into.
+    ZvSimulateKey(VK_DOWN);
+    ZvPump();
+    ASSERT_EQ(table.State(), dsInsert);
+    g->SetSelectedIndex(table.FieldByName(c.Column)->Index());
+    ZvSimulateText(c.Typed);
+    ZvPump();
+    Application()->HandledExceptions.clear();
+    ZvSimulateKey(VK_RETURN);
+    ZvSimulateKey(VK_DOWN);
+    ZvPump();
+    ASSERT_FALSE(Application()->HandledExceptions.empty());
+    EXPECT_EQ(Application()->HandledExceptions.front(), c.Told);
+    EXPECT_EQ(table.State(), dsInsert) << "the row is kept for the user to mend";
+    EXPECT_EQ(table.RecordCount(), 1);
+    g->SetDataSource(nullptr);
+    delete g;
+  }
+}
+
 }  // namespace

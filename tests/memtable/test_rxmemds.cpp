@@ -443,14 +443,14 @@ TEST_F(MemTableLoad, ARowThatCannotBePostedLeavesTheRowsCopiedBeforeIt) {
   auto dst = Table({{0, u"z"}});
   dst->FieldByName(u"Name")->SetRequired(true);
   EXPECT_RAISES(dst->LoadFromDataSet(src.get(), 0, TRxMemoryData::lmAppend, true, false), EDatabaseError,
-                u"Field 'Name' must have a value");
+                u"Pole 'Name' musí mít hodnotu");
   EXPECT_EQ(dst->State(), dsBrowse);
   EXPECT_EQ(Names(*dst), (std::vector<std::u16string>{u"z", u"a"}));
   EXPECT_EQ(Wait.back(), u"stop 100");
   // Saved the other way, into a table that refuses the second row.
   auto into = Table({});
   into->FieldByName(u"Name")->SetRequired(true);
-  EXPECT_RAISES(src->SaveToDataSet(into.get(), 0), EDatabaseError, u"Field 'Name' must have a value");
+  EXPECT_RAISES(src->SaveToDataSet(into.get(), 0), EDatabaseError, u"Pole 'Name' musí mít hodnotu");
   EXPECT_EQ(into->State(), dsBrowse);
   EXPECT_EQ(Names(*into), (std::vector<std::u16string>{u"a"}));
 }
