@@ -11,7 +11,8 @@
 
 ZRL_DECLARE_EXCEPTION(EDBEditError, Exception);
 
-inline constexpr const char16_t* SMaskEditErr = u"Invalid input value.  Use escape key to abandon changes";
+// The user meets it on leaving an edit whose mask is not filled in.
+inline constexpr const char16_t* SMaskEditErr = u"Neplatná vstupní hodnota. Změny zrušíte klávesou Esc.";
 
 // One position of a parsed mask.
 struct TZvMaskPosition {

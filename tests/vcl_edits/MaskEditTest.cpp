@@ -82,7 +82,7 @@ TEST_F(EditsTest, MaskTextSetByCodeAndValidation) {
     e->ValidateEdit();
     ADD_FAILURE() << "incomplete";
   } catch (const EDBEditError& x) {
-    EXPECT_EQ(x.Message(), u"Invalid input value.  Use escape key to abandon changes");
+    EXPECT_EQ(x.Message(), u"Neplatná vstupní hodnota. Změny zrušíte klávesou Esc.");
   }
   EXPECT_EQ(e->SelStart(), 7) << "the caret at the first blank required position";
 

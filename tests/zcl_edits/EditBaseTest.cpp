@@ -115,6 +115,22 @@ TEST_F(EditTest, UpdateFailuresOnExit) {
   EXPECT_EQ(e->SelLength(), 3);
 }
 
+// Leaving an edit whose mask is not filled in, as the user does with Tab,
+// tells the user why in the user's language.
+TEST_F(EditTest, AnUnfinishedMaskIsToldInCzechOnLeaving) {
+  auto* e = AddEdit();
+  e->SetEditMask(u"000-000;1;_");
+  ZvSimulateText(u"12");
+  ASSERT_EQ(e->EditText(), u"12_-___");
+  Application()->HandledExceptions.clear();
+  ZvSimulateKey(VK_TAB);
+  ZvPump();
+  ASSERT_FALSE(Application()->HandledExceptions.empty());
+  EXPECT_EQ(Application()->HandledExceptions.front(),
+            u"EDBEditError: Neplatná vstupní hodnota. Změny zrušíte klávesou Esc.");
+  EXPECT_EQ(e->EditText(), u"12_-___") << "what was typed stays";
+}
+
 TEST_F(EditTest, AReadOnlyEditsExitDoesNothing) {
   auto* e = AddEdit();
   e->SetReadOnly(true);
