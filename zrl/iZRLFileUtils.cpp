@@ -359,25 +359,6 @@ UnicodeString ZRLFile::GetKvorLocalAppDataDir() {
   return dir + u"/";
 }
 
-UnicodeString ZRLFile::SystemErrorText(int AErrno) {
-  switch (AErrno) {
-    case ENOSPC: return u"Na disku není volné místo.";
-    case EDQUOT: return u"Byla překročena kvóta disku.";
-    case EACCES:
-    case EPERM: return u"Přístup byl odepřen.";
-    case ENOENT: return u"Soubor nebo složka neexistuje.";
-    case ENOTDIR: return u"Část cesty není složka.";
-    case EISDIR: return u"Cesta vede na složku, ne na soubor.";
-    case EROFS: return u"Disk je jen pro čtení.";
-    case EMFILE:
-    case ENFILE: return u"Je otevřeno příliš mnoho souborů.";
-    case EEXIST: return u"Soubor již existuje.";
-    case ENAMETOOLONG: return u"Název souboru je příliš dlouhý.";
-    case EIO: return u"Chyba vstupu nebo výstupu zařízení.";
-    // A limit of the process's file size (ulimit -f) or of the file system.
-    case EFBIG: return u"Soubor by byl větší, než systém dovoluje.";
-    default: return U16(std::strerror(AErrno));
-  }
-}
+UnicodeString ZRLFile::SystemErrorText(int AErrno) { return ZvSystemErrorText(AErrno); }
 
 int ZRLFile::RenameNoReplace(const char* ATmp, const char* ATarget) { return ::RenameNoReplace(ATmp, ATarget); }

@@ -73,3 +73,8 @@ unsigned ProcessUmask();
 // exclusive rename fall back on a hard link, then on an exclusive claim of
 // the name.
 int RenameNoReplace(const char* ASource, const char* ATarget);
+
+// The operating system's reason for an error number in the user's words,
+// for the errors file operations meet (a full disk, a read-only one, no
+// right, a missing folder, ...); others in the system's own text.
+UnicodeString ZvSystemErrorText(int AErrno);

@@ -112,10 +112,14 @@ void WriteJobFile(const UnicodeString& AFolder, const TZvPrintJob& AJob) {
       f.Write(AJob.Pdf.data(), static_cast<int32_t>(AJob.Pdf.size()));
       if (f.CommitNoReplace()) return;
     }
+  } catch (const EFCreateError&) {
+    // The user who printed reads why, in the user's words.
+    throw EPrinter(u"Dokument nelze zapsat do složky " + AFolder + u": " +
+                   ZvSystemErrorText(TWholeFileStream::LastError()));
   } catch (const Exception& e) {
-    throw EPrinter(u"Cannot write the document to " + AFolder + u": " + e.Message());
+    throw EPrinter(u"Dokument nelze zapsat do složky " + AFolder + u": " + e.Message());
   }
-  throw EPrinter(u"Cannot write the document to " + AFolder + u": every name is taken");
+  throw EPrinter(u"Dokument nelze zapsat do složky " + AFolder + u": všechny názvy souborů jsou obsazené.");
 }
 
 int PositiveOr(const std::string& AValue, int ADefault) {
@@ -136,7 +140,7 @@ void TZvVirtualPrinterBackend::Submit(TZvPrintJob AJob) {
   }
   // A printer removed while its job ran takes nothing: the job must not be
   // taken as printed.
-  if (!listed) throw EPrinter(u"Cannot print the document: the printer " + AJob.Device + u" is no longer there");
+  if (!listed) throw EPrinter(u"Dokument nelze vytisknout: tiskárna " + AJob.Device + u" již není k dispozici.");
   if (!folder.empty()) WriteJobFile(folder, AJob);
   TZvLock g(fLock);
   fJobs.push_back(std::move(AJob));

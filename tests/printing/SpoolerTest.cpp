@@ -174,7 +174,7 @@ TEST_F(Spooler, PrintersOfTheFileAndJobsWrittenIntoTheirFolder) {
     p.EndDoc();
     ADD_FAILURE() << "the job was reported written";
   } catch (const EPrinter& e) {
-    EXPECT_EQ(S8(e.Message()).rfind("Cannot write the document to " + dir.Path() + "missing: ", 0), 0u) << S8(e.Message());
+    EXPECT_EQ(S8(e.Message()), "Dokument nelze zapsat do složky " + dir.Path() + "missing: Soubor nebo složka neexistuje.");
   }
   EXPECT_FALSE(p.Printing());
   EXPECT_EQ(Backend.Jobs().size(), 2u);
@@ -198,7 +198,12 @@ TEST_F(Spooler, PrintersOfTheFileAndJobsWrittenIntoTheirFolder) {
   p.BeginDoc();
   p.Canvas().TextOut(100, 100, u"x");
   Backend.Printers.pop_back();
-  EXPECT_THROW(p.EndDoc(), EPrinter);
+  try {
+    p.EndDoc();
+    ADD_FAILURE() << "the job was reported printed";
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(e.Message(), u"Dokument nelze vytisknout: tiskárna Kancelář již není k dispozici.");
+  }
   EXPECT_FALSE(p.Printing());
   EXPECT_EQ(Backend.Jobs().size(), 4u);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "Odebraná.pdf"));
