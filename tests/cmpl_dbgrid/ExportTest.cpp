@@ -3,6 +3,7 @@
 // recording providers), the restoring of the data set, the restriction to
 // allowed identifiers; and the automation seam itself with its live
 // provider over a stand-in office program.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -577,6 +578,70 @@ TEST(ZvAutomation, TheLiveProviderStartsTheOfficeProgramWithSeparateArguments) {
   EXPECT_TRUE(skipped);
   ZvUnregisterAutomationProvider(kOffice);
   setenv("PATH", oldPath.c_str(), 1);
+  if (oldCache) {
+    setenv("XDG_CACHE_HOME", keepCache.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+  std::system(("rm -rf '" + root + "'").c_str());
+}
+
+// An export the spreadsheet program cannot take: a file gone before it was
+// copied, or a program that does not start; the user is told why in Czech.
+TEST(ZvAutomation, TheLiveProviderTellsWhyTheSpreadsheetCannotOpenTheFile) {
+  const std::string root = "/tmp/olvar-live-fail-" + std::to_string(getpid());
+  mkdir(root.c_str(), 0700);
+  const char* oldCache = std::getenv("XDG_CACHE_HOME");
+  const std::string keepCache = oldCache ? oldCache : "";
+  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+  // A program whose interpreter is not there: it cannot be started.
+  const std::string program = root + "/soffice";
+  {
+    std::ofstream script(program);
+    script << "#!" << root << "/no-shell\n";
+  }
+  chmod(program.c_str(), 0700);
+  const std::string file = root + "/rows.xls", gone = root + "/gone.xls";
+  {
+    std::ofstream f(file);
+    f << "data";
+  }
+  struct TCase {
+    const char* Name;
+    std::string File;
+    UnicodeString Told;
+  } cases[] = {
+      {"the file is gone", gone,
+       u"Soubor " + UTF8ToString(gone) + u" pro tabulkový program nelze otevřít: Soubor nebo složka neexistuje."},
+      {"the program does not start", file,
+       u"Tabulkový program " + UTF8ToString(program) + u" nelze spustit: Soubor nebo složka neexistuje."},
+  };
+  ZvUnregisterAutomationProvider(kOffice);
+  ASSERT_TRUE(ZvRegisterLiveOfficeProvider(UTF8ToString(program)));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TZvAuto manager(ZvCreateAutomationObject(kOffice));
+    TZvAuto desktop = manager.Call(u"CreateInstance", {u"com.sun.star.frame.Desktop"});
+    Variant props = VarArrayCreate(0, 0, varVariant);
+    props.SetElement(0, TZvDBGrid::iCreateOOValue(manager.AsVariant(), u"FilterName", u"Text - txt - csv (StarCalc)"));
+    UnicodeString told;
+    try {
+      desktop.Call(u"loadComponentFromURL", {ZvFileURLFromPath(UTF8ToString(c.File)), u"_blank", 0, props});
+    } catch (const Exception& e) {
+      told = e.Message();
+    }
+    EXPECT_EQ(told, c.Told);
+  }
+  // No copy is left behind for a program that never started.
+  std::vector<std::string> left;
+  const std::string folder = root + "/cache/olvar/spreadsheet-export";
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') left.push_back(e->d_name);
+    closedir(d);
+  }
+  EXPECT_TRUE(left.empty());
+  ZvUnregisterAutomationProvider(kOffice);
   if (oldCache) {
     setenv("XDG_CACHE_HOME", keepCache.c_str(), 1);
   } else {

@@ -19,6 +19,7 @@
 
 #include "GuidUtils.h"
 #include "SysUtils.h"
+#include "iZRLFileUtils.h"
 #include "iZRLTempFunc.h"
 #include "uComObj.h"
 
@@ -465,7 +466,7 @@ UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile) {
   const size_t slash = ASource.rfind('/');
   const std::string base = slash == std::string::npos ? ASource : ASource.substr(slash + 1);
   int in = open(ASource.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw EInOutError(u"Cannot open " + UTF8ToString(ASource));
+  if (in < 0) throw EInOutError(Format(SZvOfficeSourceOpenFailed, {ASourceFile, ZRLFile::SystemErrorText(errno)}));
   std::string target;
   int out = -1;
   for (int i = 0; i < 1000 && out < 0; ++i) {
@@ -474,16 +475,19 @@ UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile) {
     out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   }
   if (out < 0) {
+    const int reason = errno;
     close(in);
-    throw EInOutError(u"Cannot create a copy of " + UTF8ToString(ASource));
+    throw EInOutError(Format(SZvOfficeCopyFailed, {ASourceFile, ZRLFile::SystemErrorText(reason)}));
   }
   char buf[65536];
   bool ok = true;
+  int reason = 0;
   for (;;) {
     ssize_t n = read(in, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
+      reason = errno;
       ok = false;
       break;
     }
@@ -491,6 +495,7 @@ UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile) {
       ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
+        reason = w < 0 ? errno : ENOSPC;
         ok = false;
         break;
       }
@@ -499,10 +504,13 @@ UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile) {
     if (!ok) break;
   }
   close(in);
-  if (close(out) != 0) ok = false;
+  if (close(out) != 0 && ok) {
+    reason = errno;
+    ok = false;
+  }
   if (!ok) {
     unlink(target.c_str());
-    throw EInOutError(u"Cannot write " + UTF8ToString(target));
+    throw EInOutError(Format(SZvOfficeCopyFailed, {ASourceFile, ZRLFile::SystemErrorText(reason)}));
   }
   return UTF8ToString(target);
 }
@@ -565,7 +573,7 @@ class TZvOfficeDesktop : public TZvOfficeObject {
     const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
       unlink(AFile.c_str());
-      throw EOleSysError(u"Cannot start " + fProgram, E_FAIL, 0);
+      throw EOleSysError(Format(SZvOfficeStartFailed, {fProgram, ZRLFile::SystemErrorText(rc)}), E_FAIL, 0);
     }
     std::lock_guard<std::mutex> g(LiveLock());
     LiveChildren().push_back(pid);

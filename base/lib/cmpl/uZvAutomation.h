@@ -123,6 +123,10 @@ std::vector<UnicodeString> ZvLiveOfficeLog();
 UnicodeString ZvLiveOfficeFolder();
 inline constexpr const char16_t* SZvOfficeFolderRefused =
     u"Složku %s pro soubory tabulkového programu nelze použít: není vlastní složkou uživatele.";
+// Why the copy or the program failed, with the system's reason.
+inline constexpr const char16_t* SZvOfficeSourceOpenFailed = u"Soubor %s pro tabulkový program nelze otevřít: %s";
+inline constexpr const char16_t* SZvOfficeCopyFailed = u"Kopii souboru %s pro tabulkový program nelze zapsat: %s";
+inline constexpr const char16_t* SZvOfficeStartFailed = u"Tabulkový program %s nelze spustit: %s";
 // An owner-only copy of the file in that folder, which the suite may read
 // after the export has removed its own; copies older than a day go.
 UnicodeString ZvCopyForLiveOffice(const UnicodeString& ASourceFile);
