@@ -64,11 +64,9 @@ TEST_F(Cache, RefreshDropsVanishedRowsAndInvalidatesOnlyThen) {
   EXPECT_FALSE(marks->Refresh());
   EXPECT_FALSE(GetUpdateRect(g->Handle(), r));
   EXPECT_EQ(marks->Count(), 2);
-  // Another user of the table deletes row 4.
-  fTable->DisableControls();
-  fTable->RecNoTo(4);
-  fTable->Delete();
-  fTable->EnableControls();
+  // Row 4 goes without a word to the grid (a row deleted through the data
+  // set loses its mark at the data set's change already).
+  fTable->Gone.insert(fTable->Mark(4));
   ZvPump();
   EXPECT_TRUE(marks->Refresh());
   EXPECT_TRUE(GetUpdateRect(g->Handle(), r));

@@ -10,6 +10,7 @@
 #include "fConfirm.h"
 #include "uZCLLabel.h"
 #include "uWaitWin.h"
+#include "uZvInfoGridPanel.h"
 
 using sitefakes::TFakeCentralCache;
 using sitefakes::TFakeContext;
@@ -220,12 +221,17 @@ TEST_F(Marking, AVanishedRowCountsAsDeleted) {
 }
 
 // Rows marked with Shift+Down, then the table emptied and read again without
-// row 1 (another user deleted it): the marks name none of the reloaded rows,
-// so Alt+Delete takes none of the rows that moved up into their places.
+// row 1 (another user deleted it): the marks name none of the reloaded rows
+// and go with the reload, so the panel counts none and Alt+Delete asks for
+// the current row alone, not for two marked rows; No leaves every row.
 TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   TTestMultiGrid* g = Build(2);
+  auto* panel = new TZvInfoGridPanel(fForm.get());
+  panel->SetParent(fForm.get());
+  g->SetInfoGridPanel(panel);
   ZvSimulateKey(VK_DOWN, ssShift);
   ASSERT_EQ(Marked(g), (std::vector<int>{2, 3}));
+  ASSERT_EQ(panel->SelectedCount(), 2);
   fTable->DisableControls();
   fTable->EmptyTable();
   for (int id = 2; id <= 12; ++id) fTable->AppendRecord({Variant(id), Variant(u"Položka " + IntToStr(id))});
@@ -233,12 +239,15 @@ TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   fTable->EnableControls();
   ZvPump();
   EXPECT_TRUE(Marked(g).empty());
-  ZvHeadlessDialogs().SetAnswers({mrYes});
+  EXPECT_EQ(g->GetMarkedCount(), 0);
+  EXPECT_EQ(panel->SelectedCount(), 0);
+  ZvHeadlessDialogs().SetAnswers({mrNo});
   ZvSimulateKey(VK_DELETE, ssAlt);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Opravdu chcete vymazat aktuální záznam?");
   std::vector<int> left;
   for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
   EXPECT_EQ(left, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(g->GetMarkedCount(), 0);
 }
 
 // The same over the memory table's own test, which still calls a deleted
@@ -533,6 +542,60 @@ TEST_F(BatchDelete, CancelOnARowStopsTheBatchAndTheCountSaysSo) {
   // The rows not reached stay marked; the data set's question is its own again.
   EXPECT_EQ(g->GetMarkedCount(), 2);
   EXPECT_FALSE(fData->OnValidateDelete);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows marked with the keys over data items, one of them deleted by another
+// road: its mark goes at once. The panel and the batch's question count the
+// rows still there, the marks handed out name them, and the batch deletes
+// just them and counts just them.
+TEST_F(BatchDelete, AMarkedRowDeletedElsewhereIsNeitherCountedNorActedOn) {
+  TTestMultiGrid* g = Build(8, {});
+  auto* panel = new TZvInfoGridPanel(fForm.get());
+  panel->SetParent(fForm.get());
+  g->SetInfoGridPanel(panel);
+  fForm->SetActiveControl(g);
+  g->SetFocus();
+  fData->First();
+  fData->MoveBy(1);
+  ZvPump();
+  ZvSimulateKey(VK_DOWN, ssShift);
+  ZvSimulateKey(VK_DOWN, ssShift);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_DOWN);
+  ZvSimulateKey(VK_INSERT);
+  ASSERT_EQ(g->GetMarkedCount(), 4);
+  // R3 goes through the data set itself.
+  fData->First();
+  fData->MoveBy(2);
+  ASSERT_EQ(fData->FieldByName(u"ID")->AsString(), u"R3");
+  fData->Delete();
+  ZvPump();
+  EXPECT_EQ(g->GetMarkedCount(), 3);
+  EXPECT_EQ(panel->SelectedCount(), 3);
+  TStringList ids;
+  g->FillSortedStringsFromSelectedRows(&ids);
+  EXPECT_EQ(ids.Text(), u"R2\r\nR4\r\nR6\r\n");
+  // Insert on R4 unmarks it, found among the marks left.
+  fData->First();
+  fData->MoveBy(2);
+  ASSERT_EQ(fData->FieldByName(u"ID")->AsString(), u"R4");
+  ZvSimulateKey(VK_INSERT);
+  EXPECT_EQ(g->GetMarkedCount(), 2);
+  fData->Deleted.clear();
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  ZvSimulateKey(VK_DELETE, ssAlt);
+  const auto boxes = ZvHeadlessDialogs().Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].Info.Text, u"Opravdu chcete vymazat 2 označené záznamy?");
+  std::vector<UnicodeString> deleted = fData->Deleted;
+  std::sort(deleted.begin(), deleted.end());
+  EXPECT_EQ(deleted, (std::vector<UnicodeString>{u"R2", u"R6"}));
+  EXPECT_EQ(boxes.back().Info.Text, u"Byly vymazány 2 záznamy.");
+  EXPECT_EQ(g->GetMarkedCount(), 0);
 }
 
 }  // namespace

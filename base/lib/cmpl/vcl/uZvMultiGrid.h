@@ -986,6 +986,8 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   bool KeyMessage(TMessage& Message);
   TZvDataDataSet* DataItemDataSet();
   int MarkByIDs(const std::vector<UnicodeString>* AIDs);
+  // The data set changed under the grid: marks of rows it no longer holds go.
+  void DataSetChangedUnderMarks();
   // Leaving the grid: an untouched insert cancelled, else the pending text
   // written (a failure takes the focus back and goes on).
   void GridExit();

@@ -381,6 +381,7 @@ void TZvMultiGrid::ActiveChanged() {
 }
 
 void TZvMultiGrid::DataSetChanged() {
+  DataSetChangedUnderMarks();
   UpdateDataRowCount();
   if (FRecordChanged) {
     if (FActiveRows->GetExists(FRowIndex)) FActiveRows->GetRows(FRowIndex)->SetDirty(true);

@@ -143,6 +143,19 @@ void TZvMultiGrid::MoveSelection(bool ASelect, int ADelta, int AMode, bool AExte
   finish();
 }
 
+void TZvMultiGrid::DataSetChangedUnderMarks() {
+  // The grid's own marking and walks change the data set's position under
+  // their bracket; that is no change of the rows.
+  if (fSelectedRowsChangeCount > 0 || !FGridLink->Active()) return;
+  TDataSet* ds = FGridLink->DataSet();
+  if (!ds || FBookmarks->Count() == 0) return;
+  // The check would post or cancel a record being edited: its pending
+  // change is no change of the rows.
+  const TDataSetState state = ds->State();
+  if (state == dsEdit || state == dsInsert || state == dsSetKey) return;
+  FBookmarks->Refresh();
+}
+
 // ---------------------------------------------------------------------------
 // Bulk operations
 
