@@ -73,6 +73,11 @@ class Marking : public MultiGridTest {
     return r;
   }
   std::vector<TZvHeadlessDialogService::TBoxRecord> Boxes() { return ZvHeadlessDialogs().Boxes(); }
+  // Appends the rows of IDs AFrom to 12 to the table read again, the cursor on the first.
+  static void Refill(TMultiGridTable* ATable, int AFrom) {
+    for (int id = AFrom; id <= 12; ++id) ATable->AppendRecord({Variant(id), Variant(u"Položka " + IntToStr(id))});
+    ATable->First();
+  }
   IRef<TFakeContext> fContext = MakeObj<TFakeContext>();
   IRef<TCopyRights> fRights;
 };
@@ -234,8 +239,7 @@ TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   ASSERT_EQ(panel->SelectedCount(), 2);
   fTable->DisableControls();
   fTable->EmptyTable();
-  for (int id = 2; id <= 12; ++id) fTable->AppendRecord({Variant(id), Variant(u"Položka " + IntToStr(id))});
-  fTable->First();
+  Refill(fTable.get(), 2);
   fTable->EnableControls();
   ZvPump();
   EXPECT_TRUE(Marked(g).empty());
@@ -248,6 +252,68 @@ TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   std::vector<int> left;
   for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
   EXPECT_EQ(left, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+// Shift+Down, the table read again, Shift+Down: the range starts at the
+// row the cursor stands on after the reload (marked first, as a new range's
+// row is) and not at the anchor's former number.
+TEST_F(Marking, AShiftRangeAfterAReloadStartsAtTheCurrentRow) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TMultiGridTable*)> Reload;
+  } cases[] = {
+      {"emptied and refilled with the controls off",
+       [](TMultiGridTable* t) {
+         t->DisableControls();
+         t->EmptyTable();
+         Refill(t, 1);
+         t->EnableControls();
+       }},
+      {"closed, opened and refilled",
+       [](TMultiGridTable* t) {
+         t->Close();
+         t->Open();
+         Refill(t, 1);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMultiGrid* g = Build(2);
+    ZvSimulateKey(VK_DOWN, ssShift);
+    ZvSimulateKey(VK_DOWN, ssShift);
+    ASSERT_EQ(Marked(g), (std::vector<int>{2, 3, 4}));
+    c.Reload(fTable.get());
+    ZvPump();
+    ZvSimulateKey(VK_DOWN, ssShift);
+    EXPECT_EQ(Marked(g), (std::vector<int>{1, 2}));
+    fForm = ZclMakeForm(420, 320, clWhite);
+  }
+}
+
+// A Shift range goes on from the row it was anchored at after a row above it
+// was deleted elsewhere: back up with Shift+Up it unmarks the rows left
+// behind down to that row, not to the row that moved up into its number.
+TEST_F(Marking, AShiftRangeKeepsItsAnchorRowOverADeletionAbove) {
+  TTestMultiGrid* g = Build(5);
+  ZvSimulateKey(VK_DOWN, ssShift);
+  ZvSimulateKey(VK_DOWN, ssShift);
+  ASSERT_EQ(Marked(g), (std::vector<int>{5, 6, 7}));
+  // Row 2 goes by another road; rows 5 to 7 are now rows 4 to 6.
+  fTable->DisableControls();
+  const TBookmark here = fTable->Bookmark();
+  fTable->RecNoTo(2);
+  fTable->Delete();
+  fTable->GotoBookmark(here);
+  fTable->EnableControls();
+  ZvPump();
+  ASSERT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 7);
+  ASSERT_EQ(Marked(g), (std::vector<int>{4, 5, 6}));
+  ZvSimulateKey(VK_UP, ssShift);
+  ZvSimulateKey(VK_UP, ssShift);
+  EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 5);
+  EXPECT_EQ(Marked(g), (std::vector<int>{4}));
+  ZvSimulateKey(VK_UP, ssShift);
+  EXPECT_EQ(Marked(g), (std::vector<int>{3, 4}));
 }
 
 // The same over the memory table's own test, which still calls a deleted

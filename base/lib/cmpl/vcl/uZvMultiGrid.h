@@ -986,8 +986,11 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   bool KeyMessage(TMessage& Message);
   TZvDataDataSet* DataItemDataSet();
   int MarkByIDs(const std::vector<UnicodeString>* AIDs);
-  // The data set changed under the grid: marks of rows it no longer holds go.
+  // The data set changed under the grid: marks of rows it no longer holds
+  // go, and the anchor of a Shift range is looked for again.
   void DataSetChangedUnderMarks();
+  // The anchor's row where it stands now; false when it is gone.
+  bool FindAnchorRow(TDataSet* ADataSet);
   // Leaving the grid: an untouched insert cancelled, else the pending text
   // written (a failure takes the focus back and goes on).
   void GridExit();
@@ -1070,6 +1073,9 @@ class TZvMultiGrid : public TCustomControl, public virtual IZvDataLinkControl {
   TBytes fAnchorBookmark;
   int fLastSelection = 0;
   TShiftState fLastShift = 0;
+  // The data set changed since the anchor was set: its row may stand
+  // elsewhere now, or be gone.
+  bool fAnchorUnsure = false;
   int fSelectedRowsChangeCount = 0;
   bool fSelectedRowsChanged = false;
   UnicodeString FOriginalImeName;

@@ -364,6 +364,8 @@ void TZvMultiGridCustomColumn::AfterSetInplaceEdit() {
 
 void TZvMultiGrid::ActiveChanged() {
   FBookmarks->SetLinkActive(FGridLink->Active());
+  // The rows of a data set closed or opened are other rows.
+  fAnchorUnsure = true;
   int row = 0;
   if (FGridLink->Active()) {
     row = FGridLink->ActiveRecord();

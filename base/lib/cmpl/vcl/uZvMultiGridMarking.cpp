@@ -94,7 +94,12 @@ void TZvMultiGrid::MoveSelection(bool ASelect, int ADelta, int AMode, bool AExte
       if (recNo + ADelta > count) ADelta = count - recNo;
     }
     if (fAnchorRecNo <= 0) fAnchorRecNo = 1;
-    const bool keepAnchor = fLastShift == AShift && AShift == ssShift;
+    bool keepAnchor = fLastShift == AShift && AShift == ssShift;
+    // After a change of the data set the range goes on from the row the
+    // user anchored it at, where that row stands now; a gone row anchors
+    // anew at the current one.
+    if (keepAnchor && fAnchorUnsure) keepAnchor = FindAnchorRow(ds);
+    fAnchorUnsure = false;
     if (!keepAnchor && recNo <= count) {
       fAnchorRecNo = recNo;
       fAnchorBookmark = ds->Bookmark().Bytes();
@@ -143,10 +148,27 @@ void TZvMultiGrid::MoveSelection(bool ASelect, int ADelta, int AMode, bool AExte
   finish();
 }
 
+bool TZvMultiGrid::FindAnchorRow(TDataSet* ADataSet) {
+  const TBookmark anchor(fAnchorBookmark);
+  if (fAnchorBookmark.empty() || !ADataSet->BookmarkValid(anchor)) return false;
+  int at = 0;
+  ControlsDisabled(ADataSet, [&] {
+    const TBookmark keep = ADataSet->Bookmark();
+    ADataSet->GotoBookmark(anchor);
+    // A memory table calls a deleted row's bookmark valid and stays where it was.
+    if (ADataSet->CompareBookmarks(ADataSet->Bookmark(), anchor) == 0) at = ADataSet->RecNo();
+    ADataSet->GotoBookmark(keep);
+  });
+  if (at <= 0) return false;
+  fAnchorRecNo = at;
+  return true;
+}
+
 void TZvMultiGrid::DataSetChangedUnderMarks() {
   // The grid's own marking and walks change the data set's position under
   // their bracket; that is no change of the rows.
   if (fSelectedRowsChangeCount > 0 || !FGridLink->Active()) return;
+  fAnchorUnsure = true;
   TDataSet* ds = FGridLink->DataSet();
   if (!ds || FBookmarks->Count() == 0) return;
   // The check would post or cancel a record being edited: its pending
