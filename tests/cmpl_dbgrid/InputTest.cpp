@@ -345,6 +345,32 @@ TEST_F(ZvDBGridInputTest, AShiftSelectionStartsAnewWhereTheRowWasMovedFromOutsid
   }
 }
 
+// A row above a Shift selection deleted by another road, the cursor left
+// where the selection ended: the selection goes on from the row it was
+// anchored at, so back up it unmarks what it leaves down to that row, not
+// down to the row that moved up into the anchor's number.
+TEST_F(ZvDBGridInputTest, AShiftSelectionKeepsItsAnchorRowOverADeletionAbove) {
+  // Over data items the anchor is its item; the memory table walks by number.
+  TZvDBGrid* g = Grid(kTable);
+  GoTo(3);
+  Key(g, VK_DOWN, ssShift);
+  Key(g, VK_DOWN, ssShift);
+  ASSERT_EQ(Marked(g), (std::vector<int>{3, 4, 5}));
+  const TBookmark here = fSet->Bookmark();
+  fSet->First();
+  fSet->Delete();
+  fSet->GotoBookmark(here);
+  ZvPump();
+  ASSERT_EQ(fSet->RecNo(), 4);
+  Key(g, VK_UP, ssShift);
+  Key(g, VK_UP, ssShift);
+  EXPECT_EQ(Marked(g), std::vector<int>{3});
+  EXPECT_EQ(fSet->RecNo(), 2);
+  Key(g, VK_UP, ssShift);
+  EXPECT_EQ(Marked(g), (std::vector<int>{2, 3}));
+  delete g;
+}
+
 TEST_F(ZvDBGridInputTest, ShiftPageDownMarksAPageAndCtrlShiftTogglesIt) {
   for (TKind kind : {kTable, kUnsequencedTable, kItems}) {
     SCOPED_TRACE(KindName(kind));

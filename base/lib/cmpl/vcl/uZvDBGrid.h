@@ -657,6 +657,11 @@ class TZvDBGrid : public TZCLDBGrid,
 
   // Selection bracket: changes inside are reported once at its end.
   void BeginSelectedRowsChange() { ++fBeginEndSelectedRowsChangeCounter; }
+  // The data set changed (its link says): outside the grid's own marking
+  // the rows may have moved, and the anchor is looked for again.
+  void RowsMayHaveChanged() {
+    if (fBeginEndSelectedRowsChangeCounter == 0) fAnchorUnsure = true;
+  }
   void EndSelectedRowsChange();
   int SelectedRowsChangeCount() const { return fSelectedRowsChangeCounter; }
   // The marked rows in data-set order (the data set must be a framework
@@ -1037,6 +1042,8 @@ class TZvDBGrid : public TZCLDBGrid,
   // move was a Shift move too and nobody moved the row since it ended.
   bool ContinuesShiftSelection(TShiftState AShift);
   void EndMarkingMove(TShiftState AShift);
+  // The anchor's row where it stands now; false when it is gone.
+  bool FindAnchorRow(TDataSet* ADataSet);
 
   int fAnchorRecNo = 0;
   TBytes fAnchorBookmark;
@@ -1046,6 +1053,9 @@ class TZvDBGrid : public TZCLDBGrid,
   TShiftState fLastShift = 0;
   // The row the last marking move ended on.
   TBytes fShiftEndBookmark;
+  // The data set changed since the anchor was set: its row may stand
+  // elsewhere now, or be gone.
+  bool fAnchorUnsure = false;
   bool fMouseCellPainted = false;
   int fPressedColIndex = -1;
   TZvColumn* fCurrentGridCol = nullptr;

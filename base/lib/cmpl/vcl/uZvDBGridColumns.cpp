@@ -181,6 +181,7 @@ void TZvDBGridDataLink::DataSetChanged() {
   TGridDataLink::DataSetChanged();
   TDataSet* ds = DataSet();
   auto* grid = dynamic_cast<TZvDBGrid*>(FGrid);
+  if (grid) grid->RowsMayHaveChanged();
   if (!ds || DataSetEditing(ds) || !grid || grid->SelectedRows()->Count() == 0) return;
   // The drop of vanished rows is no change the user made.
   TZvDbGridAfterSelectionChangedEvent kept = grid->AfterSelectionChanged;

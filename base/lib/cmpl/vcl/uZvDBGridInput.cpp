@@ -373,6 +373,23 @@ void TZvDBGrid::MoveAndMarkRows(int ADelta, int AMode, TShiftState AShift) {
   EndSelectedRowsChange();
 }
 
+bool TZvDBGrid::FindAnchorRow(TDataSet* ADataSet) {
+  const TBookmark anchor(fAnchorBookmark);
+  if (anchor.Empty() || !ADataSet->BookmarkValid(anchor)) return false;
+  const TBookmark keep = ADataSet->Bookmark();
+  int at = 0;
+  ADataSet->DisableControls();
+  {
+    TZvScopeExit atEnd([&] { ADataSet->EnableControls(); });
+    ADataSet->GotoBookmark(anchor);
+    // A memory table calls a deleted row's bookmark valid and stays put.
+    at = ADataSet->CompareBookmarks(ADataSet->Bookmark(), anchor) == 0 ? ADataSet->RecNo() : 0;
+    ADataSet->GotoBookmark(keep);
+  }
+  if (at > 0) fAnchorRecNo = at;
+  return at > 0;
+}
+
 void TZvDBGrid::MarkSequencedRow(const TBytes& ABookmark, bool ABeyond, int AMode) {
   TBookmarkList* marks = SelectedRows();
   if (AMode == 1)
@@ -394,7 +411,13 @@ void TZvDBGrid::MoveAndMarkRowsSequenced(bool ASelect, int ADelta, int AMode, bo
     if (recNo + delta < 1) delta = 1 - recNo;
     if ((ASelect || recNo != count) && recNo + delta > count) delta = count - recNo;
     if (fAnchorRecNo == 0) fAnchorRecNo = 1;
-    if (!ContinuesShiftSelection(AShift)) {
+    bool continues = ContinuesShiftSelection(AShift);
+    // After a change of the data set the selection goes on from the row the
+    // user anchored it at, where that row stands now; a gone row anchors
+    // anew at the current one.
+    if (continues && fAnchorUnsure) continues = FindAnchorRow(ds);
+    fAnchorUnsure = false;
+    if (!continues) {
       fAnchorRecNo = recNo;
       fAnchorBookmark = ds->Bookmark().Bytes();
       if (MultiSelect() && DataLink()->Active() && ASelect) marks->SetCurrentRowSelected(!marks->CurrentRowSelected());
