@@ -348,6 +348,23 @@ TEST_F(Marking, CopyWritesTheTitleAndTheRowsQuotedAndTabbed) {
   (void)g;
 }
 
+// A marked row gone from the memory table, whose own test still calls its
+// bookmark valid: Ctrl+C copies the marked row still there, and not, in the
+// gone row's place, the row the table stood on.
+TEST_F(Marking, CopyLeavesOutAMarkedRowThatIsGone) {
+  TTestMultiGrid* g = Build(1);
+  const TBytes third = fTable->Mark(3);
+  g->SelectedRows()->AddItem(fTable->Mark(2));
+  fTable->RecNoTo(3);
+  fTable->Delete();
+  fTable->Gone.clear();
+  g->SelectedRows()->AddItem(third);
+  fTable->RecNoTo(5);
+  ZvSimulateKey('C', ssCtrl);
+  EXPECT_EQ(Clipboard()->AsText(), u"Nazev\tCastka\tKdy\r\n\"Položka 2\"\t21\t\"3.1.2024 0:00:00\"\r\n");
+  EXPECT_EQ(fTable->FieldByName(u"ID")->AsInteger(), 6);
+}
+
 TEST_F(Marking, CtrlCInTheEditorWithMarkedRowsCopiesRowsAndTypesNothing) {
   TTestMultiGrid* g = Build(2);
   g->SelectedRows()->AddItem(fTable->Mark(3));

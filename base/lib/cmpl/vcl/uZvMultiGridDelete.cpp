@@ -223,8 +223,15 @@ void TZvMultiGrid::SaveSelectedRowsToClipboard() {
     TZvScopeExit atEnd([&] { restore(); });
     if (FBookmarks->Count() > 0) {
       for (int i = 0; i < FBookmarks->Count(); ++i) {
-        ds->GotoBookmark(TBookmark(FBookmarks->GetItem(i)));
-        rows += GetRowForClipboard(columns.get(), ds) + u"\r\n";
+        const TBookmark mark(FBookmarks->GetItem(i));
+        // A gone row is left out: going to it leaves the data set where it
+        // was (a memory table still calls the bookmark valid), and that row
+        // would be copied in its place.
+        if (ds->BookmarkValid(mark)) {
+          ds->GotoBookmark(mark);
+          if (ds->CompareBookmarks(ds->Bookmark(), mark) == 0)
+            rows += GetRowForClipboard(columns.get(), ds) + u"\r\n";
+        }
         ZvWaitWinStepIt();
       }
     } else {
