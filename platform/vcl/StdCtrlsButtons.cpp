@@ -249,8 +249,17 @@ void ZvPaintButtonMark(TButtonControl* AControl, TZvCanvas* ACanvas, UINT AFrame
   else
     ACanvas->SetTextColor(StyleServices()->GetStyleFontColor(enabled ? sfButtonTextNormal : sfButtonTextDisabled));
   TRect text = Rect(ABoxSize + 4, 0, AControl->Width(), AControl->Height());
-  ACanvas->DrawText(StripAccel(AControl->Caption()), text,
-                    DT_NOPREFIX | (AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER));
+  const UnicodeString caption = StripAccel(AControl->Caption());
+  const UINT format = DT_NOPREFIX | (AControl->WordWrap() ? DT_WORDBREAK | DT_VCENTER : DT_SINGLELINE | DT_VCENTER);
+  ACanvas->DrawText(caption, text, format);
+  // The focus shows round the caption, as the styled box shows it: a box
+  // without it would leave the user guessing where the keys go.
+  if (caption.empty() || !AControl->Focused()) return;
+  TRect calc = text;
+  ACanvas->DrawText(caption, calc, format | DT_CALCRECT);
+  const int textTop = std::max(0, (AControl->Height() - calc.Height()) / 2);
+  ZvDrawDottedFocusRect(ACanvas, Rect(calc.Left - 1, textTop, std::min(calc.Right + 2, AControl->Width()),
+                                      std::min(textTop + calc.Height() + 1, AControl->Height())));
 }
 
 // ---------------------------------------------------------------------------
