@@ -4,6 +4,7 @@
 #include "Clipbrd.h"
 #include "MultiGridSupport.h"
 #include "SiteHostFakes.h"
+#include "iZvPagingDataSet.h"
 #include "iZvSecurity.h"
 #include "RecordingWaitBoard.h"
 #include "uParams.h"
@@ -252,6 +253,30 @@ TEST_F(Marking, MarksKeptOverAReloadDeleteNoOtherRow) {
   std::vector<int> left;
   for (fTable->First(); !fTable->Eof(); fTable->Next()) left.push_back(fTable->FieldByName(u"ID")->AsInteger());
   EXPECT_EQ(left, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+// A data set that reads page by page keeps its bookmarks valid itself: a
+// marked row it calls invalid (on a page not read yet) keeps its mark over
+// a change of the data set.
+class TPagingTable : public TMultiGridTable, public virtual IZvPagingDataSet {
+ public:
+  using TMultiGridTable::TMultiGridTable;
+};
+
+TEST_F(Marking, APagingDataSetKeepsTheMarksOfRowsItCallsInvalid) {
+  TTestMultiGrid* g = Build(1);
+  TPagingTable paging(6);
+  TDataSource source(nullptr);
+  source.SetDataSet(&paging);
+  g->SetDataSource(&source);
+  g->SelectedRows()->AddItem(paging.Mark(2));
+  g->SelectedRows()->AddItem(paging.Mark(5));
+  paging.Gone.insert(paging.Mark(5));
+  paging.DisableControls();
+  paging.EnableControls();
+  ZvPump();
+  EXPECT_EQ(g->GetMarkedCount(), 2);
+  g->SetDataSource(nullptr);
 }
 
 // Shift+Down, the table read again, Shift+Down: the range starts at the

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "iDataSet.h"
+#include "iZvPagingDataSet.h"
 #include "iZRLScope.h"
 #include "uDataCol.h"
 #include "uDataset.h"
@@ -170,7 +171,9 @@ void TZvMultiGrid::DataSetChangedUnderMarks() {
   if (fSelectedRowsChangeCount > 0 || !FGridLink->Active()) return;
   fAnchorUnsure = true;
   TDataSet* ds = FGridLink->DataSet();
-  if (!ds || FBookmarks->Count() == 0) return;
+  // A data set read page by page keeps its bookmarks valid itself: rows of
+  // pages not read are no gone rows.
+  if (!ds || FBookmarks->Count() == 0 || SupportsPtr<IZvPagingDataSet>(ds)) return;
   // The check would post or cancel a record being edited: its pending
   // change is no change of the rows.
   const TDataSetState state = ds->State();
