@@ -359,6 +359,26 @@ TEST_F(Marking, ADeletedMemoryRowTakesNoOtherRowWithIt) {
   EXPECT_EQ(g->GetMarkedCount(), 0);
 }
 
+// A marked row gone from the memory table, whose own test still calls its
+// bookmark valid, then Ctrl+A: every row is marked and no more, so the
+// delete question and the count it reports name the rows there are.
+TEST_F(Marking, MarkingAllLeavesNoMarkOfAGoneRow) {
+  TTestMultiGrid* g = Build(1);
+  const TBytes third = fTable->Mark(3);
+  fTable->RecNoTo(3);
+  fTable->Delete();
+  fTable->Gone.clear();
+  g->SelectedRows()->AddItem(third);
+  ZvSimulateKey('A', ssCtrl);
+  EXPECT_EQ(g->GetMarkedCount(), 11);
+  ZvHeadlessDialogs().SetAnswers({mrYes});
+  ZvSimulateKey(VK_DELETE, ssAlt);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].Info.Text, u"Opravdu chcete vymazat 11 označených záznamů?");
+  EXPECT_EQ(Boxes().back().Info.Text, u"Bylo vymazáno 11 záznamů.");
+  EXPECT_EQ(fTable->RecordCount(), 0);
+}
+
 TEST_F(Marking, CopyWritesTheTitleAndTheRowsQuotedAndTabbed) {
   TTestMultiGrid* g = Build(1);
   fTable->RecNoTo(2);

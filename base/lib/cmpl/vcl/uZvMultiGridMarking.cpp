@@ -209,6 +209,9 @@ void TZvMultiGrid::SelectAll() {
           Progress(++n);
           ds->Next();
         }
+        // Every row is marked and nothing else: a mark kept of a row gone
+        // (which a memory table still calls valid) would count as one more.
+        FBookmarks->Clear();
         FBookmarks->AddItems(std::move(all));
         ds->GotoBookmark(keep);
       });
