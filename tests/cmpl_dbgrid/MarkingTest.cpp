@@ -40,6 +40,20 @@ TEST_F(ZvDBGridTest, MarkingAllInvertingAndNone) {
   delete lone;
 }
 
+// A marked row gone from the memory table, whose own test still calls its
+// bookmark valid: marking every row marks the rows there are, no more.
+TEST_F(ZvDBGridTest, MarkingAllLeavesNoMarkOfAGoneRow) {
+  TZvDBGrid* g = NewGrid(5);
+  g->SetMultiSelect(true);
+  const TBytes third = fTable->Mark(3);
+  fTable->RecNoTo(3);
+  fTable->Delete();
+  fTable->Gone.clear();
+  g->SelectedRows()->SetSelected(third, true);
+  EXPECT_EQ(g->SelectRows(u""), 4);
+  EXPECT_EQ(g->SelectedRows()->Count(), 4);
+}
+
 TEST_F(ZvDBGridTest, WalkingBetweenMarksInDataOrder) {
   TZvDBGrid* g = NewGrid(6);
   g->SetMultiSelect(true);

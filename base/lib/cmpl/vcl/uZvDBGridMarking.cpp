@@ -167,6 +167,21 @@ int TZvDBGrid::SelectRowsInCommonDataSet(TZvHowSelect AHow, TStrings* AList) {
           ++row;
           if (row % 100 == 0) ZvWaitWinChangeText(Format(SZvMarkingRecordsCount, {IntToStr(marks->Count())}));
         }
+        // Every row marked, and more marks than rows: a mark kept of a row
+        // gone (which a memory table still calls valid) goes, or it would
+        // count as one more.
+        if (AHow != hsInverse && !byIDs && marks->Count() > row) {
+          const std::vector<TBytes> all = marks->ToArray();
+          for (const TBytes& b : all) {
+            const TBookmark mark(b);
+            bool there = ds->BookmarkValid(mark);
+            if (there) {
+              ds->GotoBookmark(mark);
+              there = ds->CompareBookmarks(ds->Bookmark(), mark) == 0;
+            }
+            if (!there) marks->SetSelected(b, false);
+          }
+        }
       });
       if (!kept.Empty() && ds->BookmarkValid(kept)) {
         if (ds->Bookmark().Bytes() != kept.Bytes()) ds->GotoBookmark(kept);
