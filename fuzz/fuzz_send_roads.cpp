@@ -29,6 +29,7 @@
 #include "iHBD.h"
 #include "iLocalization.h"
 #include "uHBDExports.h"
+#include "uHBDFiles.h"
 #include "uHBDObj.h"
 #include "uHBDServices.h"
 #include "uHBDSettings.h"
@@ -104,12 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                {"the file out after every row", 0, SIZE_MAX, 1},
                {"rows in parts of two, the file out every 700 bytes", 0, 2, 700},
                {"rows in parts of five, payments in blocks of two", 2, 5, 0}};
+  // The roads that write the file ahead flush it behind every write.
+  HBDSetFlushStep(1);
   for (const auto& road : roads) {
     next = 0;
     const TSent other =
         Send(*driver, blob, dir, data + 1, size - 1, road.RowBlock, road.PartRows, road.DrainBytes);
     if (!(other == plain)) Differs(road.Name, plain, other);
   }
+  HBDSetFlushStep(0);
   CFxSEPADriverServices::SetIdentifierSource({});
   FuzzEmptyDir(dir);
   return 0;

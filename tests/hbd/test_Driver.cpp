@@ -344,7 +344,9 @@ TEST_F(HBDDriver, PiecesOnlyTheFileAheadHoldsArePublishedOrFail) {
 // takes (a megabyte or 64 pieces a write): a content of many pieces of
 // every size, empty ones among them, is published byte for byte, whether
 // the pieces stay in the content or only the file ahead holds them; a
-// write the disk takes only in part loses the file, never a piece.
+// write the disk takes only in part loses the file, never a piece. The
+// same while the file is flushed behind its writing, every two megabytes
+// as usual or after every write.
 TEST_F(HBDDriver, PiecesWrittenTogetherArePublishedWhole) {
   std::vector<TBytes> pieces;
   std::string whole;
@@ -357,34 +359,44 @@ TEST_F(HBDDriver, PiecesWrittenTogetherArePublishedWhole) {
   }
   ASSERT_GT(whole.size(), size_t(4) << 20);
   const std::span<const TBytes> all(pieces);
-  {
-    THBDFileAhead ahead(U16(Dir + "a.SKI"));
-    ahead.Append(pieces[0]);
-    ahead.AppendAll(all.subspan(1, 100));
-    ASSERT_EQ(ahead.Pieces(), 101u);
-    HBDPublishFile(U16(Dir + "a.SKI"), pieces, false, &ahead);
-  }
-  EXPECT_TRUE(ReadText(Dir + "a.SKI") == whole) << "the pieces after the file ahead's are written after them";
-  {
-    THBDFileAhead ahead(U16(Dir + "b.SKI"));
-    ahead.AppendAllOnly(all.subspan(0, 149));
-    std::vector<TBytes> content(149);
-    content.push_back(pieces[149]);
-    HBDPublishFile(U16(Dir + "b.SKI"), content, false, &ahead);
-  }
-  EXPECT_TRUE(ReadText(Dir + "b.SKI") == whole) << "the pieces only the file ahead holds";
-  {
-    THBDFileAhead ahead(U16(Dir + "c.SKI"));
-    WithFileSizeLimit((size_t(3) << 20) + 5, [&] { ahead.AppendAllOnly(all); });
-    EXPECT_EQ(ahead.Pieces(), 0u) << "set aside";
-    try {
-      HBDPublishFile(U16(Dir + "c.SKI"), std::vector<TBytes>(pieces.size()), false, &ahead);
-      ADD_FAILURE() << "published without its lost pieces";
-    } catch (const EWriteError& e) {
-      EXPECT_EQ(S8(e.Message()), "Soubor " + Dir + "c.SKI nelze zapsat: " + S8(HBDSystemErrorText(EFBIG)));
+  struct TRestore {
+    ~TRestore() { HBDSetFlushStep(0); }
+  } restore;
+  for (const size_t step : {size_t(0), size_t(1)}) {
+    HBDSetFlushStep(step);
+    const std::string dir = Dir + "step" + std::to_string(step) + "/";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    {
+      THBDFileAhead ahead(U16(dir + "a.SKI"));
+      ahead.Append(pieces[0]);
+      ahead.AppendAll(all.subspan(1, 100));
+      ASSERT_EQ(ahead.Pieces(), 101u);
+      HBDPublishFile(U16(dir + "a.SKI"), pieces, false, &ahead);
     }
+    EXPECT_TRUE(ReadText(dir + "a.SKI") == whole) << "the pieces after the file ahead's are written after them";
+    {
+      THBDFileAhead ahead(U16(dir + "b.SKI"));
+      ahead.AppendAllOnly(all.subspan(0, 149));
+      std::vector<TBytes> content(149);
+      content.push_back(pieces[149]);
+      HBDPublishFile(U16(dir + "b.SKI"), content, false, &ahead);
+    }
+    EXPECT_TRUE(ReadText(dir + "b.SKI") == whole) << "the pieces only the file ahead holds";
+    {
+      THBDFileAhead ahead(U16(dir + "c.SKI"));
+      WithFileSizeLimit((size_t(3) << 20) + 5, [&] { ahead.AppendAllOnly(all); });
+      EXPECT_EQ(ahead.Pieces(), 0u) << "set aside";
+      try {
+        HBDPublishFile(U16(dir + "c.SKI"), std::vector<TBytes>(pieces.size()), false, &ahead);
+        ADD_FAILURE() << "published without its lost pieces";
+      } catch (const EWriteError& e) {
+        EXPECT_EQ(S8(e.Message()), "Soubor " + dir + "c.SKI nelze zapsat: " + S8(HBDSystemErrorText(EFBIG)));
+      }
+    }
+    // Dropped while its flusher may still be at work.
+    { THBDFileAhead(U16(dir + "d.SKI")).AppendAll(all.subspan(0, 60)); }
+    EXPECT_EQ(ListDir(dir), (std::vector<std::string>{"a.SKI", "b.SKI"})) << "step " << step;
   }
-  EXPECT_EQ(ListDir(Dir), (std::vector<std::string>{"a.SKI", "b.SKI"}));
 }
 
 TEST_F(HBDDriver, WriteFailuresSayWhy) {

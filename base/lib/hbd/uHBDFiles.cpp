@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Classes.h"
@@ -143,6 +147,38 @@ int HBDFolderWriteError(const UnicodeString& AFolder) {
   return 0;
 }
 
+struct THBDFileAhead::TFlusher {
+  std::mutex Lock;
+  std::condition_variable Wake;
+  bool Wanted = false, Stop = false;
+  int Error = 0;  // why a flush failed
+  std::thread Thread;
+
+  // Joins the thread once its flush in hand is done: a flush asked for and
+  // not begun is left to the sync of the whole file at its publishing.
+  int End() {
+    {
+      std::lock_guard<std::mutex> hold(Lock);
+      Stop = true;
+    }
+    Wake.notify_one();
+    Thread.join();
+    return Error;
+  }
+};
+
+namespace {
+// Written this much more since the last flush was asked for, the content
+// is flushed behind the writing. The disk of a virtual machine whose host
+// keeps the guest's writes in its own cache writes them only when the guest
+// flushes: some 1.1 ms a megabyte there, all of it waited for at the
+// publishing's sync where nothing was flushed before.
+constexpr size_t kFlushStep = size_t(2) << 20;
+std::atomic<size_t> gFlushStep{0};
+}  // namespace
+
+void HBDSetFlushStep(size_t ABytes) { gFlushStep.store(ABytes); }
+
 THBDFileAhead::THBDFileAhead(const UnicodeString& AFileName) {
   if (!gNameless.load()) return;
   const std::string target = StringToUTF8(AFileName);
@@ -157,8 +193,59 @@ THBDFileAhead::THBDFileAhead(const UnicodeString& AFileName) {
 THBDFileAhead::~THBDFileAhead() { SetAside(); }
 
 void THBDFileAhead::SetAside() {
+  // The flusher syncs through the descriptor: it ends before that closes.
+  if (FFlusher) FFlusher->End();
+  FFlusher.reset();
   if (FFd >= 0) ::close(FFd);
   FFd = -1;
+}
+
+void THBDFileAhead::FlushBehind() {
+  if (!FFlusher) {
+    try {
+      auto f = std::make_unique<TFlusher>();
+      TFlusher* const fl = f.get();
+      const int fd = FFd;
+      f->Thread = std::thread([fl, fd] {
+        std::unique_lock<std::mutex> hold(fl->Lock);
+        for (;;) {
+          fl->Wake.wait(hold, [fl] { return fl->Wanted || fl->Stop; });
+          if (fl->Stop) return;
+          fl->Wanted = false;
+          hold.unlock();
+          const int e = ::fdatasync(fd) == 0 ? 0 : errno;
+          hold.lock();
+          // A file system that cannot sync says so at the publishing's sync
+          // too, which goes on without it.
+          if (e != 0 && e != EINVAL && fl->Error == 0) fl->Error = e;
+        }
+      });
+      FFlusher = std::move(f);
+    } catch (const std::system_error&) {
+      // Without a flusher the publishing's sync flushes it all.
+      return;
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> hold(FFlusher->Lock);
+    FFlusher->Wanted = true;
+  }
+  FFlusher->Wake.notify_one();
+}
+
+void THBDFileAhead::EndFlushes() {
+  if (!FFlusher) return;
+  const int e = FFlusher->End();
+  FFlusher.reset();
+  // The system tells a failed write-back to one sync only: the later sync
+  // of the whole file could then pass over bytes that never reached the
+  // disk.
+  if (e != 0 && FFd >= 0) {
+    FError = e;
+    SetAside();
+  }
 }
 
 bool THBDFileAhead::Write(const uint8_t* ABytes, size_t ACount) {
@@ -195,6 +282,11 @@ bool THBDFileAhead::WriteGathered(iovec* AParts, size_t ACount, size_t ABytes) {
   // file at its publishing has less left to wait for.
   if (ABytes > 0) ::sync_file_range(FFd, off_t(FSize), off_t(ABytes), SYNC_FILE_RANGE_WRITE);
   FSize += ABytes;
+  const size_t step = gFlushStep.load(std::memory_order_relaxed);
+  if (FSize - FFlushAsked >= (step ? step : kFlushStep)) {
+    FFlushAsked = FSize;
+    FlushBehind();
+  }
   return true;
 }
 
@@ -238,6 +330,8 @@ void HBDPublishFile(const UnicodeString& AFileName, std::span<const TBytes> APie
   const std::string target = StringToUTF8(AFileName);
   const std::string folder = FolderOf(target);
   HBDRemoveStaleTempFiles(folder);
+  // The writing ahead is over: a flush behind it that failed fails it.
+  if (AAhead) AAhead->EndFlushes();
   // Pieces the file written ahead alone holds: lost where it failed, and
   // copied from it into any other file made here.
   const bool aheadOnly = AAhead && AAhead->FHoldsOnly;

@@ -3,6 +3,7 @@
 // file that is already there (unless the user agreed to replace it).
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -58,11 +59,21 @@ class THBDFileAhead {
   // failed.
   bool WriteGathered(struct iovec* AParts, size_t ACount, size_t ABytes);
   void SetAside();
+  // Asks the flusher to make what is written so far durable.
+  void FlushBehind();
+  // Ends the flusher once its flush in hand is done; a flush that failed
+  // sets the file aside, as a failed write does.
+  void EndFlushes();
   int FFd = -1;
   size_t FPieces = 0, FSize = 0;
   bool FHoldsOnly = false;  // some piece is held here alone
   int FError = 0;           // why a write failed
   std::string FFolder;
+  // The flusher: a thread of this file's own that syncs the content
+  // written so far while the rest is written.
+  struct TFlusher;
+  std::unique_ptr<TFlusher> FFlusher;
+  size_t FFlushAsked = 0;  // FSize when a flush was last asked for
 };
 
 // The same of a content in pieces that follow each other; AAhead, where
@@ -83,6 +94,11 @@ int HBDFolderWriteError(const UnicodeString& AFolder);
 // them; off, every write takes the named way below, as on a file system
 // without them (the tests take both ways).
 void HBDUseNamelessTempFiles(bool AUse);
+
+// Every this many bytes written ahead, a flush of the file behind the
+// writing is asked for; 0 for the usual two megabytes (the fuzz targets
+// take a byte, so that a small file flushes as a large one does).
+void HBDSetFlushStep(size_t ABytes);
 
 // Temporary files, where the system cannot make nameless ones, are named
 // ".olvar-tmp-XXXXXX" in the target folder; a run killed while writing
