@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "Forms.h"
@@ -18,7 +19,11 @@ struct TManagerState {
   TStyleEngineClass Engine = kStyleEngineClass;
   int APIUsers = 0;
   bool SystemEnabled = false;
-  std::vector<std::pair<UnicodeString, UnicodeString>> Hooks;
+  // The hook classes registered for a control class, in the order of their
+  // registration (the last one serves); the start registers some sixty pairs
+  // and asks after each one first, so they are found by the control's class.
+  std::unordered_map<UnicodeString, std::vector<UnicodeString>> Hooks;
+  int HookCount = 0;
   std::map<UnicodeString, TStyleHookFactory> HookClasses;
   // A control's hook; an empty entry: none applies (looked up once).
   std::map<TControl*, std::shared_ptr<TStyleHook>> Live;
@@ -145,13 +150,21 @@ bool TSystemStyle::DoGetElementContentRect(HDC DC, const TThemedElementDetails& 
 void TStyleEngine::RegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
   if (IsStyleHookRegistered(AControlClass, AStyleHookClass))
     throw EStyleEngineException(u"Style hook " + AStyleHookClass + u" is already registered for " + AControlClass);
-  State().Hooks.emplace_back(AControlClass, AStyleHookClass);
+  auto& st = State();
+  st.Hooks[AControlClass].push_back(AStyleHookClass);
+  ++st.HookCount;
   ReleaseHooks();
 }
 
 void TStyleEngine::UnRegisterStyleHook(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
-  auto& h = State().Hooks;
-  h.erase(std::remove(h.begin(), h.end(), std::make_pair(AControlClass, AStyleHookClass)), h.end());
+  auto& st = State();
+  if (auto c = st.Hooks.find(AControlClass); c != st.Hooks.end()) {
+    auto& h = c->second;
+    const auto kept = std::remove(h.begin(), h.end(), AStyleHookClass);
+    st.HookCount -= static_cast<int>(h.end() - kept);
+    h.erase(kept, h.end());
+    if (h.empty()) st.Hooks.erase(c);
+  }
   ReleaseHooks();
 }
 
@@ -169,12 +182,9 @@ TStyleHook* TStyleEngine::FindHook(TControl* AControl) {
   auto it = st.Live.find(AControl);
   if (it != st.Live.end()) return it->second.get();
   std::shared_ptr<TStyleHook> hook;
-  UnicodeString cls = AControl->ClassName();
-  for (auto r = st.Hooks.rbegin(); r != st.Hooks.rend(); ++r) {
-    if (r->first != cls) continue;
-    auto f = st.HookClasses.find(r->second);
+  if (auto c = st.Hooks.find(AControl->ClassName()); c != st.Hooks.end()) {
+    auto f = st.HookClasses.find(c->second.back());
     if (f != st.HookClasses.end()) hook = f->second(AControl);
-    break;
   }
   return (st.Live[AControl] = std::move(hook)).get();
 }
@@ -209,11 +219,12 @@ bool TStyleHook::HandleMessage(TMessage& Message) {
 void TStyleHook::CallDefaultProc(TMessage& Message) { fControl->Dispatch(Message); }
 
 bool TStyleEngine::IsStyleHookRegistered(const UnicodeString& AControlClass, const UnicodeString& AStyleHookClass) {
-  auto& h = State().Hooks;
-  return std::find(h.begin(), h.end(), std::make_pair(AControlClass, AStyleHookClass)) != h.end();
+  auto& st = State();
+  auto c = st.Hooks.find(AControlClass);
+  return c != st.Hooks.end() && std::find(c->second.begin(), c->second.end(), AStyleHookClass) != c->second.end();
 }
 
-int TStyleEngine::StyleHookCount() { return static_cast<int>(State().Hooks.size()); }
+int TStyleEngine::StyleHookCount() { return State().HookCount; }
 
 void TStyleManager::RegisterStyle(TCustomStyleServices* AStyle) {
   if (AStyle && !IsRegistered(AStyle)) State().Styles.push_back(AStyle);

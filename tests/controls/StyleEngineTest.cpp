@@ -137,6 +137,50 @@ TEST_F(ControlsTest, HookGoesWithItsControl) {
   TStyleManager::UnRegisterStyle(&custom);
 }
 
+// The latest registration for a class serves; when it goes, the one before
+// serves again. Other classes' registrations and the count follow.
+TEST_F(ControlsTest, LatestHookOfAClassServesAndTheOneBeforeReturns) {
+  TTestStyle custom;
+  std::vector<UnicodeString> made;
+  for (const char16_t* name : {u"TFirstHook", u"TSecondHook"})
+    TStyleEngine::RegisterStyleHookClass(name, [&made, name](TControl* c) {
+      made.push_back(name);
+      return std::make_unique<TSwallowClickHook>(c, 0);
+    });
+  const int before = TStyleEngine::StyleHookCount();
+  TStyleEngine::RegisterStyleHook(u"TCheckBox", u"TFirstHook");
+  TStyleEngine::RegisterStyleHook(u"TRadioButton", u"TSecondHook");
+  TStyleEngine::RegisterStyleHook(u"TCheckBox", u"TSecondHook");
+  EXPECT_EQ(TStyleEngine::StyleHookCount(), before + 3);
+  EXPECT_TRUE(TStyleEngine::IsStyleHookRegistered(u"TCheckBox", u"TFirstHook"));
+  EXPECT_TRUE(TStyleEngine::IsStyleHookRegistered(u"TRadioButton", u"TSecondHook"));
+  EXPECT_FALSE(TStyleEngine::IsStyleHookRegistered(u"TRadioButton", u"TFirstHook"));
+  EXPECT_FALSE(TStyleEngine::IsStyleHookRegistered(u"TFirstHook", u"TCheckBox"));
+  TStyleManager::SetStyle(&custom);
+
+  TCheckBox box(nullptr);
+  TMyCheckBox derived(nullptr);
+  box.Perform(BM_GETCHECK);
+  derived.Perform(BM_GETCHECK);
+  EXPECT_EQ(made, (std::vector<UnicodeString>{u"TSecondHook"}));
+  TStyleEngine::UnRegisterStyleHook(u"TCheckBox", u"TSecondHook");
+  EXPECT_EQ(TStyleEngine::StyleHookCount(), before + 2);
+  EXPECT_TRUE(TStyleEngine::IsStyleHookRegistered(u"TRadioButton", u"TSecondHook"));
+  box.Perform(BM_GETCHECK);
+  EXPECT_EQ(made, (std::vector<UnicodeString>{u"TSecondHook", u"TFirstHook"}));
+  TStyleEngine::UnRegisterStyleHook(u"TCheckBox", u"TFirstHook");
+  TStyleEngine::UnRegisterStyleHook(u"TCheckBox", u"TFirstHook");
+  box.Perform(BM_CLICK);
+  EXPECT_TRUE(box.Checked()) << "neither of the two takes the click";
+  EXPECT_EQ(made.size(), 2u);
+  TStyleEngine::UnRegisterStyleHook(u"TRadioButton", u"TSecondHook");
+  EXPECT_EQ(TStyleEngine::StyleHookCount(), before);
+
+  for (const char16_t* name : {u"TFirstHook", u"TSecondHook"}) TStyleEngine::RegisterStyleHookClass(name, nullptr);
+  TStyleManager::SetStyle(nullptr);
+  TStyleManager::UnRegisterStyle(&custom);
+}
+
 // Forms in the screen's order, each before its controls, controls
 // depth-first; each control once.
 TEST_F(ControlsTest, StyleChangeAndBroadcastOrder) {
