@@ -505,6 +505,16 @@ UnicodeString TZvKvorStyleManagerACe::ReferredName(const UnicodeString& AValue) 
   return name;
 }
 
+namespace {
+// What Trim leaves, as a view of the same text.
+StringView TrimmedView(StringView s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= u' ') ++b;
+  while (e > b && s[e - 1] <= u' ') --e;
+  return s.substr(b, e - b);
+}
+}  // namespace
+
 TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
   if (!AValue.empty() && AValue[0] == u'@') return GetKVORColor(ReferredName(AValue));
   if (size_t p = AValue.find(u"systemcolor:"); p != UnicodeString::npos)
@@ -514,8 +524,10 @@ TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
   if (!AValue.empty() && AValue[0] == u'#') {
     if (AValue.size() < 7) return 0;
     int bytes[3];
-    for (int i = 0; i < 3; ++i)
-      if (!TryStrToInt(u"$" + AValue.substr(1 + 2 * i, 2), bytes[i])) return 0;
+    for (int i = 0; i < 3; ++i) {
+      const char16_t hex[3] = {u'$', AValue[1 + 2 * i], AValue[2 + 2 * i]};
+      if (!TryStrToInt(StringView(hex, 3), bytes[i])) return 0;
+    }
     return bytes[0] + bytes[1] * 256 + bytes[2] * 65536;
   }
   // Up to three decimal numbers: red, green, blue.
@@ -525,7 +537,7 @@ TColor TZvKvorStyleManagerACe::ColorValue(const UnicodeString& AValue) {
   while (shift < 24 && pos <= AValue.size()) {
     size_t end = AValue.find(u',', pos);
     if (end == UnicodeString::npos) end = AValue.size();
-    UnicodeString part = Trim(StringView(AValue).substr(pos, end - pos));
+    const StringView part = TrimmedView(StringView(AValue).substr(pos, end - pos));
     pos = end + 1;
     if (part.empty()) break;
     int n;
@@ -545,25 +557,29 @@ void TZvKvorStyleManagerACe::LoadColorList(const UnicodeString& AFileName, int32
   // The tables change under the lock: lookups on other threads wait for the whole list.
   TZvLock guard(fColorsLock);
   for (int i = 0; i < lines.Count(); ++i) {
-    UnicodeString line = lines[i];
-    if (size_t c = line.find(u"//"); c != UnicodeString::npos) line.erase(c);
-    line = Trim(line);
+    // The line is cut as views; only the name and the value are made as
+    // texts (the start reads both lists, and each text was a new one).
+    // Lowering the case moves neither the blanks nor "=".
+    const UnicodeString whole = lines[i];
+    StringView line = whole;
+    if (size_t c = line.find(u"//"); c != StringView::npos) line = line.substr(0, c);
+    line = TrimmedView(line);
     if (line.empty()) continue;
-    if (size_t bar = line.find(u'|'); bar != UnicodeString::npos) {
-      if (!SameText(StringView(line).substr(0, bar + 1), selector)) continue;
-      line = Trim(StringView(line).substr(bar + 1));
+    if (size_t bar = line.find(u'|'); bar != StringView::npos) {
+      if (!SameText(line.substr(0, bar + 1), selector)) continue;
+      line = TrimmedView(line.substr(bar + 1));
       if (line.empty()) continue;
     }
     if (!inColors) {
       inColors = SameText(line, u"[colors]");
       continue;
     }
-    line = AnsiLowerCase(line);
     size_t eq = line.find(u'=');
-    if (eq == UnicodeString::npos || eq == 0) continue;
-    UnicodeString name = Trim(StringView(line).substr(0, eq));
-    if (name.empty()) continue;
-    const UnicodeString value = Trim(StringView(line).substr(eq + 1));
+    if (eq == StringView::npos || eq == 0) continue;
+    const StringView nameView = TrimmedView(line.substr(0, eq));
+    if (nameView.empty()) continue;
+    UnicodeString name = AnsiLowerCase(nameView);
+    const UnicodeString value = AnsiLowerCase(TrimmedView(line.substr(eq + 1)));
     if (!value.empty() && value[0] == u'@') {
       UnicodeString referred = AnsiLowerCase(ReferredName(value));
       if (WaitingSample(referred)) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include "iKVORStylesACe.h"
 #include "ThreadSafety.h"
 #include "uAppContextExt.h"
@@ -151,7 +152,7 @@ class TZvKvorStyleManagerACe : public TZvACeWithLogSupport,
   // Guards the colour tables: looking a colour up may add a sample, and any thread looks colours up while the
   // main thread loads a style.
   mutable TZvRecursiveMutex fColorsLock;
-  std::map<UnicodeString, TColor> fColorNames ZV_GUARDED_BY(fColorsLock);  // lower-case names
+  std::unordered_map<UnicodeString, TColor> fColorNames ZV_GUARDED_BY(fColorsLock);  // lower-case names
   // The style the edit buttons' colours are drawn with at their first use
   // (null while no colours are loaded).
   TCustomStyleServices* fSampleStyle ZV_GUARDED_BY(fColorsLock) = nullptr;
