@@ -156,8 +156,10 @@ TEST_F(DefinitionText, CaptionsHoldingSemicolonsAndEquals) {
   } cases[] = {
       {u"Name=x;InLabelCaptions=A;;B;ColorSourceType=1;", "A;;B", "ColorSourceType=1"},
       {u"Name=x;InLabelCaptions=A=1;B;ColorSourceType=1;", "A=1;B", "ColorSourceType=1"},
-      // A later caption holding "=" reads as a parameter of its own.
-      {u"Name=x;InLabelCaptions=A;B=2;ColorSourceType=1;", "A", "B=2"},
+      // A later caption holding "=" stays a caption unless it names a
+      // parameter of the line.
+      {u"Name=x;InLabelCaptions=A;B = 2;=C;ColorSourceType=1;", "A;B = 2;=C", "ColorSourceType=1"},
+      {u"Name=x;InLabelCaptions=A;colorsourcetype=2;", "A", "ColorSourceType=2"},
       {u"Name=x;ColorSourceType=1;", "-", "ColorSourceType=1"},
   };
   for (auto& c : cases) {
@@ -206,6 +208,26 @@ TEST_F(DefinitionText, StoredValuesOutOfRangeAreSkipped) {
     else EXPECT_EQ(log.Text().find("Definice panelu"), std::string::npos) << log.Text();
     delete item;
   }
+}
+
+// An item with a second label the user captioned with "=": saved and
+// loaded, both labels keep their texts and the rest of the line applies.
+TEST_F(DefinitionText, ALaterCaptionHoldingEqualsSurvivesTheRoundTrip) {
+  auto* item = AddItem(u"pnA", 5, 10, u"Sazba:");
+  auto* unit = new TZvLabel(Form.get());
+  unit->SetBounds(235, 4, 60, 15);
+  unit->SetParent(item);
+  item->SetOriginalCaptions(item->GetInLabelCaptions());
+  item->SetInLabelCaptions(u"DPH:;Sazba = 21 %");
+  item->SetColorSourceType(2);
+  const UnicodeString text = Panel->BuildDefinitionText();
+  item->SetInLabelCaptions(item->GetOriginalCaptions());
+  item->SetColorSourceType(1);
+  Panel->ApplyDefinition(text);
+  EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), "DPH:");
+  EXPECT_EQ(DefPanelText(unit->Caption()), "Sazba = 21 %");
+  EXPECT_EQ(item->GetColorSourceType(), 2);
+  EXPECT_EQ(DefPanelText(Panel->BuildDefinitionText()), DefPanelText(text));
 }
 
 TEST_F(DefinitionText, CaptionsWithAnEmptyMiddleSurviveTheRoundTrip) {

@@ -337,6 +337,27 @@ UnicodeString TZvDefinablePanel::BuildDefinitionText() {
 // ---------------------------------------------------------------------------
 // The definition text: the reader
 
+namespace {
+// The names a definition's lines are written with. After the captions a
+// piece holding "=" is a caption still unless it names one of them: a
+// caption may hold "=" ("Sazba = 21 %"), and read as a parameter of its
+// own it was lost on every load, with the captions after it.
+bool IsDefinitionParameter(const UnicodeString& ALine) {
+  static const char16_t* const kNames[] = {
+      u"Name", u"Version", u"HeadingForColor", u"HeadingBckColor", u"ComponentForColor", u"ComponentBckColor",
+      u"HBckClrUseDefault", u"CBckClrUseDefault", u"HeadingPanelUnderline", u"UserFieldName", u"HiddenByUser",
+      u"TabOrder", u"UserTabOrder", u"Left", u"UserLeft", u"Top", u"UserTop", u"Width", u"Height", u"ColumnNr",
+      u"PosNr", u"ReEvaluateLayoutConditionsOnChange", u"InLabelCaptions", u"ColorSourceType", u"OwnForColor",
+      u"OwnBckColor", u"PanelUnderline", u"FReadOnly", u"ComboExtraPars", u"IsUserDefined"};
+  const size_t eq = ALine.find(u'=');
+  if (eq == UnicodeString::npos) return false;
+  const UnicodeString name = ALine.substr(0, eq);
+  for (const char16_t* n : kNames)
+    if (SameText(name, n)) return true;
+  return false;
+}
+}  // namespace
+
 void TZvDefinablePanel::TZvParamsReader::JoinContinuationLines(TStringList* ALines) {
   int at = -1;
   for (int i = 0; i < ALines->Count(); ++i)
@@ -347,7 +368,7 @@ void TZvDefinablePanel::TZvParamsReader::JoinContinuationLines(TStringList* ALin
   if (at < 0) return;
   UnicodeString value = ALines->Strings(at);
   int i = at + 1;
-  while (i < ALines->Count() && ALines->Strings(i).find(u'=') == UnicodeString::npos) {
+  while (i < ALines->Count() && !IsDefinitionParameter(ALines->Strings(i))) {
     value += u";" + ALines->Strings(i);
     ALines->Delete(i);
   }

@@ -116,7 +116,8 @@ class TZvDefinablePanel : public TZvScrollBox,
    public:
     TZvParamsReader() = delete;
     static void Read(const UnicodeString& ALine, TZvParameters* AParams);
-    // Lines without "=" after "InLabelCaptions" belong to its value.
+    // Lines after "InLabelCaptions" that name no parameter of a definition
+    // belong to its value.
     static void JoinContinuationLines(TStringList* ALines);
   };
 
