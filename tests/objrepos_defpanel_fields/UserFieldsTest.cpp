@@ -529,6 +529,85 @@ TEST_F(Fields, HeadingsAppliedAgainAreFoundByTheirCorrectedName) {
   EXPECT_EQ(Item<TZvLabelMovablePanel>(u"sec_1"), heading);
 }
 
+// What another definition added and this one does not name is hidden, and
+// the text this definition is saved with does not bring it back; named
+// again, by a definition or the dialog, it shows.
+TEST_F(Fields, AFieldOrHeadingTheShownDefinitionLacksIsNeitherShownNorSaved) {
+  Define(u"Pozn", dtString);
+  Define(u"Aktiv", dtBoolean);
+  AddItem(u"pnA", 5, 3);
+  Init();
+  Panel->ApplyDefinition(
+      u"Name=__DEFPANEL;\r\nName=pnA;TabOrder=0;\r\n"
+      u"Name=mpn_Pozn;UserFieldName=Pozn;TabOrder=1;Top=40;\r\n"
+      u"Name=mpn_Aktiv;UserFieldName=Aktiv;TabOrder=2;Top=70;HiddenByUser=A;\r\n"
+      u"Name=hdA;IsUserDefined=A;InLabelCaptions=Adresa;TabOrder=3;Top=100;\r\n");
+  auto* note = Item(u"mpn_Pozn");
+  auto* heading = Item<TZvLabelMovablePanel>(u"hdA");
+  ASSERT_TRUE(note && heading && Item(u"mpn_Aktiv"));
+  ASSERT_TRUE(note->Visible() && heading->Visible());
+  // One the user hid is the definition's still.
+  std::string text = DefPanelText(Panel->BuildDefinitionText());
+  EXPECT_NE(text.find("Name=mpn_Aktiv;UserFieldName=Aktiv;HiddenByUser=A;"), std::string::npos) << text;
+
+  Panel->ApplyDefinition(u"Name=__DEFPANEL;\r\nName=pnA;TabOrder=0;\r\n");
+  EXPECT_FALSE(note->Visible());
+  EXPECT_FALSE(heading->Visible());
+  text = DefPanelText(Panel->BuildDefinitionText());
+  EXPECT_EQ(text.find("mpn_"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hdA"), std::string::npos) << text;
+  Panel->ApplyDefinition(UTF8ToString(text));
+  EXPECT_FALSE(note->Visible());
+  EXPECT_FALSE(heading->Visible());
+
+  Panel->SetEditMode(true);
+  ASSERT_TRUE(Panel->GetEditMode());
+  Dialog->OnOk = [](TNewFieldsDialog& D) {
+    D.Fields.SetText(u"Pozn");
+    D.Headings.SetText(u"hdA;Adresa firmy");
+  };
+  ASSERT_TRUE(Edit(SZvDefPanelMenuUserFields));
+  Edit(SZvDefPanelMenuUserFields)->Click();
+  EXPECT_EQ(Item(u"mpn_Pozn"), note);
+  EXPECT_EQ(Item<TZvLabelMovablePanel>(u"hdA"), heading);
+  EXPECT_TRUE(note->Visible());
+  EXPECT_TRUE(heading->Visible());
+  EXPECT_EQ(DefPanelText(heading->GetInLabel_Caption()), "Adresa firmy");
+}
+
+// Changes cancelled on a panel with no stored definition: the design comes
+// back without the field and heading the user added, and a later save
+// stores neither.
+TEST_F(Fields, CancelledAdditionsLeaveTheDesignAndTheSavedDefinition) {
+  Define(u"Pozn", dtString);
+  TTestItem* a = AddItem(u"pnA", 5, 3);
+  const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
+  Init();
+  ASSERT_EQ(Panel->GetPanelDefinitionKind(), dkDefaultFromDfm);
+  NonEdit(SZvDefPanelMenuEdit)->Click();
+  ASSERT_TRUE(Panel->GetEditMode());
+  Dialog->OnOk = [](TNewFieldsDialog& D) {
+    D.Fields.SetText(u"Pozn");
+    D.Headings.SetText(u"hdA;Nadpis A");
+  };
+  Edit(SZvDefPanelMenuUserFields)->Click();
+  ASSERT_TRUE(Item(u"mpn_Pozn") && Item(u"hdA"));
+  Edit(SZvDefPanelMenuCancel)->Click();
+  EXPECT_FALSE(Panel->GetEditMode());
+  EXPECT_FALSE(Item(u"mpn_Pozn")->Visible());
+  EXPECT_FALSE(Item(u"hdA")->Visible());
+  EXPECT_TRUE(a->Visible());
+
+  NonEdit(SZvDefPanelMenuEdit)->Click();
+  Edit(SZvDefPanelMenuSaveOwn)->Click();
+  const auto* own = Host->Host.Row(v, Host->Host.CurrentUser);
+  ASSERT_TRUE(own);
+  const std::string text = DefPanelText(own->Text);
+  EXPECT_NE(text.find("Name=pnA;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("mpn_Pozn"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hdA"), std::string::npos) << text;
+}
+
 TEST_F(Fields, NoUserDataSourceNoUserFields) {
   Define(u"Pozn", dtString);
   Panel->SetDataSource(nullptr);

@@ -87,6 +87,24 @@ bool ReadBool(TZvParameters* AParams, const char16_t* AName, bool& AValue) {
   return true;
 }
 
+// A user field's item or a user's section heading that the shown
+// definition does not name: one an earlier definition made, kept hidden
+// (or hidden by the design's arrangement). Written, it would come back
+// shown with the next load.
+bool IsLeftOver(TZvComponentsBackGroundPanel* AItem, TStrings* AUserFieldNames, TStrings* ASectionHeadings) {
+  const UnicodeString field = AItem->GetUserFieldName();
+  auto* label = dynamic_cast<TZvLabelMovablePanel*>(AItem);
+  const bool heading = label && label->IsUserDefined;
+  if (ZvIsBlank(field) && !heading) return false;
+  bool named = false;
+  if (!ZvIsBlank(field)) named = AUserFieldNames->IndexOf(field) >= 0;
+  for (int i = 0; heading && i < ASectionHeadings->Count() && !named; ++i) {
+    const UnicodeString entry = ASectionHeadings->Strings(i);
+    named = SameText(ZvSectionHeadingName(entry.substr(0, entry.find(u';'))), AItem->Name());
+  }
+  return !named || (!AItem->Visible() && !AItem->GetHiddenByUser() && !AItem->GetHiddenByProgram());
+}
+
 // name=value; as the parameters' text form writes it.
 void Put(UnicodeString& ALine, const char16_t* AName, const UnicodeString& AValue) {
   ALine += AName;
@@ -291,7 +309,7 @@ UnicodeString TZvDefinablePanel::BuildDefinitionText() {
   std::vector<std::pair<UnicodeString, TZvComponentsBackGroundPanel*>> sorted;
   for (int i = 0; i < ControlCount(); ++i) {
     auto* item = dynamic_cast<TZvComponentsBackGroundPanel*>(Controls(i));
-    if (!item) continue;
+    if (!item || IsLeftOver(item, fUserFieldNames, fSectionHeadings)) continue;
     UnicodeString key = IntToStr(item->TabOrder());
     if (key.size() < 6) key = UnicodeString(6 - key.size(), u'0') + key;
     sorted.emplace_back(key, item);
@@ -400,6 +418,7 @@ void TZvDefinablePanel::ApplyDefinition(const UnicodeString& AText) {
   CFxAntiFlicker::Run(this, [&] {
     ApplyDefinitionLines(&lines, focusOn);
     DeleteUserFieldComponentsNotUsedInDefinition(false);
+    HideSectionHeadingsNotUsedInDefinition();
   });
   if (wasOpen && !userData->Active() && !userData->ComponentState().Contains(csDestroying)) userData->Open();
   if (focusOn && !fLastReadOnlyState) FocusAfterLastTabOrder();

@@ -247,6 +247,9 @@ class TZvDefinablePanel : public TZvScrollBox,
   // A stored heading line: its entry in the headings once, its label made
   // or found.
   TZvLabelMovablePanel* ApplySectionHeading(const UnicodeString& AName, const UnicodeString& ACaptions);
+  // The labels of user headings the applied definition does not name are
+  // hidden, as its user fields' items are.
+  void HideSectionHeadingsNotUsedInDefinition();
   void UserFieldsClick();
   TDataSource* FindDataSourceForField(const UnicodeString& AFieldName);
 

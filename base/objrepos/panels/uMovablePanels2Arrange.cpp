@@ -145,6 +145,11 @@ void TZvDefinablePanelRearrange::DefaultFromDfmFillList(TZvDefinablePanel* APane
     item->RedrawColors(0);
     const UnicodeString field = item->GetInEdit_DataField();
     if (!field.empty() && APanel->UserFieldNames()->IndexOf(field) >= 0) item->SetVisible(false);
+    // Nor does the design hold what a definition or the user added: after
+    // a load that found no definition (a cancel, another variant) the
+    // user-field names are already cleared, and the items stayed shown.
+    auto* label = dynamic_cast<TZvLabelMovablePanel*>(item);
+    if (!ZvIsBlank(item->GetUserFieldName()) || (label && label->IsUserDefined)) item->SetVisible(false);
     item->DefaultLeftDistanceChanged();
   }
 }

@@ -489,6 +489,9 @@ TZvLabelMovablePanel* TZvDefinablePanel::CreateOrUpdateUserSectionHeadings(TStri
       label->SetUserLeft(label->Left());
       label->SetUserTop(label->Top());
       label->SetHeight(ScaleLoadedValue(label->Height()));
+    } else {
+      // Named again, a heading another definition left hidden shows.
+      label->SetVisible(!label->GetHiddenByUser() && !label->GetHiddenByProgram());
     }
     label->SetInLabel_Caption(HeadingCaption(entry));
     result = label;
@@ -509,6 +512,17 @@ TZvLabelMovablePanel* TZvDefinablePanel::ApplySectionHeading(const UnicodeString
   TStringList one;
   one.Add(entry);
   return CreateOrUpdateUserSectionHeadings(nullptr, &one, false);
+}
+
+void TZvDefinablePanel::HideSectionHeadingsNotUsedInDefinition() {
+  for (TZvComponentsBackGroundPanel* item : ItemPanels()) {
+    auto* label = dynamic_cast<TZvLabelMovablePanel*>(item);
+    if (!label || !label->IsUserDefined) continue;
+    bool named = false;
+    for (int i = 0; i < fSectionHeadings->Count() && !named; ++i)
+      named = SameText(HeadingName(fSectionHeadings->Strings(i)), label->Name());
+    if (!named) label->SetVisible(false);
+  }
 }
 
 // ---------------------------------------------------------------------------
