@@ -608,6 +608,34 @@ TEST_F(Fields, CancelledAdditionsLeaveTheDesignAndTheSavedDefinition) {
   EXPECT_EQ(text.find("hdA"), std::string::npos) << text;
 }
 
+// Chosen from the menu, the design shows neither the own definition's user
+// field nor its heading; the own definition chosen again shows both where
+// it keeps them.
+TEST_F(Fields, TheDesignChosenFromTheMenuHidesTheDefinitionsFieldsAndHeadings) {
+  Define(u"Pozn", dtString);
+  TTestItem* a = AddItem(u"pnA", 5, 3);
+  const UnicodeString v = Host->Host.AddLayout(u"Hlavní");
+  Host->Host.AddRow(v, Host->Host.CurrentUser,
+                    u"Name=__DEFPANEL;\r\nName=pnA;TabOrder=0;\r\n"
+                    u"Name=mpn_Pozn;UserFieldName=Pozn;TabOrder=1;Top=40;UserTop=40;\r\n"
+                    u"Name=hdA;IsUserDefined=A;InLabelCaptions=Adresa;TabOrder=2;Top=100;UserTop=100;\r\n",
+                    ddFixed);
+  Init();
+  ASSERT_EQ(Panel->GetPanelDefinitionKind(), dkOnUser);
+  ASSERT_TRUE(Item(u"mpn_Pozn") && Item(u"hdA"));
+  EXPECT_TRUE(Item(u"mpn_Pozn")->Visible() && Item(u"hdA")->Visible());
+  NonEdit(SZvDefPanelMenuFactory)->Click();
+  EXPECT_EQ(Panel->GetPanelDefinitionKind(), dkDefaultFromDfm);
+  EXPECT_TRUE(a->Visible());
+  EXPECT_FALSE(Item(u"mpn_Pozn")->Visible());
+  EXPECT_FALSE(Item(u"hdA")->Visible());
+  NonEdit(SZvDefPanelMenuOwn)->Click();
+  EXPECT_EQ(Panel->GetPanelDefinitionKind(), dkOnUser);
+  EXPECT_TRUE(Item(u"mpn_Pozn")->Visible());
+  EXPECT_TRUE(Item(u"hdA")->Visible());
+  EXPECT_EQ(Item(u"hdA")->Top(), 100);
+}
+
 TEST_F(Fields, NoUserDataSourceNoUserFields) {
   Define(u"Pozn", dtString);
   Panel->SetDataSource(nullptr);
