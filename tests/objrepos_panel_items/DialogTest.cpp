@@ -284,6 +284,27 @@ TEST_F(PanelDialogTest, AWidthBelowOneKeepsTheSizeANegativeOrderIsZeroAndASemico
   EXPECT_EQ(DefPanelText(item->GetInLabel_Caption()), "Popis:");
 }
 
+// A place typed left of or above the panel's edge would put the item out
+// of the mouse's reach, one past what a stored definition reads back would
+// come back elsewhere: the place is kept within both.
+TEST_F(PanelDialogTest, ATypedPlaceStaysOnThePanelAndWithinWhatADefinitionReadsBack) {
+  const struct {
+    const char16_t *Left, *Top;
+    int UserLeft, UserTop;
+  } cases[] = {{u"-500", u"-1", 0, 0}, {u"40000", u"99999999", 32767, 32767}, {u"120", u"32767", 120, 32767}};
+  for (const auto& c : cases) {
+    auto* item = AddItem(u"pnA", 10, 10);
+    Open(item, [&](TZvControlPropertiesDialog* d) {
+      TypeNumber(d->edPositionLeft, c.Left);
+      TypeNumber(d->edPositionTop, c.Top);
+      d->btnOK->Click();
+    });
+    EXPECT_EQ(item->GetUserLeft(), c.UserLeft) << DefPanelText(c.Left);
+    EXPECT_EQ(item->GetUserTop(), c.UserTop) << DefPanelText(c.Top);
+    delete item;
+  }
+}
+
 TEST_F(PanelDialogTest, CancelPutsBackOwnColoursUnderlineAndSource) {
   auto* heading = new TTestHeadingItem(Form.get());
   heading->SetName(u"pnHeading");

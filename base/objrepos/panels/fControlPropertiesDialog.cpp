@@ -1,9 +1,11 @@
 #include "fControlPropertiesDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "iDefinablePanel.h"
 #include "iPanelUnderlining.h"
 #include "uCoreFunc.h"
 #include "uError.h"
@@ -478,6 +480,10 @@ void TZvControlPropertiesDialog::DoCloseOK(bool& AKeepOpen) {
   if (fAllowHeightChange)
     if (const int height = Rounded(edControlHeight->Value()); height >= 1)
       if (auto* item = dynamic_cast<TControl*>(fCurrentPanel)) item->SetHeight(height);
-  fCurrentPanel->SetUserLeft(Rounded(edPositionLeft->Value()));
-  fCurrentPanel->SetUserTop(Rounded(edPositionTop->Value()));
+  // A place left of or above the panel's edge is out of the mouse's reach,
+  // and one past what a stored definition reads back comes back elsewhere:
+  // the typed place is kept within both.
+  auto place = [](double AValue) { return Rounded(std::clamp(AValue, 0.0, double(kZvDefPanelMaxStoredPlace))); };
+  fCurrentPanel->SetUserLeft(place(edPositionLeft->Value()));
+  fCurrentPanel->SetUserTop(place(edPositionTop->Value()));
 }

@@ -12,6 +12,10 @@
 enum TZvPanelDefinitionKind : int { dkGlobal = 0, dkOnUser = 1, dkDefaultFromDfm = 2 };
 enum TZvPanelDynamicDisplay : int { ddFixed = 0, ddDynamicOnEdit = 1, ddDynamicAlways = 2 };
 
+// The farthest place from the panel's edge a stored definition reads back:
+// beyond it the font-height scaling of a scaled screen would overflow.
+inline constexpr int kZvDefPanelMaxStoredPlace = 32767;
+
 struct IZvDefinablePanel : public virtual IInterface {
   static constexpr TGUID IID{0xF25BB66F, 0xD416, 0x4120, {0xA2, 0x73, 0xC4, 0x26, 0x8C, 0xA4, 0xD9, 0x9A}};
   virtual void ReArrangePanels() = 0;

@@ -66,7 +66,7 @@ bool ReadIntIn(TZvParameters* AParams, const char16_t* AName, int ALo, int AHi, 
   AValue = static_cast<int>(v);
   return true;
 }
-constexpr int kMaxStoredPlace = 32767;
+constexpr int kMaxStoredPlace = kZvDefPanelMaxStoredPlace;
 
 bool ReadColor(TZvParameters* AParams, const char16_t* AName, TColor& AValue) {
   TZvParameter* p = AParams->ParamByName(AName);
