@@ -598,7 +598,12 @@ TEST_F(Fields, CancelledAdditionsLeaveTheDesignAndTheSavedDefinition) {
   EXPECT_FALSE(Item(u"hdA")->Visible());
   EXPECT_TRUE(a->Visible());
 
+  // The dialog opened again offers neither.
   NonEdit(SZvDefPanelMenuEdit)->Click();
+  Dialog->OnOk = nullptr;
+  Dialog->Result = 2;
+  Edit(SZvDefPanelMenuUserFields)->Click();
+  EXPECT_EQ(Dialog->Given, "|");
   Edit(SZvDefPanelMenuSaveOwn)->Click();
   const auto* own = Host->Host.Row(v, Host->Host.CurrentUser);
   ASSERT_TRUE(own);

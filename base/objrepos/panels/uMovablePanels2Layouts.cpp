@@ -129,7 +129,10 @@ void TZvDefinablePanel::LoadDefinition() {
       fDataSource->DataSet()->ComponentState().Contains(csDestroying))
     return;
   ReadStoredDefinitions();
+  // The headings go with the user fields: a load that finds no definition
+  // shows neither, and the user-fields dialog must not offer the ones left.
   fUserFieldNames->Clear();
+  fSectionHeadings->Clear();
   TZvPanelDynamicDisplay ownMode = ddFixed, globalMode = ddFixed;
   UnicodeString ownText, globalText;
   const bool own = TryReadDefinition(1, ownMode, ownText);
