@@ -289,18 +289,25 @@ TEST_F(PanelDialogTest, AWidthBelowOneKeepsTheSizeANegativeOrderIsZeroAndASemico
 // come back elsewhere: the place is kept within both.
 TEST_F(PanelDialogTest, ATypedPlaceStaysOnThePanelAndWithinWhatADefinitionReadsBack) {
   const struct {
-    const char16_t *Left, *Top;
-    int UserLeft, UserTop;
-  } cases[] = {{u"-500", u"-1", 0, 0}, {u"40000", u"99999999", 32767, 32767}, {u"120", u"32767", 120, 32767}};
+    const char16_t *Left, *Top, *Size;
+    int UserLeft, UserTop, Size2;
+  } cases[] = {{u"-500", u"-1", u"300", 0, 0, 300},
+               {u"40000", u"99999999", u"50000", 32767, 32767, 32767},
+               {u"120", u"32767", u"32767", 120, 32767, 32767}};
   for (const auto& c : cases) {
     auto* item = AddItem(u"pnA", 10, 10);
+    item->SetAllowHeightChange(true);
     Open(item, [&](TZvControlPropertiesDialog* d) {
       TypeNumber(d->edPositionLeft, c.Left);
       TypeNumber(d->edPositionTop, c.Top);
+      TypeNumber(d->edControlWidth, c.Size);
+      TypeNumber(d->edControlHeight, c.Size);
       d->btnOK->Click();
     });
     EXPECT_EQ(item->GetUserLeft(), c.UserLeft) << DefPanelText(c.Left);
     EXPECT_EQ(item->GetUserTop(), c.UserTop) << DefPanelText(c.Top);
+    EXPECT_EQ(item->Width(), c.Size2) << DefPanelText(c.Size);
+    EXPECT_EQ(item->Height(), c.Size2) << DefPanelText(c.Size);
     delete item;
   }
 }

@@ -474,11 +474,13 @@ void TZvControlPropertiesDialog::DoCloseOK(bool& AKeepOpen) {
   // Below 0 the input order starts at 0; a size below 1 would make the
   // item vanish and be stored so: the size is kept then.
   fCurrentPanel->SetTabOrder(std::max(0, Rounded(edTabOrder->Value())));
-  if (const int width = Rounded(edControlWidth->Value()); width >= 1) fCurrentPanel->SetWidth(width);
+  // Past what a stored definition reads back the next load would skip it.
+  auto size = [](double AValue) { return Rounded(std::min(AValue, double(kZvDefPanelMaxStoredPlace))); };
+  if (const int width = size(edControlWidth->Value()); width >= 1) fCurrentPanel->SetWidth(width);
   fCurrentPanel->SetInLabelCaptions(JoinedCaptions());
   fCurrentPanel->DefaultLeftDistanceChanged();
   if (fAllowHeightChange)
-    if (const int height = Rounded(edControlHeight->Value()); height >= 1)
+    if (const int height = size(edControlHeight->Value()); height >= 1)
       if (auto* item = dynamic_cast<TControl*>(fCurrentPanel)) item->SetHeight(height);
   // A place left of or above the panel's edge is out of the mouse's reach,
   // and one past what a stored definition reads back comes back elsewhere:
