@@ -26,7 +26,13 @@ void TZvDynOrderByFrame::CorrectInfoText() {
 }
 
 void TZvDynOrderByFrame::DoButtonClick() {
-  CFxOrderByDialog::Execute(fDynSql, GetParentForm(btnButton), btnButton, nullptr, u"");
+  // Where the program offers no order-by dialog the user is told so.
+  IRef<IZvOrderByDialog> dialog = CFxOrderByDialog::Service();
+  if (!dialog) {
+    CFxOrderByDialog::TellUnavailable(GetParentForm(btnButton));
+    return;
+  }
+  dialog->Execute(fDynSql, GetParentForm(btnButton), btnButton, nullptr, u"");
   // The dialog may have changed the ordering even when it was not confirmed.
   CorrectInfoText();
 }

@@ -82,8 +82,14 @@ void TZvOrderByPanel::WndProc(TMessage& Message) {
 }
 
 void TZvOrderByPanel::LinkLabelClick(TObject*) {
-  CFxOrderByDialog::Execute(fDynamicSQL, GetParentForm(this), nullptr, nullptr,
-                            fUseOnlyMainDataset ? u"MAIN" : u"");
+  // Where the program offers no order-by dialog the user is told so, and
+  // the ordering has not changed.
+  IRef<IZvOrderByDialog> dialog = CFxOrderByDialog::Service();
+  if (!dialog) {
+    CFxOrderByDialog::TellUnavailable(GetParentForm(this));
+    return;
+  }
+  dialog->Execute(fDynamicSQL, GetParentForm(this), nullptr, nullptr, fUseOnlyMainDataset ? u"MAIN" : u"");
   CorrectInfoText();
   if (OnOrderChange) OnOrderChange(this);
 }

@@ -8,6 +8,7 @@
 #include "../support/ModalRunSupport.h"
 #include "DateUtils.h"
 #include "iOrderByDialog.h"
+#include "uZCLMessageBoxForm.h"
 #include "uZvCheckBox.h"
 #include "uZvEdit.h"
 #include "uZvNumEdit.h"
@@ -72,6 +73,35 @@ class TRecOrderByDialog : public TInterfacedObject, public virtual IZvOrderByDia
   std::function<void()> OnExecute;
   bool Answer = false;
 };
+
+// The message boxes shown while it lives, as (caption, text); the boxes are
+// answered as the scripted hook answers them.
+class TShownBoxes {
+ public:
+  TShownBoxes() {
+    ZvSetModalHook([this](TCustomForm* AForm) {
+      if (auto* box = dynamic_cast<TZCLMessageBoxForm*>(AForm)) Boxes.push_back({box->Caption(), box->ScriptInfo.Text});
+      ZvScriptedModalHook(AForm);
+    });
+  }
+  ~TShownBoxes() { ZvSetModalHook(&ZvScriptedModalHook); }
+  // Shown alone, and no failure stood behind it.
+  void ExpectOnly(const UnicodeString& ACaption, const UnicodeString& AText) const {
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].first, ACaption);
+    EXPECT_EQ(Boxes[0].second, AText);
+    EXPECT_EQ(Application()->HandledExceptions.size(), fHandled) << "a failure behind the box";
+  }
+  std::vector<std::pair<UnicodeString, UnicodeString>> Boxes;
+
+ private:
+  size_t fHandled = Application()->HandledExceptions.size();
+};
+
+// The program's object factory offers no order-by dialog.
+inline void ZvOfferNoOrderByDialog(TTestDynSqlClassRegistry& AClasses) {
+  std::erase_if(AClasses.Makers, [](const auto& AMaker) { return AMaker.first == CLSID_ZvOrderByDialog; });
+}
 
 // Counts the link's data-change notifications.
 class TCountingLink : public TRecCndLink {

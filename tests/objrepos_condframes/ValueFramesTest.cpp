@@ -19,6 +19,7 @@
 #include "rDynTexts.h"
 #include "uCoreFunc.h"
 #include "uDynamicSQLConditionLinkRuntimeUDF.h"
+#include "iZRLScope.h"
 #include "uZvButton.h"
 #include "uZvComboBox.h"
 #include "uZvLabel.h"
@@ -374,6 +375,33 @@ TEST_F(ValueFrames, TheOrderByFrameShowsTheOrderingAgainAfterTheDialog) {
   EXPECT_EQ(orderBy->Calls[0].Anchor, f->btnButton);
   internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
   if (before) internals->RegisterExtension(IZvObjectFactoryACe::IID, before);
+}
+
+// Where the program offers no order-by dialog the button says so in a box
+// and the text stays.
+TEST_F(ValueFrames, TheOrderByButtonWhereNoDialogIsOfferedSaysSo) {
+  auto internals = Supports<IZvApplicationContextInternals>(AppContext());
+  IRef<IZvApplicationContextExtension> before = ZvQueryExtension<IZvObjectFactoryACe>(AppContext());
+  internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+  internals->RegisterExtension(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(classes));
+  TZvScopeExit factory([&] {
+    internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
+    if (before) internals->RegisterExtension(IZvObjectFactoryACe::IID, before);
+  });
+  ZvOfferNoOrderByDialog(*classes);
+  framesStatement->OrderText = u"Kód vzestupně";
+  auto* f = static_cast<TZvDynOrderByFrame*>(TZvConditionListFrame::New(ZvClassInfo<TZvDynOrderByFrame>(), list));
+  f->SetParent(form.get());
+  f->SetBounds(10, 10, 180, f->Height());
+  f->SetDynamicSql(IRef<IZvDynamicSQL>(statement));
+  ZvPump();
+  TShownBoxes shown;
+  const TPoint p = f->btnButton->ClientToScreen(TPoint{f->btnButton->Width() / 2, f->btnButton->Height() / 2});
+  ZvSimulateClick(p.X, p.Y);
+  ZvPump();
+  shown.ExpectOnly(u"Informační sdělení", u"Nastavení třídění zde není k dispozici.");
+  EXPECT_EQ(f->lblInfo->Caption(), u"Kód vzestupně");
+  EXPECT_TRUE(orderBy->Calls.empty());
 }
 
 }  // namespace

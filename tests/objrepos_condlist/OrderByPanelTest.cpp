@@ -135,6 +135,21 @@ TEST_F(OrderByPanel, AStatementWithoutObjectKeysShowsOnlyTheLinkAndTheText) {
   EXPECT_EQ(events, std::vector<std::string>{"order"});
 }
 
+// Where the program offers no order-by dialog a click on the link says so
+// in a box; the text and the ordering stay.
+TEST_F(OrderByPanel, TheLinkWhereNoDialogIsOfferedSaysSo) {
+  ZvOfferNoOrderByDialog(*classes);
+  Initialize();
+  panel->CorrectInfoText();
+  TShownBoxes shown;
+  const TPoint p = panel->LinkLabel()->ClientToScreen(TPoint{3, 3});
+  ZvSimulateClick(p.X, p.Y);
+  ZvPump();
+  shown.ExpectOnly(u"Informační sdělení", u"Nastavení třídění zde není k dispozici.");
+  EXPECT_EQ(panel->InfoLabelCaption(), u"Číslo dokladu");
+  EXPECT_TRUE(events.empty()) << "the ordering did not change";
+}
+
 TEST_F(OrderByPanel, ObjectKeysFillTheComboAndAStaleKeyGivesWayToTheFirst) {
   sort->Supports = true;
   sort->Sorted = true;
