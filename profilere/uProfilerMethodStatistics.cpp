@@ -172,6 +172,11 @@ void TZvMethodStatistics::LoadFromStream(TStream& AStream) {
   fChildrenSpendTime = TStreamHelper::ReadI64(AStream);
   uint8_t groupBy = TStreamHelper::ReadU8(AStream);
   if (groupBy > ogbArea) throw EProfiler(SProfilerDataInconsistent);
+  // A count of calls only grows. The tick spans are not checked: a call
+  // that was running when the recording started may end a few ticks before
+  // the first record another thread wrote, so a recording can hold a
+  // span below 0.
+  if (fNumberOfCalls < 0) throw EProfiler(SProfilerDataInconsistent);
   fGroupBy = static_cast<TZvOutputGroupBy>(groupBy);
   fDisplayMethod.clear();
 }

@@ -224,7 +224,13 @@ void TZvProfilerOutputStatistics::SaveToStream(TStream& AStream) {
 void TZvProfilerOutputStatistics::LoadFromStream(TStream& AStream) {
   TZvProfilerDataVersion v = TStreamHelper::ReadU8(AStream);
   CFxProfilerFunc::CheckDataVersion(v, kZvOutputStatisticsVersion);
-  if (v == 2) SetPerformanceFrequency(TStreamHelper::ReadI64(AStream));
+  if (v == 2) {
+    // Every time shown is divided by the frequency: one of zero or below
+    // would show every time as nothing.
+    const int64_t frequency = TStreamHelper::ReadI64(AStream);
+    if (frequency <= 0) throw EProfiler(SProfilerDataInconsistent);
+    SetPerformanceFrequency(frequency);
+  }
   Supports<IZvProfilerStream>(Methods())->LoadFromStream(AStream);
 }
 

@@ -228,26 +228,32 @@ TEST_F(StatsFile, RefusedFiles) {
   huge.replace(17 + 9 + 1, 4, std::string("\xFF\xFF\xFF\x7F", 4));
   // The signature's length beyond the file.
   std::string longer = std::string("\x40\0\0\0", 4) + "Kvor profiler";
-  // Children 33 deep.
-  auto nested = [](int ADepth) {
+  // The figures of every entry and the counter frequency of every output.
+  struct TFigures {
+    int64_t Frequency = 1000;
+    int32_t Calls = 1;
+    int64_t Total = 1, Min = 1, Max = 1, Children = 0;
+  };
+  // Children ADepth deep.
+  auto nested = [](int ADepth, TFigures AFigures = {}) {
     TMemoryStream s;
     std::function<void(int)> entry = [&](int d) {
       TStreamHelper::WriteU8(s, 1);
       TStreamHelper::WriteU8(s, 2);
       for (int i = 0; i < 3; ++i) TStreamHelper::WriteUTF8String(s, u"A");
       TStreamHelper::WriteU32(s, 1);
-      TStreamHelper::WriteI32(s, 1);
-      for (int i = 0; i < 3; ++i) TStreamHelper::WriteI64(s, 1);
+      TStreamHelper::WriteI32(s, AFigures.Calls);
+      for (int64_t v : {AFigures.Total, AFigures.Min, AFigures.Max}) TStreamHelper::WriteI64(s, v);
       TStreamHelper::WriteU8(s, 1);
       TStreamHelper::WriteI32(s, d > 0 ? 1 : 0);
       if (d > 0) entry(d - 1);
-      TStreamHelper::WriteI64(s, 0);
+      TStreamHelper::WriteI64(s, AFigures.Children);
       TStreamHelper::WriteU8(s, 0);
     };
     TStreamHelper::WriteUTF8String(s, u"Kvor profiler");
     for (int o = 0; o < 3; ++o) {
       TStreamHelper::WriteU8(s, 2);
-      TStreamHelper::WriteI64(s, 1000);
+      TStreamHelper::WriteI64(s, AFigures.Frequency);
       TStreamHelper::WriteU8(s, 1);
       TStreamHelper::WriteI32(s, o == 0 ? 1 : 0);
       if (o == 0) entry(ADepth);
@@ -265,6 +271,20 @@ TEST_F(StatsFile, RefusedFiles) {
       {with("long.kp", longer), "Data nejsou konzistentní."},
       {with("deep.kp", nested(33)), "Data nejsou konzistentní."},
       {with("deep32.kp", nested(32)), ""},
+      // Figures no recording makes: every time would show as nothing, the
+      // calls as a negative count.
+      {with("freq0.kp", nested(0, {.Frequency = 0})), "Data nejsou konzistentní."},
+      {with("freqneg.kp", nested(0, {.Frequency = -1000})), "Data nejsou konzistentní."},
+      {with("calls.kp", nested(0, {.Calls = -1})), "Data nejsou konzistentní."},
+      {with("childcalls.kp", nested(1, {.Calls = INT32_MIN})), "Data nejsou konzistentní."},
+      // An entry without calls has no shortest call; spans below 0 a
+      // recording can hold (a call ending as the recording started) and
+      // the largest figures stand.
+      {with("nocall.kp", nested(0, {.Calls = 0, .Total = 0, .Min = -1, .Max = 0})), ""},
+      {with("spans.kp", nested(1, {.Total = -3, .Min = -3, .Max = -3, .Children = -3})), ""},
+      {with("largest.kp", nested(1, {.Frequency = INT64_MAX, .Calls = INT32_MAX, .Total = INT64_MAX,
+                                     .Min = INT64_MAX, .Max = INT64_MAX, .Children = INT64_MAX})),
+       ""},
   };
   for (auto& c : cases) {
     if (c.Error == "file") c.Error = "Zdá se, že soubor " + c.File + " neobsahuje profilovací údaje.";
