@@ -1,5 +1,7 @@
 // The relation catalogue: keys, the three look-ups, the registration
 // forms and the built-in rows.
+#include <functional>
+
 #include "TestSupport.h"
 #include "iZRLGuids.h"
 #include "uRelReg.h"
@@ -120,6 +122,56 @@ TEST(Relations, RepeatedTypesAndTriplesAreRefusedAndLeaveNothingBehind) {
   EXPECT_EQ(ZvRelationCount(), before);
   TZvRelationRecord none;
   EXPECT_FALSE(ZvFindRelation(9990, none));
+}
+
+// A registration of several rows that is refused in a later row leaves
+// none of its rows: no soft link stands in one direction only.
+TEST(Relations, ARefusedRowOfAJointRegistrationLeavesNoneOfItsRows) {
+  ZvRegisterRelation(9901, 98, kA, kA);
+  ZvRegisterRelation(9611, 98, kB, kB);
+  // The third row of the gathering form repeats this triple.
+  ZvRegisterRelation(99999, 11, kA, kB);
+  const int32_t before = ZvRelationCount();
+  const std::vector<int32_t> group10 = ZvRelationsOfGroup(10), group0 = ZvRelationsOfGroup(0);
+  struct Case {
+    const char* What;
+    std::function<void()> Register;
+    std::vector<int32_t> Types;  // of the rows that must not stand
+  };
+  const Case cases[] = {
+      {"the way back's type is taken", [] { ZvRegisterSoftLinkRelation(9900, kA, kB); }, {9900}},
+      // Both directions of a class linked to itself are the one triple.
+      {"a class to itself", [] { ZvRegisterSoftLinkRelation(9910, kA, kA); }, {9910, 9911}},
+      {"type + 100 is taken", [] { ZvRegisterAccountingRelation(9511, kA, kB); }, {9511}},
+      {"type + 1000 is a triple of another", [] { ZvRegisterGatheringRelation(9400, kA, kB); }, {9400, 9500, 10400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_THROW(c.Register(), Exception);
+    EXPECT_EQ(ZvRelationCount(), before);
+    for (int32_t type : c.Types) {
+      TZvRelationRecord none;
+      EXPECT_FALSE(ZvFindRelation(type, none)) << type;
+    }
+    int32_t type = -1;
+    EXPECT_FALSE(ZvFindRelationType(10, kA, kB, type));
+    EXPECT_FALSE(ZvFindRelationType(10, kA, kA, type));
+    EXPECT_FALSE(ZvFindRelationType(0, kA, kB, type));
+    EXPECT_FALSE(ZvFindRelationType(5, kA, kB, type));
+    EXPECT_FALSE(ZvFindRelationType(6, kA, kB, type));
+    EXPECT_EQ(ZvRelationsOfGroup(10), group10);
+    EXPECT_EQ(ZvRelationsOfGroup(0), group0);
+    EXPECT_TRUE(ZvRelationsOfGroup(5).size() == 27u && ZvRelationsOfGroup(6).size() == 27u);
+  }
+  // The rows after a refusal take the indexes the refused ones left free.
+  ZvRegisterSoftLinkRelation(9920, kA, kB);
+  TZvRelationRecord back;
+  ASSERT_TRUE(ZvFindRelation(9921, back));
+  EXPECT_EQ(ZvRelationRecord(before + 1).RelationType, 9921);
+  EXPECT_EQ(ZvRelationsOfGroup(10).back(), before + 1);
+  // The other tests find the registry as the start left it.
+  uRelRegFinalization();
+  uRelRegInitialization();
 }
 
 TEST(Relations, ASoftLinkRegistersBothDirectionsUnderTwoTypes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <string_view>
 
@@ -59,6 +60,37 @@ void Register(TRegistry& r, int32_t ARelationType, int32_t ARelationGroup, const
   }
 }
 
+// Takes back the row registered last.
+void UnregisterLast(TRegistry& r) {
+  const TZvRelationRecord last = r.Table.back();
+  r.Table.pop_back();
+  r.ByType->Remove(last.RelationType);
+  r.ByKey->Remove(GetRelationTypeKey(last.RelationGroup, last.LeftClass, last.RightClass));
+  std::vector<int32_t> group;
+  r.ByGroup->TryGetValue(last.RelationGroup, group);
+  group.pop_back();
+  if (group.empty())
+    r.ByGroup->Remove(last.RelationGroup);
+  else
+    r.ByGroup->SetItem(last.RelationGroup, group);
+}
+
+// The rows of one registration form stand together or not at all: a soft
+// link refused on its way back must not stand in one direction only.
+void RegisterJointly(std::initializer_list<TZvRelationRecord> ARows) {
+  TRegistry& r = Registry();
+  size_t registered = 0;
+  try {
+    for (const TZvRelationRecord& row : ARows) {
+      Register(r, row.RelationType, row.RelationGroup, row.LeftClass, row.RightClass);
+      ++registered;
+    }
+  } catch (...) {
+    for (; registered > 0; --registered) UnregisterLast(r);
+    throw;
+  }
+}
+
 TGUID ParseClass(const std::string& AText, int ALine) {
   const UnicodeString text = U16(AText);
   if (!ZRLGuid::IsValidGUID(text))
@@ -109,19 +141,17 @@ void ZvRegisterRelation(int32_t ARelationType, int32_t ARelationGroup, const TGU
 }
 
 void ZvRegisterAccountingRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass) {
-  ZvRegisterRelation(ARelationType, 0, ALeftClass, ARightClass);
-  ZvRegisterRelation(ARelationType + 100, 3, ALeftClass, ARightClass);
+  RegisterJointly({{ARelationType, 0, ALeftClass, ARightClass}, {ARelationType + 100, 3, ALeftClass, ARightClass}});
 }
 
 void ZvRegisterGatheringRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass) {
-  ZvRegisterRelation(ARelationType, 5, ALeftClass, ARightClass);
-  ZvRegisterRelation(ARelationType + 100, 6, ALeftClass, ARightClass);
-  ZvRegisterRelation(ARelationType + 1000, 11, ALeftClass, ARightClass);
+  RegisterJointly({{ARelationType, 5, ALeftClass, ARightClass},
+                   {ARelationType + 100, 6, ALeftClass, ARightClass},
+                   {ARelationType + 1000, 11, ALeftClass, ARightClass}});
 }
 
 void ZvRegisterSoftLinkRelation(int32_t ARelationType, const TGUID& AClassA, const TGUID& AClassB) {
-  ZvRegisterRelation(ARelationType, 10, AClassA, AClassB);
-  ZvRegisterRelation(ARelationType + 1, 10, AClassB, AClassA);
+  RegisterJointly({{ARelationType, 10, AClassA, AClassB}, {ARelationType + 1, 10, AClassB, AClassA}});
 }
 
 bool ZvFindRelation(int32_t ARelationType, TZvRelationRecord& ARecord) {

@@ -20,6 +20,8 @@ struct TZvRelationRecord {
 // collections' duplicate-key error; the catalogue stays as it was.
 void ZvRegisterRelation(int32_t ARelationType, int32_t ARelationGroup, const TGUID& ALeftClass,
                         const TGUID& ARightClass);
+// The forms below register their rows together: when one is refused, none
+// of them stands.
 // (type, group 0) and (type + 100, group 3).
 void ZvRegisterAccountingRelation(int32_t ARelationType, const TGUID& ALeftClass, const TGUID& ARightClass);
 // (type, group 5), (type + 100, group 6) and (type + 1000, group 11).
