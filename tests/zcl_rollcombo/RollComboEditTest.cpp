@@ -355,10 +355,12 @@ TEST_F(RollComboTest, TheDisplaySettingsItemRunsTheRegisteredDialogOnTheEdit) {
   EXPECT_EQ(edit->Width(), 200);
   EXPECT_EQ(edit->GetPackedExtraProperties(), u"Name;;200;0;0");
 
-  // No dialog registered: the missing service is reported, nothing changes.
+  // No dialog offered: the user is told so in a box, and nothing changes.
   factory->Dialog = nullptr;
-  EXPECT_THROW(settings->Click(), EIntfCastError);
+  ExpectOneBox([&] { settings->Click(); }, u"Informační sdělení", u"Nastavení zobrazení zde není k dispozici.",
+               mdInformation);
   EXPECT_EQ(edit->Width(), 200);
+  EXPECT_EQ(edit->GetPackedExtraProperties(), u"Name;;200;0;0");
   internals->UnregisterExtension(IZvObjectFactoryACe::IID, false);
 }
 

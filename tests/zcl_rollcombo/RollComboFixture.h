@@ -9,6 +9,7 @@
 #include "RxMemDS.h"
 #include "iControls.h"
 #include "iDataProtection.h"
+#include "iZCLDialogs.h"
 #include "iZelvo.h"
 #include "iZALStrings.h"
 #include "iZRLStrings.h"
@@ -54,6 +55,21 @@ class RollComboTest : public EditTest {
     edit->SetDataSource(source);
     edit->SetDataField(AField);
     return table;
+  }
+  // AAction shows exactly one framework box, answered as the headless
+  // service answers boxes; its caption, text and kind.
+  static void ExpectOneBox(const std::function<void()>& AAction, const UnicodeString& ACaption,
+                           const UnicodeString& AText, TMsgDlgType AType) {
+    ZvHeadlessDialogs().Reset();
+    const auto savedHook = ZvModalHook();
+    ZvSetModalHook(&ZvScriptedModalHook);
+    EXPECT_NO_THROW(AAction());
+    ZvSetModalHook(savedHook);
+    auto boxes = ZvHeadlessDialogs().Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Info.Caption, ACaption);
+    EXPECT_EQ(boxes[0].Info.Text, AText);
+    EXPECT_EQ(boxes[0].Info.Type, AType);
   }
   IRef<TRollTestContext> context = MakeObj<TRollTestContext>();
   TZvRollComboEdit* edit = nullptr;

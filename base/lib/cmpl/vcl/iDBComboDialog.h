@@ -22,3 +22,9 @@ inline constexpr TGUID CLSID_ZvEditComboDialog{0xAD9E9D2C, 0x95BB, 0x44B7, {0xA2
 // Runs the registered dialog on the edit; a context without the object
 // factory or without the dialog raises the interface-cast error.
 void ZvEditComboDialogSettings(const IRef<IZvContext>& AContext, TZvCustRollComboEdit* AEdit);
+// The dialog the application context offers, made afresh; nil when it
+// offers none.
+IRef<IZvEditComboDialog> ZvOfferedEditComboDialog();
+// Tells the user, over the edit's form, that no display settings dialog
+// is offered here.
+void ZvTellEditComboDialogUnavailable(TZvCustRollComboEdit* AEdit);

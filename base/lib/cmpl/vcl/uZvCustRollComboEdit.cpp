@@ -717,9 +717,14 @@ void TZvCustRollComboEdit::BuildRollPopupMenu() {
     SelectAll();
   });
   add(u"-", nullptr);
-  // The settings dialog is a registered service; without one the click
-  // reports the missing service as any absent service does.
-  add(u"Nastavit zobrazení", [this] { ZvEditComboDialogSettings(GetContext(), this); });
+  // The settings dialog is a registered service; where the program offers
+  // none the user is told so.
+  add(u"Nastavit zobrazení", [this] {
+    if (IRef<IZvEditComboDialog> dialog = ZvOfferedEditComboDialog())
+      dialog->Execute(GetContext(), this);
+    else
+      ZvTellEditComboDialogUnavailable(this);
+  });
   add(u"Výchozí nastavení zobrazení", [this] { RevertToDefaultExtraProperties(); });
   TMenuItem* agenda = add(u"Otevřít agendu pro dohledání detailů", [this] { OpenAgenda(); });
   add(u"-", nullptr);
