@@ -228,6 +228,23 @@ TEST_F(Documents, TypesAreAnsweredBothWaysAndAFilledListIsRefused) {
       << raised;
 }
 
+// A type of Czech words is found whatever the case of its letters, its
+// accented ones too, and two classes that register it in two cases are
+// named as for an unaccented type.
+TEST_F(Documents, ACzechTypeIsFoundWhateverTheCaseOfItsAccentedLetters) {
+  Register(kStoreClass, u"Příjemka zboží");
+  const IRef<IZvApplicationContext> app = App.Context();
+  for (const char16_t* asked : {u"Příjemka zboží", u"PŘÍJEMKA ZBOŽÍ", u"příjemka zboží", u"PříJEMKA zbOŽí"})
+    EXPECT_EQ(CFxDataDocumentType::GetObjectClassIDForDocumentType(app, asked, false), kStoreClass) << U8(asked);
+  EXPECT_EQ(CFxDataDocumentType::GetObjectClassIDForDocumentType(app, u"Prijemka zbozi", false), TGUID{})
+      << "the accents count";
+  Register(kOtherClass, u"PŘÍJEMKA ZBOŽÍ");
+  CFxDataDocumentType::FreeCaches();
+  EXPECT_NE(U8(RaisedMessage([&] { CFxDataDocumentType::GetObjectClassIDForDocumentType(app, u"Příjemka zboží", false); }))
+                .find("je zaregistrován pro více tříd"),
+            std::string::npos);
+}
+
 TEST_F(Documents, TheSecondBankStatementsTableIsAnsweredWithoutItsNumber) {
   Register(kStatementClass, u"BankStatement");
   struct Case {

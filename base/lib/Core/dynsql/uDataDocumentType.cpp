@@ -18,7 +18,8 @@
 namespace {
 
 // Upper-case keys: document types and packed class identifiers are looked
-// up without regard to case, as the repository's names are.
+// up without regard to case, as the repository's names are; the accented
+// letters of Czech types too.
 using TMap = std::map<UnicodeString, UnicodeString>;
 
 struct TCaches {
@@ -48,18 +49,18 @@ std::shared_ptr<const TMap> ClassToType(const CFxDataDocumentType::TAppContext& 
 }
 
 UnicodeString Find(const TMap& AMap, const UnicodeString& AKey) {
-  auto it = AMap.find(UpperCase(AKey));
+  auto it = AMap.find(AnsiUpperCase(AKey));
   return it == AMap.end() ? UnicodeString() : it->second;
 }
 
 void AddUnique(TMap& AMap, const UnicodeString& AKey, const UnicodeString& AValue) {
-  if (!AMap.emplace(UpperCase(AKey), AValue).second) throw EListError(u"Duplicates not allowed");
+  if (!AMap.emplace(AnsiUpperCase(AKey), AValue).second) throw EListError(u"Duplicates not allowed");
 }
 
 // A type two classes register (its letter case aside) names both, so the
 // registration to mend is found.
 void AddType(TMap& AMap, const UnicodeString& AType, const UnicodeString& APacked) {
-  const auto [it, added] = AMap.emplace(UpperCase(AType), APacked);
+  const auto [it, added] = AMap.emplace(AnsiUpperCase(AType), APacked);
   if (!added) throw EListError(Format(SZvDocumentTypeTwoClasses, {AType, it->second, APacked}));
 }
 
@@ -112,7 +113,7 @@ void CFxDataDocumentType::LoadPersistClassIDs(const TAppContext& AppContext) {
     // "value=name": the persistence class, then the business class.
     const UnicodeString packedClass = ZRLGuid::Pack(ZRLGuid::UnpackEx(lines->ValueFromIndex(i)));
     const UnicodeString type = Find(*classToType, packedClass);
-    if (!type.empty()) (*typeToPersist)[UpperCase(type)] = lines->Names(i);
+    if (!type.empty()) (*typeToPersist)[AnsiUpperCase(type)] = lines->Names(i);
   }
   c.TypeToPersist = std::move(typeToPersist);
 }
