@@ -5,7 +5,7 @@
 // threads, the replay of a recording into a counting output; then the
 // statistics: a replay into a statistics output, both regroupings, sorting
 // 100,000 entries by each field, writing and reading the session's profiler
-// data file.
+// data file, and reading a file whose entries come from many threads.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 
 #include "FileSupport.h"
 #include "ProfilerSupport.h"
+#include "uHelperTStream.h"
 #include "uProfilerFile.h"
 #include "uProfilerOutput.h"
 
@@ -238,5 +239,43 @@ void BM_ProfilerFile(benchmark::State& state) {
   for (auto& b : by) ZvDisposeProfilerOutput(b);
 }
 BENCHMARK(BM_ProfilerFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A profiler data file of N entries, each of a thread of its own: every
+// thread is a key of the lists, which the reading sorts by name.
+void BM_ProfilerFileManyThreads(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TMemoryStream file;
+  TStreamHelper::WriteUTF8String(file, u"Kvor profiler");
+  for (int o = 0; o < 3; ++o) {
+    TStreamHelper::WriteU8(file, 2);
+    TStreamHelper::WriteI64(file, 1000000000);
+    TStreamHelper::WriteU8(file, 1);
+    TStreamHelper::WriteI32(file, o == 0 ? n : 0);
+    for (int i = 0; o == 0 && i < n; ++i) {
+      TStreamHelper::WriteU8(file, 1);
+      TStreamHelper::WriteU8(file, 2);
+      for (const char16_t* text : {u"BO", u"TBench", u"Run"}) TStreamHelper::WriteUTF8String(file, text);
+      TStreamHelper::WriteU32(file, static_cast<uint32_t>(i) * 7919u);
+      TStreamHelper::WriteI32(file, 1);
+      for (int k = 0; k < 3; ++k) TStreamHelper::WriteI64(file, 1000);
+      TStreamHelper::WriteU8(file, 1);
+      TStreamHelper::WriteI32(file, 0);
+      TStreamHelper::WriteI64(file, 0);
+      TStreamHelper::WriteU8(file, 0);
+    }
+  }
+  TStreamHelper::WriteUTF8String(file, u"EOF");
+  TProfilerRig rig;
+  for (auto _ : state) {
+    file.SetPosition(0);
+    IRef<IZvProfilerOutput> back[3];
+    ZvReadProfilerStream(file, u"threads.kp", rig.Ace, back);
+    state.PauseTiming();
+    for (auto& b : back) ZvDisposeProfilerOutput(b);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ProfilerFileManyThreads)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

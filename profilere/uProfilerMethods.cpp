@@ -34,6 +34,7 @@ void ZvSetProfilerBusyCursor(TZvProfilerBusyCursor AProc) { gProfilerBusyCursor.
 TZvMethodsCollection::TZvMethodsCollection(const IRef<IZvProfilerOutput>& AOwner, bool ACanDisposeMethods)
     : fOwner(Supports<IZvProfilerOutputExport>(AOwner)), fCanDisposeMethods(ACanDisposeMethods) {
   fKeys.push_back({SZvAllThreadKey, {}});
+  fKeyPlaces.emplace(UpperCase(SZvAllThreadKey), 0);
 }
 
 TZvMethodsCollection::~TZvMethodsCollection() {
@@ -52,15 +53,28 @@ TZvMethodsCollection::TExactKey TZvMethodsCollection::ExactKey(const IRef<IZvPro
 }
 
 void TZvMethodsCollection::AddToKey(const UnicodeString& AName, int32_t AIndex) {
-  auto it = std::lower_bound(fKeys.begin(), fKeys.end(), AName,
-                             [](const TKey& K, const UnicodeString& N) { return CompareText(K.Name, N) < 0; });
-  if (it == fKeys.end() || CompareText(it->Name, AName) != 0) {
-    int32_t at = static_cast<int32_t>(it - fKeys.begin());
-    // A key before the selected one moves it.
-    if (at <= fSelectKeys && fSelectKeys > 0) ++fSelectKeys;
-    it = fKeys.insert(it, TKey{AName, {}});
+  // A new key goes to the end and takes its place by name when the keys
+  // are next read: put in place one by one, a file of many threads moved
+  // the whole list once per thread and held the window for minutes.
+  const auto [place, added] = fKeyPlaces.emplace(UpperCase(AName), fKeys.size());
+  if (added) {
+    fKeys.push_back(TKey{AName, {}});
+    fKeysUnsorted = true;
   }
-  it->Indexes.push_back(AIndex);
+  fKeys[place->second].Indexes.push_back(AIndex);
+}
+
+void TZvMethodsCollection::SortKeys() {
+  if (!fKeysUnsorted) return;
+  fKeysUnsorted = false;
+  const bool selected = fSelectKeys >= 0 && fSelectKeys < static_cast<int32_t>(fKeys.size());
+  const UnicodeString selectedName = selected ? fKeys[static_cast<size_t>(fSelectKeys)].Name : UnicodeString();
+  std::stable_sort(fKeys.begin(), fKeys.end(),
+                   [](const TKey& L, const TKey& R) { return CompareText(L.Name, R.Name) < 0; });
+  for (size_t i = 0; i < fKeys.size(); ++i) {
+    fKeyPlaces[UpperCase(fKeys[i].Name)] = i;
+    if (selected && fKeys[i].Name == selectedName) fSelectKeys = static_cast<int32_t>(i);
+  }
 }
 
 void TZvMethodsCollection::Add(const IRef<IZvMethodStatistics>& AStatistics) {
@@ -88,11 +102,13 @@ IRef<IZvMethodStatistics> TZvMethodsCollection::FindExact(const IRef<IZvProfiler
 }
 
 int32_t TZvMethodsCollection::GetCount() {
+  SortKeys();
   if (fSelectKeys < 0 || fSelectKeys >= static_cast<int32_t>(fKeys.size())) return 0;
   return static_cast<int32_t>(fKeys[static_cast<size_t>(fSelectKeys)].Indexes.size());
 }
 
 IRef<IZvMethodStatistics> TZvMethodsCollection::GetItem(int32_t Index) {
+  SortKeys();
   ZRL_ASSERT(Index >= 0 && Index < GetCount());
   return fMethods[static_cast<size_t>(fKeys[static_cast<size_t>(fSelectKeys)].Indexes[static_cast<size_t>(Index)])];
 }
@@ -114,12 +130,14 @@ void TZvMethodsCollection::SetSort(uint16_t AValue) {
 }
 
 void TZvMethodsCollection::SetSelectKey(int32_t AIndex) {
+  SortKeys();
   ZRL_ASSERT(AIndex >= 0 && AIndex < static_cast<int32_t>(fKeys.size()));
   fSelectKeys = AIndex;
   Sort();
 }
 
 IRef<IZvStrings<int32_t>> TZvMethodsCollection::GetKeys() {
+  SortKeys();
   IRef<IZvStrings<int32_t>> keys = CFxCollectionsFactory<int32_t>::NewStrings();
   for (size_t i = 0; i < fKeys.size(); ++i) keys->AddData(fKeys[i].Name, static_cast<int32_t>(i));
   return keys;
@@ -164,6 +182,7 @@ int TZvMethodsCollection::Compare(int32_t ALeft, int32_t ARight) {
 }
 
 void TZvMethodsCollection::Sort() {
+  SortKeys();
   if (fSortField == sfUnknown || fSelectKeys < 0 || fSelectKeys >= static_cast<int32_t>(fKeys.size())) return;
   TZvProfilerBusyCursor busy = gProfilerBusyCursor.load();
   struct TBusy {
@@ -219,6 +238,8 @@ void TZvMethodsCollection::Dispose() {
       if (IRef<IZvDisposable> d = Supports<IZvDisposable>(m)) d->Dispose();
   fSelectKeys = -1;
   fKeys.clear();
+  fKeyPlaces.clear();
+  fKeysUnsorted = false;
   fHashList.clear();
   fExact.clear();
   fOwner = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <tuple>
 #include <vector>
 
@@ -51,7 +52,10 @@ class TZvMethodsCollection : public TInterfacedObject,
   void SetSort(uint16_t AValue) override;
   uint16_t GetSort() override { return static_cast<uint16_t>(fSortField | (fSortOrder << 8)); }
   void SetSelectKey(int32_t AIndex) override;
-  int32_t GetSelectKey() override { return fSelectKeys; }
+  int32_t GetSelectKey() override {
+    SortKeys();
+    return fSelectKeys;
+  }
   IRef<IZvStrings<int32_t>> GetKeys() override;
 
   // Insertion order; neither keys nor sort are stored. Loading appends
@@ -73,10 +77,17 @@ class TZvMethodsCollection : public TInterfacedObject,
     std::vector<int32_t> Indexes;
   };
   void AddToKey(const UnicodeString& AName, int32_t AIndex);
+  // Puts keys added since the last call in their place by name; the
+  // selected key stays selected.
+  void SortKeys();
   void Sort();
 
   std::vector<IRef<IZvMethodStatistics>> fMethods;
+  // Sorted by name except for keys added since the last SortKeys.
   std::vector<TKey> fKeys;
+  // The place in fKeys of each key, by its upper-case name.
+  std::unordered_map<UnicodeString, size_t> fKeyPlaces;
+  bool fKeysUnsorted = false;
   int32_t fSelectKeys = 0;
   std::map<uint32_t, int32_t> fHashList;
   std::map<TExactKey, int32_t> fExact;

@@ -69,6 +69,12 @@ TEST_F(StatsEntries, CollectionKeysSortAndFind) {
   EXPECT_EQ(Methods(*list), (std::vector<std::string>{"A", "B", "C"}));
   list->SetSelectKey(2);
   EXPECT_EQ(Methods(*list), (std::vector<std::string>{"A", "B"}));
+  // A thread whose key sorts before the selected one moves the selection
+  // with its key.
+  list->Add(Entry(5, u"D"));
+  EXPECT_EQ(Keys(*list), (std::vector<std::string>{"All thread=0", "Thread_1234=1", "Thread_5=2", "Thread_7=3"}));
+  EXPECT_EQ(list->GetSelectKey(), 3);
+  EXPECT_EQ(Methods(*list), (std::vector<std::string>{"A", "B"}));
   list->SortBy(sfMaxCall);
   list->SortBy(sfMaxCall);
   EXPECT_EQ(list->GetSort(), 0x0106);
@@ -80,7 +86,7 @@ TEST_F(StatsEntries, CollectionKeysSortAndFind) {
   // A second entry with an existing key is refused, nothing changes.
   EXPECT_THROW(list->Add(Entry(7, u"A")), EStringListError);
   list->SetSelectKey(0);
-  EXPECT_EQ(list->GetCount(), 3);
+  EXPECT_EQ(list->GetCount(), 4);
   list->Dispose();
   EXPECT_EQ(list->GetSelectKey(), -1);
   EXPECT_EQ(Keys(*list), std::vector<std::string>{});
