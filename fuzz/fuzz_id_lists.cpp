@@ -3,13 +3,14 @@
 // identifier condition (one quoted ID or several joined by ","), the lines
 // of its list, or the value of a memo user field filled from a roll (one
 // selection, or a comma list of IDs); the rest is the text (UTF-8).
-// A refused list raises the link's error or fails the assertion; an
+// A refused list raises the link's error; an
 // accepted one must leave a fragment that stands as one closed condition
 // (balanced parentheses, no ";" and no comment outside literals).
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "iDynamicSQL.h"
 #include "uDynamicSQLConditionLink.h"
 #include "uDynamicSQLConditionLinkRuntimeUDF.h"
 #include "uError.h"
@@ -44,14 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t mode = data[0] % 3;
   const UnicodeString text = U16(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  TZvDynamicSQLConditionDesc desc;
   if (mode == 2) {
+    desc.ID = u"U5";
+    IRef<IZvConditionLink> udf =
+        TZvDynamicSQLConditionLinkRuntimeUDF::New(nullptr, &desc, nullptr, nullptr, nullptr, nullptr, nullptr);
     try {
-      CheckFragment(TZvDynamicSQLConditionLinkRuntimeUDF::RollMemoFragment(text, u"A.U_Memo"));
-    } catch (const EAssertionFailed&) {
+      CheckFragment(dynamic_cast<TZvDynamicSQLConditionLinkRuntimeUDF&>(*udf).RollMemoFragment(text, u"A.U_Memo"));
+    } catch (const EDynamicSQL&) {
     }
     return 0;
   }
-  TZvDynamicSQLConditionDesc desc;
   IRef<IZvConditionLink> link = IdListLink(desc, mode == 1 ? ckList : ckSingle);
   try {
     if (mode == 1) {
