@@ -435,6 +435,8 @@ class TWinControl : public TControl {
   // True when the form's preview or OnKeyDown took the key.
   bool DoKeyDown(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyStroke(TMessage& Message, void (TWinControl::*AHandler)(uint16_t&, TShiftState));
   virtual void PaintWindow(HDC ADC);
   void PaintHandler(TMessage& Message);
   void PaintControls(TZvCanvas* ACanvas, const TRect& AClip);

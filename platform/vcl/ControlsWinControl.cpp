@@ -480,18 +480,24 @@ void TWinControl::KeyPress(char16_t& Key) {
   if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+// A form that previews keys hears a key's press and its release before
+// the control that has the focus; a key it sets to 0 stops there.
+bool TWinControl::DoKeyStroke(TMessage& Message, void (TWinControl::*AHandler)(uint16_t&, TShiftState)) {
   uint16_t key = static_cast<uint16_t>(Message.WParam);
   TShiftState shift = KeyDataToShiftState(static_cast<uint32_t>(Message.LParam));
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->KeyPreview()) {
-    form->KeyDown(key, shift);
+    (form->*AHandler)(key, shift);
     if (key == 0) return true;
   }
-  KeyDown(key, shift);
+  (this->*AHandler)(key, shift);
   Message.WParam = key;
   return key == 0;
 }
+
+bool TWinControl::DoKeyDown(TMessage& Message) { return DoKeyStroke(Message, &TWinControl::KeyDown); }
+
+bool TWinControl::DoKeyUp(TMessage& Message) { return DoKeyStroke(Message, &TWinControl::KeyUp); }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
   char16_t key = static_cast<char16_t>(Message.WParam);
@@ -584,12 +590,9 @@ void TWinControl::Dispatch(TMessage& Message) {
       if (!DoKeyDown(Message)) DefaultHandler(Message);
       return;
     case WM_KEYUP:
-    case WM_SYSKEYUP: {
-      uint16_t key = static_cast<uint16_t>(Message.WParam);
-      KeyUp(key, KeyDataToShiftState(static_cast<uint32_t>(Message.LParam)));
-      if (key) DefaultHandler(Message);
+    case WM_SYSKEYUP:
+      if (!DoKeyUp(Message)) DefaultHandler(Message);
       return;
-    }
     case WM_CHAR:
       if (!DoKeyPress(Message)) DefaultHandler(Message);
       return;

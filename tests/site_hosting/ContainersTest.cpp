@@ -1,5 +1,10 @@
 // Site containers and their host windows: linking, components, visibility
 // and focus, freezing, closing, keys and messages, stored placement.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "DesktopRun.h"
 #include "SiteHostRig.h"
 #include "WinApi.h"
 #include "fRolForm.h"
@@ -334,6 +339,67 @@ TEST_F(Containers, ARollWindowMakesItsOwnWaitBoardActiveWhileItIsUp) {
   form->Close();
   EXPECT_EQ(ZvWaitWinManager().Board().get(), before.get());
   delete form;
+}
+
+}  // namespace
+
+namespace {
+
+// The site popup on a desktop, typed into as a user types: the site hears
+// every key through its window, the release of a key as well while a
+// control of its panel has the focus (a site that acts when F1 or a
+// shortcut key is let go), and a Czech letter typed over a selection.
+class ContainersOnScreen : public SiteHostRig {
+ protected:
+  void SetUp() override {
+    SiteHostRig::SetUp();
+    Desktop.Begin();
+    OLVAR_REQUIRE_DISPLAY(Desktop.Display());
+  }
+  void TearDown() override {
+    delete Popup;
+    Desktop.End();
+    SiteHostRig::TearDown();
+  }
+  TZvDesktopRun Desktop;
+  TSitePopupForm* Popup = nullptr;
+};
+
+TEST_F(ContainersOnScreen, TheSiteHearsKeysPressedAndLetGoInItsPanel) {
+  auto* edit = new TEdit(SiteForm.get());
+  edit->SetParent(SitePanel);
+  edit->SetBounds(10, 10, 200, 24);
+  Popup = new TSitePopupForm(nullptr);
+  Popup->InitSite(IRef<IZvSite>(Site), u"");
+  Popup->SetCaption(u"Faktury vydané");
+  Popup->Show();
+  ZvPump();
+  ASSERT_TRUE(ZvScreenRunning());
+  const std::string title = TZvVirtualDisplay::TitlePattern(U8(Popup->Caption()));
+  Desktop.Display().Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"});
+  TZvDesktopRun::Settle(Popup->Handle());
+  const TPoint at = edit->ClientToScreen(TPoint{20, 12});
+  Calls.Calls.clear();
+  // The input comes while this thread handles the desktop's events.
+  Desktop.Display().ActWhenShown(title, [&] {
+    TZvVirtualDisplay& d = Desktop.Display();
+    d.Xdotool({"mousemove", std::to_string(at.X), std::to_string(at.Y)});
+    d.Xdotool({"click", "1"});
+    d.Xdotool({"type", "--delay", "50", "Čas"});
+    d.Xdotool({"key", "--delay", "50", "F1"});
+    d.Xdotool({"key", "--delay", "50", "ctrl+a"});
+    d.Xdotool({"type", "--delay", "50", "ř"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  TZvDesktopRun::Settle(Popup->Handle(), 3000);
+  Desktop.Display().Join();
+  EXPECT_EQ(U8(edit->Text()), "ř");
+  EXPECT_EQ(Calls.Of("site.KeyPress"), (std::vector<std::string>{"site.KeyPress(268)", "site.KeyPress(97)",
+                                                                  "site.KeyPress(115)", "site.KeyPress(1)",
+                                                                  "site.KeyPress(345)"}));
+  const std::vector<std::string> released = Calls.Of("site.KeyUp");
+  for (const char* key : {"site.KeyUp(112)", "site.KeyUp(65)", "site.KeyUp(17)"})
+    EXPECT_NE(std::find(released.begin(), released.end(), key), released.end()) << key;
 }
 
 }  // namespace
