@@ -1,5 +1,9 @@
 // The about box: the edition's picture, the version line, the hotline by
 // localization.
+#include <memory>
+
+#include "Canvas.h"
+#include "DesktopRun.h"
 #include "PictureCompare.h"
 #include "PictureFonts.h"
 #include "ServicesRig.h"
@@ -92,6 +96,72 @@ TEST_F(AboutPicture, TheAboutBoxCzechAndSwiss) {
     ZvExpectPicture(form.get(), c.Picture);
     form->Hide();
   }
+}
+
+// The box on a desktop, as a user meets it: a window showing the picture
+// its headless test reviewed; Ctrl pressed and let go alone (a user about
+// to copy) leaves it up, a typed key closes it.
+class AboutScreen : public About {
+ protected:
+  void SetUp() override {
+    About::SetUp();
+    Desktop.Begin();
+    OLVAR_REQUIRE_DISPLAY(Desktop.Display());
+  }
+  void TearDown() override {
+    Form.reset();
+    Desktop.End();
+    About::TearDown();
+  }
+  void Settle() { TZvDesktopRun::Settle(Form->Handle()); }
+  // The form's client area as the display shows it, once it stops changing.
+  std::unique_ptr<TZvCanvas> Shot() {
+    const TPoint at = Form->ClientOrigin();
+    const int w = Form->ClientWidth(), h = Form->ClientHeight();
+    std::vector<uint32_t> shot, last;
+    for (int i = 0; i < 20; ++i) {
+      Settle();
+      shot = Desktop.Display().Screenshot(at.X, at.Y, w, h);
+      if (!shot.empty() && shot == last) break;
+      last = shot;
+    }
+    auto picture = std::make_unique<TZvCanvas>(w, h, clWhite);
+    if (shot.size() != size_t(w) * size_t(h)) return picture;
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = picture->PixelRow(y);
+      for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | shot[size_t(y) * size_t(w) + size_t(x)];
+    }
+    picture->MarkDirty();
+    return picture;
+  }
+
+  TZvPictureFonts fFonts;
+  TZvDesktopRun Desktop;
+  std::unique_ptr<TZvAboutForm> Form;
+};
+
+TEST_F(AboutScreen, TheBoxShowsItsPictureOnTheScreenAndATypedKeyClosesIt) {
+  CFxLocalization::SetKind(CFxLocalization::lkCzech);
+  ZvSetSystemIDForTesting(0);
+  Form = NewAbout();
+  Form->SetLeft(120);
+  Form->SetTop(90);
+  Form->Show();
+  ZvPump();
+  ASSERT_TRUE(ZvScreenRunning());
+  ASSERT_NE(ZvScreenWindowId(Form->Handle()), 0u);
+  // No window manager gives the new window the keyboard: the tool does.
+  Desktop.Display().Xdotool(
+      {"search", "--onlyvisible", "--name", TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
+  EXPECT_TRUE(ZvPictureMatches(*Shot(), "tests/site_commands/pictures/site_commands_about_cz.png", {24}));
+  Desktop.Display().Xdotool({"keydown", "ctrl"});
+  Settle();
+  Desktop.Display().Xdotool({"keyup", "ctrl"});
+  Settle();
+  EXPECT_TRUE(Form->Visible()) << "Ctrl alone";
+  Desktop.Display().Xdotool({"key", "space"});
+  Settle();
+  EXPECT_FALSE(Form->Visible()) << "a typed space";
 }
 
 }  // namespace
