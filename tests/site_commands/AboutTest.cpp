@@ -100,7 +100,7 @@ TEST_F(AboutPicture, TheAboutBoxCzechAndSwiss) {
 
 // The box on a desktop, as a user meets it: a window showing the picture
 // its headless test reviewed; Ctrl pressed and let go alone (a user about
-// to copy) leaves it up, a typed key closes it.
+// to copy) leaves it up; a space, Escape or Enter closes it.
 class AboutScreen : public About {
  protected:
   void SetUp() override {
@@ -159,9 +159,18 @@ TEST_F(AboutScreen, TheBoxShowsItsPictureOnTheScreenAndATypedKeyClosesIt) {
   Desktop.Display().Xdotool({"keyup", "ctrl"});
   Settle();
   EXPECT_TRUE(Form->Visible()) << "Ctrl alone";
-  Desktop.Display().Xdotool({"key", "space"});
-  Settle();
-  EXPECT_FALSE(Form->Visible()) << "a typed space";
+  for (const char* key : {"space", "Escape", "Return"}) {
+    if (!Form->Visible()) {
+      Form->Show();
+      Desktop.Display().Xdotool({"search", "--onlyvisible", "--name",
+                                 TZvVirtualDisplay::TitlePattern(U8(Form->Caption())), "windowfocus"});
+      Settle();
+    }
+    ASSERT_TRUE(Form->Visible()) << key;
+    Desktop.Display().Xdotool({"key", key});
+    Settle();
+    EXPECT_FALSE(Form->Visible()) << key;
+  }
 }
 
 }  // namespace
