@@ -139,7 +139,7 @@ TEST_F(ExprTest, Grammar) {
                   {u"5-+3", "int 2"},
                   {u"1-2--3", "int 2"},
                   {u"-2*3", "int -6"},
-                  {u"2*-3", "error Nedovolený znak v numerické konstantě \"2*\""},
+                  {u"2*-3", "error Neúplný příkaz. (Ve funkci nebo ve výrazu chybí nějaký parametr (položka) nebo jej nelze dohledat.)"},
                   {u"2*(-3)", "int -6"},
                   {u"2^3", "error Nedovolený znak v numerické konstantě \"2^3\""},
                   {u"1e5", "double 100000"},
@@ -156,8 +156,6 @@ TEST_F(ExprTest, Grammar) {
                   {u"'abc", "error Chybějící '"},
                   {u"(1+2", "error Chybějící )"},
                   {u"#1", "error Chyba ve výrazu: #1"},
-                  {u"1+", "error Nedovolený znak v numerické konstantě \"1+\""},
-                  {u"1+ ", "error Chyba ve výrazu: "},
                   {u"   ", "error Chyba ve výrazu: "},
                   {u"1-2 or 3", "int -2"},
               },
@@ -170,6 +168,25 @@ TEST_F(ExprTest, Grammar) {
               },
               true);
   EXPECT_EQ(Show(Calc(u"(1=1)or(2=3)")).substr(0, 5), "error");
+}
+
+// An operator that ends the text, as the normal form leaves "[Amount] +",
+// misses its right operand; the operand before it is whole.
+TEST_F(ExprTest, AnOperatorAtTheEndMissesItsOperand) {
+  const std::string incomplete = "error " + S8(SQRIncomplete);
+  ev.SetDataSetsList(OrdersList());
+  for (const char16_t* text : {u"[Orders.Amount] +", u"1+", u"1 + ", u"'a' +", u"(1+2) *", u"[Orders.Amount]/",
+                               u"5-3-", u"1=", u"1<>", u"1 >= ", u"-", u"(1=1) and ", u"(1=1) or "}) {
+    UnicodeString typed = text;
+    EXPECT_EQ(Show(ev.Calculate(ZvExpressionToken(typed, u';'))), incomplete) << S8(text);
+    EXPECT_EQ(Show(ev.Calculate(text)), incomplete) << S8(text);
+  }
+  // The first fault met still wins: the left operand's own.
+  EXPECT_EQ(Show(ev.Calculate(u"[Orders.Amount +")), "error Chybějící ]");
+  EXPECT_EQ(Show(ev.Calculate(u"x +")), "error Neznámá proměnná: X");
+  EXPECT_EQ(Show(ev.Calculate(u"'a +")), "error Chybějící '");
+  EXPECT_EQ(Show(ev.Calculate(u"'a+'")), "string a+");
+  EXPECT_EQ(Show(ev.Calculate(u"[Orders.Amount]+1")), "double 13.5");
 }
 
 TEST_F(ExprTest, NamesWithoutDefinitions) {

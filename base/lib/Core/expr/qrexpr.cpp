@@ -775,17 +775,18 @@ void TQREvaluator::CompileTerm(TQREvResult& AResult, StringView AText) { Compile
 
 // One binary level (0 relational, 1 "+" "-" "or", 2 "*" "/" "and"): the
 // first operator at depth 0 outside strings and brackets, from the second
-// character on and never at the last, splits the text.
+// character on, splits the text. One that ends the text has no right
+// operand: that is the fault, not the left operand it was read into.
 void TQREvaluator::CompileBinary(TQREvResult& AResult, StringView T, int ALevel) {
   const size_t n = T.size();
   bool inStr = false, inBr = false;
   int depth = 0;
   for (size_t i = 0; i < n; ++i) {
     const Char c = T[i];
-    if (i >= 1 && i + 1 < n && !inStr && !inBr && depth == 0) {
+    if (i >= 1 && !inStr && !inBr && depth == 0) {
       TQREvOperator op = opErr;
       size_t len = 1;
-      const Char next = T[i + 1];
+      const Char next = i + 1 < n ? T[i + 1] : u'\0';
       if (ALevel == 0) {
         if (c == u'<') {
           op = next == u'>' ? opUnequal : next == u'=' ? opLessOrEqual : opLess;
@@ -813,6 +814,13 @@ void TQREvaluator::CompileBinary(TQREvResult& AResult, StringView T, int ALevel)
         const StringView left = T.substr(0, i);
         const StringView right = T.substr(i + len);
         Put(new TQREvElementOperator(op));
+        if (TrimBlanksView(right).empty()) {
+          if (ALevel == 0) CompileSimpleExpression(AResult, left);
+          else if (ALevel == 1) CompileTerm(AResult, left);
+          else CompileFactor(AResult, left);
+          CompileError(AResult, SQRIncomplete);
+          return;
+        }
         if (ALevel == 0) {
           CompileSimpleExpression(AResult, left);
           CompileSimpleExpression(AResult, right);
