@@ -219,7 +219,7 @@ TEST_F(EvalObjTest, TypedConversions) {
   };
   for (const TCase& c : {TCase{u"2.5", true, 2, u""}, TCase{u"3.5", true, 4, u""}, TCase{u"-2.5", true, -2, u""},
                          TCase{u"'12'", true, 12, u""}, TCase{u"1=1", true, 1, u""},
-                         TCase{u"'12a'", false, 0, u"'12a' is not a valid integer value"}}) {
+                         TCase{u"'12a'", false, 0, u"'12a' nen\u00ed platn\u00e9 cel\u00e9 \u010d\u00edslo"}}) {
     int64_t v = -1;
     UnicodeString error;
     EXPECT_EQ(e.TryEvalAsInteger(c.Text, v, error), c.Ok) << S8(c.Text);
@@ -258,18 +258,18 @@ TEST_F(EvalObjTest, TypedConversions) {
   EXPECT_TRUE(e.TryEvalAsFloat(u"'1.5'", f, error));
   EXPECT_EQ(f, 1.5);
   EXPECT_FALSE(e.TryEvalAsFloat(u"'a'", f, error));
-  EXPECT_EQ(error, u"'a' is not a valid floating point value");
+  EXPECT_EQ(error, u"'a' nen\u00ed platn\u00e9 \u010d\u00edslo");
   EXPECT_EQ(f, 0);
   TDateTime d = 1;
   EXPECT_TRUE(e.TryEvalAsDateTime(u"2", d, error));
   EXPECT_EQ(d, 2);
   EXPECT_FALSE(e.TryEvalAsDateTime(u"'x'", d, error));
-  EXPECT_EQ(error, u"'x' is not a valid date and time");
+  EXPECT_EQ(error, u"'x' nen\u00ed platn\u00e9 datum a \u010das");
   EXPECT_EQ(d, CFxDate::NullDate());
   // A text with more after its year is no date: never the date before it.
   for (const char16_t* text : {u"'1.1.20245'", u"'1.1.2024x'", u"'1.1.202x'"}) {
     EXPECT_FALSE(e.TryEvalAsDateTime(text, d, error)) << S8(text);
-    EXPECT_EQ(error, UnicodeString(text) + u" is not a valid date and time");
+    EXPECT_EQ(error, UnicodeString(text) + u" nen\u00ed platn\u00e9 datum a \u010das");
   }
   EXPECT_TRUE(e.TryEvalAsDateTime(u"'1.12.2024'", d, error));
   EXPECT_EQ(d, EncodeDate(2024, 12, 1));
@@ -278,8 +278,8 @@ TEST_F(EvalObjTest, TypedConversions) {
   EXPECT_EQ(raised.ErrorCode(), 15600);
   EXPECT_EQ(raised.Severity(), esSerious);
   EXPECT_EQ(raised.Message(),
-            u"P\u0159i vyhodnocov\u00e1n\u00ed v\u00fdrazu do\u0161lo k chyb\u011b:\r\n'x' is not a valid integer "
-            u"value\r\n\r\nV\u00fdraz:\r\n'x'");
+            u"P\u0159i vyhodnocov\u00e1n\u00ed v\u00fdrazu do\u0161lo k chyb\u011b:\r\n'x' nen\u00ed platn\u00e9 cel\u00e9 "
+            u"\u010d\u00edslo\r\n\r\nV\u00fdraz:\r\n'x'");
   EXPECT_EQ(e.EvalAsIntegerDef(u"'x'", 9), 9);
   EXPECT_EQ(e.EvalAsStringDef(u"[nothing]", u"d"), u"d");
   EXPECT_FALSE(e.Prepared());

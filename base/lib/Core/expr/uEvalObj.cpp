@@ -28,9 +28,11 @@
 
 namespace {
 
-constexpr const char16_t* SEvalNotInteger = u"'%s' is not a valid integer value";
-constexpr const char16_t* SEvalNotFloat = u"'%s' is not a valid floating point value";
-constexpr const char16_t* SEvalNotDateTime = u"'%s' is not a valid date and time";
+// What the user sees in a grid, a panel or a run's error: in Czech, as
+// the evaluator's other texts.
+constexpr const char16_t* SEvalNotInteger = u"'%s' nen\u00ed platn\u00e9 cel\u00e9 \u010d\u00edslo";
+constexpr const char16_t* SEvalNotFloat = u"'%s' nen\u00ed platn\u00e9 \u010d\u00edslo";
+constexpr const char16_t* SEvalNotDateTime = u"'%s' nen\u00ed platn\u00e9 datum a \u010das";
 
 // The framework data type a field type stands for (dtUnknown when none).
 TZvDataType EvalObjDataTypeOfField(TFieldType AType) {
