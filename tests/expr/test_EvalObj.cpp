@@ -273,6 +273,31 @@ TEST_F(EvalObjTest, TypedConversions) {
   }
   EXPECT_TRUE(e.TryEvalAsDateTime(u"'1.12.2024'", d, error));
   EXPECT_EQ(d, EncodeDate(2024, 12, 1));
+  // A date-time text keeps its time; the calendar runs from the year 1 to 9999.
+  struct TDateCase {
+    const char16_t* Text;
+    TDateTime Value;
+  };
+  for (const TDateCase& c : {TDateCase{u"'1.12.2024 10:20'", EncodeDate(2024, 12, 1) + EncodeTime(10, 20, 0, 0)},
+                             TDateCase{u"'31.12.9999 23:59:59'", EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 0)},
+                             TDateCase{u"'01.01.0001'", EncodeDate(1, 1, 1)},
+                             TDateCase{u"'29.2.2024'", EncodeDate(2024, 2, 29)},
+                             TDateCase{u"'1.1.1899'", EncodeDate(1899, 1, 1)},
+                             TDateCase{u"''", CFxDate::NullDate()},
+                             TDateCase{u"45292.5", 45292.5},
+                             TDateCase{u"-693593", EncodeDate(1, 1, 1)}}) {
+    d = 7;
+    EXPECT_TRUE(e.TryEvalAsDateTime(c.Text, d, error)) << S8(c.Text) << " " << S8(error);
+    EXPECT_NEAR(d, c.Value, 1e-8) << S8(c.Text);
+  }
+  for (const char16_t* text : {u"'29.2.2023'", u"'1.1.2024 24:00'", u"'1.1.2024 10:60'", u"'1.1.10000'", u"1e300",
+                               u"2958466", u"-693594", u"0-1e20"}) {
+    d = 7;
+    EXPECT_FALSE(e.TryEvalAsDateTime(text, d, error)) << S8(text);
+    EXPECT_EQ(d, CFxDate::NullDate()) << S8(text);
+    EXPECT_NE(error.find(u" nen\u00ed platn\u00e9 datum a \u010das"), UnicodeString::npos) << S8(error);
+  }
+  EXPECT_EQ(error, u"'-1E20' nen\u00ed platn\u00e9 datum a \u010das");
 
   const ZvError raised = RaisedZvError([&] { e.EvalAsInteger(u"'x'"); });
   EXPECT_EQ(raised.ErrorCode(), 15600);

@@ -20,6 +20,7 @@
 #include "StringList.h"
 #include "uClasses.h"
 #include "uCoreFunc.h"
+#include "iDateTime.h"
 #include "uError.h"
 #include "uMixFunc.h"
 #include "uObjectHandles.h"
@@ -467,11 +468,20 @@ bool TZvQREvaluator::TryEvalAsBoolean(const UnicodeString& AExpr, bool& AResult,
 bool TZvQREvaluator::TryEvalAsDateTime(const UnicodeString& AExpr, TDateTime& AResult, UnicodeString& AError) {
   return EvalObjTry(*this, AExpr, AResult, AError, CFxDate::NullDate(),
                     [](const TQREvResult& v, TDateTime& r, UnicodeString& e) {
+                      // A number is a date-time only within the calendar: one past
+                      // it would be stored as a day no reader can show.
                       switch (v.Kind) {
-                        case resInt: r = static_cast<double>(v.intResult); return true;
-                        case resDouble: r = v.dblResult; return true;
+                        case resInt:
+                          r = static_cast<double>(v.intResult);
+                          return CFxDateTime::ValidDate(r) || EvalObjFailed(e, SEvalNotDateTime, IntToStr(v.intResult));
+                        case resDouble:
+                          r = v.dblResult;
+                          return CFxDateTime::ValidDate(r) || EvalObjFailed(e, SEvalNotDateTime, FloatToStr(v.dblResult));
                         case resString:
-                          return CFxDate::TryStrToDateTime(v.strResult, r) ||
+                          // A date field's text carries its time; an empty one is
+                          // the null date.
+                          if (ZvIsBlank(v.strResult)) return true;
+                          return CFxDateTime::TryStrToDateTime(v.strResult, r) ||
                                  EvalObjFailed(e, SEvalNotDateTime, v.strResult);
                         default: r = v.booResult ? 1 : 0; return true;
                       }
