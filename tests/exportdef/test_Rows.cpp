@@ -91,6 +91,9 @@ TEST_F(ExportTest, RepetitionCounts) {
                                                      {u"1 = 2", ""},
                                                      {u"0 - 2", ""},
                                                      {u"0 - 1e300", ""},
+                                                     // the count is read as typed, blanks round its operators
+                                                     {u"5 - 2 + 1", "rrrr"},
+                                                     {u"5 - 2 - 1", "rr"},
                                                      {u"3", "rrr"}}) {
     repetition->SetRepetitionCondition(c.Count);
     EXPECT_EQ(Run(), c.Written) << S8(c.Count);

@@ -158,6 +158,19 @@ TEST_F(ExprTest, Grammar) {
                   {u"#1", "error Chyba ve výrazu: #1"},
                   {u"   ", "error Chyba ve výrazu: "},
                   {u"1-2 or 3", "int -2"},
+                  // Blanks round an operator make no sign of it, as written in a report or an export.
+                  {u"10 - 2 + 3", "int 11"},
+                  {u"10 - 2 - 3", "int 5"},
+                  {u"10-2 +3", "int 11"},
+                  {u"8 / 2 * 2", "double 8"},
+                  {u"8 / 2 / 2", "double 2"},
+                  {u"1 - -2", "int 3"},
+                  {u"1 - - 2", "int 3"},
+                  {u"5 - not 1 + 1", "int 7"},
+                  {u"1 or -1", "int -1"},
+                  {u"  -2", "int -2"},
+                  // The faults name what was typed.
+                  {u"1//c", "error Chyba ve výrazu: /c"},
               },
               false);
   // The compiler splits "or" only between blanks, as the normal form writes it.

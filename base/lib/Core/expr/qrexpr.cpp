@@ -78,11 +78,28 @@ bool IsLatinLetter(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c 
 // Characters after which a "+" or "-" is a sign.
 bool IsOperatorChar(Char c) {
   switch (c) {
-    case u'+': case u'-': case u'*': case u'/': case u'<': case u'>': case u'=': case u'\u0096': case u' ':
+    case u'+': case u'-': case u'*': case u'/': case u'<': case u'>': case u'=': case u'\u0096':
       return true;
     default:
       return false;
   }
+}
+
+// Whether the operator character at AAt has a left operand: something
+// other than blanks before it that is no operator, neither a symbol nor
+// one of the words "or", "and" and "not". Blanks around an operator are
+// no sign: "10 - 2 + 3" is 11 as "10-2+3" is.
+bool HasLeftOperand(StringView AText, size_t AAt) {
+  size_t j = AAt;
+  while (j > 0 && AText[j - 1] == u' ') --j;
+  if (j == 0 || IsOperatorChar(AText[j - 1])) return false;
+  if (j == AAt) return true;
+  size_t w = j;
+  while (w > 0 && AText[w - 1] != u' ' && AText[w - 1] != u'(' && AText[w - 1] != u')') --w;
+  UnicodeString word(AText.substr(w, j - w));
+  for (Char& c : word)
+    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + 32);
+  return !(w == 0 || AText[w - 1] == u' ') || (word != u"or" && word != u"and" && word != u"not");
 }
 
 StringView TrimBlanksView(StringView AText) {
@@ -779,11 +796,14 @@ void TQREvaluator::CompileTerm(TQREvResult& AResult, StringView AText) { Compile
 // operand: that is the fault, not the left operand it was read into.
 void TQREvaluator::CompileBinary(TQREvResult& AResult, StringView T, int ALevel) {
   const size_t n = T.size();
+  // Blanks before the first operand are none: " -2" is a sign.
+  size_t lead = 0;
+  while (lead < n && T[lead] == u' ') ++lead;
   bool inStr = false, inBr = false;
   int depth = 0;
   for (size_t i = 0; i < n; ++i) {
     const Char c = T[i];
-    if (i >= 1 && !inStr && !inBr && depth == 0) {
+    if (i > lead && !inStr && !inBr && depth == 0) {
       TQREvOperator op = opErr;
       size_t len = 1;
       const Char next = i + 1 < n ? T[i + 1] : u'\0';
@@ -1120,7 +1140,6 @@ UnicodeString TQREvaluator::TrimBlanks(StringView AText) { return UnicodeString(
 
 UnicodeString TQREvaluator::Flip(StringView AText, Char C1, Char C2) {
   UnicodeString r(AText);
-  const bool signs = C1 == u'+' || C1 == u'-' || C2 == u'+' || C2 == u'-';
   bool inStr = false, inBr = false;
   int depth = 0;
   for (size_t i = 0; i < AText.size(); ++i) {
@@ -1135,7 +1154,9 @@ UnicodeString TQREvaluator::Flip(StringView AText, Char C1, Char C2) {
       else if (c == u'(') ++depth;
       else if (c == u')') --depth;
       else if (depth == 0 && (c == C1 || c == C2)) {
-        if (signs && (i == 0 || IsOperatorChar(AText[i - 1]))) continue;
+        // Only a binary operator turns: a sign, or a "*" or "/" with no left
+        // operand, stays as typed, so its error shows the text written.
+        if (!HasLeftOperand(AText, i)) continue;
         r[i] = c == C1 ? C2 : C1;
       }
     }
