@@ -170,6 +170,7 @@ TEST_F(ExprTest, Grammar) {
                   {u"1 or -1", "int -1"},
                   {u"  -2", "int -2"},
                   // The faults name what was typed.
+                  {u"'", "error Chybějící '"},
                   {u"1//c", "error Chyba ve výrazu: /c"},
               },
               false);

@@ -892,8 +892,9 @@ void TQREvaluator::CompileFactor(TQREvResult& AResult, StringView AText) {
   if (c == u'!' || c == u'@' || IsLatinLetter(c)) {
     CompileNameOrCall(AResult, t);
   } else if (c == u'\'') {
-    if (t.back() == u'\'')
-      CompileString(AResult, t.size() >= 2 ? t.substr(1, t.size() - 2) : StringView());
+    // A quote alone opens a string that nothing closes.
+    if (t.size() >= 2 && t.back() == u'\'')
+      CompileString(AResult, t.substr(1, t.size() - 2));
     else
       CompileError(AResult, Format(SQRMissing, {u"'"}));
   } else if (c == u'(') {
