@@ -27,6 +27,11 @@ constexpr const char* kDateEditUnit = "uZCLDateEdit";
 constexpr uint16_t kDateVkAdd = 0x6B, kDateVkSubtract = 0x6D, kDateVkA = 0x41, kDateVkT = 0x54, kDateVkLButton = 0x01;
 constexpr TShiftState kDateShift = 1, kDateAlt = 2, kDateCtrl = 4;
 
+// The refusals of a text that names no date or no time, as the other
+// editors of the framework word them.
+const char16_t* const SDateEditBadDate = u"Chybně zadané datum.";
+const char16_t* const SDateEditBadTime = u"Chybně zadaný čas.";
+
 [[noreturn]] void DateEditAssert(int ALine) { ZRLAssertFailed(u"Assertion failure", kDateEditUnit, ALine); }
 
 double DateFrac(double v) { return v - std::trunc(v); }
@@ -469,12 +474,16 @@ bool TZCLCustDateTimeEdit::CanExit() {
   CompleteHalfTypedPart();
   TDateTime v;
   bool ok = TryGetValue(v);
-  // An invalid text is cleared, but the record keeps its value: the exit's
-  // update of the record writes nothing from this edit.
+  // An invalid text stays as typed, to be put right or given up with
+  // Escape, and the record keeps its value: the exit's update of the record
+  // writes nothing from this edit.
   fInvalidAtExit = !ok;
-  if (!ok && OnInvalidText) {
-    OnInvalidText(this);
-    return false;
+  if (!ok) {
+    if (OnInvalidText) {
+      OnInvalidText(this);
+      return false;
+    }
+    throw EDBEditError(fKind == dtekTime ? SDateEditBadTime : SDateEditBadDate);
   }
   ShowValue(v);
   return ok;

@@ -57,9 +57,10 @@ class TZCLCustDateTimeEdit : public TZCLCustButtonedEdit {
   // The linked field while bound and active.
   TField* GetField();
   // Set by an owner that refuses a text naming no date itself and tells the
-  // user why: leaving then keeps the text for correcting (and the focus)
-  // instead of clearing it. Called from the exit check, before the focus
-  // is taken back.
+  // user why. Without it the exit check raises EDBEditError with the
+  // edit's own text of the refusal. Either way leaving keeps the text for
+  // correcting (and the focus). Called from the exit check, before the
+  // focus is taken back.
   TZvNotifyEvent OnInvalidText;
 
   // Values: whole days for the date kind, the time of day (or hours of a

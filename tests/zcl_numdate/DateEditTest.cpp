@@ -127,7 +127,7 @@ TEST_F(DateEditTest, TextsAndValues) {
   EXPECT_FALSE(hours->ParseHours(u"3x:15", t));
 }
 
-TEST_F(DateEditTest, AnInvalidDateIsClearedOnExitAndTheFieldKeepsItsValue) {
+TEST_F(DateEditTest, AnInvalidDateIsRefusedInCzechOnExitKeepingTheTextAndTheFieldKeepsItsValue) {
   auto* date = Add<TZCLDateEdit>(false);
   date->SetDataSource(numbersSource);
   date->SetDataField(u"When");
@@ -135,11 +135,32 @@ TEST_F(DateEditTest, AnInvalidDateIsClearedOnExitAndTheFieldKeepsItsValue) {
   date->SetFocus();
   ZvPump();
   numbers->Edit();
-  date->SetEditText(u"31.02.2024");
-  Leave();
-  EXPECT_EQ(date->EditText(), u"  .  .    ");
-  EXPECT_TRUE(date->Focused());
-  EXPECT_NEAR(numbers->FieldByName(u"When")->AsFloat(), EncodeDate(2024, 3, 5) + 0.75, 1e-9);
+  // Typed as the user does: no 29th of February in 2023, no 31st of April,
+  // no year 1000 before the calendar's start (the fifth digit of 10000
+  // finds no place), a year of three digits.
+  for (const char16_t* keys : {u"29.2.2023", u"31.4.2024", u"1.1.10000", u"5.3.199"}) {
+    date->SelectAll();
+    Key(VK_DELETE);
+    Caret(date, 0);
+    TypeText(date, keys);
+    const UnicodeString typed = date->EditText();
+    Application()->HandledExceptions.clear();
+    Key(VK_TAB);
+    ASSERT_EQ(Application()->HandledExceptions.size(), 1u) << U8(keys);
+    EXPECT_EQ(Application()->HandledExceptions.front(), u"EDBEditError: Chybn\u011b zadan\u00e9 datum.") << U8(keys);
+    EXPECT_EQ(date->EditText(), typed) << U8(keys);
+    EXPECT_TRUE(date->Focused()) << U8(keys);
+    EXPECT_EQ(date->SelLength(), 10) << "what was typed is selected for correcting";
+    EXPECT_NEAR(numbers->FieldByName(u"When")->AsFloat(), EncodeDate(2024, 3, 5) + 0.75, 1e-9) << U8(keys);
+  }
+  // Enter refuses it alike.
+  Application()->HandledExceptions.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(Application()->HandledExceptions.size(), 1u);
+  EXPECT_EQ(date->EditText(), u"05.03.199 ");
+  // Escape gives the field's value back.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(date->EditText(), u"05.03.2024");
   // A valid date written keeps the field's time of day.
   date->SetEditText(u"06.03.2024");
   Leave();
@@ -155,6 +176,20 @@ TEST_F(DateEditTest, AnInvalidDateIsClearedOnExitAndTheFieldKeepsItsValue) {
   time->SetValue(8.5 / 24);
   time->UpdateData();
   EXPECT_NEAR(numbers->FieldByName(u"When")->AsFloat(), EncodeDate(2024, 3, 6) + 8.5 / 24, 1e-9);
+  // No such time of day: refused in Czech, the typed text kept.
+  time->SetFocus();
+  ZvPump();
+  Caret(time, 0);
+  TypeText(time, u"2575");
+  Application()->HandledExceptions.clear();
+  Key(VK_TAB);
+  ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+  EXPECT_EQ(Application()->HandledExceptions.front(), u"EDBEditError: Chybn\u011b zadan\u00fd \u010das.");
+  EXPECT_EQ(time->EditText(), u"25:75");
+  EXPECT_TRUE(time->Focused());
+  EXPECT_NEAR(numbers->FieldByName(u"When")->AsFloat(), EncodeDate(2024, 3, 6) + 8.5 / 24, 1e-9);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(time->EditText(), u"08:30");
   numbers->Post();
 }
 
