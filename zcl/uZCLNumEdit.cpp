@@ -694,27 +694,43 @@ double TZCLCustNumEdit::GetMaxValue() {
   return FMaxValue;
 }
 
+double TZCLCustNumEdit::RoundValue(double AValue) const {
+  if (!fDecimalPlaceRound) return AValue;
+  double d = static_cast<double>(fDecimalPlaces);
+  double scale = std::exp(d * std::log(10.0));
+  double sign = AValue > 0 ? 1 : AValue < 0 ? -1 : 0;
+  return std::trunc(AValue * scale + sign * 0.50000001) * std::exp(-d * std::log(10.0));
+}
+
+double TZCLCustNumEdit::LimitValue(double AValue, double AMin, double AMax) {
+  if (AMin == 0 && AMax == 0) return AValue;
+  if (AMax > AMin) return AValue < AMin ? AMin : AValue > AMax ? AMax : AValue;
+  if (AMax == 0) return AValue < AMin ? AMin : AValue;
+  if (AMin == 0) return AValue > AMax ? AMax : AValue;
+  return AValue;
+}
+
 double TZCLCustNumEdit::CheckValue(double AValue, bool ARaiseOnRange) {
-  double x = AValue;
-  if (fDecimalPlaceRound) {
-    double d = static_cast<double>(fDecimalPlaces);
-    double scale = std::exp(d * std::log(10.0));
-    double sign = x > 0 ? 1 : x < 0 ? -1 : 0;
-    x = std::trunc(x * scale + sign * 0.50000001) * std::exp(-d * std::log(10.0));
-  }
   double mn = GetMinValue(), mx = GetMaxValue();
-  if (mn != 0 || mx != 0) {
-    if (mx > mn) {
-      if (x < mn) x = mn;
-      else if (x > mx) x = mx;
-    } else if (mx == 0) {
-      if (x < mn) x = mn;
-    } else if (mn == 0) {
-      if (x > mx) x = mx;
-    }
-  }
+  double x = LimitValue(RoundValue(AValue), mn, mx);
   if (ARaiseOnRange && x != AValue) RaiseRangeError(mn, mx);
   return x;
+}
+
+void TZCLCustNumEdit::RefuseTypedBeyondLimits() {
+  const UnicodeString text = TCustomEdit::Text();
+  if (!DataProtectionAccessible()) return;
+  const double typed = RoundValue(StrToFloat(NormalizeNumberText(text, true), fFrmtSettings) * fShowRate);
+  const double mn = GetMinValue(), mx = GetMaxValue();
+  const double limited = LimitValue(typed, mn, mx);
+  if (limited == typed) return;
+  // The limits in the figures the edit shows.
+  const int d = static_cast<int>(fDecimalPlaces);
+  const UnicodeString low = FloatToStrF(mn / fShowRate, ffFixed, 18, d, fFrmtSettings);
+  const UnicodeString high = FloatToStrF(mx / fShowRate, ffFixed, 18, d, fFrmtSettings);
+  if (mx > mn) throw ERangeError(u"Hodnota mus\u00ed b\u00fdt mezi " + low + u" a " + high + u".");
+  if (limited == mn) throw ERangeError(u"Hodnota nesm\u00ed b\u00fdt men\u0161\u00ed ne\u017e " + low + u".");
+  throw ERangeError(u"Hodnota nesm\u00ed b\u00fdt v\u011bt\u0161\u00ed ne\u017e " + high + u".");
 }
 
 void TZCLCustNumEdit::RaiseRangeError(double AMin, double AMax) {
@@ -1001,6 +1017,9 @@ void TZCLCustNumEdit::Reset() {
 
 bool TZCLCustNumEdit::CanExit() {
   bool ok = TZCLCustButtonedEdit::CanExit();
+  // A number typed beyond the limits is refused and stays for correcting:
+  // clamped, the edit would hold and store a value nobody typed.
+  RefuseTypedBeyondLimits();
   ParseEditText();
   return ok;
 }

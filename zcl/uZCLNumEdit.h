@@ -192,6 +192,9 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   virtual void UpdateFieldParams();
 
   double CheckValue(double AValue, bool ARaiseOnRange = false);
+  // ERangeError with the limits when the number of the text lies beyond
+  // them.
+  void RefuseTypedBeyondLimits();
   [[noreturn]] void RaiseRangeError(double AMin, double AMax);
   [[noreturn]] void RaiseRangeError(const UnicodeString& AMin, const UnicodeString& AMax);
   double GetMinValue();
@@ -203,6 +206,8 @@ class TZCLCustNumEdit : public TZCLCustButtonedEdit {
   void ParseEditText();
   void Reformat();
 
+  double RoundValue(double AValue) const;
+  static double LimitValue(double AValue, double AMin, double AMax);
   bool IsMisplacedGroupSeparator(char16_t AKey);
   bool IsValidChar(char16_t AKey) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;

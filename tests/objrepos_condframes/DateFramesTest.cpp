@@ -313,7 +313,14 @@ TEST_F(DateFrames, TheDateTimeFormReadsAndWritesTheTimes) {
     EXPECT_EQ(form->TimeFrom().Parts[0].nedValue->MaxValue(), 23);
     EXPECT_EQ(form->TimeFrom().Parts[1].nedValue->MaxValue(), 59);
     TypeNumber(form->TimeFrom().Parts[0].nedValue, u"8");
-    TypeNumber(form->TimeTo().Parts[0].nedValue, u"99");  // held at 23
+    // An hour beyond 23 is refused and stays typed until put right.
+    Application()->HandledExceptions.clear();
+    TypeNumber(form->TimeTo().Parts[0].nedValue, u"99");
+    EXPECT_EQ(Application()->HandledExceptions,
+              std::vector<UnicodeString>{u"ERangeError: Hodnota mus\u00ed b\u00fdt mezi 0 a 23."});
+    EXPECT_EQ(form->TimeTo().Parts[0].nedValue->TCustomEdit::Text(), u"99");
+    EXPECT_TRUE(form->TimeTo().Parts[0].nedValue->Focused());
+    TypeNumber(form->TimeTo().Parts[0].nedValue, u"23");
     Relative(form->TimeTo().Parts[1]);
     TypeNumber(form->TimeTo().Parts[1].nedInc, u"30");
     Ok(form);

@@ -618,3 +618,73 @@ TEST_F(NumEditTest, ASpaceTypedAmongTheDigitsIsTheGroupSeparator) {
     delete e;
   }
 }
+
+namespace {
+
+// A number typed beyond the limits is refused on leaving, in Czech, with
+// the text kept for correcting; the record keeps its value.
+TEST_F(NumEditTest, ANumberTypedBeyondTheLimitsIsRefusedKeepingTheText) {
+  struct Case {
+    double Min, Max, Rate;
+    const char16_t* Keys;
+    const char16_t* Refusal;  // none: taken
+    double Value;
+  } cases[] = {
+      {0, 100, 1, u"150", u"ERangeError: Hodnota mus\u00ed b\u00fdt mezi 0,00 a 100,00.", 0},
+      {0, 100, 1, u"100", nullptr, 100},
+      {10, 0, 1, u"5", u"ERangeError: Hodnota nesm\u00ed b\u00fdt men\u0161\u00ed ne\u017e 10,00.", 0},
+      {10, 0, 1, u"5000", nullptr, 5000},
+      {10, 0, 1, u"\b", u"ERangeError: Hodnota nesm\u00ed b\u00fdt men\u0161\u00ed ne\u017e 10,00.", 0},  // emptied: 0
+      {0, -5, 1, u"-3", u"ERangeError: Hodnota nesm\u00ed b\u00fdt v\u011bt\u0161\u00ed ne\u017e -5,00.", 0},
+      // Limits of the value, told in the figures shown.
+      {0, 1, 0.01, u"150", u"ERangeError: Hodnota mus\u00ed b\u00fdt mezi 0,00 a 100,00.", 0},
+      {0, 1, 0.01, u"30", nullptr, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.Keys));
+    auto* e = AddNum();
+    e->SetMinValue(c.Min);
+    e->SetMaxValue(c.Max);
+    e->SetShowRate(c.Rate);
+    e->SelectAll();
+    TypeText(e, c.Keys);
+    const UnicodeString typed = Shown(e);
+    Application()->HandledExceptions.clear();
+    Key(VK_TAB);
+    if (c.Refusal) {
+      ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+      EXPECT_EQ(Application()->HandledExceptions.front(), c.Refusal);
+      EXPECT_EQ(Shown(e), typed);
+      EXPECT_TRUE(e->Focused());
+    } else {
+      EXPECT_TRUE(Application()->HandledExceptions.empty());
+      EXPECT_FALSE(e->Focused());
+      EXPECT_DOUBLE_EQ(e->Value(), c.Value);
+    }
+    delete e;
+  }
+
+  // Bound: the field keeps its amount, Enter refuses alike, Escape gives
+  // the stored amount back.
+  auto* e = AddNum(false);
+  e->SetDataSource(numbersSource);
+  e->SetDataField(u"Amount");
+  e->SetMaxValue(100);
+  e->SetFocus();
+  ZvPump();
+  numbers->Edit();
+  e->SelectAll();
+  TypeText(e, u"150");
+  Application()->HandledExceptions.clear();
+  Key(VK_TAB);
+  EXPECT_EQ(Application()->HandledExceptions.size(), 1u);
+  Key(VK_RETURN);
+  EXPECT_EQ(Application()->HandledExceptions.size(), 2u);
+  EXPECT_EQ(Shown(e), u"150");
+  EXPECT_DOUBLE_EQ(numbers->FieldByName(u"Amount")->AsFloat(), 12.5);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Shown(e), u"12,50");
+  numbers->Cancel();
+}
+
+}  // namespace
