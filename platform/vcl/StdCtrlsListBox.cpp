@@ -571,7 +571,10 @@ void TCustomListBox::TypeAhead(char16_t AChar) {
   } else {
     fFilter += AChar;
   }
-  int found = fFilter.empty() ? (Count() > 0 ? 0 : -1) : FindString(-1, fFilter, false);
+  // With nothing left to search by, the chosen item stays: Backspace took
+  // back a letter, it chose nothing.
+  if (fFilter.empty()) return;
+  int found = FindString(-1, fFilter, false);
   if (found < 0) return;
   if (fMultiSelect) {
     for (auto& it : fList) it.Selected = false;

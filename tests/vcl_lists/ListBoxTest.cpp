@@ -14,6 +14,12 @@ class ListBoxTest : public ListsTest {
   void Fill(int N) {
     for (int i = 0; i < N; ++i) box->Items()->Add(u"item" + U16(std::to_string(i)));
   }
+  // The type-ahead's list, shown and focused.
+  void ShowFocusedAlphabet() {
+    for (const char16_t* s : {u"Alpha", u"beta", u"Bravo", u"charlie"}) box->Items()->Add(s);
+    ShowForm();
+    box->SetFocus();
+  }
   std::string SelectedItems() {
     std::string r;
     for (int i = 0; i < box->Count(); ++i)
@@ -355,9 +361,7 @@ TEST_F(ListsTest, WindowStyleMakesItemsOwnerDrawn) {
 // Typed letters within the delay extend the search; a pause starts a new
 // one. The search ignores case.
 TEST_F(ListBoxTest, TypeAheadWaitsOnThePlatformClock) {
-  for (const char16_t* s : {u"Alpha", u"beta", u"Bravo", u"charlie"}) box->Items()->Add(s);
-  ShowForm();
-  box->SetFocus();
+  ShowFocusedAlphabet();
   ZvSimulateText(u"b");
   EXPECT_EQ(box->ItemIndex(), 1);
   clock.Advance(400);
@@ -370,6 +374,29 @@ TEST_F(ListBoxTest, TypeAheadWaitsOnThePlatformClock) {
   ZvSimulateText(u"x");
   EXPECT_EQ(box->ItemIndex(), 3) << "no item starts with cx";
   EXPECT_EQ(clicks, 3);
+}
+
+// Backspace takes back the last typed letter; with none left to search
+// by it moves nothing, so the user's item stays chosen.
+TEST_F(ListBoxTest, BackspaceWithNothingLeftToSearchKeepsTheChosenItem) {
+  ShowFocusedAlphabet();
+  ZvSimulateText(u"br");
+  ASSERT_EQ(box->ItemIndex(), 2);
+  ZvSimulateKey(VK_BACK);
+  ZvSimulateKey(VK_BACK);
+  EXPECT_EQ(box->ItemIndex(), 1) << "b finds beta, then nothing is searched for";
+  ZvSimulateText(u"br");
+  // Letters that match nothing, then Backspace after a pause.
+  const int before = clicks;
+  clock.Advance(2000);
+  ZvSimulateText(u"x");
+  EXPECT_EQ(box->ItemIndex(), 2);
+  ZvSimulateKey(VK_BACK);
+  EXPECT_EQ(box->ItemIndex(), 2);
+  clock.Advance(2000);
+  ZvSimulateKey(VK_BACK);
+  EXPECT_EQ(box->ItemIndex(), 2);
+  EXPECT_EQ(clicks, before) << "nothing chosen anew";
 }
 
 // A Czech keyboard sends the lower-case letter without Shift: "č" finds
