@@ -728,7 +728,8 @@ void TZCLCustNumEdit::RefuseTypedBeyondLimits() {
   const int d = static_cast<int>(fDecimalPlaces);
   const UnicodeString low = FloatToStrF(mn / fShowRate, ffFixed, 18, d, fFrmtSettings);
   const UnicodeString high = FloatToStrF(mx / fShowRate, ffFixed, 18, d, fFrmtSettings);
-  if (mx > mn) throw ERangeError(u"Hodnota mus\u00ed b\u00fdt mezi " + low + u" a " + high + u".");
+  // A float field's own bounds are no limit worth naming.
+  if (mx > mn && mn > -DBL_MAX && mx < DBL_MAX) throw ERangeError(u"Hodnota mus\u00ed b\u00fdt mezi " + low + u" a " + high + u".");
   if (limited == mn) throw ERangeError(u"Hodnota nesm\u00ed b\u00fdt men\u0161\u00ed ne\u017e " + low + u".");
   throw ERangeError(u"Hodnota nesm\u00ed b\u00fdt v\u011bt\u0161\u00ed ne\u017e " + high + u".");
 }
@@ -1082,6 +1083,9 @@ void TZCLCustNumEdit::DataChange() {
 void TZCLCustNumEdit::UpdateData() {
   if (!IsBound()) ZRLAssertFailed(u"Assertion failure", kNumEditUnit, __LINE__);
   if (!DataProtectionAccessible()) return;
+  // Posted without leaving the edit (a toolbar, a shortcut): the same
+  // refusal as on leaving.
+  RefuseTypedBeyondLimits();
   ParseEditText();
   TField* f = Field();
   if (!f) return;

@@ -682,6 +682,15 @@ TEST_F(NumEditTest, ANumberTypedBeyondTheLimitsIsRefusedKeepingTheText) {
   EXPECT_EQ(Application()->HandledExceptions.size(), 2u);
   EXPECT_EQ(Shown(e), u"150");
   EXPECT_DOUBLE_EQ(numbers->FieldByName(u"Amount")->AsFloat(), 12.5);
+  // Posted while still in the edit, as a toolbar button does.
+  try {
+    numbers->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const ERangeError& ex) {
+    EXPECT_EQ(ex.Message(), u"Hodnota nesm\u00ed b\u00fdt v\u011bt\u0161\u00ed ne\u017e 100,00.");
+  }
+  EXPECT_EQ(numbers->State(), dsEdit);
+  EXPECT_DOUBLE_EQ(numbers->FieldByName(u"Amount")->AsFloat(), 12.5);
   Key(VK_ESCAPE);
   EXPECT_EQ(Shown(e), u"12,50");
   numbers->Cancel();
