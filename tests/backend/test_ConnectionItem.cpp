@@ -204,3 +204,64 @@ TEST(BackendOverTCP, SameReplyAsThroughMemory) {
   ::close(listener);
   EXPECT_EQ(tcpBackend->Commands().size(), 2u);
 }
+
+namespace {
+// The bytes a misbehaving backend answers a request with, framed as the
+// writer frames them when AFrame is set.
+TBytes ReplyBytes(const std::function<void(IZvTCPWriter&)>& AFrame) {
+  auto pipe = TZvMemoryPipe::New();
+  pipe.Writer->BeginWrite();
+  AFrame(*pipe.Writer);
+  pipe.Writer->Send();
+  return pipe.Wire->Bytes();
+}
+}  // namespace
+
+TEST(BackendOverTCP, BrokenRepliesSayWhyInCzech) {
+  RegisterTestCommands();
+  struct TCase {
+    const char* what;
+    TBytes reply;
+    bool disconnected;
+    const char16_t* message;
+  } cases[] = {
+      {"closed before a reply", {}, true, u"Spojení se serverem je uzavřené."},
+      {"closed inside the reply", {20, 0, 0, 0, 1, 2, 3}, true, u"Spojení se serverem se uzavřelo uprostřed zprávy."},
+      {"length beyond any frame", {0xF0, 0xFF, 0xFF, 0xFF}, false, u"Zpráva spojení se serverem je příliš dlouhá."},
+      {"class name past the frame", ReplyBytes([](IZvTCPWriter& w) { w.WriteInteger(50); }), false,
+       u"Zpráva spojení se serverem skončila předčasně."},
+      {"unknown variant type", ReplyBytes([](IZvTCPWriter& w) {
+         w.WriteString(u"TValueMsg");
+         const uint8_t tag[] = {0x77, 0x07};
+         w.WriteBinary(tag, 2);
+       }),
+       false, u"Zpráva spojení se serverem je poškozená: typ varianty."},
+      {"Boolean of 5", ReplyBytes([](IZvTCPWriter& w) {
+         w.WriteString(u"TValueMsg");
+         const uint8_t value[] = {varBoolean, 0, 5};
+         w.WriteBinary(value, 3);
+       }),
+       false, u"Zpráva spojení se serverem je poškozená: logická hodnota."},
+  };
+  for (const TCase& c : cases) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    std::thread peer([&] {
+      auto request = MakeObj<TZvSocketTCPReader>(sv[1]);
+      request->BeginRead();
+      if (!c.reply.empty()) ::send(sv[1], c.reply.data(), c.reply.size(), MSG_NOSIGNAL);
+      ::shutdown(sv[1], SHUT_WR);
+    });
+    auto service = MakeObj<TSocketService>(sv[0]);
+    try {
+      service->Execute(TTestReplyCmd::New(u"value", Variant(1)), Maybe::Nothing<TSessionConnectionItem>());
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const ETCPError& e) {
+      EXPECT_EQ(S8(e.Message()), S8(c.message)) << c.what;
+      EXPECT_EQ(dynamic_cast<const ETCPDisconnected*>(&e) != nullptr, c.disconnected) << c.what;
+    }
+    peer.join();
+    ::close(sv[0]);
+    ::close(sv[1]);
+  }
+}

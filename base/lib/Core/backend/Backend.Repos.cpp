@@ -20,7 +20,7 @@ TReposPath ReadPath(const IRef<IZvTCPReader>& AReader) {
 
 TZvRootKey ReadRoot(const IRef<IZvTCPReader>& AReader) {
   int32_t root = AReader->ReadInteger();
-  if (root < ROOT || root > CLASSES_ROOT) throw ETCPError(u"Malformed frame: repository root " + IntToStr(root));
+  if (root < ROOT || root > CLASSES_ROOT) throw ETCPError(Format(STCPFrameMalformed, {u"kořen repozitoře " + IntToStr(root)}));
   return static_cast<TZvRootKey>(root);
 }
 

@@ -29,7 +29,7 @@ ZRL_DECLARE_EXCEPTION(TError, Exception);
 inline constexpr const char16_t* SBackendClassNotRegistered = u"Backend class name %s not registered.";
 inline constexpr const char16_t* SBackendMsgNotRegistered = u"\"%s\" not register on backend messages.";
 inline constexpr const char16_t* SBackendNilReply = u"The return value of class \"%s\" is Nil, it must be a child of IMsg.";
-inline constexpr const char16_t* SBackendNestedTooDeep = u"Backend commands nested deeper than %d levels.";
+inline constexpr const char16_t* SBackendNestedTooDeep = u"Příkazy backendu jsou vnořené hlouběji než %d úrovní.";
 
 inline constexpr const char16_t* SIntfNotSupported = u"Interface not supported";
 

@@ -14,6 +14,21 @@ ZRL_DECLARE_EXCEPTION(ETCPError, Exception);
 // The peer went away; callers that swallow other failures let it pass.
 ZRL_DECLARE_EXCEPTION(ETCPDisconnected, ETCPError);
 
+// The channel's reports reach the user inside the connection's own message
+// ("Nepodařilo se otevřít spojení." and the like), so they are Czech too.
+inline constexpr const char16_t* STCPFrameShort = u"Zpráva spojení se serverem skončila předčasně.";
+inline constexpr const char16_t* STCPFrameMalformed = u"Zpráva spojení se serverem je poškozená: %s.";
+inline constexpr const char16_t* STCPFrameTooLong = u"Zpráva spojení se serverem je příliš dlouhá.";
+inline constexpr const char16_t* STCPTextTooLong = u"Text je pro spojení se serverem příliš dlouhý.";
+inline constexpr const char16_t* STCPBytesTooLong = u"Pole bajtů je pro spojení se serverem příliš dlouhé.";
+inline constexpr const char16_t* STCPNegativeBinary = u"Binární data nemohou mít zápornou délku.";
+inline constexpr const char16_t* STCPVariantTooDeep = u"Varianta je pro spojení se serverem vnořená příliš hluboko.";
+inline constexpr const char16_t* STCPVariantType = u"Varianta typu %s nemůže projít spojením se serverem.";
+inline constexpr const char16_t* STCPClosed = u"Spojení se serverem je uzavřené.";
+inline constexpr const char16_t* STCPClosedInFrame = u"Spojení se serverem se uzavřelo uprostřed zprávy.";
+inline constexpr const char16_t* STCPSendFailed = u"Odeslání dat na server se nezdařilo (chyba systému %d).";
+inline constexpr const char16_t* STCPReceiveFailed = u"Příjem dat ze serveru se nezdařil (chyba systému %d).";
+
 struct IZvTCPWriter : public virtual IInterface {
   virtual void BeginWrite() = 0;
   virtual void EndWrite() = 0;

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMaxVariantDepth = 64;
 constexpr int32_t kExceptionMarker = -1;
 
-[[noreturn]] void Short() { throw ETCPError(u"Unexpected end of the backend frame."); }
-[[noreturn]] void Malformed(const char16_t* what) { throw ETCPError(UnicodeString(u"Malformed backend frame: ") + what); }
+[[noreturn]] void Short() { throw ETCPError(STCPFrameShort); }
+[[noreturn]] void Malformed(const char16_t* what) { throw ETCPError(Format(STCPFrameMalformed, {UnicodeString(what)})); }
 
 void PutLE(uint8_t* p, uint64_t v, int n) {
   for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -36,7 +36,7 @@ bool IsIntegerType(TVarType t) {
 }  // namespace
 
 void ZvCheckWireCount(IZvTCPReader& AReader, int64_t ACount, int64_t AItemSize) {
-  if (ACount < 0) Malformed(u"negative count");
+  if (ACount < 0) Malformed(u"záporný počet");
   if (AItemSize > 0 && ACount > AReader.GetBytesLeft() / AItemSize) Short();
 }
 
@@ -46,7 +46,7 @@ void ZvCheckWireCount(IZvTCPReader& AReader, int64_t ACount, int64_t AItemSize) 
 void TZvFrameWriter::BeginWrite() { fFrame.assign(4, 0); }
 
 void TZvFrameWriter::Send() {
-  if (fFrame.size() - 4 > 0xFFFFFFF0u) throw ETCPError(u"Backend frame too long.");
+  if (fFrame.size() - 4 > 0xFFFFFFF0u) throw ETCPError(STCPFrameTooLong);
   PutLE(fFrame.data(), fFrame.size() - 4, 4);
   Transmit(fFrame);
   fBytesSent += static_cast<int64_t>(fFrame.size());
@@ -72,7 +72,7 @@ void TZvFrameWriter::WriteFloat(double AValue) {
 }
 
 void TZvFrameWriter::WriteString(const UnicodeString& AValue) {
-  if (AValue.size() > 0x3FFFFFFFu) throw ETCPError(u"Text too long for the backend channel.");
+  if (AValue.size() > 0x3FFFFFFFu) throw ETCPError(STCPTextTooLong);
   WriteInteger(static_cast<int32_t>(AValue.size()));
   size_t at = fFrame.size();
   fFrame.resize(at + 2 * AValue.size());
@@ -84,7 +84,7 @@ void TZvFrameWriter::WriteString(const UnicodeString& AValue) {
 }
 
 void TZvFrameWriter::WriteBinary(const void* AData, int32_t ADataSize) {
-  if (ADataSize < 0) throw ETCPError(u"Negative size of binary data.");
+  if (ADataSize < 0) throw ETCPError(STCPNegativeBinary);
   if (ADataSize) Put(AData, static_cast<size_t>(ADataSize));
 }
 
@@ -107,7 +107,7 @@ void TZvFrameWriter::WriteGuid(const TGUID& AValue) {
 }
 
 void TZvFrameWriter::WriteBytes(const TBytes& AValue) {
-  if (AValue.size() > 0x7FFFFFFFu) throw ETCPError(u"Byte array too long for the backend channel.");
+  if (AValue.size() > 0x7FFFFFFFu) throw ETCPError(STCPBytesTooLong);
   WriteInteger(static_cast<int32_t>(AValue.size()));
   Put(AValue.data(), AValue.size());
 }
@@ -115,7 +115,7 @@ void TZvFrameWriter::WriteBytes(const TBytes& AValue) {
 void TZvFrameWriter::WriteOleVariant(const Variant& AValue) { WriteVariant(AValue, 0); }
 
 void TZvFrameWriter::WriteVariant(const Variant& v, int ADepth) {
-  if (ADepth > kMaxVariantDepth) throw ETCPError(u"Variant nested too deep for the backend channel.");
+  if (ADepth > kMaxVariantDepth) throw ETCPError(STCPVariantTooDeep);
   TVarType t = v.VarType();
   uint8_t tag[2];
   PutLE(tag, t, 2);
@@ -154,7 +154,7 @@ void TZvFrameWriter::WriteVariant(const Variant& v, int ADepth) {
     Put(tag, 2);
     WriteString(v.AsString());
   } else {
-    throw ETCPError(u"A variant of type " + VarTypeAsText(t) + u" cannot cross the backend channel.");
+    throw ETCPError(Format(STCPVariantType, {VarTypeAsText(t)}));
   }
 }
 
@@ -227,14 +227,14 @@ UnicodeString TZvFrameReader::ReadString() {
 }
 
 void TZvFrameReader::ReadBinary(void* AData, int32_t ADataSize) {
-  if (ADataSize < 0) Malformed(u"negative size");
+  if (ADataSize < 0) Malformed(u"záporná délka");
   Take(AData, static_cast<size_t>(ADataSize));
 }
 
 bool TZvFrameReader::ReadBoolean() {
   uint8_t b;
   Take(&b, 1);
-  if (b > 1) Malformed(u"Boolean");
+  if (b > 1) Malformed(u"logická hodnota");
   return b != 0;
 }
 
@@ -265,23 +265,23 @@ TBytes TZvFrameReader::ReadBytes() {
 Variant TZvFrameReader::ReadOleVariant() { return ReadVariant(0); }
 
 Variant TZvFrameReader::ReadVariant(int ADepth) {
-  if (ADepth > kMaxVariantDepth) Malformed(u"variant nested too deep");
+  if (ADepth > kMaxVariantDepth) Malformed(u"varianta vnořená příliš hluboko");
   uint8_t tb[2];
   Take(tb, 2);
   TVarType t = static_cast<TVarType>(GetLE(tb, 2));
   if (t & varArray) {
     TVarType e = t & varTypeMask;
-    if (t != (varArray | e)) Malformed(u"variant array type");
+    if (t != (varArray | e)) Malformed(u"typ pole variant");
     int32_t low = ReadInteger(), count = ReadInteger();
     ZvCheckWireCount(*this, count, e == varByte ? 1 : 2);
     int64_t high = static_cast<int64_t>(low) + count - 1;
-    if (high > INT32_MAX || high < INT32_MIN) Malformed(u"variant array bounds");
+    if (high > INT32_MAX || high < INT32_MIN) Malformed(u"meze pole variant");
     if (e == varByte) {
       Variant v = VarArrayCreate(low, static_cast<int32_t>(high), varByte);
       Take(v.ByteArray()->data(), static_cast<size_t>(count));
       return v;
     }
-    if (e != varVariant) Malformed(u"variant array element type");
+    if (e != varVariant) Malformed(u"typ prvků pole variant");
     Variant v = VarArrayCreate(low, static_cast<int32_t>(high), varVariant);
     for (int32_t i = 0; i < count; ++i) v.SetElement(low + i, ReadVariant(ADepth + 1));
     return v;
@@ -305,7 +305,7 @@ Variant TZvFrameReader::ReadVariant(int ADepth) {
     case varOleStr: return Variant::FromOleStr(ReadString());
     case varString: return Variant::FromAnsiText(ReadString());
     case varUString: case varStrArg: return Variant(ReadString());
-    default: Malformed(u"variant type");
+    default: Malformed(u"typ varianty");
   }
 }
 
@@ -339,7 +339,7 @@ TBytes TZvMemoryWire::Bytes() {
 
 TBytes TZvMemoryTCPReader::Receive() {
   TBytes frame;
-  if (!fWire->Pop(frame)) throw ETCPDisconnected(u"The backend connection is closed.");
+  if (!fWire->Pop(frame)) throw ETCPDisconnected(STCPClosed);
   if (frame.size() < 4 || GetLE(frame.data(), 4) != frame.size() - 4) Short();
   return TBytes(frame.begin() + 4, frame.end());
 }
@@ -377,8 +377,8 @@ void TZvSocketTCPWriter::Transmit(const TBytes& AFrame) {
     ssize_t n = ::send(fHandle, AFrame.data() + at, AFrame.size() - at, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EPIPE || errno == ECONNRESET) throw ETCPDisconnected(u"The backend connection is closed.");
-      throw ETCPError(u"Sending to the backend failed: " + U16(std::strerror(errno)));
+      if (errno == EPIPE || errno == ECONNRESET) throw ETCPDisconnected(STCPClosed);
+      throw ETCPError(Format(STCPSendFailed, {errno}));
     }
     at += static_cast<size_t>(n);
   }
@@ -392,12 +392,12 @@ bool ReadAll(int fd, uint8_t* p, size_t n, bool atStart) {
     ssize_t got = ::recv(fd, p + at, n - at, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (errno == ECONNRESET) throw ETCPDisconnected(u"The backend connection is closed.");
-      throw ETCPError(u"Receiving from the backend failed: " + U16(std::strerror(errno)));
+      if (errno == ECONNRESET) throw ETCPDisconnected(STCPClosed);
+      throw ETCPError(Format(STCPReceiveFailed, {errno}));
     }
     if (got == 0) {
       if (at == 0 && atStart) return false;
-      throw ETCPDisconnected(u"The backend connection closed inside a frame.");
+      throw ETCPDisconnected(STCPClosedInFrame);
     }
     at += static_cast<size_t>(got);
   }
@@ -407,9 +407,9 @@ bool ReadAll(int fd, uint8_t* p, size_t n, bool atStart) {
 
 TBytes TZvSocketTCPReader::Receive() {
   uint8_t len[4];
-  if (!ReadAll(fHandle, len, 4, true)) throw ETCPDisconnected(u"The backend connection is closed.");
+  if (!ReadAll(fHandle, len, 4, true)) throw ETCPDisconnected(STCPClosed);
   uint32_t n = static_cast<uint32_t>(GetLE(len, 4));
-  if (n > MaxFrameSize) throw ETCPError(u"Backend frame too long.");
+  if (n > MaxFrameSize) throw ETCPError(STCPFrameTooLong);
   TBytes frame(n);
   ReadAll(fHandle, frame.data(), n, false);
   return frame;
