@@ -195,12 +195,16 @@ TEST_F(EntityCommands, WireForms) {
                        IRef<ICmd>(TTestConnectionCmd::New(u"p"))})
     EXPECT_EQ(RoundTrip<ICmd>(c)->GetClassName(), c->GetClassName());
 
-  // An ordinal outside the transaction types is refused.
-  auto bad = WireFrameOf([](const IRef<IZvTCPWriter>& w) {
-    w->WriteString(u"TStartTransactionCmd");
-    w->WriteInteger(6);
-  });
-  EXPECT_THROW(TCmd::DeserializeFrom(bad), EAssertionFailed);
+  // An ordinal outside the transaction types is the peer's broken frame,
+  // said as the channel says it, never an assertion of ours.
+  for (int32_t ordinal : {6, -1}) {
+    auto bad = WireFrameOf([ordinal](const IRef<IZvTCPWriter>& w) {
+      w->WriteString(u"TStartTransactionCmd");
+      w->WriteInteger(ordinal);
+    });
+    EXPECT_RAISES(TCmd::DeserializeFrom(bad), ETCPError,
+                  u"Zpráva spojení se serverem je poškozená: druh transakce " + IntToStr(ordinal) + u".");
+  }
 
   // The load reply carries its row with the structure.
   auto row = TRc<TZvRowBuffer>::New(new TZvRowBuffer());

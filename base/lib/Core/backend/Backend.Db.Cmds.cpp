@@ -210,7 +210,9 @@ void TStartTransactionCmd::Serialize(const IRef<IZvTCPWriter>& AWriter) {
 
 void TStartTransactionCmd::Deserialize(const IRef<IZvTCPReader>& AReader) {
   int32_t t = AReader->ReadInteger();
-  ZRL_ASSERT(t >= taReadCommited && t <= taBackup);
+  // The peer's number: a kind we do not know is a broken frame, not our fault.
+  if (t < taReadCommited || t > taBackup)
+    throw ETCPError(Format(STCPFrameMalformed, {u"druh transakce " + IntToStr(t)}));
   fTransactionType = static_cast<TZvTransactionType>(t);
 }
 
