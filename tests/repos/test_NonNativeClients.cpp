@@ -68,7 +68,21 @@ struct Instrumentation : NonNativeClients {
   IRef<TTestObjectFactory> factory = MakeObj<TTestObjectFactory>();
   UnicodeString key = u"\\LANG\\" + CFxUserLang::UserLanguage();
   Instrumentation() { app.Register(IZvObjectFactoryACe::IID, IRef<IZvApplicationContextExtension>(factory)); }
+  ~Instrumentation() override {
+    if (shipped) std::remove(U8(file).c_str());
+  }
   TTestStorageData& local() { return *factory->LocalStorage; }
+  // The shipped storage file in the package folder, with one site.
+  void ShipStorageFile() {
+    auto source = MakeObj<TTestStorageData>();
+    source->Put(ROOT, u"\\SITES\\X", u"Data", Variant(u"site"));
+    TTestStorage s(source, false);
+    ASSERT_TRUE(s.OpenKey(u"\\", false));
+    shipped = true;
+    ASSERT_TRUE(s.SaveKey(file));
+  }
+  UnicodeString file = ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf";
+  bool shipped = false;
 };
 
 TEST_F(Instrumentation, NativeClientsTouchNothing) {
@@ -79,20 +93,8 @@ TEST_F(Instrumentation, NativeClientsTouchNothing) {
 
 TEST_F(Instrumentation, ForeignClientFillsTheLanguageBranchOnce) {
   CFxNonNativeClient::SetClientLanguage(u"en");
-  // A shipped storage file in the package folder.
-  UnicodeString file = ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf";
   ASSERT_FALSE(std::filesystem::exists(U8(file))) << "a Storage.stf is in the way";
-  struct TRemove {
-    std::string f;
-    ~TRemove() { std::remove(f.c_str()); }
-  } removeAfter{U8(file)};
-  {
-    auto source = MakeObj<TTestStorageData>();
-    source->Put(ROOT, u"\\SITES\\X", u"Data", Variant(u"site"));
-    TTestStorage s(source, false);
-    ASSERT_TRUE(s.OpenKey(u"\\", false));
-    ASSERT_TRUE(s.SaveKey(file));
-  }
+  ShipStorageFile();
   CFxNonNativeClient::TestInstrumentedStorage(app.Context());
   EXPECT_EQ(local().LastLoadKeyFile, file);
   EXPECT_EQ(local().Get(ROOT, key + u"\\SITES\\X", u"Data").AsString(), u"site");
@@ -123,9 +125,26 @@ TEST_F(Instrumentation, TheLockGoesAlsoWhenLoadingFails) {
   local().StopFailing();
   local().ResetCalls();
   factory->LockService->RefuseCount = 1;
-  local().FailOn("KeyExists", u"");  // answers false: the branch is filled again
+  ShipStorageFile();
   CFxNonNativeClient::TestInstrumentedStorage(app.Context());
   EXPECT_EQ(local().Calls("LoadKey"), 1);
+  EXPECT_EQ(local().Get(ROOT, key + u"\\SITES\\X", u"Data").AsString(), u"site");
+}
+
+TEST_F(Instrumentation, ABranchThatFailedToLoadIsNotKeptAndTheNextClientFillsIt) {
+  CFxNonNativeClient::SetClientLanguage(u"en");
+  ASSERT_FALSE(std::filesystem::exists(U8(file))) << "a Storage.stf is in the way";
+  // The file is missing (the storage answers false), then it raises.
+  CFxNonNativeClient::TestInstrumentedStorage(app.Context());
+  EXPECT_FALSE(local().Has(ROOT, key));
+  local().FailOn("LoadKey", u"broken file");
+  EXPECT_THROW(CFxNonNativeClient::TestInstrumentedStorage(app.Context()), Exception);
+  EXPECT_FALSE(local().Has(ROOT, key));
+  local().StopFailing();
+  ShipStorageFile();
+  CFxNonNativeClient::TestInstrumentedStorage(app.Context());
+  EXPECT_EQ(local().Get(ROOT, key + u"\\SITES\\X", u"Data").AsString(), u"site");
+  EXPECT_EQ(local().Get(ROOT, key, u"MachineName").AsString(), ZRLSystem::GetMachineName());
 }
 
 }  // namespace

@@ -123,9 +123,24 @@ void CFxNonNativeClient::TestInstrumentedStorage(const IRef<IZvApplicationContex
   UnicodeString key = u"\\LANG\\" + CFxUserLang::UserLanguage();
   if (!r.KeyExists(key)) {
     if (LogActive()) gLog->WriteEvent(logNotice, SZvNonNativeInstrumentation);
+    UnicodeString file = ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf";
     r.OpenKey(key, true);
-    r.LoadKey(ZRLZelvoEnv::ZRLPackagePath() + u"Storage.stf");
+    // A branch that stays after a failed load would pass for a filled one:
+    // every later client finds the key and loads nothing, so it goes again.
+    bool loaded = false;
+    try {
+      loaded = r.LoadKey(file);
+    } catch (...) {
+      r.CloseKey();
+      r.DeleteKey(key);
+      throw;
+    }
     r.CloseKey();
+    if (!loaded) {
+      r.DeleteKey(key);
+      if (LogActive()) gLog->WriteEventFmt(logNotice, SZvNonNativeInstrumentationFailed, {file});
+      return;
+    }
     if (r.OpenKey(key, false)) {
       r.WriteString(u"InstrumentedAt", CFxDateTime::DateTimeToStr(Now()));
       r.WriteString(u"InstrumentedBy", ZRLSystem::GetUserName());

@@ -14,6 +14,8 @@
 
 inline constexpr const char16_t* SZvNonNativeClientEnded = u"Ukončen klient %s";
 inline constexpr const char16_t* SZvNonNativeInstrumentation = u"Instrumentace repozitoře";
+inline constexpr const char16_t* SZvNonNativeInstrumentationFailed =
+    u"Instrumentace repozitoře se nezdařila: soubor %s se nepodařilo načíst.";
 
 class TZvNonNativeClientInfo : public TObject {
  public:
