@@ -245,6 +245,7 @@ TEST_F(Connections, DefaultNamesAndParameters) {
   EXPECT_EQ(Connection::DefaultName({}), u"Data");
   EXPECT_EQ(Connection::DefaultName(named({u"Data"})), u"Data1");
   EXPECT_EQ(Connection::DefaultName(named({u"Data7", u"data2"})), u"Data8");
+  EXPECT_EQ(Connection::DefaultName(named({u"Data2147483647", u"Data"})), u"Data2147483648");
   TConnections main = named({u"Main"});
   main[0].Params.Value = u"SERVER NAME=localhost:/db/Data3.FDB\r\n";
   EXPECT_EQ(Connection::DefaultName(main), u"Data4");

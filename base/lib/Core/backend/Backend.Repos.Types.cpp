@@ -72,7 +72,7 @@ TCustomizationPoint PointOf(int32_t v, bool AFromJSON) {
 }
 
 // Search of a case-insensitive pattern; group 1 when it took part.
-bool SearchNumber(const UnicodeString& APattern, const UnicodeString& AText, bool& AHasNumber, int& ANumber) {
+bool SearchNumber(const UnicodeString& APattern, const UnicodeString& AText, bool& AHasNumber, int64_t& ANumber) {
   TZvRegEx re;
   re.SetOptions(PreOpt(preCaseLess));
   re.SetRegEx(APattern);
@@ -80,7 +80,7 @@ bool SearchNumber(const UnicodeString& APattern, const UnicodeString& AText, boo
   if (!re.Match()) return false;
   UnicodeString g = re.SubExpressionCount() >= 1 ? re.GetSubExpressions(1) : UnicodeString();
   AHasNumber = !g.empty();
-  ANumber = AHasNumber ? StrToIntDef(g, 0) : 0;
+  ANumber = AHasNumber ? StrToInt64Def(g, 0) : 0;
   return true;
 }
 
@@ -439,15 +439,17 @@ UnicodeString Connection::ParamValue(const TConnectionParams& AParams, const Uni
 }
 
 UnicodeString Connection::DefaultName(const TConnections& AConnections) {
-  int n = -1;
+  // Wide: a stored name may carry the largest Integer, whose next one is the default.
+  int64_t n = -1;
   if (!AConnections.empty()) {
     bool oracle = ZvActualDatabaseType() == dbOracle;
     for (const auto& c : AConnections) {
       bool hasNumber = false;
-      int number = 0;
-      if (SearchNumber(u"Data(\\d+)?", c.Name, hasNumber, number)) n = std::max(n, hasNumber ? number + 1 : 1);
+      int64_t number = 0;
+      if (SearchNumber(u"Data(\\d+)?", c.Name, hasNumber, number))
+        n = std::max<int64_t>(n, hasNumber && number < INT64_MAX ? number + 1 : 1);
       if (!oracle && SearchNumber(u"SERVER\\s+Name\\s*=.*\\bData(\\d+)?.FDB", c.Params.Value, hasNumber, number))
-        n = std::max(n, hasNumber ? number + 1 : 1);
+        n = std::max<int64_t>(n, hasNumber && number < INT64_MAX ? number + 1 : 1);
     }
   }
   return n < 0 ? UnicodeString(u"Data") : u"Data" + IntToStr(n);
