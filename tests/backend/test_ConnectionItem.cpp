@@ -227,7 +227,6 @@ TEST(BackendOverTCP, BrokenRepliesSayWhyInCzech) {
   } cases[] = {
       {"closed before a reply", {}, true, u"Spojení se serverem je uzavřené."},
       {"closed inside the reply", {20, 0, 0, 0, 1, 2, 3}, true, u"Spojení se serverem se uzavřelo uprostřed zprávy."},
-      {"length beyond any frame", {0xF0, 0xFF, 0xFF, 0xFF}, false, u"Zpráva spojení se serverem je příliš dlouhá."},
       {"class name past the frame", ReplyBytes([](IZvTCPWriter& w) { w.WriteInteger(50); }), false,
        u"Zpráva spojení se serverem skončila předčasně."},
       {"unknown variant type", ReplyBytes([](IZvTCPWriter& w) {
@@ -264,4 +263,34 @@ TEST(BackendOverTCP, BrokenRepliesSayWhyInCzech) {
     ::close(sv[0]);
     ::close(sv[1]);
   }
+}
+
+TEST(BackendOverTCP, AFrameTooLongIsRefusedWholeAndTheNextOneReadsFromItsStart) {
+  int sv[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  auto writer = MakeObj<TZvSocketTCPWriter>(sv[0], 16);
+  auto reader = MakeObj<TZvSocketTCPReader>(sv[1], 16);
+  auto frame = [&](const UnicodeString& AText) {
+    writer->BeginWrite();
+    writer->WriteString(AText);
+    writer->Send();
+  };
+  // Our own writer refuses it before a byte leaves.
+  EXPECT_RAISES(frame(u"dvacet znaků dlouhý text"), ETCPError, u"Zpráva spojení se serverem je příliš dlouhá.");
+  frame(u"krátký");
+  // Another peer's long frame, whose bytes look like a frame of their own.
+  TBytes smuggled = ReplyBytes([](IZvTCPWriter& w) { w.WriteString(u"podstrčeno"); });
+  TBytes wrapper{static_cast<uint8_t>(smuggled.size() + 20), 0, 0, 0};
+  wrapper.insert(wrapper.end(), smuggled.begin(), smuggled.end());
+  wrapper.resize(wrapper.size() + 20, 0);
+  ASSERT_EQ(::send(sv[0], wrapper.data(), wrapper.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wrapper.size()));
+  frame(u"další");
+
+  reader->BeginRead();
+  EXPECT_EQ(reader->ReadString(), u"krátký");
+  EXPECT_RAISES(reader->BeginRead(), ETCPError, u"Zpráva spojení se serverem je příliš dlouhá.");
+  reader->BeginRead();
+  EXPECT_EQ(reader->ReadString(), u"další");
+  ::close(sv[0]);
+  ::close(sv[1]);
 }

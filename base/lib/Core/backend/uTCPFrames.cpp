@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -372,6 +373,7 @@ TZvMemoryPipe TZvMemoryPipe::New() {
 // Socket transport
 
 void TZvSocketTCPWriter::Transmit(const TBytes& AFrame) {
+  if (AFrame.size() - 4 > fMaxFrameSize) throw ETCPError(STCPFrameTooLong);
   size_t at = 0;
   while (at < AFrame.size()) {
     ssize_t n = ::send(fHandle, AFrame.data() + at, AFrame.size() - at, MSG_NOSIGNAL);
@@ -409,7 +411,17 @@ TBytes TZvSocketTCPReader::Receive() {
   uint8_t len[4];
   if (!ReadAll(fHandle, len, 4, true)) throw ETCPDisconnected(STCPClosed);
   uint32_t n = static_cast<uint32_t>(GetLE(len, 4));
-  if (n > MaxFrameSize) throw ETCPError(STCPFrameTooLong);
+  if (n > fMaxFrameSize) {
+    // Read past in small pieces: what the frame holds must not be taken for
+    // the frames after it.
+    uint8_t skip[4096];
+    for (uint32_t left = n; left > 0;) {
+      uint32_t piece = std::min<uint32_t>(left, sizeof skip);
+      ReadAll(fHandle, skip, piece, false);
+      left -= piece;
+    }
+    throw ETCPError(STCPFrameTooLong);
+  }
   TBytes frame(n);
   ReadAll(fHandle, frame.data(), n, false);
   return frame;

@@ -149,23 +149,32 @@ struct TZvMemoryPipe {
   static TZvMemoryPipe New();
 };
 
-// Frames over a connected socket (the descriptor is not closed here).
+// The longest frame a socket reader takes (a limit of its own for tests).
+inline constexpr uint32_t ZvMaxSocketFrameSize = 256u << 20;
+
+// Frames over a connected socket (the descriptor is not closed here). A
+// frame longer than the peer's reader takes is refused before any byte of
+// it leaves, so the connection stays in step.
 class TZvSocketTCPWriter : public TZvFrameWriter {
  public:
-  explicit TZvSocketTCPWriter(int AHandle) : fHandle(AHandle) {}
+  explicit TZvSocketTCPWriter(int AHandle, uint32_t AMaxFrameSize = ZvMaxSocketFrameSize)
+      : fHandle(AHandle), fMaxFrameSize(AMaxFrameSize) {}
 
  protected:
   void Transmit(const TBytes& AFrame) override;
 
  private:
   int fHandle;
+  uint32_t fMaxFrameSize;
 };
 
 class TZvSocketTCPReader : public TZvFrameReader {
  public:
-  // Frames longer than this are refused before anything is allocated.
-  static constexpr uint32_t MaxFrameSize = 256u << 20;
-  explicit TZvSocketTCPReader(int AHandle) : fHandle(AHandle) {}
+  // Frames longer than this are refused before anything is allocated; their
+  // bytes are read past, so that the next frame is read from its start.
+  static constexpr uint32_t MaxFrameSize = ZvMaxSocketFrameSize;
+  explicit TZvSocketTCPReader(int AHandle, uint32_t AMaxFrameSize = MaxFrameSize)
+      : fHandle(AHandle), fMaxFrameSize(AMaxFrameSize) {}
   bool CanRead(int32_t ATimeout) override;
 
  protected:
@@ -173,4 +182,5 @@ class TZvSocketTCPReader : public TZvFrameReader {
 
  private:
   int fHandle;
+  uint32_t fMaxFrameSize;
 };
