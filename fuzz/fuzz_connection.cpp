@@ -1,6 +1,7 @@
 // Arbitrary bytes into the reader of stored connection records and banners:
 // every outcome is a record or one of the framework's errors, never a crash
-// or a read past the stream.
+// or a read past the stream; a record read goes on through the connection
+// list's functions.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.CustomData = c.CustomData;
     d.LockPassphrase = c.LockPassphrase;
     if (!(d == c)) __builtin_trap();
+    // What the connection list runs over stored records: names, checks and
+    // the parts of the connection string.
+    TConnections list{c, d};
+    (void)Connection::DefaultName(list);
+    (void)Connection::Validate(list, c);
+    UnicodeString error, warning, server, database;
+    (void)Connection::ValidateOIDInfix(c, error, warning);
+    int port = 0;
+    Connection::ParseConnectionString(c, server, port, database);
   } catch (const Exception&) {
   }
   try {
