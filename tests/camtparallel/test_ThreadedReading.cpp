@@ -552,6 +552,21 @@ TEST(PartsReading, EntriesReadFromTheirBytesReadAsTheTreeReadsThem) {
                    Tx("<AmtDtls><TxAmt><Amt Ccy=\"CZK\">10.00</Amt></TxAmt></AmtDtls>" + party) +
                    Tx("<AmtDtls><TxAmt><Amt Ccy=\"CZK\">2.50</Amt></TxAmt></AmtDtls>")),
        Bytes},
+      {"a batch whose transactions do not each state their part: one row of its sum",
+       EntryOf(kAmount, "DBIT", "<Refs><EndToEndId>/VS5/SS6</EndToEndId></Refs>",
+               "<Btch><NbOfTxs>3</NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">1,50</Amt>" + party) + Tx(party) +
+                   Tx("<AddtlTxInf>a<TxInf2><Nrtv>b</Nrtv></TxInf2>c</AddtlTxInf>")),
+       Bytes},
+      {"transactions that each state their part, without a count: a row for each",
+       EntryOf(kAmount, "CRDT", "",
+               Tx("<Amt Ccy=\"CZK\">10</Amt>" + party + "<Acct><Nm>Dávka</Nm></Acct>") +
+                   Tx("<AmtDtls><TxAmt><Amt>2.50</Amt></TxAmt></AmtDtls><RmtInf><Ustrd>Druhá</Ustrd></RmtInf>")),
+       Bytes},
+      {"transactions that each state their part, counted as one: the last one's row",
+       EntryOf(kAmount, "CRDT", "",
+               "<Btch><NbOfTxs> 1 </NbOfTxs></Btch>" + Tx("<Amt Ccy=\"CZK\">10</Amt>" + party) +
+                   Tx("<Amt Ccy=\"CZK\">2.50</Amt><RmtInf><Ustrd>Poslední</Ustrd></RmtInf>")),
+       Bytes},
       {"a second details element", EntryOf(kAmount, "CRDT", "<NtryDtls>" + Tx(party) + "</NtryDtls>", Tx(party)),
        Refused},
   };

@@ -1711,10 +1711,11 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   v.DocDate = TDayText();
   for (UnicodeString* t : {&v.VS, &v.CS, &v.SS, &v.Account, &v.Swift, &v.Description, &v.FirmName}) t->clear();
   UnicodeString& hold = AScratch.Hold;
-  bool batch;
+  bool batch, counted;
   {
     const StringView text = E.Text(E.At(entry, kCount), hold);
-    const StringView count = ZRLString::IsBlank(text) ? StringView(u"1") : TEntryCheck::TrimmedView(text);
+    counted = !ZRLString::IsBlank(text);
+    const StringView count = counted ? TEntryCheck::TrimmedView(text) : StringView(u"1");
     int32_t n = 0;
     if (!TryStrToInt(count, n)) throw TEntryNotKnown();
     batch = n > 1;
@@ -1767,17 +1768,26 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   bool anyDetails = false;
   int details = E.At(entry, kDetails);
   if (details != TEntryBytes::kNone && !E.NameIs(details, "NtryDtls")) details = TEntryBytes::kNone;
-  // Several transactions of an entry that is no batch, each naming its
-  // part, or of a batch, not each naming it, are read as the tree reads
-  // them (ReadEntry).
+  // A batch's one row of its sum, its symbols the entry's.
+  auto sumRow = [&]() -> std::span<const TRowValues> {
+    AScratch.Sum = BatchSumRow(v, entryAmount, entryCurrency,
+                               R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
+    return {&AScratch.Sum, 1};
+  };
+  // Where the entry's sum stands for several transactions, as the tree
+  // reads them (ReadEntry): a batch whose transactions do not each name
+  // their part is one row of its sum; an entry without a count whose
+  // transactions each name theirs is a batch.
   if (std::fabs(entryAmount) >= 0.005 && !entryCurrency.empty()) {
     int txs = 0;
     bool allParts = true;
     for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
       ++txs;
-      if (E.At(tx, kAmount) == TEntryBytes::kNone && E.At(tx, kTxPart) == TEntryBytes::kNone) allParts = false;
+      if (allParts && E.At(tx, kAmount) == TEntryBytes::kNone && E.At(tx, kTxPart) == TEntryBytes::kNone)
+        allParts = false;
     }
-    if (txs > 1 && batch != allParts) throw TEntryNotKnown();
+    if (txs > 1 && batch && !allParts) return sumRow();
+    if (txs > 1 && !batch && allParts && !counted) batch = true;
   }
   UnicodeString &narrative = AScratch.Narrative, &piece = AScratch.Piece;
   for (int tx = E.FirstNamed(details, "TxDtls"); tx != TEntryBytes::kNone; tx = E.NextNamed(E.Next(tx), "TxDtls")) {
@@ -1861,9 +1871,7 @@ std::span<const TRowValues> ReadEntryBytes(TStatementTarget& ATarget, bool& APut
   }
   if (batch) {
     if (anyDetails) return {};
-    AScratch.Sum = BatchSumRow(v, entryAmount, entryCurrency,
-                               R::EndToEndSymbols(E.Text(E.At(entry, kEndToEnd), hold), bank, AS.TrimZeros));
-    return {&AScratch.Sum, 1};
+    return sumRow();
   }
   return {&v, 1};
 }
