@@ -821,6 +821,14 @@ bool AnswerCutsAmount(double AValue) {
   return std::fabs(AValue - whole / 100.0) > 4 * (std::nextafter(size, HUGE_VAL) - size);
 }
 
+// The same for a row's three amounts, each asked once: the amount in the
+// account's currency is mostly the amount itself, the local one mostly
+// none, and every row of a statement asks.
+bool AnswerCutsAmounts(double AAmount, double ATAmount, double ALocalAmount) {
+  return AnswerCutsAmount(AAmount) || (ATAmount != AAmount && AnswerCutsAmount(ATAmount)) ||
+         (ALocalAmount != 0 && ALocalAmount != AAmount && AnswerCutsAmount(ALocalAmount));
+}
+
 // The amount as its shortest text reads back ("1234.567").
 UnicodeString ShortestAmountText(double AValue) {
   char buf[64];
@@ -1585,7 +1593,7 @@ void HBDCheckStatementAmounts(TZvHBDBankStatement& AStatement) {
     for (size_t i = b * kBlock, end = std::min(rows, i + kBlock); i < end; ++i) {
       const TZvHBDBankStatementRow& r = AStatement.Rows(static_cast<int>(i));
       if (!AnswerCarries(r.Amount) || !AnswerCarries(r.TAmount) || !AnswerCarries(r.LocalAmount) ||
-          AnswerCutsAmount(r.Amount) || AnswerCutsAmount(r.TAmount) || AnswerCutsAmount(r.LocalAmount)) {
+          AnswerCutsAmounts(r.Amount, r.TAmount, r.LocalAmount)) {
         for (size_t seen = first.load(); i < seen && !first.compare_exchange_weak(seen, i);) {
         }
         return;
@@ -2469,7 +2477,7 @@ struct TZvHBDRowAccess {
     static_assert(TZvHBDRowPacker::kTexts == kTexts);
     // An amount the answer's hundredths would cut is refused as one out of
     // its range is: the reader then makes the rows, whose check names it.
-    if (AnswerCutsAmount(r.Amount) || AnswerCutsAmount(r.TAmount) || AnswerCutsAmount(r.LocalAmount))
+    if (AnswerCutsAmounts(r.Amount, r.TAmount, r.LocalAmount))
       throw EConvertError(u"Částka má více desetinných míst, než odpověď pojme (nejvýše dvě).");
     // The texts in the order of Texts.
     static constexpr StringView TZvHBDRowView::*kViewTexts[kTexts] = {
