@@ -242,6 +242,42 @@ TEST_F(Rolls, ADockedChoiceAnswersLaterThroughTheMessenger) {
   EXPECT_FALSE(ZvSiteRequestMessenger().HasQueue(kCaller));
 }
 
+// A second choice while the docked one waits is refused as the roll edits
+// refuse it: the user's answer in the site still open is the one taken.
+// Before, a second site was queued behind it, and the first request's
+// unanswered end finished the choice and dropped the user's.
+TEST_F(Rolls, ASecondChoiceWhileADockedOneWaitsIsRefused) {
+  Dockable();
+  Site->Detailed = true;
+  std::vector<std::string> finished;
+  Master->SetOnValidateFinished([&](TZvParameters* AList, bool AResult) {
+    finished.push_back(S8(AList->GetParam(0)->GetAsString()) + (AResult ? "+" : "-"));
+  });
+  TZvParameters none;
+  EXPECT_FALSE(Master->Execute(nullptr, &none, nullptr, false, u""));
+  ASSERT_TRUE(Master->GetInAsyncRequest());
+  const IRef<IZvValidateRequest> first = Request();
+  try {
+    Master->Execute(nullptr, &none, nullptr, false, u"");
+    ADD_FAILURE() << "a second choice was opened";
+  } catch (const ZvError& e) {
+    EXPECT_EQ(e.ErrorCode(), 2501);
+    EXPECT_EQ(e.Message(), u"Validate is in async request");
+  }
+  EXPECT_EQ(Request().get(), first.get()) << "no second site asked";
+  EXPECT_EQ(ZvSiteRequestMessenger().Count(kCaller), 1);
+  AnswerWith(u"B");
+  ZvSiteRequestMessenger().Proceed(kCaller);
+  EXPECT_EQ(finished, std::vector<std::string>{"B+"});
+  EXPECT_FALSE(Master->GetInAsyncRequest());
+  // A queue the shell dropped unanswered leaves the master free again.
+  EXPECT_FALSE(Master->Execute(nullptr, &none, nullptr, false, u""));
+  ASSERT_TRUE(Master->GetInAsyncRequest());
+  ZvSiteRequestMessenger().Cancel(kCaller);
+  EXPECT_FALSE(Master->Execute(nullptr, &none, nullptr, false, u""));
+  EXPECT_EQ(ZvSiteRequestMessenger().Count(kCaller), 1);
+}
+
 TEST_F(Rolls, AFailedDockingClosesTheSiteAndLeavesNothingQueued) {
   Dockable();
   Shell->Raise5201 = true;

@@ -128,7 +128,7 @@ bool TZvSiteRequestMessenger::Holds(const IRef<IZvSiteRequest>& ARequest, TObjec
   const int64_t handle = TZvObjectHandles::HandleOf(AObject);
   for (const auto& [key, queue] : fSites)
     for (const auto& item : queue)
-      if (item->Request().get() == ARequest.get() && item->ObjectHandle() == handle) return true;
+      if ((!ARequest || item->Request().get() == ARequest.get()) && item->ObjectHandle() == handle) return true;
   return false;
 }
 

@@ -52,7 +52,8 @@ class TZvSiteRequestMessenger : public TObject {
   void CancelObject(TObject* AObject);
   // Drops the items of one request, in every queue.
   void CancelRequest(const IRef<IZvSiteRequest>& ARequest);
-  // Whether an item of the request waits for AObject in some queue.
+  // Whether an item of the request (of any request, without one) waits for
+  // AObject in some queue.
   bool Holds(const IRef<IZvSiteRequest>& ARequest, TObject* AObject) const;
   // Items queued for the site (0 without a queue); whether it has one.
   int Count(const TGUID& ASiteID) const;

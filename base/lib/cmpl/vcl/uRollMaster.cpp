@@ -3,6 +3,7 @@
 #include "iDataProtection.h"
 #include "iZALStrings.h"
 #include "iZCLFunc.h"
+#include "uError.h"
 #include "uParams.h"
 #include "uSiteRequestMessanger.h"
 
@@ -116,6 +117,16 @@ bool TZvRollMaster::Prefill() {
 
 bool TZvRollMaster::Execute(TForm* AParentForm, TZvParameters* AListOID, TWinControl* AControl, bool AMultiSelect,
                             const UnicodeString& AText) {
+  // One choice at a time, as the roll edits keep it: a second docked site
+  // would share the chosen list with the first, and whichever request the
+  // shell delivered first would finish the choice and drop the other's
+  // answer. A queue the shell dropped unanswered frees the master.
+  if (fInAsyncRequest) {
+    TZvSiteRequestMessenger* messenger = ZvFindSiteRequestMessenger();
+    if (messenger && messenger->Holds(nullptr, this))
+      throw ZvError(ZvErrRollAsyncRequest, u"Validate is in async request", esSerious);
+    fInAsyncRequest = false;
+  }
   TZvParameters list;
   if (AControl) {
     const TRect rect = ZCLRect::AbsoluteBoundsRect(AControl);

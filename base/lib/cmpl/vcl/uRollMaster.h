@@ -13,6 +13,8 @@ inline constexpr const char16_t* SZvRollMasterNoneSelected = u"Žádné vybrané
 inline constexpr const char16_t* SZvRollMasterBySelection = u"Podle výběru (%s)";
 // The most identifiers whose texts the display text looks up.
 inline constexpr int ZvRollMasterLookUpLimit = 10;
+// A choice asked for while a docked one still waits for its answer.
+inline constexpr int ZvErrRollAsyncRequest = 2501;
 
 class TZvRollMaster : public TInterfacedObject, public virtual IZvRollMaster {
  public:
