@@ -1098,7 +1098,9 @@ void TZCLCustNumEdit::UpdateData() {
   int64_t mn = 0, mx = 0;
   if (IntegerTypeRange(f->DataType(), mn, mx)) {
     const double whole = std::trunc(fValue);
-    if (!WithinIntegerRange(whole, mn, mx)) RaiseRangeError(IntToStr(mn), IntToStr(mx));
+    // Told as the edit's own limits are: the user meets it on leaving.
+    if (!WithinIntegerRange(whole, mn, mx))
+      throw ERangeError(u"Hodnota mus\u00ed b\u00fdt mezi " + IntToStr(mn) + u" a " + IntToStr(mx) + u".");
     f->SetAsLargeInt(static_cast<int64_t>(whole));
     return;
   }

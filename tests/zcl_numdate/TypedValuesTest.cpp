@@ -250,13 +250,13 @@ TEST_F(StoredValuesTest, AnIntegerFieldRefusesWhatItsTypeCannotHold) {
     double Value;
     const char16_t* Error;  // none: stored
   } cases[] = {
-      {u"Count", 5e9, u"Value must be between -2147483648 and 2147483647"},
-      {u"Count", -3e9, u"Value must be between -2147483648 and 2147483647"},
+      {u"Count", 5e9, u"Hodnota mus\u00ed b\u00fdt mezi -2147483648 a 2147483647."},
+      {u"Count", -3e9, u"Hodnota mus\u00ed b\u00fdt mezi -2147483648 a 2147483647."},
       {u"Count", 2147483647, nullptr},
       {u"Count", -2147483648.0, nullptr},
-      {u"Small", 40000, u"Value must be between -32768 and 32767"},
+      {u"Small", 40000, u"Hodnota mus\u00ed b\u00fdt mezi -32768 a 32767."},
       {u"Small", -32768, nullptr},
-      {u"Big", 1e19, u"Value must be between -9223372036854775808 and 9223372036854775807"},
+      {u"Big", 1e19, u"Hodnota mus\u00ed b\u00fdt mezi -9223372036854775808 a 9223372036854775807."},
       {u"Big", 9e15, nullptr},
   };
   for (const Case& c : cases) {
@@ -289,6 +289,21 @@ TEST_F(StoredValuesTest, ANumberTypedBeyondTheIntegerRangeIsRefusedOnPost) {
   EXPECT_EQ(Field(u"Count")->AsInteger(), 7) << "the record keeps its number";
   table->Cancel();
   EXPECT_EQ(e->TCustomEdit::Text(), u"7");
+  // Leaving tells the user in Czech, also where the edit's own limits are
+  // the type's: the largest 64-bit number typed is no double below 2^63.
+  auto* big = Bind<TZCLNumEdit>(u"Big", 70);
+  table->Edit();
+  TypeInto(big, u"9223372036854775807");
+  Application()->HandledExceptions.clear();
+  Key(VK_TAB);
+  ASSERT_EQ(Application()->HandledExceptions.size(), 1u);
+  EXPECT_EQ(Application()->HandledExceptions.front(),
+            u"ERangeError: Hodnota mus\u00ed b\u00fdt mezi -9223372036854775808 a 9223372036854775807.");
+  EXPECT_EQ(Field(u"Big")->AsLargeInt(), 5);
+  EXPECT_TRUE(big->Focused()) << "kept for correcting";
+  Key(VK_ESCAPE);
+  table->Cancel();
+  delete big;
   // The whole value read as an integer: beyond 64 bits it is refused too.
   auto* free = Add<TZCLNumEdit>();
   free->SetTop(70);
