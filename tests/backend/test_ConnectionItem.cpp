@@ -294,3 +294,24 @@ TEST(BackendOverTCP, AFrameTooLongIsRefusedWholeAndTheNextOneReadsFromItsStart) 
   ::close(sv[0]);
   ::close(sv[1]);
 }
+
+TEST(BackendOverTCP, ASilentPeerFailsTheReadInCzechAndTheRestOfItsFrameIsNotTakenForFrames) {
+  int sv[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  auto reader = MakeObj<TZvSocketTCPReader>(sv[1], TZvSocketTCPReader::MaxFrameSize, 50);
+  // Silent before a frame: the read fails and the connection stays in step.
+  EXPECT_RAISES(reader->BeginRead(), ETCPError, u"Server neodpověděl do 50 ms.");
+  TBytes first = ReplyBytes([](IZvTCPWriter& w) { w.WriteString(u"první"); });
+  ASSERT_EQ(::send(sv[0], first.data(), first.size(), MSG_NOSIGNAL), static_cast<ssize_t>(first.size()));
+  reader->BeginRead();
+  EXPECT_EQ(reader->ReadString(), u"první");
+  // Silent inside a frame whose tail holds what looks like a frame.
+  TBytes smuggled = ReplyBytes([](IZvTCPWriter& w) { w.WriteString(u"podstrčeno"); });
+  TBytes frame{static_cast<uint8_t>(smuggled.size() + 6), 0, 0, 0, 1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(::send(sv[0], frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+  EXPECT_RAISES(reader->BeginRead(), ETCPError, u"Server neodpověděl do 50 ms.");
+  ASSERT_EQ(::send(sv[0], smuggled.data(), smuggled.size(), MSG_NOSIGNAL), static_cast<ssize_t>(smuggled.size()));
+  EXPECT_RAISES(reader->BeginRead(), ETCPDisconnected, u"Spojení se serverem je uzavřené.");
+  ::close(sv[0]);
+  ::close(sv[1]);
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -387,29 +388,51 @@ void TZvSocketTCPWriter::Transmit(const TBytes& AFrame) {
 }
 
 namespace {
-// False when the peer closed before the first byte.
-bool ReadAll(int fd, uint8_t* p, size_t n, bool atStart) {
+// Waits up to ATimeout ms for bytes (or the peer's close) on fd.
+bool WaitReadable(int fd, int32_t ATimeout) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeout);
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    int r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+    if (r > 0) return true;
+    if (r == 0) return false;
+    if (errno != EINTR) throw ETCPError(Format(STCPReceiveFailed, {errno}));
+  }
+}
+}  // namespace
+
+// AGotAny tells whether any byte of the frame was taken; false when the
+// peer closed before the first byte of a frame.
+void TZvSocketTCPReader::ReadAll(uint8_t* p, size_t n, bool atStart, bool& AGotAny) {
   size_t at = 0;
   while (at < n) {
-    ssize_t got = ::recv(fd, p + at, n - at, 0);
+    if (!WaitReadable(fHandle, fRecvTimeout)) {
+      fOutOfStep = fOutOfStep || AGotAny;
+      throw ETCPError(Format(STCPReceiveTimeout, {fRecvTimeout}));
+    }
+    ssize_t got = ::recv(fHandle, p + at, n - at, 0);
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
       if (errno == ECONNRESET) throw ETCPDisconnected(STCPClosed);
       throw ETCPError(Format(STCPReceiveFailed, {errno}));
     }
     if (got == 0) {
-      if (at == 0 && atStart) return false;
+      if (at == 0 && atStart) return;
       throw ETCPDisconnected(STCPClosedInFrame);
     }
     at += static_cast<size_t>(got);
+    AGotAny = true;
   }
-  return true;
 }
-}  // namespace
 
 TBytes TZvSocketTCPReader::Receive() {
+  // The rest of a frame the peer fell silent in would be read as frames.
+  if (fOutOfStep) throw ETCPDisconnected(STCPClosed);
   uint8_t len[4];
-  if (!ReadAll(fHandle, len, 4, true)) throw ETCPDisconnected(STCPClosed);
+  bool gotAny = false;
+  ReadAll(len, 4, true, gotAny);
+  if (!gotAny) throw ETCPDisconnected(STCPClosed);
   uint32_t n = static_cast<uint32_t>(GetLE(len, 4));
   if (n > fMaxFrameSize) {
     // Read past in small pieces: what the frame holds must not be taken for
@@ -417,13 +440,13 @@ TBytes TZvSocketTCPReader::Receive() {
     uint8_t skip[4096];
     for (uint32_t left = n; left > 0;) {
       uint32_t piece = std::min<uint32_t>(left, sizeof skip);
-      ReadAll(fHandle, skip, piece, false);
+      ReadAll(skip, piece, false, gotAny);
       left -= piece;
     }
     throw ETCPError(STCPFrameTooLong);
   }
   TBytes frame(n);
-  ReadAll(fHandle, frame.data(), n, false);
+  ReadAll(frame.data(), n, false, gotAny);
   return frame;
 }
 

@@ -168,19 +168,33 @@ class TZvSocketTCPWriter : public TZvFrameWriter {
   uint32_t fMaxFrameSize;
 };
 
+// How long a socket reader waits for the peer's next bytes, in ms (the
+// server's own "RecvTimeout").
+inline constexpr int32_t ZvDefaultSocketRecvTimeout = 60000;
+
 class TZvSocketTCPReader : public TZvFrameReader {
  public:
   // Frames longer than this are refused before anything is allocated; their
   // bytes are read past, so that the next frame is read from its start.
   static constexpr uint32_t MaxFrameSize = ZvMaxSocketFrameSize;
-  explicit TZvSocketTCPReader(int AHandle, uint32_t AMaxFrameSize = MaxFrameSize)
-      : fHandle(AHandle), fMaxFrameSize(AMaxFrameSize) {}
+  // A peer silent for ARecvTimeout ms fails the read (a value of 0 or below
+  // is the default wait: a silent peer must never hold the reader for
+  // ever). Silence inside a frame leaves the rest of it unread, so the
+  // reader takes nothing more from the connection afterwards.
+  explicit TZvSocketTCPReader(int AHandle, uint32_t AMaxFrameSize = MaxFrameSize,
+                              int32_t ARecvTimeout = ZvDefaultSocketRecvTimeout)
+      : fHandle(AHandle),
+        fMaxFrameSize(AMaxFrameSize),
+        fRecvTimeout(ARecvTimeout > 0 ? ARecvTimeout : ZvDefaultSocketRecvTimeout) {}
   bool CanRead(int32_t ATimeout) override;
 
  protected:
   TBytes Receive() override;
 
  private:
+  void ReadAll(uint8_t* p, size_t n, bool atStart, bool& AGotAny);
   int fHandle;
   uint32_t fMaxFrameSize;
+  int32_t fRecvTimeout;
+  bool fOutOfStep = false;
 };
