@@ -392,9 +392,9 @@ TEST_F(Connections, JSONForm) {
   auto j = Connection::ToJSON(c);
   UnicodeString text = j->AsJson(false, false);
   // Members in their fixed order.
-  const char16_t* order[] = {u"\"id\"",        u"\"name\"",          u"\"params\"",    u"\"backupFile\"",
-                             u"\"locked\"",    u"\"lockPassphrase\"", u"\"customData\"", u"\"state\"",
-                             u"\"customizations\"", u"\"DBODirectory\"", u"\"alias\"", u"\"isMain\""};
+  const char16_t* order[] = {u"\"id\"",         u"\"name\"",  u"\"params\"",         u"\"backupFile\"",
+                             u"\"locked\"",     u"\"exclusiveLock\"", u"\"customData\"", u"\"state\"",
+                             u"\"customizations\"", u"\"DBODirectory\"", u"\"alias\"",   u"\"isMain\""};
   size_t at = 0;
   for (auto key : order) {
     size_t p = text.find(key);
@@ -402,10 +402,24 @@ TEST_F(Connections, JSONForm) {
     EXPECT_GT(p + 1, at) << S8(key);
     at = p;
   }
-  EXPECT_EQ(j->GetS(u"params.PASSWORD"), u"tajné");
-  EXPECT_EQ(j->GetS(u"lockPassphrase"), u"heslo");
+  // No secret stands in the text, in clear or obfuscated as stored.
+  c.Params.Value = u"SERVER NAME=db01/3051:/data/x.fdb\r\nISC_DPB_PASSWORD=tajné\r\nUSER NAME=SYSDBA\r\n";
+  j = Connection::ToJSON(c);
+  text = j->AsJson(false, false);
+  const UnicodeString secrets[] = {u"tajn", u"heslo", u"PASSWORD", u"lockPassphrase", ZALPassword::Scramble(u"heslo")};
+  for (const UnicodeString& secret : secrets) EXPECT_EQ(text.find(secret), UnicodeString::npos) << S8(secret);
+  EXPECT_EQ(j->GetS(u"params.USER NAME"), u"SYSDBA");
   TConnection back = Connection::FromJSON(j);
+  EXPECT_EQ(back.Params.Value, u"SERVER NAME=db01/3051:/data/x.fdb\r\nUSER NAME=SYSDBA\r\n");
+  EXPECT_EQ(back.LockPassphrase.Value, u"");
+  back.Params = c.Params;
+  back.LockPassphrase = c.LockPassphrase;
   EXPECT_TRUE(back == c);
+  // What is given is still taken.
+  back = Connection::FromJSON(CFxJSONSuperObjectFactory::ParseString(
+      u"{\"params\":{\"PASSWORD\":\"tajné\"},\"lockPassphrase\":\"heslo\"}", true));
+  EXPECT_EQ(back.Params.Value, u"PASSWORD=tajné\r\n");
+  EXPECT_EQ(back.LockPassphrase.Value, u"heslo");
 
   auto empty = Connection::FromJSON(CFxJSONSuperObjectFactory::ParseString(u"{}", true));
   EXPECT_FALSE(ZRLGuid::IsNull(empty.Id));

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Backend.Marshal.h"
+#include "aRunConsts.h"
 #include "GuidUtils.h"
 #include "StringList.h"
 #include "iJSONSuperObjectFactory.h"
@@ -317,13 +318,13 @@ IRef<IZvJSONSuperObject> Connection::ToJSON(const TConnection& c) {
     UnicodeString line = (*lines)[i];
     size_t eq = line.find(u'=');
     UnicodeString name = eq == UnicodeString::npos ? line : line.substr(0, eq);
-    if (name.empty()) continue;
+    // The form leaves the record's protected store: no secret goes into it.
+    if (name.empty() || ZvIsSecretName(name)) continue;
     params->AsObject()->PutS(name, eq == UnicodeString::npos ? UnicodeString() : line.substr(eq + 1));
   }
   o->PutO(u"params", params);
   o->PutS(u"backupFile", c.BackupFile);
   o->PutB(u"locked", c.Locked);
-  o->PutS(u"lockPassphrase", c.LockPassphrase.Value);
   o->PutB(u"exclusiveLock", c.ExclusiveLock);
   o->PutS(u"generatedOIDInfix", c.GeneratedOIDInfix);
   o->PutS(u"oldGeneratedOIDInfix", c.OldGeneratedOIDInfix);

@@ -125,6 +125,9 @@ class Connection {
   // The binary form itself, at the stream's position.
   static void Write(TStream& AStream, const TConnection& AConnection);
   static TConnection Read(TStream& AStream);
+  // Without the secrets: neither the lock pass phrase nor a parameter whose
+  // name names a secret (ZvIsSecretName) is written, not even obfuscated as
+  // the binary form keeps them. FromJSON still takes both when given.
   static IRef<IZvJSONSuperObject> ToJSON(const TConnection& AConnection);
   static TConnection FromJSON(const IRef<IZvJSONSuperObject>& AValue);
 
