@@ -72,11 +72,9 @@ TBytes ZALShaHash::HashOfStream(TStream& AStream, TShaHashAlgoritm AAlgorithm) {
   h->Initialize();
   AStream.SetPosition(0);
   std::vector<uint8_t> buffer(BufferSize);
-  while (true) {
-    int32_t n = AStream.Read(buffer.data(), BufferSize);
-    if (n > 0) h->Hash(buffer.data(), static_cast<size_t>(n));
-    if (n < BufferSize) break;
-  }
+  // A read may give less than asked before the end (a pipe, a socket): only
+  // an empty one ends the stream.
+  for (int32_t n; (n = AStream.Read(buffer.data(), BufferSize)) > 0;) h->Hash(buffer.data(), static_cast<size_t>(n));
   return h->Finalize();
 }
 

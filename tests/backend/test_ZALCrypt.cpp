@@ -1,7 +1,15 @@
 // Hash adapter: CRC-32, digests, the scrambler and scrambled passwords.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "TestSupport.h"
 #include "iZALCrypt.h"
@@ -55,6 +63,43 @@ TEST(ZALShaHash, StreamsFromTheStartInChunks) {
   TBytes chunk(ZALShaHash::BufferSize, 1);
   TMemoryStream c(chunk);
   EXPECT_EQ(ZALShaHash::HashOfStream(c, aSHA1), ZALShaHash::HashOfBytes(chunk, aSHA1));
+}
+
+TEST(ZALShaHash, AStreamThatArrivesInPiecesIsHashedToItsEnd) {
+  // A named pipe whose writer pauses after its first piece: the first read
+  // gives that piece alone.
+  char dir[] = "/tmp/olvar-hash-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TBytes data(150000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 13 + 5);
+  std::thread writer([&] {
+    // A reader that stops early must fail the compare, not end the program.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    ssize_t first = ::write(fd, data.data(), 1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (size_t at = first > 0 ? size_t(first) : 0; at < data.size();) {
+      ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+      if (n <= 0) break;
+      at += size_t(n);
+    }
+    ::close(fd);
+  });
+  TBytes digest;
+  {
+    TFileStream s(UTF8ToString(fifo), fmOpenRead);
+    digest = ZALShaHash::HashOfStream(s, aSHA256);
+  }
+  writer.join();
+  ::unlink(fifo.c_str());
+  ::rmdir(dir);
+  EXPECT_EQ(S8(Hex(digest)), S8(Hex(ZALShaHash::HashOfBytes(data, aSHA256))));
 }
 
 TEST(ZALShaHash, UnsupportedAlgorithms) {
