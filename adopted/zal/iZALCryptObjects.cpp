@@ -734,7 +734,11 @@ class TZvCryptSimpleEncrypter : public TInterfacedObject, public virtual IZvCryp
     TBytes der;
     if (!DecodeInput(fContent, fEncodeBase64, der)) RaiseCryptoError(-1, u"Chybný formát zprávy");
     CmsPtr cms = ReadCms(der);
-    if (!cms) RaiseOpenSSLError(u"d2i_CMS_bio");
+    // A cut or empty message is told as a bad one, not in the library's words.
+    if (!cms) {
+      ERR_clear_error();
+      RaiseCryptoError(-1, u"Chybný formát zprávy");
+    }
     if (AStore) {
       auto certs = AStore->GetCertificates();
       for (int i = 0; i < certs->GetCount(); ++i) {

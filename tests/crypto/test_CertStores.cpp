@@ -508,3 +508,27 @@ TEST_F(TStoreFixture, EncryptedMessageOpensOnlyWithTheRecipientsKey) {
   EXPECT_THROW(dec->SetContent({}), EAssertionFailed);
   EXPECT_THROW(dec->SetCertificate(nullptr), EAssertionFailed);
 }
+
+TEST_F(TStoreFixture, ACutOrEmptyMessageIsRefusedInCzech) {
+  auto my = Store(u"My");
+  const TBytes enc = TZvCrypt::EncryptMessage(Bytes("tajne"), MyCert(u"Jan Novák", my), algRSA_DES_EDE3_CBC, false);
+  const UnicodeString b64 = ZRLBase64::EncodeBase64(TBytes(enc.begin(), enc.begin() + 200));
+  struct {
+    const char* what;
+    TBytes content;
+    bool base64;
+  } cases[] = {
+      {"nothing set", {}, false},
+      {"the last byte cut", TBytes(enc.begin(), enc.end() - 1), false},
+      {"half", TBytes(enc.begin(), enc.begin() + enc.size() / 2), false},
+      {"two bytes", TBytes(enc.begin(), enc.begin() + 2), false},
+      {"Base64 of a cut message", TBytes(b64.begin(), b64.end()), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dec = TZvCrypt::CreateSimpleEncrypter();
+    if (!c.content.empty()) dec->SetContent(c.content);
+    dec->SetEncodeBase64(c.base64);
+    EXPECT_RAISES(dec->Decrypt(my), ECryptoObjectsException, u"Chyba CryptoAPI: (-1) \r\nChybný formát zprávy");
+  }
+}
