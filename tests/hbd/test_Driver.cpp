@@ -811,6 +811,10 @@ TEST_F(HBDDriver, ArchivesLeaveTheUsersFilesAlone) {
       {{{"x.txt", "new"}, {"s.sta", "1"}, {"t.sta", "2"}},
        "MultiCash: Archiv " + Dir + "a.zip obsahuje více souborů výpisu. Import bude ukončen."},
       {{}, "MultiCash: Archiv " + Dir + "a.zip neobsahuje žádné soubory nebo je porušený. Import bude ukončen."},
+      // An entry of the user's file's name that says it holds as many bytes
+      // and holds a megabyte is read no further than those bytes.
+      {{{"mine.sta", std::string(1 << 20, '\0')}},
+       refused + "mine.sta. Rozbalená data přesahují limit 6 bajtů."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Message);
@@ -825,6 +829,14 @@ TEST_F(HBDDriver, ArchivesLeaveTheUsersFilesAlone) {
       zip_file_add(z, name.c_str(), zip_source_buffer(z, text.data(), text.size(), 0), ZIP_FL_OVERWRITE);
     ASSERT_EQ(zip_close(z), 0);
     if (c.Entries.empty()) WriteText(Dir + "a.zip", std::string("PK\5\6") + std::string(18, '\0'));
+    if (c.Entries.size() == 1) {
+      // The sizes its local header and its central record declare.
+      std::string bytes = ReadText(Dir + "a.zip");
+      const size_t central = bytes.find("PK\1\2");
+      ASSERT_NE(central, std::string::npos);
+      for (size_t at : {size_t(22), central + 24}) bytes.replace(at, 4, std::string("\6\0\0\0", 4));
+      WriteText(Dir + "a.zip", bytes);
+    }
     const std::string archive = ReadText(Dir + "a.zip");
     Prop(HBDKey::ImportFile, U16(Dir + "a.zip"));
     EXPECT_EQ(CFxHBDExports::ReceiveBankStatement(d()), 0);

@@ -223,8 +223,18 @@ bool SameBytes(IZvZipFile& AZip, int AIndex, const UnicodeString& AFile) {
   if (::stat(StringToUTF8(AFile).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       uint64_t(st.st_size) != AZip.UncompressSize(AIndex))
     return false;
+  // An entry may hold far more than it declares: it is read no further
+  // than the file's size, which its bytes must match.
   TMemoryStream entry;
-  AZip.Read(AIndex, entry);
+  const int64_t cap = ZvZipExtractSizeLimit();
+  ZvSetZipExtractSizeLimit(std::min(cap, int64_t(st.st_size)));
+  try {
+    AZip.Read(AIndex, entry);
+  } catch (...) {
+    ZvSetZipExtractSizeLimit(cap);
+    throw;
+  }
+  ZvSetZipExtractSizeLimit(cap);
   TFileStream file(AFile, fmOpenRead);
   TBytes bytes(static_cast<size_t>(file.Size()));
   if (!bytes.empty()) file.ReadBuffer(bytes.data(), int64_t(bytes.size()));
