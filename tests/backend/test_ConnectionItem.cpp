@@ -315,3 +315,19 @@ TEST(BackendOverTCP, ASilentPeerFailsTheReadInCzechAndTheRestOfItsFrameIsNotTake
   ::close(sv[0]);
   ::close(sv[1]);
 }
+
+TEST(BackendOverTCP, APeerThatTakesNothingFailsTheSendInCzechAndNothingMoreIsSent) {
+  int sv[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  auto writer = MakeObj<TZvSocketTCPWriter>(sv[0], ZvMaxSocketFrameSize, 50);
+  // Far more than the socket holds, and the peer reads none of it.
+  writer->BeginWrite();
+  writer->WriteString(UnicodeString(size_t(4) << 20, u'x'));
+  EXPECT_RAISES(writer->Send(), ETCPError, u"Server nepřevzal data do 50 ms.");
+  // What follows would be read as the rest of the cut frame.
+  writer->BeginWrite();
+  writer->WriteInteger(1);
+  EXPECT_RAISES(writer->Send(), ETCPDisconnected, u"Spojení se serverem je uzavřené.");
+  ::close(sv[0]);
+  ::close(sv[1]);
+}

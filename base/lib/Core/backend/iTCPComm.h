@@ -29,6 +29,7 @@ inline constexpr const char16_t* STCPClosedInFrame = u"Spojení se serverem se u
 inline constexpr const char16_t* STCPSendFailed = u"Odeslání dat na server se nezdařilo (chyba systému %d).";
 inline constexpr const char16_t* STCPReceiveFailed = u"Příjem dat ze serveru se nezdařil (chyba systému %d).";
 inline constexpr const char16_t* STCPReceiveTimeout = u"Server neodpověděl do %d ms.";
+inline constexpr const char16_t* STCPSendTimeout = u"Server nepřevzal data do %d ms.";
 
 struct IZvTCPWriter : public virtual IInterface {
   virtual void BeginWrite() = 0;

@@ -373,13 +373,36 @@ TZvMemoryPipe TZvMemoryPipe::New() {
 // ---------------------------------------------------------------------------
 // Socket transport
 
+namespace {
+// Waits up to ATimeout ms until fd is ready for AEvents (or the peer is
+// gone); AFailure is the text of a failed wait.
+bool WaitReady(int fd, short AEvents, int32_t ATimeout, const char16_t* AFailure) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeout);
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, AEvents, 0};
+    int r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+    if (r > 0) return true;
+    if (r == 0) return false;
+    if (errno != EINTR) throw ETCPError(Format(AFailure, {errno}));
+  }
+}
+}  // namespace
+
 void TZvSocketTCPWriter::Transmit(const TBytes& AFrame) {
+  // The peer would read the rest of a cut frame as the start of this one.
+  if (fOutOfStep) throw ETCPDisconnected(STCPClosed);
   if (AFrame.size() - 4 > fMaxFrameSize) throw ETCPError(STCPFrameTooLong);
   size_t at = 0;
   while (at < AFrame.size()) {
-    ssize_t n = ::send(fHandle, AFrame.data() + at, AFrame.size() - at, MSG_NOSIGNAL);
+    if (!WaitReady(fHandle, POLLOUT, fSendTimeout, STCPSendFailed)) {
+      fOutOfStep = fOutOfStep || at > 0;
+      throw ETCPError(Format(STCPSendTimeout, {fSendTimeout}));
+    }
+    // Never blocks past the wait: only what the socket has room for.
+    ssize_t n = ::send(fHandle, AFrame.data() + at, AFrame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
       if (errno == EPIPE || errno == ECONNRESET) throw ETCPDisconnected(STCPClosed);
       throw ETCPError(Format(STCPSendFailed, {errno}));
     }
@@ -387,27 +410,12 @@ void TZvSocketTCPWriter::Transmit(const TBytes& AFrame) {
   }
 }
 
-namespace {
-// Waits up to ATimeout ms for bytes (or the peer's close) on fd.
-bool WaitReadable(int fd, int32_t ATimeout) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeout);
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fd, POLLIN, 0};
-    int r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
-    if (r > 0) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) throw ETCPError(Format(STCPReceiveFailed, {errno}));
-  }
-}
-}  // namespace
-
 // AGotAny tells whether any byte of the frame was taken; false when the
 // peer closed before the first byte of a frame.
 void TZvSocketTCPReader::ReadAll(uint8_t* p, size_t n, bool atStart, bool& AGotAny) {
   size_t at = 0;
   while (at < n) {
-    if (!WaitReadable(fHandle, fRecvTimeout)) {
+    if (!WaitReady(fHandle, POLLIN, fRecvTimeout, STCPReceiveFailed)) {
       fOutOfStep = fOutOfStep || AGotAny;
       throw ETCPError(Format(STCPReceiveTimeout, {fRecvTimeout}));
     }

@@ -152,13 +152,22 @@ struct TZvMemoryPipe {
 // The longest frame a socket reader takes (a limit of its own for tests).
 inline constexpr uint32_t ZvMaxSocketFrameSize = 256u << 20;
 
+// How long a socket reader waits for the peer's next bytes, and a writer
+// for room to send them, in ms (the server's own "RecvTimeout").
+inline constexpr int32_t ZvDefaultSocketRecvTimeout = 60000;
+
 // Frames over a connected socket (the descriptor is not closed here). A
 // frame longer than the peer's reader takes is refused before any byte of
-// it leaves, so the connection stays in step.
+// it leaves, so the connection stays in step. A peer that takes nothing
+// for ASendTimeout ms (0 or below: the default) fails the send; the frame
+// is then cut, so the writer sends nothing more on that connection.
 class TZvSocketTCPWriter : public TZvFrameWriter {
  public:
-  explicit TZvSocketTCPWriter(int AHandle, uint32_t AMaxFrameSize = ZvMaxSocketFrameSize)
-      : fHandle(AHandle), fMaxFrameSize(AMaxFrameSize) {}
+  explicit TZvSocketTCPWriter(int AHandle, uint32_t AMaxFrameSize = ZvMaxSocketFrameSize,
+                              int32_t ASendTimeout = ZvDefaultSocketRecvTimeout)
+      : fHandle(AHandle),
+        fMaxFrameSize(AMaxFrameSize),
+        fSendTimeout(ASendTimeout > 0 ? ASendTimeout : ZvDefaultSocketRecvTimeout) {}
 
  protected:
   void Transmit(const TBytes& AFrame) override;
@@ -166,11 +175,9 @@ class TZvSocketTCPWriter : public TZvFrameWriter {
  private:
   int fHandle;
   uint32_t fMaxFrameSize;
+  int32_t fSendTimeout;
+  bool fOutOfStep = false;
 };
-
-// How long a socket reader waits for the peer's next bytes, in ms (the
-// server's own "RecvTimeout").
-inline constexpr int32_t ZvDefaultSocketRecvTimeout = 60000;
 
 class TZvSocketTCPReader : public TZvFrameReader {
  public:
