@@ -46,6 +46,14 @@ int FindEntry(TZvParameter* ARoot, const UnicodeString& AName) {
   return -1;
 }
 
+// The row of the names box with exactly that name: names are told apart by
+// case as in the stored list, where the box's own search ignores it.
+int NameRow(TStrings* AItems, const UnicodeString& AName) {
+  for (int i = 0; i < AItems->Count(); ++i)
+    if (AItems->Get(i) == AName) return i;
+  return -1;
+}
+
 void SetStringParam(TZvParameter* AOwner, const UnicodeString& AName, const UnicodeString& AValue) {
   AOwner->GetOrCreateParam(dtString, AName)->SetAsString(AValue);
 }
@@ -243,7 +251,7 @@ void TZvUserSQLEditorForm::btnSaveClick(TObject*) {
   }
   WriteHistory(history.get());
   fOldSQL = text;
-  const int index = cbNames->Items()->IndexOf(name);
+  const int index = NameRow(cbNames->Items(), name);
   if (found >= 0 && index >= 0) {
     cbNames->SetItemIndex(index);
     if (index < fSQLList->Count()) fSQLList->Put(index, text);
@@ -267,7 +275,7 @@ void TZvUserSQLEditorForm::btnDeleteClick(TObject*) {
   if (found < 0) return;
   root->Delete(found);
   WriteHistory(history.get());
-  const int index = cbNames->Items()->IndexOf(name);
+  const int index = NameRow(cbNames->Items(), name);
   if (index >= 0) {
     cbNames->Items()->Delete(index);
     if (index < fSQLList->Count()) fSQLList->Delete(index);

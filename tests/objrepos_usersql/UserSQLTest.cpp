@@ -230,6 +230,47 @@ TEST_F(UserSQLTest, SavingReplacesInPlaceOrAppendsAndDefinitionsKeepTheirOwn) {
   EXPECT_EQ(U8(name), "");
 }
 
+TEST_F(UserSQLTest, NamesThatDifferOnlyByCaseAreKeptApartInTheBox) {
+  const UnicodeString key = u"DynSQLConditionHistory" + ZRLGuid::Pack(statement->GetID());
+  auto stored = [&] {
+    std::string r;
+    TZvParameter* root = company->Central->Store[key]->ParamByName(u"DynUserRoot");
+    for (int i = 0; root && i < root->Count(); ++i)
+      r += (i ? "|" : "") + U8(root->GetParam(i)->ParamAsString(u"DynUserName", u"") + u"=" +
+                               root->GetParam(i)->ParamAsString(u"DynUserSQL", u""));
+    return r;
+  };
+  OnEditor = [&](TZvUserSQLEditorForm* f) {
+    SaveAs(f, u"X = 1", u"Aktivní");
+    SaveAs(f, u"X = 2", u"AKTIVNÍ");
+    SaveAs(f, u"X = 4", u"AKTIVNÍ");  // replaces its own entry, not the first one of like name
+    EXPECT_EQ(stored(), "Aktivní=X = 1|AKTIVNÍ=X = 4");
+    EXPECT_EQ(Names(f), "Aktivní|AKTIVNÍ");
+    EXPECT_EQ(f->cbNames->ItemIndex(), 1);
+    EXPECT_EQ(U8(f->SQLList()->Get(0)), "X = 1");
+    EXPECT_EQ(U8(f->SQLList()->Get(1)), "X = 4");
+  };
+  UnicodeString name;
+  ASSERT_TRUE(Edit(u"", name));
+  EXPECT_EQ(U8(name), "AKTIVNÍ");
+  EXPECT_EQ(U8(Bag(u"DYNUSERSQL")) + " / " + U8(Bag(u"DYNUSERNAME")), "X = 4 / AKTIVNÍ");
+
+  // Deleting the second takes it, and only it, out of the box.
+  OnEditor = [&](TZvUserSQLEditorForm* f) {
+    EXPECT_EQ(U8(f->cbNames->Text()), "AKTIVNÍ");
+    ZvHeadlessDialogs().SetAnswers({mrYes});
+    f->btnDelete->Click();
+    EXPECT_EQ(stored(), "Aktivní=X = 1");
+    EXPECT_EQ(Names(f), "Aktivní");
+    ASSERT_EQ(f->SQLList()->Count(), 1);
+    f->cbNames->SetItemIndex(0);
+    f->cbNamesChange(f->cbNames);
+    EXPECT_EQ(U8(f->mwedUserSQL->Text()), "X = 1");
+  };
+  ASSERT_TRUE(Edit(u"X = 4", name));
+  EXPECT_EQ(U8(name), "Aktivní");
+}
+
 TEST_F(UserSQLTest, DeletingAsksAndEmptiesTheEditorTheLinkChangesOnlyOnOK) {
   OnEditor = [this](TZvUserSQLEditorForm* f) { SaveAs(f, u"Y = 1", u"y"); };
   UnicodeString name;
