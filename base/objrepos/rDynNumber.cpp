@@ -18,7 +18,7 @@ void TZvDynNumberFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
   edNumber->SetThousandSepar(ZvDynLinkShowsSeparators(ALink));
   if (ALink->GetUsedKind() == ckUnknown) return;
   const UnicodeString value = ALink->GetValue();
-  if (!ZRLString::IsBlank(value)) edNumber->SetValue(ZvDynStoredInteger(value));
+  if (!ZRLString::IsBlank(value)) edNumber->SetValue(ZvDynStoredInteger(ALink, value));
 }
 
 void TZvDynNumberFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {

@@ -1,6 +1,7 @@
 #include "rDynNumbers.h"
 
 #include "TypInfo.h"
+#include "iDynamicSQL.h"
 #include "iZRLStrings.h"
 #include "uCoreFunc.h"
 #include "rDynFloat.h"
@@ -39,7 +40,14 @@ bool ZvDynLinkShowsSeparators(const IRef<IZvConditionLink>& ALink) {
   return dynamic_cast<TZvDynamicSQLConditionLinkRuntimeUDF*>(ALink.get()) != nullptr;
 }
 
-int32_t ZvDynStoredInteger(const UnicodeString& AText) { return StrToInt(AText); }
+int32_t ZvDynStoredInteger(const IRef<IZvConditionLink>& ALink, const UnicodeString& AText) {
+  int32_t v;
+  if (TryStrToInt(AText, v)) return v;
+  // A number the SQL takes (a decimal, one beyond the edit's range) that the
+  // integer edits cannot show: refused in the user's words, naming the
+  // condition, where the conversion would answer in its own.
+  throw EDynamicSQL(Format(u"Podmínka DynSQL \"%s\": hodnota %s není celé číslo.", {ALink->GetID(), QuotedStr(AText)}));
+}
 
 TZvDynNumbersFrame::TZvDynNumbersFrame(TComponent* AOwner) : TZvDynNumbersFrame(AOwner, false) {}
 
@@ -63,9 +71,9 @@ void TZvDynNumbersFrame::LoadDataFromLink(const IRef<IZvConditionLink>& ALink) {
   edTo->SetThousandSepar(separators);
   if (ALink->GetUsedKind() == ckUnknown) return;
   const UnicodeString low = ALink->GetValue();
-  if (!ZRLString::IsBlank(low)) edFrom->SetValue(ZvDynStoredInteger(low));
+  if (!ZRLString::IsBlank(low)) edFrom->SetValue(ZvDynStoredInteger(ALink, low));
   const UnicodeString high = ALink->GetValueHigh();
-  if (!ZRLString::IsBlank(high)) edTo->SetValue(ZvDynStoredInteger(high));
+  if (!ZRLString::IsBlank(high)) edTo->SetValue(ZvDynStoredInteger(ALink, high));
 }
 
 void TZvDynNumbersFrame::SaveDataToLink(const IRef<IZvConditionLink>& ALink) {

@@ -17,8 +17,8 @@ TZvLabel* ZvMakeDynLabel(TComponent* AOwner, TWinControl* AParent, const char16_
 // Thousands separators are shown for user-defined-field conditions only.
 bool ZvDynLinkShowsSeparators(const IRef<IZvConditionLink>& ALink);
 // The stored integer of a non-blank text; a text that is no decimal
-// integer raises the conversion error.
-int32_t ZvDynStoredInteger(const UnicodeString& AText);
+// integer is refused with the link's name.
+int32_t ZvDynStoredInteger(const IRef<IZvConditionLink>& ALink, const UnicodeString& AText);
 
 class TZvDynNumbersFrame : public TZvBaseDynFrame {
  public:

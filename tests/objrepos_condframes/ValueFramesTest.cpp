@@ -86,9 +86,24 @@ TEST_F(ValueFrames, TheIntegerRangeLoadsOnlyAUsedLinksNonBlankValues) {
   f->LoadDataFromLink(IRef<IZvConditionLink>(link));
   EXPECT_FALSE(f->edFrom->ThousandSepar());
   Dispose<IZvConditionLink>::Now(udf);
-  // A decimal text is no stored integer: the failure reaches the caller.
-  link->SetValue(u"1.5");
-  EXPECT_NE(Message([&] { f->LoadDataFromLink(IRef<IZvConditionLink>(link)); }), "(nothing raised)");
+  // A number the SQL takes that is no stored integer: the failure reaches
+  // the caller, in the user's words and naming the condition, for either
+  // end and for the single frame.
+  auto* single = static_cast<TZvDynNumberFrame*>(TZvConditionListFrame::New(ZvClassInfo<TZvDynNumberFrame>(), list));
+  struct {
+    const char16_t *Low, *High;
+    TZvBaseDynFrame* Frame;
+    const char* Refusal;
+  } cases[] = {
+      {u"1.5", u"3", f, "Podmínka DynSQL \"N\": hodnota '1.5' není celé číslo."},
+      {u"1", u"5000000000", f, "Podmínka DynSQL \"N\": hodnota '5000000000' není celé číslo."},
+      {u"2.5", u"", single, "Podmínka DynSQL \"N\": hodnota '2.5' není celé číslo."},
+  };
+  for (const auto& c : cases) {
+    link->SetValue(c.Low);
+    link->SetValueHigh(c.High);
+    EXPECT_EQ(Message([&] { c.Frame->LoadDataFromLink(IRef<IZvConditionLink>(link)); }), c.Refusal);
+  }
 }
 
 TEST_F(ValueFrames, ASingleIntegerIsARangeOnlyOnAMultiSetupLink) {
