@@ -366,22 +366,35 @@ void TZvCustomConditionList::SetItemsVisibilityProperties(const UnicodeString& A
   for (int i = AllItemsCount() - 1; i >= 0; --i)
     if (auto* item = dynamic_cast<TZvConditionListItem*>(GetAllItems(i)); item && item->Link())
       byID[item->Link()->GetID()] = item;
+  // The whole text is read before any row changes: a damaged line refuses
+  // it in the user's words and leaves the order and the hiding as they were.
+  struct TStoredLine {
+    int Order;
+    bool Hidden;
+    UnicodeString ID;
+  };
+  std::vector<TStoredLine> stored;
   for (int i = 0; i < lines.Count(); ++i) {
     const UnicodeString line = lines[i];
     if (line.empty()) continue;
     const size_t first = line.find(u'|');
-    const int order = StrToInt(line.substr(0, first));
+    int order = 0;
+    if (!TryStrToInt(line.substr(0, first), order))
+      throw EConvertError(Format(u"Uložené pořadí podmínek omezení je poškozené: řádek %d (\"%s\") nezačíná číslem.",
+                                 {i + 1, line}));
     UnicodeString rest = first == UnicodeString::npos ? UnicodeString() : line.substr(first + 1);
     const size_t second = rest.find(u'|');
     const UnicodeString flag = rest.substr(0, second);
     const UnicodeString id = second == UnicodeString::npos ? UnicodeString() : rest.substr(second + 1);
-    if (auto found = byID.find(id); found != byID.end()) {
-      TZvConditionListItem* item = found->second;
-      item->SetHiddenByUser(flag == u"H");
-      item->SetOrder(order);
-      ids.push_back(id);
-    }
+    stored.push_back({order, flag == u"H", id});
   }
+  for (const TStoredLine& line : stored)
+    if (auto found = byID.find(line.ID); found != byID.end()) {
+      TZvConditionListItem* item = found->second;
+      item->SetHiddenByUser(line.Hidden);
+      item->SetOrder(line.Order);
+      ids.push_back(line.ID);
+    }
   MoveUnlistedToEnd(ids);
   SortByOrder(fAllItems);
   RefreshItemsList();

@@ -302,7 +302,8 @@ class TZvCustomConditionList : public TCustomControl {
   void RefreshItemsList();
   // One "0000|V|id" line per item, sorted, CR LF after each.
   UnicodeString GetItemsVisibilityProperties();
-  // A bad order field raises the conversion error; earlier lines stay applied.
+  // A bad order field raises the conversion error, in Czech, before any row
+  // changes.
   void SetItemsVisibilityProperties(const UnicodeString& AValue);
   void ShowAllItems(const UnicodeString& AHeader);
   // The text ShowAllItems shows.

@@ -77,10 +77,20 @@ TEST_F(CondListModel, StoredTextOrdersKnownRowsAndPutsTheOthersBehind) {
   EXPECT_EQ(U8(list->GetDefaultItemsVisibilityProperties()),
             "0000|V|A\r\n0001|V|B\r\n0002|V|C\r\n0003|V|UserDynSQLCondition\r\n");
 
-  // A bad order field raises; the lines before it stay applied.
-  EXPECT_THROW(list->SetItemsVisibilityProperties(u"0007|H|B\r\nxx|V|C\r\n"), EConvertError);
-  EXPECT_TRUE(list->AllItemByLinkID(u"B")->HiddenByUser());
-  EXPECT_EQ(list->AllItemByLinkID(u"B")->Order(), 7);
+  // A bad order field refuses the whole text in Czech, naming the line; no
+  // row took the lines before it.
+  const std::string before = All() + " / " + Rows();
+  std::string refusal;
+  try {
+    list->SetItemsVisibilityProperties(u"0007|H|B\r\n0000|H|C\r\nxx|V|C\r\n");
+  } catch (const EConvertError& e) {
+    refusal = U8(e.Message());
+  }
+  EXPECT_EQ(refusal, "Uložené pořadí podmínek omezení je poškozené: řádek 3 (\"xx|V|C\") nezačíná číslem.");
+  EXPECT_FALSE(list->AllItemByLinkID(u"B")->HiddenByUser());
+  EXPECT_EQ(All() + " / " + Rows(), before);
+  EXPECT_EQ(U8(list->GetItemsVisibilityProperties()),
+            "0000|V|C\r\n0001|H|A\r\n0002|V|B\r\n0003|V|UserDynSQLCondition\r\n");
 }
 
 TEST_F(CondListModel, MovingARowMakesTheDefinitionModified) {
