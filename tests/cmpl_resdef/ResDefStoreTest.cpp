@@ -245,6 +245,32 @@ TEST_F(ResDefStore, AStatementsStateGoesIntoADefinitionAndBack) {
   EXPECT_EQ(after.SaveToBytes(), before.SaveToBytes());
 }
 
+TEST_F(ResDefStore, ADefinitionTheStatementRefusesLeavesItsChoicesAsTheyWere) {
+  StorePlain();
+  IRef<IZvDynamicSQL> source = New();
+  Use(source->LinkByID(u"C1"), u"'a'");
+  Use(source->LinkByID(u"C2"), u"'b'");
+  TZvParameters stored;
+  source->SaveToParam(&stored);
+  // The second condition holds a kind no condition offers.
+  stored.ParamByName(u"CONDITIONS")->ParamByName(u"C2")->ParamByName(u"UsedKind")->SetAsInteger(9);
+  TZvParameters container;
+  container.NewFromDataType(dtList, u"")->Assign(&stored);
+  const UnicodeString d = host.AddDef(u"Poškozená", U1, kResP1);
+  host.Store.Def(d)->Values = container.SaveToBytes();
+
+  IRef<IZvDynamicSQL> s = New();
+  Use(s->LinkByID(u"C2"), u"'y'");
+  const TBytes before = StateOf(s);
+  const std::string raised = Raised([&] { CFxResDef::LoadDynSqlData(ctx, s, d); });
+  EXPECT_NE(raised.find("Podmínka DynSQL \"C2\""), std::string::npos) << raised;
+  // Not the definition's first condition beside the statement's own second
+  // one emptied: what the user had.
+  EXPECT_FALSE(s->LinkByID(u"C1")->GetUsed());
+  EXPECT_EQ(s->LinkByID(u"C2")->GetValue(), u"'y'");
+  EXPECT_EQ(StateOf(s), before);
+}
+
 TEST_F(ResDefStore, AStoredStreamReadsParameterListsOnly) {
   // RD8: the container and its members are plain lists, below them only
   // parameters; anything else fails before an object is made of it.

@@ -193,7 +193,22 @@ bool LoadFromDefinition(const IRef<IZvDynamicSQL>& ADynamicSQL, const IRef<IZvRe
   TZvParameters container;
   ZvReadResDefDSQLValues(*values, container);
   if (container.Count() < 1) return false;
-  if (ADynamicSQL) ADynamicSQL->LoadFromParam(container.GetParam(0));
+  if (!ADynamicSQL) return true;
+  // A stored choice the statement refuses (a kind its condition no longer
+  // offers) ends the load: the statement gets back the choices it had, never
+  // a part of the definition's that would run as the whole restriction.
+  TZvParameters before;
+  ADynamicSQL->SaveToParam(&before);
+  try {
+    ADynamicSQL->LoadFromParam(container.GetParam(0));
+  } catch (...) {
+    try {
+      ADynamicSQL->LoadFromParam(&before);
+    } catch (const std::exception& e) {
+      ZvErrorLog().LogException(e);
+    }
+    throw;
+  }
   return true;
 }
 
