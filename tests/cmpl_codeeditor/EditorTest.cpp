@@ -248,6 +248,30 @@ TEST_F(CodeEditorTest, IncrementalSearchSelectsAsYouType) {
   EXPECT_EQ(U8(editor->Text()), "abc x\r\nselect ABC, aBc from abc");
 }
 
+TEST_F(CodeEditorTest, IncrementalSearchTakesCharactersOfTwoHalvesWhole) {
+  // Both emoji begin with the same first half.
+  const UnicodeString text = u"x \U0001F600 y \U0001F603 z";
+  editor->SetText(text);
+  editor->SetCaretXY(BufferCoord(1, 1));
+  Press(u'E', 4);
+  // Typed as the keyboard sends it: the two halves one after the other.
+  ZvSimulateText(u"\U0001F603");
+  EXPECT_EQ(U8(editor->SearchText()), U8(u"\U0001F603"));
+  EXPECT_EQ(U8(editor->SelText()), U8(u"\U0001F603"));
+  EXPECT_EQ(editor->SelStart(), 7);
+  // One that leads nowhere goes whole, and the selection stays.
+  ZvSimulateText(u"\U0001F601");
+  EXPECT_EQ(U8(editor->SearchText()), U8(u"\U0001F603"));
+  EXPECT_EQ(U8(editor->SelText()), U8(u"\U0001F603"));
+  // Backspace takes the whole emoji: no half is left that F3 would select.
+  Press(VK_BACK);
+  EXPECT_EQ(editor->SearchText().size(), 0u);
+  Press(0x72);
+  EXPECT_EQ(U8(editor->SelText()), U8(u"\U0001F603"));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(U8(editor->Text()), U8(text));
+}
+
 TEST_F(CodeEditorTest, CtrlSpaceTypesNothing) {
   Type(u"ab");
   Press(VK_SPACE, 4);

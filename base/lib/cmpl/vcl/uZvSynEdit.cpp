@@ -4,6 +4,7 @@
 
 #include "TypInfo.h"
 #include "fISCodeCompletionForm.h"
+#include "iZRLStrings.h"
 #include "uZvEdit.h"
 #include "uZvLabel.h"
 #include "uZvListBox.h"
@@ -143,13 +144,22 @@ void TZvCustomSynEdit::StopSearch() {
 }
 
 void TZvCustomSynEdit::SearchStep(char16_t AKey) {
+  // The whole last character goes: an emoji's two halves together, so that
+  // no half of one is left to search for and to select.
+  auto dropLast = [this] { fSearchText.resize(ZRLString::WholeCharEdge(fSearchText, fSearchText.size() - 1)); };
   if (AKey == VK_BACK) {
     if (fSearchText.size() < 2) fSearchText.clear();
-    else fSearchText.pop_back();
+    else dropLast();
   } else if (AKey != kZvSynFindNext) {
     // Control characters (Ctrl with a letter) are no part of a search.
     if (AKey < 32) return;
     fSearchText += AKey;
+    // A character of two halves comes as two; the search waits for the
+    // second, so that it never selects half of a character.
+    if (AKey >= 0xD800 && AKey <= 0xDBFF) {
+      fSearchPanel->SetSearchText(fSearchText);
+      return;
+    }
   }
   bool found = false;
   try {
@@ -169,7 +179,7 @@ void TZvCustomSynEdit::SearchStep(char16_t AKey) {
   }
   // A character that leads nowhere is not kept (a shorter text after
   // Backspace always matches where the longer one did).
-  if (!found && AKey != kZvSynFindNext && AKey != VK_BACK && !fSearchText.empty()) fSearchText.pop_back();
+  if (!found && AKey != kZvSynFindNext && AKey != VK_BACK && !fSearchText.empty()) dropLast();
   fSearchPanel->SetSearchText(fSearchText);
 }
 
