@@ -802,7 +802,11 @@ int TZvConditionList::GetUseCount(const UnicodeString& AID) {
   for (int i = 0; i < fCndStat->Count(); ++i) {
     const UnicodeString line = (*fCndStat)[i];
     const size_t eq = line.find(u'=');
-    if (eq != UnicodeString::npos && line.substr(0, eq) == AID) return StrToInt(line.substr(eq + 1));
+    if (eq == UnicodeString::npos || line.substr(0, eq) != AID) continue;
+    // The statistics only choose what is offered first: a count that is no
+    // number is no use, and the list is refreshed whole whatever the text.
+    int32_t count = 0;
+    return TryStrToInt(line.substr(eq + 1), count) ? count : 0;
   }
   return 0;
 }

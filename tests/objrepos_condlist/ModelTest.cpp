@@ -154,6 +154,19 @@ TEST_F(CondListModel, CheckingWithoutADynamicSQLIsRefused) {
   EXPECT_EQ(Message([&] { list->InitializeFromLinkList(l); }), U8(SZvCndListNoDynamicSQL));
 }
 
+TEST_F(CondListModel, ADamagedUseCountIsNoUse) {
+  auto* header = new TCndHeader(form.get());
+  list->SetConnectedConditionListHeader(header);
+  Fill({Link(u"Cena"), Link(u"Nabídka"), Link(u"Sleva")});
+  list->FillCndStatisticTable(u"Cena=x\r\nNabídka=2\r\nSleva=\r\n");
+  header->Filter = fvOffen;
+  // The rows are listed whole, no error.
+  EXPECT_EQ(Message([&] { list->ConditionFilterChanged(header); }), "(nothing raised)");
+  EXPECT_EQ(Rows(), "Nabídka");
+  EXPECT_EQ(list->GetUseCount(u"Cena"), 0);
+  EXPECT_EQ(list->GetUseCount(u"Nabídka"), 2);
+}
+
 TEST_F(CondListModel, TheHeaderFiltersTheRows) {
   auto* header = new TCndHeader(form.get());
   list->SetConnectedConditionListHeader(header);
