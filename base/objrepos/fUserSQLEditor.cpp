@@ -233,7 +233,8 @@ void TZvUserSQLEditorForm::btnSaveClick(TObject*) {
   if (!MayStore(mwedUserSQL->Text())) return;
   UnicodeString name = cbNames->Text();
   if (!ZvInputQuery(this, u"Uložení výrazu", u"Uložit výraz pod názvem:", name)) return;
-  if (name.empty()) {
+  // A name of blanks would stand in the box and the frame as no name.
+  if (ZRLString::IsBlank(name)) {
     ZvMessageBox(u"Upozornění", u"Název výrazu pro uložení musí být vyplněn.\r\nVýraz nebyl uložen.", mdWarning);
     return;
   }

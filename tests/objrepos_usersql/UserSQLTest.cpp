@@ -297,6 +297,7 @@ TEST_F(UserSQLTest, DeletingAsksAndEmptiesTheEditorTheLinkChangesOnlyOnOK) {
 TEST_F(UserSQLTest, MessagesOfEmptyInput) {
   OnEditor = [this](TZvUserSQLEditorForm* f) {
     SaveAs(f, u"Z = 1", u"");
+    SaveAs(f, u"Z = 1", u"   ");  // blanks name nothing either
     f->mwedUserSQL->SetText(u"   ");
     f->btnTest->Click();
   };
@@ -304,6 +305,7 @@ TEST_F(UserSQLTest, MessagesOfEmptyInput) {
   Edit(u"", name);
   EXPECT_EQ(BoxTexts(),
             (std::vector<std::string>{"Upozornění / Název výrazu pro uložení musí být vyplněn.\r\nVýraz nebyl uložen.",
+                                      "Upozornění / Název výrazu pro uložení musí být vyplněn.\r\nVýraz nebyl uložen.",
                                       "Informační sdělení / Není zadán žádný výraz pro testování."}));
   const UnicodeString key = u"DynSQLConditionHistory" + ZRLGuid::Pack(statement->GetID());
   EXPECT_EQ(company->Central->Store.count(key), 0u);  // nothing stored
