@@ -530,6 +530,17 @@ int32_t ReceiveFrom(TZvMultiCashDriver& ADriver, const std::string& AFolder, uin
   return size;
 }
 
+// The statement XML the host gets from that receive; empty where it failed.
+std::string AnswerFrom(const std::string& AFolder, uint64_t AThreadedFrom) {
+  TZvMultiCashDriver d;
+  const int32_t size = ReceiveFrom(d, AFolder, AThreadedFrom);
+  EXPECT_GT(size, 2) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
+  if (size <= 2) return std::string();
+  std::vector<uint8_t> b(static_cast<size_t>(size));
+  EXPECT_EQ(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size())), int32_t(b.size()));
+  return S8(BytesToUnicode(b.data() + 2, b.size() - 2));
+}
+
 // The entry's amount is the sum of its transactions: where they do not each
 // state their part, a batch of them is one row of that sum, never the sum
 // once for every transaction; several transactions that each state their
@@ -563,12 +574,7 @@ TEST(CamtImport, TransactionsOfAnEntryShareItsSum) {
                 Ntry("<NtryDtls>" + c.Details + "</NtryDtls><Refs><EndToEndId>/VS5</EndToEndId></Refs>", "60.00") +
                 Ntry("", "1.00"));
     for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
-      TZvMultiCashDriver d;
-      const int32_t size = ReceiveFrom(d, folder.Path(), threadedFrom);
-      ASSERT_GT(size, 2) << S8(HBDParamStr(d.Params(), HBDKey::ErrorMessage_NV, u""));
-      std::vector<uint8_t> b(static_cast<size_t>(size));
-      ASSERT_EQ(CFxHBDExports::GetReceivedData(&d, b.data(), int32_t(b.size())), int32_t(b.size()));
-      const std::string xml = S8(BytesToUnicode(b.data() + 2, b.size() - 2));
+      const std::string xml = AnswerFrom(folder.Path(), threadedFrom);
       std::vector<std::string> rows;
       for (size_t at = xml.find("<Row>"); at != std::string::npos; at = xml.find("<Row>", at + 1)) {
         const std::string row = xml.substr(at, xml.find("</Row>", at) - at);
@@ -584,6 +590,43 @@ TEST(CamtImport, TransactionsOfAnEntryShareItsSum) {
       expected.push_back("1||");
       EXPECT_EQ(rows, expected) << xml;
     }
+  }
+}
+
+// An entry whose amount names no currency, nor do its transactions, is in
+// the account's: the statement's own (Acct/Ccy), else its balance's. The
+// entry's or a transaction's own currency stands; where nothing names one
+// the row has none, as the file has. Through the exports in the one-thread
+// and the threaded reading, and in the whole-tree reading (Citibank's).
+TEST(CamtImport, AnEntryWithoutACurrencyIsInTheAccounts) {
+  const std::string bare = "<Ntry><Amt>1.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><BookgDt><Dt>2024-01-30</Dt></BookgDt>";
+  const std::string bal = "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"USD\">10.00</Amt>"
+                          "<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-01-30</Dt></Dt></Bal>";
+  auto acct = [](const std::string& ACcy) {
+    return "<LglSeqNb>1</LglSeqNb><Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id>" + ACcy + "</Acct>";
+  };
+  const struct {
+    std::string Stmt, Currency;
+  } cases[] = {
+      {acct("<Ccy>EUR</Ccy>") + bare + "</Ntry>", "EUR"},
+      {acct("") + bal + bare + "</Ntry>", "USD"},
+      {acct("<Ccy>EUR</Ccy>") + bal + bare + "</Ntry>", "EUR"},
+      {acct("<Ccy>EUR</Ccy>") + Ntry(""), "CZK"},
+      {acct("<Ccy>EUR</Ccy>") + bare + "<NtryDtls>" + Tx("/VS1", "P", "2.00") + "</NtryDtls></Ntry>", "CZK"},
+      {acct("") + bare + "</Ntry>", ""},
+      {acct("<Ccy>eur</Ccy>") + bare + "</Ntry>", ""},
+  };
+  for (const auto& c : cases) {
+    const TTempFolder folder("olvar-camtccy");
+    std::ofstream(folder.Path() + "s.xml", std::ios::binary) << Camt(c.Stmt);
+    for (const uint64_t threadedFrom : {uint64_t(1) << 40, uint64_t(0)}) {
+      const std::string xml = AnswerFrom(folder.Path(), threadedFrom);
+      const std::string written = "<CurrencyCode>" + c.Currency + "</CurrencyCode>";
+      EXPECT_NE(xml.find(written), std::string::npos) << c.Stmt << "\n" << xml;
+    }
+    Import citi(hbbCiti_CZ);
+    ASSERT_TRUE(citi.Run(Camt(c.Stmt))) << c.Stmt;
+    EXPECT_EQ(S8(citi.Row(0).CurrencyCode), c.Currency) << c.Stmt;
   }
 }
 

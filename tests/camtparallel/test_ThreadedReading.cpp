@@ -367,6 +367,12 @@ TEST(PartsReading, RowsTakeTheirStatementsPartsWhereTheyAreRead) {
     return AXml.insert(AXml.find("</Stmt>"), AWhat);
   };
   const std::string two = Camt(Statement(300, 4, None) + Statement(50, 5, None));
+  // Entries that name no currency are in the account's.
+  std::string euro = two;
+  for (size_t at; (at = euro.find(" Ccy=\"CZK\"")) != std::string::npos;) euro.erase(at, 10);
+  for (size_t at = 0; (at = euro.find("</Id></Acct>", at)) != std::string::npos; at += 12)
+    euro.insert(at + 5, "<Ccy>EUR</Ccy>");
+  const std::string euroAccount = "<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id><Ccy>EUR</Ccy></Acct>";
   const struct {
     std::string Xml;
     bool Packed;  // the parts packed the rows as they read them
@@ -374,10 +380,22 @@ TEST(PartsReading, RowsTakeTheirStatementsPartsWhereTheyAreRead) {
       {two, true},
       {after(two, "<Acct><Id><IBAN>CZ6508000000192000145399</IBAN></Id></Acct>"), false},
       {after(two, "<LglSeqNb>4</LglSeqNb>"), false},
+      {euro, true},
+      {after(euro, euroAccount), false},
   };
   for (const auto& c : cases) {
     const std::string serial = Received(c.Xml, false);
     ASSERT_EQ(serial.rfind("2024", 0), 0u) << serial.substr(0, 300);
+    if (c.Xml.find("CZK") == std::string::npos) {
+      size_t rows = 0, euros = 0;
+      for (size_t at = serial.find('\n'); at + 1 < serial.size(); at = serial.find('\n', at + 1)) {
+        ++rows;
+        euros += serial.compare(serial.find('|', serial.find('|', serial.find('|', serial.find('|', at) + 1) + 1) + 1),
+                                5, "|EUR|") == 0;
+      }
+      EXPECT_GT(rows, 300u);
+      EXPECT_EQ(euros, rows) << serial.substr(0, 300);
+    }
     EXPECT_EQ(ReceivedInParts(c.Xml, 16, true), serial);
     const size_t saved = CFxSEPAStatementImport::SetPartEntries(16);
     bool packed = !c.Packed;

@@ -168,6 +168,26 @@ class TRowTarget {
   virtual void Finish() = 0;
 };
 
+// The rows of one statement, an empty currency given the account's.
+class TAccountCurrencyTarget final : public TRowTarget {
+ public:
+  TAccountCurrencyTarget(TRowTarget& ATo, UnicodeString ACurrency) : fTo(ATo), fCurrency(std::move(ACurrency)) {}
+  void Start() override { fTo.Start(); }
+  void Header(const UnicodeString& ADocDate, const UnicodeString& AExternalNr) override {
+    fTo.Header(ADocDate, AExternalNr);
+  }
+  void Row(int ASeq, TRowValues&& AV) override {
+    if (AV.Currency.empty()) AV.Currency = fCurrency;
+    fTo.Row(ASeq, std::move(AV));
+  }
+  bool TakesSwift() const override { return fTo.TakesSwift(); }
+  void Finish() override { fTo.Finish(); }
+
+ private:
+  TRowTarget& fTo;
+  const UnicodeString fCurrency;
+};
+
 void WriteRow(const TXMLDoc& ADoc, int ASeq, const TRowValues& AV) {
   ADoc->CreateChildElement(u"Row");
   ADoc->AddChildElementWithText(u"LegalSeqNumber", IntToStr(ASeq));
@@ -258,11 +278,13 @@ class TStatementTarget final : public TRowTarget {
   // Gives every row its statement's sequence number and, where it holds
   // AOwnMark, the statement's own account, and then counts and packs the
   // rows for the answer while they are in this thread's cache.
-  void SettleRows(int32_t ASeq, const UnicodeString& AOwn, const UnicodeString& AOwnMark) {
+  void SettleRows(int32_t ASeq, const UnicodeString& AOwn, const UnicodeString& AOwnMark,
+                  const UnicodeString& ACurrency) {
     for (int i = 0; i < fRows.RowCount(); ++i) {
       TZvHBDBankStatementRow& row = fRows.Rows(i);
       row.LegalSeqNumber = ASeq;
       if (row.OwnBankAccount == AOwnMark) row.OwnBankAccount = AOwn;
+      if (row.CurrencyCode.empty()) row.CurrencyCode = ACurrency;
     }
     fRows.CountAnswerRows();
   }
@@ -332,6 +354,20 @@ UnicodeString OwnAccountOf(const TXMLDoc& AStmt, TZvHBDBank ABank) {
       own = own.substr(slash + 1) + u"/" + own.substr(0, slash);
   }
   return own;
+}
+
+// The currency of the statement's account: its own ("Acct/Ccy"), else that
+// of its first balance. A row whose entry and transaction name no currency
+// is in it: answered without one, the host could not tell what the amount
+// is in. Only a code of three capitals is taken.
+UnicodeString AccountCurrencyOf(const TXMLDoc& AStmt) {
+  auto code = [](UnicodeString s) {
+    s = Trim(s);
+    const bool three = s.size() == 3 && std::all_of(s.begin(), s.end(), [](Char c) { return c >= u'A' && c <= u'Z'; });
+    return three ? s : UnicodeString();
+  };
+  const UnicodeString own = code(R::GetStringFromPath(AStmt, u"Acct/Ccy"));
+  return own.empty() ? code(R::GetAttrFromPath(AStmt, u"Bal/Amt", u"Ccy")) : own;
 }
 
 struct TImportSettings {
@@ -2181,7 +2217,7 @@ bool IsPlainElement(const TZRLXmlNode* AElement) {
 struct TStatementGuess {
   bool Known = false;
   int32_t Seq = 0;
-  UnicodeString Own;
+  UnicodeString Own, Currency;
 };
 
 TStatementGuess GuessStatement(const TEntryFrame& AFrame, const uint8_t* AChildren, size_t ASize, TZvHBDBank ABank) {
@@ -2199,6 +2235,7 @@ TStatementGuess GuessStatement(const TEntryFrame& AFrame, const uint8_t* AChildr
     const TXMLDoc stmt = TChildWalk(statements, u"Stmt").Next();
     if (!stmt || !TryStrToInt(R::GetStatSequenceNr(stmt, ABank), g.Seq)) return g;
     g.Own = OwnAccountOf(stmt, ABank);
+    g.Currency = AccountCurrencyOf(stmt);
     g.Known = true;
   } catch (...) {
     g.Known = false;  // the statement read whole gives its rows their parts
@@ -2407,7 +2444,7 @@ bool ReadInParts(TStatementTarget& ATarget, const UnicodeString& AFileName, size
     if (handed != span.Entries) {
       clean = false;
     } else if (APart.Guess->Known) {
-      APart.Rows->SettleRows(APart.Guess->Seq, APart.Guess->Own, AOwnMark);
+      APart.Rows->SettleRows(APart.Guess->Seq, APart.Guess->Own, AOwnMark, APart.Guess->Currency);
     }
   });
   try {
@@ -2630,11 +2667,11 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
     int32_t seq = 0;
     if (!TryStrToInt(seqText, seq))
       throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
-    const UnicodeString own = OwnAccountOf(stmt, AS.Bank);
+    const UnicodeString own = OwnAccountOf(stmt, AS.Bank), currency = AccountCurrencyOf(stmt);
     if (g == groups.size() || groups[g].first != ZvXMLCurrentNode(stmt)) continue;
     if (g < guessed.size() && guessed[g].Known) {
       // Its rows took their parts already, packed where they were made.
-      belied = belied || guessed[g].Seq != seq || guessed[g].Own != own;
+      belied = belied || guessed[g].Seq != seq || guessed[g].Own != own || guessed[g].Currency != currency;
       ++g;
       continue;
     }
@@ -2649,6 +2686,7 @@ bool ReadEntryByEntry(TStatementTarget& ATarget, const UnicodeString& AFileName,
         TZvHBDBankStatementRow& row = ATarget.RowAt(i);
         row.LegalSeqNumber = seq;
         if (row.OwnBankAccount == kOwnMark) row.OwnBankAccount = own;
+        if (row.CurrencyCode.empty()) row.CurrencyCode = currency;
       }
     });
     ++g;
@@ -2780,8 +2818,9 @@ TReadState ReceiveInto(TRowTarget& ATarget, TZvParameters& AParams, TZvParameter
       if (!TryStrToInt(seqText, seq))
         throw EConvertError(Format(u"Pořadové číslo výpisu %s není celé číslo.", {HBDQuotedInput(seqText)}));
       const UnicodeString own = OwnAccountOf(stmt, s.Bank);
+      TAccountCurrencyTarget target(ATarget, AccountCurrencyOf(stmt));
       TChildWalk entries(stmt, u"Ntry");
-      while (TXMLDoc entry = entries.Next()) ReadEntry(ATarget, entry, seq, own, s, ++entryNr);
+      while (TXMLDoc entry = entries.Next()) ReadEntry(target, entry, seq, own, s, ++entryNr);
     }
     result = TReadState::Read;
   }
