@@ -34,11 +34,14 @@ class TEngine : public TInterfacedObject, public virtual IZvDataProtection {
     return CFxDataProtectionFieldsFactory::Empty()->Add(std::vector<UnicodeString>{u"Name"});
   }
   IRef<IZvDataProtectionFields> ProtectedFields(const IRef<IZvDataProtectionObject>& AData) override {
+    if (OthersUnprotected && AData->GetOID() != OnlyRecord) return CFxDataProtectionFieldsFactory::Empty();
     return CFxDataProtectionFieldsFactory::Empty()->Add(std::vector<UnicodeString>{u"Name", u"Code"});
   }
   std::vector<UnicodeString> Asked;
   // When set, only this record's "Name" is unaccessible.
   UnicodeString OnlyRecord;
+  // With OnlyRecord set: the other records protect nothing at all.
+  bool OthersUnprotected = false;
 };
 
 class TRaisingBlock : public TZvFieldExtension {
@@ -49,6 +52,19 @@ class TRaisingBlock : public TZvFieldExtension {
 
 class BoCrossCheck : public BusObjSpaceFixture {
  protected:
+  // A firm whose protection part answers through AEngine under the company
+  // behaviour, and the names of two records it is loaded with.
+  IRef<TTestFirm> CompanyFirm(const IRef<TEngine>& AEngine) {
+    world.DefineClassObject(CLSID_ZvDataProtection).UseOfDataProtection = true;
+    IRef<TTestFirm> f = Created();
+    IRef<IZvDataProtectionLogic> part = f->GetDataProtection();
+    Supports<IZvDataProtectionInjection>(part)->SetDataProtection(AEngine);
+    Supports<IZvDataProtectionLogicInternals>(part)->Switch2Company();
+    a.NewFromDataType(dtString, u"Name")->SetAsString(u"Veřejná");
+    b.NewFromDataType(dtString, u"Name")->SetAsString(u"Tajná");
+    return f;
+  }
+  TZvParameters a, b;
   int64_t Rows() {
     TZvSQLite3Statement s(*SQL(os).Database, u"select count(*) from FIRMA");
     return s.Step() ? s.ColumnInt64(0) : -1;
@@ -113,17 +129,10 @@ TEST_F(BoCrossCheck, ProtectionPartAnswersForTheObjectsRecord) {
 // holds: loaded or made new with another identity, it asks again, so a
 // protected value of that record is not shown.
 TEST_F(BoCrossCheck, ProtectionIsAskedAgainForEachRecordTheObjectHolds) {
-  world.DefineClassObject(CLSID_ZvDataProtection).UseOfDataProtection = true;
-  IRef<TTestFirm> f = Created();
   IRef<TEngine> engine = MakeObj<TEngine>();
   engine->OnlyRecord = u"0000000108";
-  IRef<IZvDataProtectionLogic> part = f->GetDataProtection();
-  Supports<IZvDataProtectionInjection>(part)->SetDataProtection(engine);
-  Supports<IZvDataProtectionLogicInternals>(part)->Switch2Company();
+  IRef<TTestFirm> f = CompanyFirm(engine);
   auto dp = Supports<IZvDataProtectionBusinessObject>(IRef<IZvBusinessObject>(f.get()));
-  TZvParameters a, b;
-  a.NewFromDataType(dtString, u"Name")->SetAsString(u"Veřejná");
-  b.NewFromDataType(dtString, u"Name")->SetAsString(u"Tajná");
   f->Load(u"0000000107", &a);
   EXPECT_TRUE(dp->Accessible(u"Name"));
   EXPECT_EQ(dp->DisplayText(u"Name"), u"Veřejná");
@@ -136,6 +145,45 @@ TEST_F(BoCrossCheck, ProtectionIsAskedAgainForEachRecordTheObjectHolds) {
   EXPECT_TRUE(dp->Accessible(u"Name"));
   f->NewWithIdentity(u"0000000108");
   EXPECT_FALSE(dp->Accessible(u"Name"));
+}
+
+// A record that protects nothing lets the object answer every field as
+// accessible without asking again; the next record it holds, or the same
+// one once the engine protects it, is judged anew.
+TEST_F(BoCrossCheck, ARecordWithoutProtectedFieldsDoesNotOpenTheNextOne) {
+  IRef<TEngine> engine = MakeObj<TEngine>();
+  engine->OnlyRecord = u"0000000108";
+  engine->OthersUnprotected = true;
+  IRef<TTestFirm> f = CompanyFirm(engine);
+  IRef<IZvDataProtectionLogic> part = f->GetDataProtection();
+  auto dp = Supports<IZvDataProtectionBusinessObject>(IRef<IZvBusinessObject>(f.get()));
+  std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtString, u"Name"));
+  f->Load(u"0000000107", &a);
+  EXPECT_TRUE(dp->Accessible(u"Name"));
+  EXPECT_FALSE(dp->IsProtected(u"Name"));
+  f->Load(u"0000000108", &b);
+  EXPECT_FALSE(dp->Accessible(u"Name"));
+  EXPECT_EQ(dp->DisplayText(u"Name"), u"*****");
+  EXPECT_THROW(f->GetFieldValue(1, p.get(), false), EDataProtection_CannotRead);
+  // Loaded while the shields are off: judged once they are on again.
+  f->Load(u"0000000107", &a);
+  EXPECT_TRUE(dp->Accessible(u"Name"));
+  f->CallProcWithShieldsOff([&] {
+    f->Load(u"0000000108", &b);
+    EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Tajná");
+  });
+  EXPECT_FALSE(dp->Accessible(u"Name"));
+  // The same record once the engine protects it, after a refresh.
+  f->Load(u"0000000107", &a);
+  EXPECT_TRUE(dp->Accessible(u"Name"));
+  engine->OnlyRecord = u"0000000107";
+  part->RefreshUnaccessible(Supports<IZvDataProtectionObject>(IRef<IZvBusinessObject>(f.get())));
+  EXPECT_FALSE(dp->Accessible(u"Name"));
+  // Switched to disabled on purpose, the object stays so across records.
+  Supports<IZvDataProtectionLogicInternals>(part)->Switch2Disabled();
+  f->Load(u"0000000108", &b);
+  f->Load(u"0000000107", &a);
+  EXPECT_TRUE(dp->Accessible(u"Name"));
 }
 
 TEST_F(BoCrossCheck, ExtensionFieldsAreStampedInTheRealSave) {

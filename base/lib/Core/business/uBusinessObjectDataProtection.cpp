@@ -112,18 +112,58 @@ void TZvBusinessObjectDataProtection::SetProfiler2(const IRef<IZvProfiler>& AVal
     p->SetProfiler2(AValue, APackedClsid);
 }
 
+void TZvBusinessObjectDataProtection::Switch2NoCompany() {
+  fCompany = fJudgeAgain = false;
+  fBehaviorController->Switch2NoCompany();
+}
+
+void TZvBusinessObjectDataProtection::Switch2Disabled() {
+  fCompany = fJudgeAgain = false;
+  fBehaviorController->Switch2Disabled();
+}
+
+void TZvBusinessObjectDataProtection::Switch2Company() {
+  fCompany = true;
+  fJudgeAgain = false;
+  fBehaviorController->Switch2Company();
+}
+
+void TZvBusinessObjectDataProtection::BackToCompany() {
+  if (!fJudgeAgain || !fShield->GetActive()) return;
+  fJudgeAgain = false;
+  fBehaviorController->Switch2Company();
+}
+
+void TZvBusinessObjectDataProtection::SetClassProtected(const IRef<IZvDataProtectionFields>& AValue) {
+  fLazyFields->SetClassProtected(AValue);
+  JudgeAgain();
+}
+
+void TZvBusinessObjectDataProtection::SetProtected(const IRef<IZvDataProtectionFields>& AValue) {
+  fLazyFields->SetProtected(AValue);
+  JudgeAgain();
+}
+
+void TZvBusinessObjectDataProtection::SetUnaccessible(const IRef<IZvDataProtectionFields>& AValue) {
+  fLazyFields->SetUnaccessible(AValue);
+  JudgeAgain();
+}
+
 bool TZvBusinessObjectDataProtection::Accessible(const UnicodeString& AFieldName,
                                                  const IRef<IZvDataProtectionObject>& AData) {
+  BackToCompany();
   return fBehaviorController->Accessible(fEngine, fLazyFields, AFieldName, AData);
 }
 
 bool TZvBusinessObjectDataProtection::Accessible(int32_t AFieldCode, const IRef<IZvDataProtectionObject>& AData) {
+  BackToCompany();
   return fBehaviorController->Accessible(fEngine, fLazyFields, AFieldCode, AData);
 }
 
 bool TZvBusinessObjectDataProtection::IsProtected(const UnicodeString& AFieldName,
                                                   const IRef<IZvDataProtectionObject>& AData) {
   TZvProfilerScope scope(fProfiler, fPackedClsid, u"TDataProtection.IsProtected");
+  BackToCompany();
   return fBehaviorController->IsProtected(fEngine, fLazyFields, AFieldName, AData);
 }
 
@@ -133,6 +173,7 @@ void TZvBusinessObjectDataProtection::RefreshUnaccessible(const IRef<IZvDataProt
   fLazyFields->SetClassProtected(nullptr);
   fLazyFields->SetUnaccessible(nullptr);
   fLazyFields->SetProtected(nullptr);
+  JudgeAgain();
 }
 
 IRef<IZvDataProtectionEventRules> TZvBusinessObjectDataProtection::Rules() {
@@ -169,7 +210,7 @@ void TZvBusinessObjectDataProtection::SetDataProtection(const IRef<IZvDataProtec
     return;
   }
   fEngine = ZvDataProtectionPartRegistry()->NewAs<IZvDataProtection>(u"NoCompanyEngine");
-  fBehaviorController->Switch2NoCompany();
+  Switch2NoCompany();
 }
 
 IRef<IZvSimpleIOC> ZvDataProtectionPartRegistry() {

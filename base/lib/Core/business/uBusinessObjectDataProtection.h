@@ -88,12 +88,13 @@ class TZvBusinessObjectDataProtection : public TZvInterfacedObject,
     fBehaviorController = AValue;
   }
   void SetProfiler2(const IRef<IZvProfiler>& AValue, const UnicodeString& APackedClsid) override;
-  void Switch2NoCompany() override { fBehaviorController->Switch2NoCompany(); }
-  void Switch2Disabled() override { fBehaviorController->Switch2Disabled(); }
-  void Switch2Company() override { fBehaviorController->Switch2Company(); }
-  void SetClassProtected(const IRef<IZvDataProtectionFields>& AValue) override { fLazyFields->SetClassProtected(AValue); }
-  void SetProtected(const IRef<IZvDataProtectionFields>& AValue) override { fLazyFields->SetProtected(AValue); }
-  void SetUnaccessible(const IRef<IZvDataProtectionFields>& AValue) override { fLazyFields->SetUnaccessible(AValue); }
+  void Switch2NoCompany() override;
+  void Switch2Disabled() override;
+  void Switch2Company() override;
+  // Each set given or dropped is judged anew at the next question.
+  void SetClassProtected(const IRef<IZvDataProtectionFields>& AValue) override;
+  void SetProtected(const IRef<IZvDataProtectionFields>& AValue) override;
+  void SetUnaccessible(const IRef<IZvDataProtectionFields>& AValue) override;
 
   bool Accessible(const UnicodeString& AFieldName, const IRef<IZvDataProtectionObject>& AData) override;
   bool Accessible(int32_t AFieldCode, const IRef<IZvDataProtectionObject>& AData) override;
@@ -124,6 +125,12 @@ class TZvBusinessObjectDataProtection : public TZvInterfacedObject,
 
  private:
   IRef<IZvDataProtectionEventRules> Rules();
+  // The company behaviour gives way to the disabled one for a record that
+  // protects nothing; once the sets are dropped or replaced (another record,
+  // a refresh), the company behaviour judges them again, at the next
+  // question asked while the shield is on.
+  void JudgeAgain() { fJudgeAgain = fCompany; }
+  void BackToCompany();
 
   IRef<IZvDataProtection> fEngine;
   IRef<IZvDataProtectionBehaviorController> fBehaviorController;
@@ -131,6 +138,8 @@ class TZvBusinessObjectDataProtection : public TZvInterfacedObject,
   IRef<IZvDataProtectionShield> fShield;
   IRef<IZvProfiler> fProfiler;
   UnicodeString fPackedClsid;
+  bool fCompany = false;  // the company behaviour was chosen last
+  bool fJudgeAgain = false;
 };
 
 // The part's registry ("LazyFields", "NoCompanyEngine", "Shield",
