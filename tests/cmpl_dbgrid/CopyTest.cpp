@@ -435,13 +435,7 @@ TEST_F(ZvExtenderTest, AComputedValueThatWouldBreakItsRowIsQuoted) {
 // and position as before.
 TEST_F(ZvExtenderTest, AnObjectDataSetIsCopiedByIdentifiers) {
   UseFirms({u"Alfa", u"Beta", u"Gama"});
-  Grid->SetMultiSelect(true);
-  ZvPump();
-  for (int r : {3, 1}) {
-    Rows->First();
-    Rows->MoveBy(r - 1);
-    Grid->SelectedRows()->SetCurrentRowSelected(true);
-  }
+  MarkRows({3, 1});
   Rows->First();
   Rows->Next();
   ZvResetClipboard();
@@ -451,6 +445,27 @@ TEST_F(ZvExtenderTest, AnObjectDataSetIsCopiedByIdentifiers) {
   EXPECT_EQ(Grid->SelectedRows()->Count(), 2);
   EXPECT_EQ(StringToUTF8(Rows->FieldByName(u"Name")->AsString()), "Beta");
   ZvResetClipboard();
+}
+
+// An object data set refuses to read a value its object keeps from the
+// user: the copy and the export's rows show the mask in its cell, read
+// nothing of it, and go on.
+TEST_F(ZvExtenderTest, ACellTheUserMayNotReadIsCopiedMaskedWithoutReadingIt) {
+  UseFirms({u"Alfa", u"Beta\r\nTajná"});
+  Firms[1]->Kept = {u"Name"};
+  MarkRows({1, 2});
+  ZvResetClipboard();
+  Grid->SaveDataToClipboard(false, 0);
+  EXPECT_EQ(Lines(StringToUTF8(Clipboard()->AsText())),
+            (std::vector<std::string>{"Name\tKód", "\"Alfa\"\t\"C1\"", "\"*****\"\t\"C2\""}));
+  ZvResetClipboard();
+  TStringList ids;
+  Grid->BuildHeadingLine(&ids, Rows.get());
+  TZvMultiLineRegister lines = CFxCollectionsFactory<TPair<UnicodeString, TPoint>>::NewList();
+  Rows->Last();
+  int row = 2;
+  EXPECT_EQ(StringToUTF8(Grid->BuildRowLine(&ids, Rows.get(), lines, row)), "\"*****\"\t\"C2\"");
+  EXPECT_EQ(lines->GetCount(), 0);
 }
 
 }  // namespace

@@ -64,6 +64,16 @@ class ZvExtenderTest : public ZvDBGridTest {
     Attach(Rows.get());
     Rows->Open();
   }
+  // The grid multi-selecting, with the rows of these numbers (from 1) marked.
+  void MarkRows(std::initializer_list<int> ARows) {
+    Grid->SetMultiSelect(true);
+    ZvPump();
+    for (int r : ARows) {
+      Rows->First();
+      Rows->MoveBy(r - 1);
+      Grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+  }
   void Attach(TDataSet* ADataSet) {
     fExtSource = std::make_unique<TDataSource>(nullptr);
     fExtSource->SetDataSet(ADataSet);

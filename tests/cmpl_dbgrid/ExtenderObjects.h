@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "../support/FirmRowsSupport.h"
 #include "iAppContext.h"
@@ -61,6 +62,9 @@ class TExtFirm : public TTestFirm {
     p->SetAsString(AValue);
     Values[ACode] = std::move(p);
   }
+  // Data protection keeps these fields of this record from the user.
+  bool Accessible(const UnicodeString& AName) override { return !Kept.count(AName) && TTestFirm::Accessible(AName); }
+  std::set<UnicodeString> Kept;
   TExtSpace* Space;
   TGUID Class;
   UnicodeString Oid = u"0000000000";

@@ -243,7 +243,12 @@ UnicodeString TZvDBGrid::BuildRowLine(TStrings* AIdentificators, TDataSet* AData
     TField* f = id.empty() ? nullptr : ADataSet->FindField(id);
     TZvColumn* col = id.empty() || f ? nullptr : ZvColumns()->GetColumnByIdentificator(id);
     if (f) {
-      line += RegisterMultiLineValue(GetFieldCopyText(f, ADataSet), FieldValueText(f), ARegister, ARow, i + 1);
+      // The value itself only where the cell shows it over lines: a masked
+      // cell has no lines, and an object data set refuses to read a value
+      // its object keeps from the user, which would end the whole copy.
+      const UnicodeString text = GetFieldCopyText(f, ADataSet);
+      const bool lines = ARegister && text.find_first_of(u"\r\n") != UnicodeString::npos;
+      line += RegisterMultiLineValue(text, lines ? FieldValueText(f) : UnicodeString(), ARegister, ARow, i + 1);
     } else if (col) {
       const UnicodeString value = ComputedCopyValue(col, ADataSet);
       line += ComputedCell(RegisterMultiLineValue(value, value, ARegister, ARow, i + 1));
