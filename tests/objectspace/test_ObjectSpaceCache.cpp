@@ -115,6 +115,29 @@ TEST_F(ObjectSpaceCacheTest, GenericCacheLimitsComeFromTheClientConfiguration) {
   EXPECT_EQ(calls, 1003);
 }
 
+// An age of more seconds than the cache's milliseconds hold keeps the
+// longest age it can: entries still expire, and hits still do not move them.
+TEST_F(ObjectSpaceCacheTest, AGenericCacheAgeBeyondTheMillisecondsStaysAnAge) {
+  struct TLongAges : TZvZelvoClientACE {
+    int32_t GetBusinessObjectCacheMaxAge() override { return 3000000; }  // about 35 days
+  };
+  Supports<IZvApplicationContextInternals>(app.Context())->UnregisterExtension(IZvZelvoClientACe::IID, false);
+  app.Register(IZvZelvoClientACe::IID, IRef<IZvApplicationContextExtension>(MakeObj<TLongAges>()));
+  IRef<TZvObjectSpace> space = NewSpace();
+  IRef<IZvObjectSpaceCache> fresh = space->GetCache();
+  auto count = [this](const IRef<IZvObjectSpace>&) {
+    ++calls;
+    return IRef<IInterface>();
+  };
+  fresh->GetInterface(id, count);
+  gNow += 24ull * 24 * 3600 * 1000;
+  fresh->GetInterface(id, count);
+  EXPECT_EQ(calls, 1);
+  gNow += 2ull * 24 * 3600 * 1000;
+  fresh->GetInterface(id, count);
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(ObjectSpaceCacheTest, BOLoadUsesTheObjectCacheOnlyWhenBothAllowIt) {
   IRef<IZvBusinessObject> first = os->Load(kFirmClass, u"0000000001", false, sbocEnable);
   EXPECT_NE(os->Load(kFirmClass, u"0000000001", false, sbocEnable).get(), first.get());  // caching off

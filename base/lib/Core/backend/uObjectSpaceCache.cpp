@@ -1,5 +1,8 @@
 #include "uObjectSpaceCache.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "iZRLGuids.h"
 #include "iZelvo.h"
 #include "iZelvoClientACe.h"
@@ -31,8 +34,11 @@ IRef<IZvObjectSpace> T::ObjectSpace() {
 IRef<IZvManagedCache<TGenericKey, IRef<IInterface>>> T::Generic() {
   if (!fGenericCache) {
     IRef<IZvZelvoClientACe> client = ZvGetExtension<IZvZelvoClientACe>(ObjectSpace()->GetAppContext());
+    // Seconds as milliseconds, held to the cache's 32 bits: a longer age
+    // would wrap to a negative one, which means no age limit at all.
+    const int64_t age = static_cast<int64_t>(client->GetBusinessObjectCacheMaxAge()) * 1000;
     fGenericCache = TZvManagedCache<TGenericKey, IRef<IInterface>>::New(
-        client->GetBusinessObjectCacheMaxAge() * 1000, client->GetBusinessObjectCacheMaxItems(),
+        static_cast<int32_t>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX)), client->GetBusinessObjectCacheMaxItems(),
         IRef<IEqualityComparer<TGenericKey>>(MakeObj<TDataEC>()));
   }
   return fGenericCache;
