@@ -105,7 +105,10 @@ struct TEngine : TInterfacedObject, IZvScriptingEngine {
 struct TCentral : TInterfacedObject, IZvCentralCache {
   IRef<TSecurity> Security = MakeObj<TSecurity>();
   IRef<TEngine> Engine = MakeObj<TEngine>();
-  IRef<IZvSecurityManager> GetSecurityManager() override { return IRef<IZvSecurityManager>(Security.get()); }
+  IRef<IZvSecurityManager> GetSecurityManager() override {
+    return NoManager ? nullptr : IRef<IZvSecurityManager>(Security.get());
+  }
+  bool NoManager = false;
   IRef<IZvSecurityDefinitionManager> GetSecurityDefinitionManager() override {
     return IRef<IZvSecurityDefinitionManager>(Security.get());
   }
@@ -123,8 +126,13 @@ struct TCompany : TInterfacedObject, IZvCompanyCache {
 struct TContext : TZvInterfacedObject, IZvContext {
   IRef<TCentral> Central = MakeObj<TCentral>();
   IRef<TCompany> Company = MakeObj<TCompany>();
-  IRef<IZvCentralCache> GetCentralCache() override { return IRef<IZvCentralCache>(Central.get()); }
-  IRef<IZvCompanyCache> GetCompanyCache() override { return IRef<IZvCompanyCache>(Company.get()); }
+  IRef<IZvCentralCache> GetCentralCache() override {
+    return NoCentral ? nullptr : IRef<IZvCentralCache>(Central.get());
+  }
+  IRef<IZvCompanyCache> GetCompanyCache() override {
+    return NoCompany ? nullptr : IRef<IZvCompanyCache>(Company.get());
+  }
+  bool NoCentral = false, NoCompany = false;  // a session missing that part
   IRef<IInterface> GetObjectSpace() override { return nullptr; }
   IRef<IZvContext> Clone(bool) override { return nullptr; }
   void Initialize() override {}
@@ -263,6 +271,40 @@ TEST_F(AccessRights, CanPerformOperation) {
   }
   sec.Failure = TFailure::Disconnected;
   EXPECT_THROW(ZvCanPerformOperation(Ctx(), kPoint, kOp0), ETCPDisconnected);
+}
+
+// A session that lacks what rights are read through refuses every right
+// and privilege and names none, with the script on: nothing is dereferenced
+// that is not there.
+TEST_F(AccessRights, ABrokenSessionRefuses) {
+  sec.Granted.insert({ZRLGuid::Pack(kPoint), 1});
+  sec.Held.insert(ZRLGuid::Pack(kPrivilege));
+  engine.Available = true;
+  struct TCase {
+    const char* What;
+    bool Context, Central, Company, Manager;
+  } cases[] = {{"no session", false, true, true, true},
+               {"no central cache", true, false, true, true},
+               {"no company cache", true, true, false, true},
+               {"no security manager", true, true, true, false}};
+  for (const TCase& c : cases) {
+    ctx->NoCentral = !c.Central;
+    ctx->NoCompany = !c.Company;
+    ctx->Central->NoManager = !c.Manager;
+    IRef<IZvContext> session = c.Context ? Ctx() : nullptr;
+    TLogToMemory errors(ZvErrorLog());
+    EXPECT_FALSE(ZvCanPerformOperation(session, kPoint, kOp0)) << c.What;
+    EXPECT_FALSE(ZvCheckPrivilege(session, kPrivilege)) << c.What;
+    UnicodeString message;
+    EXPECT_FALSE(ZvCheckPrivilege(session, kPrivilege, message)) << c.What;
+    EXPECT_EQ(S8(message), "Nemáte privilegium .") << c.What;
+    EXPECT_EQ(ZvGetPrivilegeName(session, ZRLGuid::Pack(kPrivilege)), u"") << c.What;
+  }
+  // What stays whole in a session missing the rest still answers.
+  ctx->NoCentral = false;
+  ctx->NoCompany = true;
+  EXPECT_EQ(S8(ZvGetOperationMessage(Ctx(), ZRLGuid::Pack(kPoint), kOp0)), "Sklad->Příjemky->Nedefinováno");
+  EXPECT_EQ(ZvGetOperationMessage(nullptr, ZRLGuid::Pack(kPoint), kOp0), u"");
 }
 
 TEST_F(AccessRights, HookMayChangeTheAnswer) {

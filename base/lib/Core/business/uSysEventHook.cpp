@@ -12,7 +12,8 @@ int64_t ZvObjectAsIntForScript(const TObject* AObject) { return TZvObjectHandles
 void ZvRunSystemEventHook(const IRef<IZvContext>& AContext, const UnicodeString& AHookName, Variant& AParams) {
   ZRL_ASSERT(AContext);
   if (!CFxScripting::IsEnabled()) return;
-  IRef<IZvScriptingEngine> engine = AContext->GetCentralCache()->GetScriptEngine();
+  IRef<IZvCentralCache> central = AContext->GetCentralCache();
+  IRef<IZvScriptingEngine> engine = central ? central->GetScriptEngine() : nullptr;
   IRef<IZvInstance> instance = Supports<IZvInstance>(AContext);
   const TObject* contextObject = instance ? instance->GetInstance() : nullptr;
   Variant params = CFxVariant::InsertIntoArray(AParams, Variant(ZvObjectAsIntForScript(contextObject)));

@@ -162,6 +162,25 @@ namespace {
 void RequireDefinitions(const IRef<IZvSecurityDefinitionManager>& ADefinitions) {
   if (!ADefinitions) throw ZvError(0, u"Definice přístupových práv nejsou k dispozici.", esSerious);
 }
+
+// A session missing a part the rights are read through fails the same way.
+IRef<IZvCentralCache> CentralOf(const IRef<IZvContext>& AContext) {
+  IRef<IZvCentralCache> central = AContext ? AContext->GetCentralCache() : nullptr;
+  if (!central) throw ZvError(0, u"Přístupová práva relace nejsou k dispozici.", esSerious);
+  return central;
+}
+
+IRef<IZvSecurityManager> ManagerOf(const IRef<IZvContext>& AContext) {
+  IRef<IZvSecurityManager> manager = CentralOf(AContext)->GetSecurityManager();
+  if (!manager) throw ZvError(0, u"Přístupová práva uživatelů nejsou k dispozici.", esSerious);
+  return manager;
+}
+
+UnicodeString LoginOf(const IRef<IZvContext>& AContext) {
+  IRef<IZvCompanyCache> company = AContext ? AContext->GetCompanyCache() : nullptr;
+  if (!company) throw ZvError(0, u"Relace nemá přihlášeného uživatele.", esSerious);
+  return company->GetLoginID();
+}
 }  // namespace
 
 IRef<IZvSecurityPoint> ZvGetSecuredPoint(const IRef<IZvSecurityDefinitionManager>& ADefinitions, const TGUID& AGuid) {
@@ -181,13 +200,15 @@ IRef<IZvSecurityPrivilege> ZvGetSecuredPrivilege(const IRef<IZvSecurityDefinitio
 
 int32_t ZvGetPointOperationID(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
                               const TGUID& AOperation) {
-  IRef<IZvCentralCache> central = AContext ? AContext->GetCentralCache() : nullptr;
-  IRef<IZvSecurityDefinitionManager> defs = central ? central->GetSecurityDefinitionManager() : nullptr;
-  return ZvGetSecuredPoint(defs, ZRLGuid::UnpackEx(APointGuidStr))->GetOperationID(AOperation);
+  return ZvGetSecuredPoint(CentralOf(AContext)->GetSecurityDefinitionManager(), ZRLGuid::UnpackEx(APointGuidStr))
+      ->GetOperationID(AOperation);
 }
 
 bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
                            const TGUID& AOperation) {
+  // Without a session nobody can be asked for the right, nor can its script
+  // run: a refusal, as any right that cannot be read.
+  if (!AContext) return false;
   bool allowed = false;
   bool pointRead = false;
   int32_t position = -1;
@@ -210,9 +231,9 @@ bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const UnicodeString
       allowed = true;  // an operation the point does not define is not restricted
     } else {
       try {
-        UnicodeString login = AContext->GetCompanyCache()->GetLoginID();
-        allowed = AContext->GetCentralCache()->GetSecurityManager()->PointAccessCheck(
-            login, APointGuidStr, static_cast<int32_t>(ZvCreateMask(position)));
+        const UnicodeString login = LoginOf(AContext);
+        allowed = ManagerOf(AContext)->PointAccessCheck(login, APointGuidStr,
+                                                        static_cast<int32_t>(ZvCreateMask(position)));
       } catch (const ETCPDisconnected&) {
         throw;
       } catch (const Exception& e) {
@@ -235,8 +256,8 @@ bool ZvCanPerformOperation(const IRef<IZvContext>& AContext, const TGUID& APoint
 UnicodeString ZvGetOperationMessage(const IRef<IZvContext>& AContext, const UnicodeString& APointGuidStr,
                                     const TGUID& AOperation) {
   try {
-    IRef<IZvSecurityDefinitionManager> defs = AContext->GetCentralCache()->GetSecurityDefinitionManager();
-    IRef<IZvSecurityPoint> point = ZvGetSecuredPoint(defs, ZRLGuid::UnpackEx(APointGuidStr));
+    IRef<IZvSecurityPoint> point =
+        ZvGetSecuredPoint(CentralOf(AContext)->GetSecurityDefinitionManager(), ZRLGuid::UnpackEx(APointGuidStr));
     return point->Get_GroupName() + u"->" + point->Get_Name() + u"->" + ZvGetOperationName(AOperation);
   } catch (...) {
     return UnicodeString();
@@ -245,8 +266,9 @@ UnicodeString ZvGetOperationMessage(const IRef<IZvContext>& AContext, const Unic
 
 UnicodeString ZvGetPrivilegeName(const IRef<IZvContext>& AContext, const UnicodeString& APrivilegeGuidStr) {
   try {
-    IRef<IZvSecurityDefinitionManager> defs = AContext->GetCentralCache()->GetSecurityDefinitionManager();
-    return ZvGetSecuredPrivilege(defs, ZRLGuid::UnpackEx(APrivilegeGuidStr))->Get_Name();
+    return ZvGetSecuredPrivilege(CentralOf(AContext)->GetSecurityDefinitionManager(),
+                                 ZRLGuid::UnpackEx(APrivilegeGuidStr))
+        ->Get_Name();
   } catch (...) {
     return UnicodeString();
   }
@@ -254,8 +276,8 @@ UnicodeString ZvGetPrivilegeName(const IRef<IZvContext>& AContext, const Unicode
 
 bool ZvCheckPrivilege(const IRef<IZvContext>& AContext, const TGUID& APrivilege) {
   try {
-    UnicodeString login = AContext->GetCompanyCache()->GetLoginID();
-    return AContext->GetCentralCache()->GetSecurityManager()->PrivilegeCheck(login, ZRLGuid::Pack(APrivilege));
+    const UnicodeString login = LoginOf(AContext);
+    return ManagerOf(AContext)->PrivilegeCheck(login, ZRLGuid::Pack(APrivilege));
   } catch (...) {
     return false;
   }
