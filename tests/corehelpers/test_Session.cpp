@@ -314,6 +314,20 @@ TEST_F(Session, TablesAreAskedUntilTheFirstRefusal) {
   EXPECT_EQ(TableQuestions(), (std::vector<std::string>{"table jan FIRMS 2"}));
 }
 
+// A session that cannot say who asks, or whose rights, allows no table,
+// also where no right restricts user SQL itself.
+TEST_F(Session, ABrokenSessionAllowsNoTable) {
+  IRef<TFakeSecurity> definitions = MakeObj<TFakeSecurity>();  // no point for user SQL
+  ctx->Central->Security = definitions;
+  ctx->Company = nullptr;
+  EXPECT_FALSE(ZvCheckPermissionOnTable(u"select * from Firms", Ctx(), 0));
+  EXPECT_EQ(ZvCanExecuteZvSQLSelect(u"select * from Firms", Ctx()), zsqlNoTableRight);
+  ctx->Company = MakeObj<TFakeCompany>();
+  ctx->Central->Security = nullptr;
+  EXPECT_FALSE(ZvCheckPermissionOnTable(u"select * from Firms", Ctx(), 0));
+  EXPECT_EQ(ZvCanExecuteZvSQLSelect(u"select * from Firms", Ctx()), zsqlNoUserSQLRight);
+}
+
 TEST_F(Session, ExemptingPrivilegeSkipsTheTables) {
   const UnicodeString exempt = ZRLGuid::Pack(TGUID{0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}});
   sec->RefusedTables = {u"SECRET"};

@@ -1223,8 +1223,12 @@ bool GetTableNamesFromSQL(const UnicodeString& ASql, TStringList* AList) {
 
 bool ZvCheckPermissionOnTable(const UnicodeString& ASql, const IRef<IZvContext>& AContext, int32_t AAccess) {
   ZRL_ASSERT_MSG(AContext, u"Context is not assigned.");
-  IRef<IZvSecurityManager> security = AContext->GetCentralCache()->GetSecurityManager();
-  const UnicodeString user = AContext->GetCompanyCache()->GetLoginID();
+  IRef<IZvCentralCache> central = AContext->GetCentralCache();
+  IRef<IZvSecurityManager> security = central ? central->GetSecurityManager() : nullptr;
+  IRef<IZvCompanyCache> company = AContext->GetCompanyCache();
+  // A session without the rights or the user to ask allows no table.
+  if (!security || !company) return false;
+  const UnicodeString user = company->GetLoginID();
   const UnicodeString exempt = ZvSQLTableCheckExemptPrivilege();
   if (!exempt.empty() && security->PrivilegeCheck(user, exempt)) return true;
   TStringList tables;
