@@ -1,8 +1,12 @@
 // The business object's side of data protection: the logic wired at
-// connection, the masked display and fill, field properties, the subject
-// query, the refresh along links, the link fields of expressions and the
-// shields of linked objects switched off around a procedure.
+// connection, the masked display and fill, the field checks' messages,
+// field properties, the subject query, the refresh along links, the link
+// fields of expressions and the shields of linked objects switched off
+// around a procedure.
+#include <functional>
+
 #include "iDataProtectionInternals.h"
+#include "iFormatSettings.h"
 #include "iGenericsCollectionsFactory.h"
 #include "UserDataSupport.h"
 
@@ -30,7 +34,7 @@ class TDpLogic : public TInterfacedObject,
   bool Accessible(const UnicodeString& AName, const IRef<IZvDataProtectionObject>&) override {
     return !Refused.count(AName);
   }
-  bool Accessible(int32_t, const IRef<IZvDataProtectionObject>&) override { return true; }
+  bool Accessible(int32_t ACode, const IRef<IZvDataProtectionObject>&) override { return !RefusedCodes.count(ACode); }
   bool IsProtected(const UnicodeString& AName, const IRef<IZvDataProtectionObject>&) override {
     return Refused.count(AName) > 0;
   }
@@ -72,6 +76,7 @@ class TDpLogic : public TInterfacedObject,
   UnicodeString Label;
   TTestCallLog Log;
   std::set<UnicodeString> Refused;
+  std::set<int32_t> RefusedCodes;
   bool Active = true;
   bool HasEngine = false;
   IRef<IZvDataProtection> Engine;
@@ -253,6 +258,51 @@ TEST_F(BoDataProtection, FillOfValuesThatWereNotAccessible) {
   auto cleared = all();
   f->FillValuesFromEnabledFields(cleared.get(), &enabled, dpfmClear);
   EXPECT_EQ(cleared->GetParam(0)->GetAsString(), u"");
+}
+
+TEST_F(BoDataProtection, FieldChecksKeepAValueTheUserMayNotReadOutOfTheirMessages) {
+  // The checks read past protection; their messages go to the user.
+  struct TCzechNumbers {
+    TCzechNumbers() { ZRLFormatSettings::SetThreadSettings(TFormatSettings::Czech()); }
+    ~TCzechNumbers() { ZRLFormatSettings::ResetThread(); }
+  } czech;
+  IRef<TDpFirm> f = DpFirm(dp, u"A");
+  TZvBusinessFieldDescRecord amount = *f->GetFieldDesc(3);
+  amount.MinValueFloat = 1;
+  amount.MaxValueFloat = 100;
+  TZvBusinessFieldDescRecord count = amount;
+  count.DataType = dtInteger;
+  count.Precision = 0;
+  count.MinValueInteger = 1;
+  count.MaxValueInteger = 10;
+  TZvBusinessFieldDescRecord code = *f->GetFieldDesc(5);
+  code.ValidChars = u"[0-9]";
+  struct TCase {
+    TZvBusinessFieldDescRecord* Desc;
+    std::function<void()> Set;
+    const char16_t* Shown;
+    const char16_t* Kept;
+  } cases[] = {
+      {&amount, [&] { f->SetFieldValueAsFloat(u"Amount", 432.5); },
+       u"Hodnota proměnné \"Částka\" \"432,50\" musí být menší než \"100,00\".",
+       u"Hodnota proměnné \"Částka\" \"*****\" musí být menší než \"100,00\"."},
+      {&count, [&] { f->SetFieldValueAsInteger(u"Amount", -77); },
+       u"Hodnota proměnné \"Částka\" \"-77\" musí být větší nebo rovna \"1\".",
+       u"Hodnota proměnné \"Částka\" \"*****\" musí být větší nebo rovna \"1\"."},
+      {&code, [&] { f->SetFieldValueAsString(u"Code", u"12ř4"); },
+       u"Řetězec v proměnné \"Kód\" obsahuje neplatné znaky \"ř\"",
+       u"Řetězec v proměnné \"Kód\" obsahuje neplatné znaky \"*****\""},
+  };
+  for (TCase& c : cases) {
+    for (bool refused : {false, true}) {
+      LogicOf(f).RefusedCodes.clear();
+      c.Set();
+      if (refused) LogicOf(f).RefusedCodes = {c.Desc->Code};
+      f->ClearValidateErrors();
+      EXPECT_FALSE(f->InternalFieldValidate(*c.Desc)) << S8(c.Shown);
+      EXPECT_EQ(f->GetValidateTextErrors(), refused ? c.Kept : c.Shown) << S8(c.Shown);
+    }
+  }
 }
 
 TEST_F(BoDataProtection, FieldPropertiesOfOwnedRowsAndPlainObjects) {

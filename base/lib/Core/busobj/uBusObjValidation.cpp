@@ -21,6 +21,26 @@
 
 namespace {
 
+// What a user who may not read a protected field sees in its place.
+constexpr const char16_t* kKeptValue = u"*****";
+
+// A number outside its field's bounds: the value is read past data
+// protection, but the message goes to the user, so a user who may not read
+// the field sees the mask in the value's place. Answers false.
+bool AddBoundError(TZvCustomBusinessObject& AObject, const TZvBusinessFieldDescRecord& ADesc, const char16_t* AText,
+                   double AValue, double ABound) {
+  if (AObject.Accessible(ADesc.Code)) {
+    AObject.AddValidateErrorFmt(ADesc.Code, AText,
+                                {ADesc.GetDisplayLabel(), ADesc.Precision, AValue, ADesc.Precision, ABound});
+  } else {
+    UnicodeString text(AText);
+    const size_t at = text.find(u"%.*n");
+    if (at != UnicodeString::npos) text.replace(at, 4, kKeptValue);
+    AObject.AddValidateErrorFmt(ADesc.Code, text, {ADesc.GetDisplayLabel(), ADesc.Precision, ABound});
+  }
+  return false;
+}
+
 // A collection row's lines behind "Name[index]." (the row's own field
 // names follow).
 void AddPrefixedLines(TZvCustomBusinessObject& AOwner, const UnicodeString& APrefix,
@@ -452,11 +472,7 @@ bool TZvCustomBusinessObject::CheckFloatField(const TZvBusinessFieldDescRecord& 
   bool bounds = ADesc.MinValueFloat != 0 || ADesc.MaxValueFloat != 0;
   const char16_t* less = u"Hodnota proměnné \"%s\" \"%.*n\" musí být menší než \"%.*n\".";
   const char16_t* more = u"Hodnota proměnné \"%s\" \"%.*n\" musí být větší než \"%.*n\".";
-  auto fail = [&](const char16_t* AText, double ABound) {
-    AddValidateErrorFmt(ADesc.Code, AText,
-                        {ADesc.GetDisplayLabel(), ADesc.Precision, v, ADesc.Precision, ABound});
-    return false;
-  };
+  auto fail = [&](const char16_t* AText, double ABound) { return AddBoundError(*this, ADesc, AText, v, ABound); };
   if (digits && v >= limit) return fail(less, limit);
   if (bounds && v > ADesc.MaxValueFloat) return fail(less, ADesc.MaxValueFloat);
   if (digits && v <= -limit) return fail(more, -limit);
@@ -470,11 +486,7 @@ bool TZvCustomBusinessObject::CheckIntegerField(const TZvBusinessFieldDescRecord
   std::unique_ptr<TZvParameter> p(TZvParameter::CreateFromDataType(dtInteger, ADesc.Name));
   GetFieldValue(ADesc.Code, p.get(), true);
   double v = p->GetAsInteger();
-  auto fail = [&](const char16_t* AText, double ABound) {
-    AddValidateErrorFmt(ADesc.Code, AText,
-                        {ADesc.GetDisplayLabel(), ADesc.Precision, v, ADesc.Precision, ABound});
-    return false;
-  };
+  auto fail = [&](const char16_t* AText, double ABound) { return AddBoundError(*this, ADesc, AText, v, ABound); };
   if (v > ADesc.MaxValueInteger)
     return fail(u"Hodnota proměnné \"%s\" \"%.*n\" musí být menší nebo rovna \"%.*n\".", ADesc.MaxValueInteger);
   if (v < ADesc.MinValueInteger)
@@ -509,7 +521,7 @@ bool TZvCustomBusinessObject::CheckStringField(const TZvBusinessFieldDescRecord&
     regex.SetSubject(one);
     if (!regex.Match()) {
       AddValidateErrorFmt(ADesc.Code, u"Řetězec v proměnné \"%0:s\" obsahuje neplatné znaky \"%1:s\"",
-                          {ADesc.GetDisplayLabel(), one});
+                          {ADesc.GetDisplayLabel(), Accessible(ADesc.Code) ? one : UnicodeString(kKeptValue)});
       return false;
     }
     i += n - 1;
