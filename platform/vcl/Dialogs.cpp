@@ -256,12 +256,7 @@ TZvFileDialogForm::TZvFileDialogForm(TComponent* AOwner, OPENFILENAMEW& AData) :
   fFolderLine = Place<TEdit>(this, 70, 8, 342, 21);
   fFolderLine->SetReadOnly(true);
   fEntries = Place<TListBox>(this, 8, 36, 404, 160);
-  fEntries->OnDblClick = [this](TObject*) {
-    int i = fEntries->ItemIndex();
-    if (i < 0) return;
-    fName->SetText(fEntries->Items()->Strings(i));
-    Confirm();
-  };
+  fEntries->OnDblClick = [this](TObject*) { TakeEntry(); };
   fEntries->OnClick = [this](TObject*) {
     int i = fEntries->ItemIndex();
     if (i >= 0 && fEntries->Items()->Strings(i).back() != u'/') fName->SetText(fEntries->Items()->Strings(i));
@@ -286,7 +281,15 @@ TZvFileDialogForm::TZvFileDialogForm(TComponent* AOwner, OPENFILENAMEW& AData) :
   fFilterCombo->OnChange = [this](TObject*) { FillEntries(); };
   fRefusalLabel = PlaceLabel(this, 8, 272, 240, u"");
   fRefusalLabel->Font().SetColor(clMaroon);
-  PlaceButtons(this, 265, [this] { Confirm(); });
+  // Enter in the list takes the entry it stands on, as a double click does:
+  // a folder moved to with the arrows opens, where OK went on with the name
+  // of a file passed on the way (or with none).
+  PlaceButtons(this, 265, [this] {
+    if (ActiveControl() == fEntries && fEntries->ItemIndex() >= 0)
+      TakeEntry();
+    else
+      Confirm();
+  });
   // A folder that does not exist shows the working folder.
   UnicodeString start = AData.lpstrInitialDir;
   if (!IsDir(start)) {
@@ -294,6 +297,16 @@ TZvFileDialogForm::TZvFileDialogForm(TComponent* AOwner, OPENFILENAMEW& AData) :
     start = U16(fs::current_path(ec).string());
   }
   SetFolder(start);
+  // What the user types at once is the name, as the proposed name stands
+  // there: the read-only folder line first in the order took the keys.
+  SetActiveControl(fName);
+}
+
+void TZvFileDialogForm::TakeEntry() {
+  int i = fEntries->ItemIndex();
+  if (i < 0) return;
+  fName->SetText(fEntries->Items()->Strings(i));
+  Confirm();
 }
 
 UnicodeString TZvFileDialogForm::CurrentMasks() const {

@@ -167,6 +167,8 @@ class TZvFileDialogForm : public TZvScriptedDialogForm {
 
  private:
   void FillEntries();
+  // The list's current entry as the name, then OK: a folder opens, a file is taken.
+  void TakeEntry();
   OPENFILENAMEW& fData;
   UnicodeString fFolder, fOverwriteAsked;
   std::vector<UnicodeString> fMasks;

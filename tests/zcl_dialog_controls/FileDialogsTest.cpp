@@ -2,9 +2,10 @@
 // refusal of a run without a user inside the profiler scope, the class
 // functions (names, filter index, cancel, parent, owner window), the
 // hand-over from a worker thread, and the folder browser's start folder
-// and refused typed folders.
+// and refused typed folders; the open dialog as typed into on the screen.
 #include <thread>
 
+#include "DesktopRun.h"
 #include "DialogControlsFixture.h"
 #include "ProfilerSupport.h"
 #include "iInteractiveACe.h"
@@ -389,5 +390,72 @@ TEST_F(FileDialogs, TheBrowserTakesATypedNameWithinTheSelectedFolder) {
     } else {
       EXPECT_EQ(folder, c.Chosen);
     }
+  }
+}
+
+// The open dialog on a virtual display, typed into as a keyboard types: what
+// the user types at once is the file's name, and Enter in the list takes the
+// entry the arrows stand on, a folder by opening it.
+class ScreenFileDialogs : public FileDialogs {
+ protected:
+  void SetUp() override {
+    FileDialogs::SetUp();
+    std::filesystem::create_directory(Dir + "/Složka s mezerou");
+    for (const char* f : {"výpis účtu.sta", "Složka s mezerou/in.sta"}) std::ofstream(Dir + "/" + f) << "x";
+    Run.Begin();
+    OLVAR_REQUIRE_DISPLAY(Run.Display());
+  }
+  void TearDown() override {
+    if (Run.Display().Started()) Run.Display().Join();
+    form.reset();
+    Run.End();
+    FileDialogs::TearDown();
+  }
+  TZvDesktopRun Run;
+};
+
+TEST_F(ScreenFileDialogs, TheNameTakesTheTypingAndEnterInTheListTakesItsEntry) {
+  struct {
+    const char* What;
+    std::vector<std::vector<std::string>> Input;  // {"type", text} or keys
+    UnicodeString Chosen;                         // empty: cancelled
+  } const cases[] = {
+      {"a name typed at once", {{"type", "výpis účtu.sta"}, {"Return"}}, Folder + u"výpis účtu.sta"},
+      {"a folder typed, then a name", {{"type", "Složka s mezerou"}, {"Return"}, {"type", "in.sta"}, {"Return"}},
+       Folder + u"Složka s mezerou/in.sta"},
+      // Up passes over a file (the name takes it) before Home and Down stop on the folder.
+      {"a folder reached in the list", {{"shift+Tab", "End", "Up", "Home", "Down", "Return", "Down", "Down", "Return"}},
+       Folder + u"Složka s mezerou/in.sta"},
+      {"a file reached in the list", {{"shift+Tab", "End", "Return"}}, Folder + u"výpis účtu.sta"},
+      {"Escape", {{"type", "a.txt"}, {"Escape"}}, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string title = TZvVirtualDisplay::TitlePattern("Otevřít výpis");
+    Run.Display().ActWhenShown(title, [&] {
+      // No window manager gives the new window the keyboard: the tool does.
+      Run.Display().Xdotool({"search", "--onlyvisible", "--name", title, "windowfocus"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      for (const auto& step : c.Input) {
+        std::vector<std::string> args{step[0] == "type" ? "type" : "key", "--delay", "80"};
+        args.insert(args.end(), step.begin() + (step[0] == "type" ? 1 : 0), step.end());
+        Run.Display().Xdotool(args);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      // A run that went wrong fails instead of waiting for ever.
+      auto shows = [] {
+        for (HWND h : ZvTopLevelWindows())
+          if (IsWindowVisible(h)) return true;
+        return false;
+      };
+      for (int i = 0; i < 20 && shows(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (HWND h : ZvTopLevelWindows())
+        if (IsWindowVisible(h)) PostMessageW(h, WM_CLOSE, 0, 0);
+    });
+    UnicodeString name = u"x.txt";
+    const bool ok = TZCLOpenDialog::ExecuteSimpleDialog(fdfAll, Folder, u"Otevřít výpis", name, nullptr);
+    Run.Display().Join();
+    EXPECT_EQ(ok, !c.Chosen.empty());
+    EXPECT_EQ(name, c.Chosen.empty() ? UnicodeString(u"x.txt") : c.Chosen);
   }
 }
