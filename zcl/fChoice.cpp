@@ -184,6 +184,11 @@ int ZvChoiceDialog(TCustomForm* AParentForm, const UnicodeString& ACaption, cons
     f->SetHeight(area.Height());
     f->SetTop(area.Top + (area.Height() - f->Height()) / 2);
   }
+  // The keys start on the option selected: the arrows move through the
+  // options and Enter takes the one they stand on. On the OK button, the
+  // arrows walked the buttons instead, and Enter confirmed the first option
+  // or cancelled while the user believed to have moved to another one.
+  if (f->rgChoices->ItemIndex() >= 0) f->SetActiveControl(f->rgChoices->Buttons(f->rgChoices->ItemIndex()));
   // 11. Shown modally over the parent.
   const int result = ZvShowModal(f, dynamic_cast<TForm*>(AParentForm));
   const int chosen = f->rgChoices->ItemIndex();

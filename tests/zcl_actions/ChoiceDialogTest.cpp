@@ -108,3 +108,48 @@ TEST_F(ChoiceDialogTest, TheDialogStaysInTheWorkAreaOfItsParentsMonitor) {
 }
 
 }  // namespace
+
+// Keys as the keyboard sends them once the dialog is up: they start on the
+// option selected, the arrows move through the options and Enter takes the
+// one they stand on.
+TEST_F(ChoiceDialogTest, TheKeysStartOnTheSelectedOptionAndEnterTakesTheOneMovedTo) {
+  struct {
+    std::vector<UnicodeString> Items;
+    int Default;
+    std::vector<uint16_t> Keys;
+    int Result;
+  } const rows[] = {
+      {{u"První", u"", u"Třetí", u"Čtvrtá"}, 0, {VK_DOWN, VK_RETURN}, 2},
+      {{u"První", u"", u"Třetí", u"Čtvrtá"}, 0, {VK_DOWN, VK_DOWN, VK_RETURN}, 3},
+      {{u"První", u"Druhá", u"Třetí"}, 2, {VK_UP, VK_RETURN}, 1},
+      {{u"První", u"Druhá", u"Třetí"}, 2, {VK_RETURN}, 2},
+      {{u"První", u"Druhá", u"Třetí"}, 1, {VK_TAB, VK_RETURN}, 1},
+      {{u"První", u"Druhá", u"Třetí"}, 0, {VK_DOWN, VK_ESCAPE}, -1},
+      {{u"Jediná"}, 0, {VK_DOWN, VK_RETURN}, 0},
+      // Nothing to choose: Enter keeps the dialog, Escape leaves it.
+      {{}, 0, {VK_RETURN, VK_ESCAPE}, -1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.Items.size() << " options, default " << r.Default << ", key " << r.Keys[0]);
+    UnicodeString focused;
+    bool openAfterFirst = false;
+    EXPECT_EQ(Show(r.Items, r.Default, 0, u"",
+                   [&](TChoiceDialogForm* d) {
+                     ZvPump();
+                     if (TWinControl* c = TWinControl::FindControl(GetFocus())) focused = c->Caption();
+                     for (uint16_t k : r.Keys) {
+                       ZvSimulateKey(k);
+                       ZvPump();
+                       if (k == r.Keys[0]) openAfterFirst = d->ModalResult() == mrNone;
+                       if (d->ModalResult() != mrNone) break;
+                     }
+                     if (d->ModalResult() == mrNone) d->SetModalResult(99);
+                   }),
+              r.Result);
+    const int selected = std::max(std::min(r.Default, static_cast<int>(r.Items.size()) - 1), 0);
+    EXPECT_EQ(focused, r.Items.empty() ? UnicodeString(u"OK") : r.Items[static_cast<size_t>(selected)]);
+    if (r.Items.empty()) {
+      EXPECT_TRUE(openAfterFirst);
+    }
+  }
+}

@@ -88,7 +88,8 @@ TEST_F(ChoicePicturesTest, TheChoiceDialogWithExplanations) {
     seen = true;
     d->SetModalResult(mrCancel);
   });
-  ZvChoiceDialog(nullptr, u"Tisk", {u"Sestava", u"Seznam plateb", u"Přehled"}, 0, 12,
+  // Started on the second option, which has the keys.
+  ZvChoiceDialog(nullptr, u"Tisk", {u"Sestava", u"Seznam plateb", u"Přehled"}, 1, 12,
                  u"Celá sestava se všemi údaji\r\nSeznam plateb vybraného období\r\nKrátký přehled");
   EXPECT_TRUE(seen);
 }
