@@ -121,13 +121,12 @@ UnicodeString WithSlash(const UnicodeString& AFolder) {
   return AFolder.empty() || AFolder.back() == u'/' ? AFolder : AFolder + u"/";
 }
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-// "*" and "?" over the name, letters of either case alike.
+// "*" and "?" over the name, letters of either case alike ("VÝPIS*" takes
+// "výpis.sta" as "*.STA" takes "a.sta").
 bool MaskMatches(StringView AMask, StringView AName) {
   size_t m = 0, n = 0, starM = StringView::npos, starN = 0;
   while (n < AName.size()) {
-    if (m < AMask.size() && (AMask[m] == u'?' || Lower(AMask[m]) == Lower(AName[n]))) {
+    if (m < AMask.size() && (AMask[m] == u'?' || CharUpper(AMask[m]) == CharUpper(AName[n]))) {
       ++m, ++n;
     } else if (m < AMask.size() && AMask[m] == u'*') {
       starM = m++, starN = n;
@@ -278,7 +277,10 @@ TZvFileDialogForm::TZvFileDialogForm(TComponent* AOwner, OPENFILENAMEW& AData) :
   }
   int index = std::clamp(AData.nFilterIndex, 1, static_cast<int>(fMasks.size()));
   fFilterCombo->SetItemIndex(index - 1);
-  fFilterCombo->OnChange = [this](TObject*) { FillEntries(); };
+  fFilterCombo->OnChange = [this](TObject*) {
+    fTypedMasks.clear();
+    FillEntries();
+  };
   fRefusalLabel = PlaceLabel(this, 8, 272, 240, u"");
   fRefusalLabel->Font().SetColor(clMaroon);
   // Enter in the list takes the entry it stands on, as a double click does:
@@ -310,6 +312,7 @@ void TZvFileDialogForm::TakeEntry() {
 }
 
 UnicodeString TZvFileDialogForm::CurrentMasks() const {
+  if (!fTypedMasks.empty()) return fTypedMasks;
   int i = fFilterCombo->ItemIndex();
   return i >= 0 && i < static_cast<int>(fMasks.size()) ? fMasks[static_cast<size_t>(i)] : u"*.*";
 }
@@ -358,6 +361,23 @@ void TZvFileDialogForm::Confirm() {
   if (IsDir(full)) {
     SetFolder(U16(fs::path(U8(full)).lexically_normal().string()));
     fName->SetText(u"");
+    return;
+  }
+  // A name with "*" or "?" is a filter, no file: the list shows what it
+  // matches (in the folder typed before it, if any) until another type of
+  // file is chosen. Taken as a name, it came back as the chosen file, and a
+  // save created a file of that name.
+  const size_t nameAt = full.rfind(u'/') + 1;
+  if (full.find_first_of(u"*?", nameAt) != UnicodeString::npos) {
+    const UnicodeString folder = full.substr(0, nameAt);
+    if (!IsDir(folder)) {
+      Refuse(Format(SZvInvalidFolderPath, {folder}));
+      return;
+    }
+    fTypedMasks = full.substr(nameAt);
+    SetFolder(U16(fs::path(U8(folder)).lexically_normal().string()));
+    fName->SetText(fTypedMasks);
+    fName->SelectAll();
     return;
   }
   if (full.back() == u'/') {

@@ -171,6 +171,7 @@ class TZvFileDialogForm : public TZvScriptedDialogForm {
   void TakeEntry();
   OPENFILENAMEW& fData;
   UnicodeString fFolder, fOverwriteAsked;
+  UnicodeString fTypedMasks;  // a filter typed as the name; empty: the chosen type's
   std::vector<UnicodeString> fMasks;
   TEdit* fFolderLine = nullptr;
   TEdit* fName = nullptr;

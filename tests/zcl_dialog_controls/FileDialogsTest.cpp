@@ -178,6 +178,22 @@ TEST_F(FileDialogs, TheSaveClassFunctionsProposeTheNameAndAnswerTheFilter) {
   EXPECT_TRUE(TZCLSaveDialog::ExecuteSimpleDialog(fdfAll, Folder, u"", u"", name, nullptr));
   EXPECT_EQ(LastCall().Refusals.size(), 1u);
   EXPECT_EQ(name, Folder + u"a.txt");
+  // A name with wildcards filters the list and saves nothing: the next name is taken.
+  ZvFileDialogScript::PushName(u"*.rtf");
+  ZvFileDialogScript::PushName(u"nový");
+  EXPECT_TRUE(TZCLSaveDialog::ExecuteSimpleDialog(fdfAll, Folder, u"txt", u"", name, nullptr));
+  EXPECT_EQ(name, Folder + u"nový.txt");
+  EXPECT_TRUE(LastCall().Refusals.empty());
+  // The filter takes letters of either case alike, beyond ASCII too.
+  std::ofstream(Dir + "/Výpis.rtf") << "x";
+  OPENFILENAMEW data;
+  data.lpstrInitialDir = Folder;
+  TZvFileDialogForm dialog(nullptr, data);
+  dialog.NameEdit()->SetText(u"vÝPIS*");
+  dialog.Confirm();
+  ASSERT_EQ(dialog.Entries()->Items()->Count(), 3);  // "../", "sub/" and the file
+  EXPECT_EQ(dialog.Entries()->Items()->Strings(2), u"Výpis.rtf");
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
 }
 
 TEST_F(FileDialogs, CancelAndNoAnswerLeaveTheArgumentsAlone) {
@@ -394,8 +410,8 @@ TEST_F(FileDialogs, TheBrowserTakesATypedNameWithinTheSelectedFolder) {
 }
 
 // The open dialog on a virtual display, typed into as a keyboard types: what
-// the user types at once is the file's name, and Enter in the list takes the
-// entry the arrows stand on, a folder by opening it.
+// the user types at once is the file's name (or a filter), and Enter in the
+// list takes the entry the arrows stand on, a folder by opening it.
 class ScreenFileDialogs : public FileDialogs {
  protected:
   void SetUp() override {
@@ -427,6 +443,12 @@ TEST_F(ScreenFileDialogs, TheNameTakesTheTypingAndEnterInTheListTakesItsEntry) {
       {"a folder reached in the list", {{"shift+Tab", "End", "Up", "Home", "Down", "Return", "Down", "Down", "Return"}},
        Folder + u"Složka s mezerou/in.sta"},
       {"a file reached in the list", {{"shift+Tab", "End", "Return"}}, Folder + u"výpis účtu.sta"},
+      // A name with wildcards is a filter, letters of either case alike, also in a folder typed before it.
+      {"a filter typed", {{"type", "*.rtf"}, {"Return"}, {"shift+Tab", "End", "Return"}}, Folder + u"b.rtf"},
+      {"a filter in Czech", {{"type", "výpis*"}, {"Return"}, {"shift+Tab", "Home", "Down", "Down", "Down", "Return"}},
+       Folder + u"výpis účtu.sta"},
+      {"a filter in a folder", {{"type", "Složka s mezerou/*.sta"}, {"Return"}, {"shift+Tab", "End", "Return"}},
+       Folder + u"Složka s mezerou/in.sta"},
       {"Escape", {{"type", "a.txt"}, {"Escape"}}, u""},
   };
   for (const auto& c : cases) {
