@@ -418,12 +418,13 @@ class ScreenFileDialogs : public FileDialogs {
     FileDialogs::SetUp();
     std::filesystem::create_directory(Dir + "/Složka s mezerou");
     for (const char* f : {"výpis účtu.sta", "Složka s mezerou/in.sta"}) std::ofstream(Dir + "/" + f) << "x";
+    // The dialog alone on the desktop: the fixture's form was shown before it started.
+    form.reset();
     Run.Begin();
     OLVAR_REQUIRE_DISPLAY(Run.Display());
   }
   void TearDown() override {
     if (Run.Display().Started()) Run.Display().Join();
-    form.reset();
     Run.End();
     FileDialogs::TearDown();
   }
