@@ -86,13 +86,17 @@ TStore Load() {
     while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
   }
   close(fd);
+  // A file saved again by an editor may have gained a byte-order mark and
+  // CR LF line ends; a CR of a value is stored escaped, so one at a line's
+  // end is the editor's. Read so, its keys stay, and the next write keeps them.
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   TKey* current = nullptr;
-  size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       UnicodeString path = UTF8ToString(Unescape(line.substr(1, line.size() - 2)));
       current = &store[Norm(path)];

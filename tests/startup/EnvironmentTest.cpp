@@ -169,3 +169,28 @@ TEST_F(Environment, RegistryFileIsTheUsersAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store as an editor saves it again: a byte-order mark and CR LF line
+// ends. Its flags read as stored, and a write keeps every other value.
+TEST_F(Environment, RegistrySavedByAnEditorKeepsItsValues) {
+  std::filesystem::create_directories(dir.Path() + "settings");
+  std::ofstream(dir.Path() + "settings/registry", std::ios::binary)
+      << "\xEF\xBB\xBF[\\\\Software\\\\Kvor Software\\\\Zelvo]\r\nDevelopment=1\r\n"
+         "[\\\\Software\\\\Kvor Software\\\\Zelvo\\\\SelectedStyle]\r\nSelectedStyleIndex=2\r\n";
+  std::string r = InChild([] {
+    SetEnv("ZELVO_IS_DEVELOPER", nullptr);
+    return TZvZelvoEnvACe().GetIsDeveloper() ? std::string() : std::string("not a developer");
+  });
+  EXPECT_EQ(r, "");
+  TZvZelvoEnvACe().SetIsSecretOle(true);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(SZvZelvoRegistryKey, false));
+  EXPECT_EQ(S8(reg.ReadString(u"Development")), "1");
+  EXPECT_EQ(S8(reg.ReadString(u"SecretOLE")), "1");
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Kvor Software\\Zelvo\\SelectedStyle", false));
+  EXPECT_EQ(S8(reg.ReadString(u"SelectedStyleIndex")), "2");
+}
+
+}  // namespace
