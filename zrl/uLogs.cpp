@@ -1,5 +1,6 @@
 #include "uLogs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,10 +115,32 @@ std::string FolderPath(const UnicodeString& folder) {
   return dir;
 }
 
+// The numbers of the parts of path that lie in the folder, up to last,
+// highest first. Read from the folder rather than asked of each number in
+// turn: the parts allowed may be millions, the parts there are a few.
+std::vector<int> ExistingParts(const std::string& path, int last) {
+  std::vector<int> numbers;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return numbers;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.size() > 10 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    long long n = std::stoll(digits);
+    if (n <= last) numbers.push_back(static_cast<int>(n));
+  }
+  closedir(dir);
+  std::sort(numbers.rbegin(), numbers.rend());
+  return numbers;
+}
+
 void Rotate(const std::string& path, int parts) {
-  for (int n = std::max(parts, 1); n >= 1; --n) {
+  for (int n : ExistingParts(path, std::max(parts, 1))) {
     std::string p = path + "." + std::to_string(n);
-    if (access(p.c_str(), F_OK) != 0) continue;
     // A part in the way of the shift is replaced: rotation never waits on it.
     if (n >= parts) std::remove(p.c_str());
     else std::rename(p.c_str(), (path + "." + std::to_string(n + 1)).c_str());

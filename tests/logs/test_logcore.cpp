@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -139,6 +140,22 @@ TEST(LogFile, RotatesIntoNumberedParts) {
   for (auto& e : std::filesystem::directory_iterator(f.File("logs"))) parts += e.path().filename() != "test.log";
   EXPECT_EQ(parts, 5);
   EXPECT_FALSE(std::filesystem::exists(f.File("logs/test.log.6")));
+}
+
+// The largest number of parts the setting takes: every rotation keeps all
+// parts, newest first, and takes no longer than with a few allowed.
+TEST(LogFile, RotatesUnderTheLargestPartCount) {
+  LogFolder f(100);
+  TZvLogFileSettings s = ZvLogFileSettings();
+  s.MaxLogFileParts = std::numeric_limits<int32_t>::max();
+  ZvSetLogFileSettings(s);
+  TestLog log(u"Rot");
+  for (char c : std::string("abc"))
+    for (int i = 0; i < 3; ++i) log.WriteEvent(logSystem, UnicodeString(20, static_cast<char16_t>(c)));
+  EXPECT_NE(f.Log(".1").find(std::string(20, 'c')), std::string::npos);
+  EXPECT_NE(f.Log(".2").find(std::string(20, 'b')), std::string::npos);
+  EXPECT_NE(f.Log(".3").find(std::string(20, 'a')), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(f.File("logs/test.log.4")));
 }
 
 TEST(ErrorLog, ExcludesWholeClassesAndCodes) {
