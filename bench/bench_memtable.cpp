@@ -1,7 +1,8 @@
 // The in-memory table with five fields (integer, wide string 40, float,
 // date-time, Boolean): appending rows, sorting on two fields, locating the
 // last key, going to every other row's bookmark in a scrambled order (at
-// 100,000 and 1,000,000 rows) and walking the table under a 40-buffer link,
+// 100,000 and 1,000,000 rows), inserting and deleting a row in the middle
+// and walking the table under a 40-buffer link,
 // beside a plain vector of structs as the floor. Rates are rows per second; "bytes/row"
 // is the row's data area.
 #include <benchmark/benchmark.h>
@@ -78,6 +79,28 @@ void BM_GotoMarkedBookmarks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(marks.size()));
 }
 BENCHMARK(BM_GotoMarkedBookmarks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A row inserted in the middle of the table and deleted again, as a user
+// does in a grid, then back to the row the cursor stood on by its bookmark:
+// at 100,000 rows (rounds/s), where each row after the middle moves twice.
+void BM_InsertDeleteInTheMiddle(benchmark::State& state) {
+  auto t = NewTable();
+  Fill(*t, kRows);
+  t->DisableControls();
+  t->SetRecNo(kRows / 2);
+  const TBookmark here = t->GetBookmark();
+  TField* id = t->FieldByName(u"ID");
+  for (auto _ : state) {
+    t->Insert();
+    id->SetAsInteger(-1);
+    t->Post();
+    t->Delete();
+    t->GotoBookmark(here);
+  }
+  t->EnableControls();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertDeleteInTheMiddle)->Unit(benchmark::kMicrosecond);
 
 void BM_SortTwoFields(benchmark::State& state) {
   auto t = NewTable();

@@ -203,9 +203,12 @@ TEST(MemTable, BookmarksFindTheirRowsAfterEveryChangeOfOrder) {
   t->SortOnFields(u"Name", true, true);
   check("sorted");
   t->First();
+  const TBookmark gone = t->GetBookmark();
   t->Delete();
   marks.erase(std::remove_if(marks.begin(), marks.end(), [](const auto& m) { return m.second == u"f"; }), marks.end());
   check("deleted");
+  t->GotoBookmark(gone);  // the deleted row's bookmark leads nowhere: the cursor stays
+  EXPECT_EQ(t->FieldByName(u"Name")->AsString(), marks.back().second);
   t->Last();
   EXPECT_EQ(t->FieldByName(u"Name")->AsString(), u"a");
   t->GotoBookmark(marks.front().first);

@@ -200,7 +200,7 @@ void TMemoryRecord::SetIndex(int Value) {
   auto& l = FMemoryData->FRecords;
   l.erase(l.begin() + cur);
   l.insert(l.begin() + Value, this);
-  FMemoryData->PlacesMoved();
+  FPlace = Value;
 }
 
 void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int AIndex) {
@@ -211,7 +211,7 @@ void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int A
       l.erase(l.begin() + AIndex);
     else
       l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    FMemoryData->PlacesMoved();
+    FMemoryData->UnfileRecord(this);
     FBlobs.clear();
     FData.clear();
     FMemoryData = nullptr;
@@ -220,7 +220,8 @@ void TMemoryRecord::AttachToTable(TRxMemoryData* Table, bool UpdateParent, int A
     if (UpdateParent) {
       Table->FRecords.push_back(this);
       FID = ++Table->FLastID;
-      if (Table->FPlacesValid) Table->FPlaceOfID[FID] = static_cast<int>(Table->FRecords.size()) - 1;
+      FPlace = static_cast<int>(Table->FRecords.size()) - 1;
+      Table->FileRecord(this);
     }
     FMemoryData = Table;
     FBlobs.assign(static_cast<size_t>(Table->BlobFieldCount()), nullptr);
@@ -257,35 +258,38 @@ TMemoryRecord* TRxMemoryData::FindRecordByID(int ID) const {
   return at < 0 ? nullptr : FRecords[static_cast<size_t>(at)];
 }
 
-int TRxMemoryData::IndexOfRecord(const TMemoryRecord* Rec) const {
-  const int at = Rec ? PlaceOfID(Rec->FID) : -1;
-  if (at >= 0 && FRecords[static_cast<size_t>(at)] == Rec) return at;
-  for (size_t i = 0; i < FRecords.size(); ++i)
-    if (FRecords[i] == Rec) return static_cast<int>(i);
-  return -1;
+int TRxMemoryData::IndexOfRecord(const TMemoryRecord* Rec) const { return Rec ? PlaceOf(Rec) : -1; }
+
+int TRxMemoryData::PlaceOf(const TMemoryRecord* Rec) const {
+  const auto fits = [&] {
+    const size_t at = static_cast<size_t>(Rec->FPlace);
+    return Rec->FPlace >= 0 && at < FRecords.size() && FRecords[at] == Rec;
+  };
+  if (Rec->FMemoryData != this) return -1;
+  if (fits()) return Rec->FPlace;
+  for (size_t i = 0; i < FRecords.size(); ++i) FRecords[i]->FPlace = static_cast<int>(i);
+  return fits() ? Rec->FPlace : -1;
 }
 
-void TRxMemoryData::PlacesMoved() const {
-  if (!FPlacesValid) return;
-  FPlacesValid = false;
-  FPlaceOfID.clear();
+void TRxMemoryData::FileRecord(TMemoryRecord* Rec) const {
+  if (FRecordsFiled) FRecordOfID[Rec->FID] = Rec;
+}
+
+void TRxMemoryData::UnfileRecord(const TMemoryRecord* Rec) const {
+  if (!FRecordsFiled) return;
+  auto it = FRecordOfID.find(Rec->FID);
+  if (it != FRecordOfID.end() && it->second == Rec) FRecordOfID.erase(it);
 }
 
 int TRxMemoryData::PlaceOfID(int ID) const {
-  if (!FPlacesValid) {
-    FPlaceOfID.clear();
-    FPlaceOfID.reserve(FRecords.size());
-    for (size_t i = 0; i < FRecords.size(); ++i) FPlaceOfID.emplace(FRecords[i]->FID, static_cast<int>(i));
-    FPlacesValid = true;
+  if (!FRecordsFiled) {
+    FRecordOfID.clear();
+    FRecordOfID.reserve(FRecords.size());
+    for (TMemoryRecord* r : FRecords) FRecordOfID.emplace(r->FID, r);
+    FRecordsFiled = true;
   }
-  auto it = FPlaceOfID.find(ID);
-  if (it == FPlaceOfID.end()) return -1;  // every record is in the map
-  if (static_cast<size_t>(it->second) < FRecords.size() && FRecords[static_cast<size_t>(it->second)]->FID == ID)
-    return it->second;
-  // A place that no longer holds: the walk, as the table stands.
-  for (size_t i = 0; i < FRecords.size(); ++i)
-    if (FRecords[i]->FID == ID) return static_cast<int>(i);
-  return -1;
+  auto it = FRecordOfID.find(ID);
+  return it == FRecordOfID.end() ? -1 : PlaceOf(it->second);
 }
 
 void TRxMemoryData::ClearMemoryRecords() {
@@ -721,7 +725,9 @@ void TRxMemoryData::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
 
 void TRxMemoryData::InternalDelete() {
   if (FRecordPos < 0 || FRecordPos >= RowCount()) return;
-  delete RecordAt(FRecordPos);
+  TMemoryRecord* gone = RecordAt(FRecordPos);
+  gone->DropMemoryData(FRecordPos);  // where it stands: no search of the table for it
+  delete gone;
   if (FRecordPos >= RowCount()) --FRecordPos;
   if (Filtered() && OnFilterRecord())
     while (FRecordPos >= 0 && !IsRecordAccepted()) --FRecordPos;
@@ -968,7 +974,6 @@ int TRxMemoryData::CompareMemoryRecords(TMemoryRecord* Rec1, TMemoryRecord* Rec2
 }
 
 void TRxMemoryData::QuickSortRecords(int L, int R) {
-  PlacesMoved();
   int I;
   do {
     I = L;

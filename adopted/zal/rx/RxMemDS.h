@@ -54,6 +54,9 @@ class TMemoryRecord : public TPersistent {
   void DropMemoryData(int AIndex) { AttachToTable(nullptr, false, AIndex); }
   TRxMemoryData* FMemoryData = nullptr;
   int FID = 0;
+  // Where the record stood when the table last counted its places; a move
+  // leaves it stale, and the table checks it before it trusts it.
+  mutable int FPlace = -1;
   std::vector<uint8_t> FData;
   TBlobDataArray FBlobs;
 };
@@ -171,11 +174,17 @@ class TRxMemoryData : public TDataSet {
   TMemoryRecord* RecordAt(int Index) const { return FRecords[static_cast<size_t>(Index)]; }
   TMemoryRecord* FindRecordByID(int ID) const;
   int IndexOfRecord(const TMemoryRecord* Rec) const;
-  // The record's place by its identifier, -1 for none: from a map made at
-  // the first ask after the order changed and kept on appends, so moving
-  // to each of many bookmarks is no walk of the table.
+  // The record's place by its identifier, -1 for none: the identifier finds
+  // the record through a map made at the first ask and kept on every append
+  // and removal (a move changes no identifier), and the record knows its
+  // place. So moving to each of many bookmarks is no walk of the table, and
+  // an insert or delete in the middle costs one recount of the places, no
+  // new map.
   int PlaceOfID(int ID) const;
-  void PlacesMoved() const;
+  // Counts every record's place again when the one asked for has moved.
+  int PlaceOf(const TMemoryRecord* Rec) const;
+  void FileRecord(TMemoryRecord* Rec) const;
+  void UnfileRecord(const TMemoryRecord* Rec) const;
   void PrepareFieldLayout();
   // The has-value byte of the field's slot in the data area, nullptr when
   // the field has none.
@@ -208,8 +217,8 @@ class TRxMemoryData : public TDataSet {
   int FAutoInc = 1;
   bool FActive = false;
   std::vector<TMemoryRecord*> FRecords;
-  mutable std::unordered_map<int, int> FPlaceOfID;
-  mutable bool FPlacesValid = false;
+  mutable std::unordered_map<int, TMemoryRecord*> FRecordOfID;
+  mutable bool FRecordsFiled = false;
   std::vector<TField*> FIndexList;
   bool FCaseInsensitiveSort = false;
   bool FDescendingSort = false;
