@@ -880,3 +880,98 @@ TEST(DataDataSet, ARaisingProfilerBreaksNeitherTheDataSetNorTheStatement) {
   EXPECT_EQ(profiler->Exits, exits + 2);
   ds.Close();
 }
+
+namespace {
+// A second data set over the collection of another, as a program holding a
+// collection gets: it opens over the rows already there.
+class TDdsSharing : public TDdsItems {
+ public:
+  explicit TDdsSharing(IRef<IZvCustomDataCollection> AShared) : Shared(std::move(AShared)) {}
+  IRef<IZvCustomDataCollection> CreateCollection() override { return Shared; }
+  void DoOpen() override {}
+  IRef<IZvCustomDataCollection> Shared;
+};
+
+// A grid's link: it repaints on each change it hears.
+class TDdsGridLink : public TDataLink {
+ public:
+  int Changes = 0;
+
+ protected:
+  void DataSetChanged() override { ++Changes; }
+};
+
+std::vector<UnicodeString> Names(TDdsItems& d) {
+  std::vector<UnicodeString> r;
+  for (d.First(); !d.Eof(); d.Next()) r.push_back(d.FieldByName(u"Name")->AsString());
+  return r;
+}
+}  // namespace
+
+// Rows another data set removes or adds under a browsing data set are what
+// its records show next: the row that took a removed one's place, no row
+// when none is left. Before, the removed row stayed on show, and an edit of
+// it was posted into the item that had taken its place.
+TEST(DataDataSet, ABrowsingDataSetShowsTheRowsAnotherChangedUnderIt) {
+  TDdsItems a(kDdsRows);
+  a.Open();
+  TDdsSharing b(a.Collection());
+  b.Open();
+  TDdsGridLink grid;  // a grid of ten rows over the first data set
+  TDataSource source(nullptr);
+  grid.SetBufferCount(10);
+  grid.SetDataSource(&source);
+  source.SetDataSet(&a);
+  a.Next();  // beta
+  b.Next();
+  ASSERT_EQ(b.FieldByName(u"Name")->AsString(), u"beta");
+  grid.Changes = 0;
+  b.Delete();
+  EXPECT_EQ(a.FieldByName(u"Name")->AsString(), u"gama");
+  EXPECT_EQ(a.RecordCount(), 2);
+  EXPECT_GT(grid.Changes, 0);
+  a.Edit();
+  a.FieldByName(u"Qty")->SetAsInteger(50);
+  a.Post();
+  EXPECT_EQ(a.Item(1)->Values.ParamByName(u"Name")->GetAsString(), u"gama");
+  EXPECT_EQ(a.Item(1)->Values.ParamByName(u"Qty")->GetAsInteger(), 50);
+  EXPECT_EQ(a.Item(0)->Values.ParamByName(u"Qty")->GetAsInteger(), 1);
+  b.Append();
+  b.FieldByName(u"ID")->SetAsString(u"DDDD000101");
+  b.FieldByName(u"Name")->SetAsString(u"delta");
+  b.Post();
+  EXPECT_EQ(Names(a), (std::vector<UnicodeString>{u"ABCD", u"gama", u"delta"}));
+  b.First();
+  while (!b.IsEmpty()) b.Delete();
+  EXPECT_TRUE(a.IsEmpty());
+  EXPECT_TRUE(a.Eof() && a.Bof());
+  EXPECT_TRUE(Names(a).empty());
+}
+
+// A record being edited whose item another data set removes is not posted
+// into another item: the post says why in Czech and the edit stays; cancelled,
+// the data set shows the row that took its place.
+TEST_F(DataDataSetEditing, APostOfARecordWhoseItemLeftIsRefused) {
+  ds.Open();
+  TDdsSharing other(ds.Collection());
+  other.Open();
+  ds.Next();  // beta
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(50);
+  other.Next();
+  other.Delete();
+  EXPECT_RAISES(ds.Post(), EDatabaseError, u"Upravovaný záznam mezitím z dat zmizel, změnu nelze uložit.");
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.Item(1)->Values.ParamByName(u"Name")->GetAsString(), u"gama");
+  EXPECT_EQ(ds.Item(1)->Values.ParamByName(u"Qty")->GetAsInteger(), 3);
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), u"gama");
+  // An edit of a row that only moved is posted into its own item.
+  ds.Edit();
+  ds.FieldByName(u"Qty")->SetAsInteger(30);
+  other.Collection()->InsertItem(0, new TDdsItem(u"0000000101", u"nula", 0));
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName(u"Name")->AsString(), u"gama");
+  EXPECT_EQ(ds.Item(2)->Values.ParamByName(u"Name")->GetAsString(), u"gama");
+  EXPECT_EQ(ds.Item(2)->Values.ParamByName(u"Qty")->GetAsInteger(), 30);
+}

@@ -908,6 +908,7 @@ TZvDataDataSet::~TZvDataDataSet() {
   fUpdates.reset();
   fDeleted = nullptr;
   fNavigator = nullptr;
+  if (fCollection) fCollection->RegisterLink(CollectionLink(), false);
   if (auto d = Supports<IZvDisposable>(fCollection)) d->Dispose();
   fCollection = nullptr;
 }
@@ -917,6 +918,35 @@ void TZvDataDataSet::EnsureCollection() {
   fCollection = CreateCollection();
   fNavigator = CreateNavigator();
   fNavigator->SetCollection(fCollection);
+  // After the navigator's own link, which has moved the cursor by then.
+  fCollection->RegisterLink(CollectionLink(), true);
+}
+
+// A collection can change under the data set: another data set over it, or a
+// program holding it, adds, removes or reorders items. The records read
+// before would go on showing a row that is gone, and an edit or delete of
+// that row would reach the item that took its place. Browsing, the records
+// are read again around the row the cursor is on or, when that row left,
+// around the next record still there (the row that moved up into its
+// place), else the one before. An edited record is looked for again by its
+// post, which refuses it when its item left; a cancel shows the rows as
+// they now are.
+void TZvDataDataSet::CollectionChanged(TObject*) {
+  if (fOwnCollectionChanges > 0 || !Active() || !fIsOpen) return;
+  if (State() == dsEdit) fCollectionChangedInEdit = true;
+  if (State() != dsBrowse) return;
+  const auto stillThere = [&](int ARecord) -> TZvDataItem* {
+    TBytes bookmark(static_cast<size_t>(BookmarkSize()));
+    GetBookmarkData(Buffers(ARecord), bookmark.data());
+    TZvDataItem* item = nullptr;
+    fCollection->GetDataItemByBookmark(bookmark, item);
+    return item && fCollection->IndexOf(item) >= 0 ? item : nullptr;
+  };
+  TZvDataItem* stand = nullptr;
+  for (int i = ActiveRecord(); !stand && i < FilledRecordCount(); ++i) stand = stillThere(i);
+  for (int i = ActiveRecord() - 1; !stand && i >= 0; --i) stand = stillThere(i);
+  if (stand) SetNavigatorBookmark(stand->AsDataBookmark());
+  Resync({});
 }
 
 IRef<IZvDataCollectionNavigator> TZvDataDataSet::CreateNavigator() {
@@ -1876,7 +1906,15 @@ void TZvDataDataSet::InternalPost() {
   TZvDataItem* item = nullptr;
   TZvDataUpdateOperation op = uoUpdate;
   bool atEof = false;
+  ++fOwnCollectionChanges;
+  TZvScopeExit own([&] { --fOwnCollectionChanges; });
   if (s == dsEdit) {
+    if (fCollectionChangedInEdit) {
+      TZvDataItem* edited = GetActiveItem();
+      if (!edited || fCollection->IndexOf(edited) < 0) RaiseDatabaseError(SZvEditedRecordGone, nullptr, 0);
+      fCollectionChangedInEdit = false;
+      SetNavigatorBookmark(edited->AsDataBookmark());
+    }
     item = GetCurrentItem();
   } else {
     item = PlaceNewItem(atEof);
@@ -1957,6 +1995,8 @@ void TZvDataDataSet::InsertRecordWithoutData() {
 
 void TZvDataDataSet::InternalDelete() {
   TZvDataSetProfilerScope scope(this, u"InternalDelete");
+  ++fOwnCollectionChanges;
+  TZvScopeExit own([&] { --fOwnCollectionChanges; });
   TZvDataItem* item = GetCurrentItem();
   ValidateDeleteItem(item);
   ApplyItemUpdate(item, uoDelete);

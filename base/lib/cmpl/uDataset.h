@@ -361,6 +361,7 @@ inline constexpr const char16_t* SZvNoRecords = u"No Records";
 inline constexpr const char16_t* SZvSaveAnywayQuestion = u"Chcete záznam přesto uložit?";
 inline constexpr const char16_t* SZvDeleteAnywayQuestion = u"Chcete záznam přesto smazat?";
 inline constexpr const char16_t* SZvCannotDelete = u"Záznam nelze smazat.";
+inline constexpr const char16_t* SZvEditedRecordGone = u"Upravovaný záznam mezitím z dat zmizel, změnu nelze uložit.";
 inline constexpr const char16_t* SZvPendingChangeDropped =
     u"Datová sada %0:s zaniká s neuloženou změnou (%1:s) záznamu %2:s, změna byla zahozena.";
 inline constexpr const char16_t* SZvCannotSave = u"Záznam nelze uložit.";
@@ -636,6 +637,14 @@ class TZvDataDataSet : public TZvCustomDataSet, public virtual IZvDatasetEvents 
   void DropNewItem(TZvDataItem* AItem, bool AAtEof);
   bool CompareRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues, TLocateOptions AOptions);
   bool CompareField(TField* AField, const Variant& AValue, TLocateOptions AOptions);
+  // The collection changed: what the records show is read again unless the
+  // change is this data set's own, which re-reads them itself.
+  void CollectionChanged(TObject* ASender);
+  TNotifyEventMethod CollectionLink() {
+    return TNotifyEventMethod::Bind<TZvDataDataSet, &TZvDataDataSet::CollectionChanged>(this);
+  }
+  int fOwnCollectionChanges = 0;
+  bool fCollectionChangedInEdit = false;
 };
 
 // ---------------------------------------------------------------------------
