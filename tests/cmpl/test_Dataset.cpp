@@ -488,24 +488,47 @@ TEST_F(DatasetBase, MasterFieldsNameTheMasterValues) {
   EXPECT_RAISES(detail.SetMasterFields(u"A"), EDatabaseError, u"Cannot perform this operation on an open dataset");
 }
 
+// The detail (one field "ID") follows the master's field A through the source.
+void DsOpenDetailOnA(TDsRows& master, TDsRows& detail, TDataSource& src) {
+  detail.FieldDefs().Add(u"ID", ftInteger);
+  src.SetDataSet(&master);
+  detail.SetMasterFields(u"A");
+  detail.SetMasterSource(&src);
+  detail.Open();
+  master.Open();
+}
+
 TEST_F(DatasetBase, TheSameMasterValuesRefreshOnlyAMasterInRefreshMode) {
   for (bool refreshMode : {false, true}) {
     TDsRows master, detail;
     DsMasterRows(master, {{1, 1, 1}, {1, 1, 1}, {2, 1, 1}});
     master.InRefreshMode = refreshMode;
-    detail.FieldDefs().Add(u"ID", ftInteger);
     TDataSource src(nullptr);
-    src.SetDataSet(&master);
-    detail.SetMasterFields(u"A");
-    detail.SetMasterSource(&src);
-    detail.Open();
-    master.Open();
+    DsOpenDetailOnA(master, detail, src);
     const int opened = detail.Refreshes;
     master.Next();  // the same value of A
     EXPECT_EQ(detail.Refreshes - opened, refreshMode ? 1 : 0);
     master.Next();  // another value
     EXPECT_EQ(detail.Refreshes - opened, refreshMode ? 2 : 1);
   }
+}
+
+// A master whose last row goes has no row for the detail to follow: the
+// detail is read again for the empty master instead of going on showing the
+// rows of the row that went.
+TEST_F(DatasetBase, AMasterLeftEmptyRefreshesItsDetail) {
+  TDsRows master, detail;
+  DsMasterRows(master, {{1, 1, 1}, {2, 1, 1}});
+  TDataSource src(nullptr);
+  DsOpenDetailOnA(master, detail, src);
+  const int opened = detail.Refreshes;
+  master.Next();
+  master.Delete();  // back on the row of A = 1, now the only one
+  EXPECT_EQ(detail.Refreshes - opened, 2);
+  master.Delete();
+  ASSERT_TRUE(master.IsEmpty());
+  EXPECT_EQ(detail.Refreshes - opened, 3);
+  EXPECT_EQ(detail.MasterLink()->MasterValues()->GetText(), u"A=0;");
 }
 
 TEST_F(DatasetBase, CircularMastersAreRefused) {

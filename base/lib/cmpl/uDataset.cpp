@@ -387,7 +387,9 @@ void TZvMasterDataLink::RecordChanged(TField* /*Field*/) {
     auto* master = dynamic_cast<TZvCustomDataSet*>(DataSet());
     refresh = master && master->GetRefreshCurrentItemMode();
   }
-  if (refresh && DataSet() && !DataSet()->Eof()) fDataSet->Refresh();
+  // A master left without rows has no row to follow, yet its detail must
+  // not go on showing the rows of the row that went.
+  if (refresh && DataSet() && (!DataSet()->Eof() || DataSet()->IsEmpty())) fDataSet->Refresh();
 }
 
 // ---------------------------------------------------------------------------
