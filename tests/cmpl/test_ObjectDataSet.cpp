@@ -397,7 +397,16 @@ TEST_F(ObjectDataSet, WriteThroughGoesIntoTheObjectAtOnce) {
   ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
   EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
   EXPECT_EQ(child->Linked, (std::vector<int>{2}));
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2b");
+  // Cancelled, the object holds its own value again, and so does the row.
   ds->Cancel();
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa");
+  EXPECT_EQ(ds->FieldByName(u"Name")->AsString(), u"Alfa");
+  // A posted write-through stays.
+  ds->Edit();
+  ds->FieldByName(u"Name")->SetAsString(u"Alfa 2");
+  ds->Post();
+  EXPECT_EQ(ds->Firms[0]->Name(), u"Alfa 2");
   // Without forced updates the object waits for the post.
   ds->SetForcedFieldUpdates(false);
   ds->Edit();

@@ -23,6 +23,7 @@
 #include "uError.h"
 #include "uFunc.h"
 #include "uKeysDefinition.h"
+#include "uLogs.h"
 #include "uMixFunc.h"
 #include "uParams.h"
 
@@ -268,6 +269,7 @@ void TZvCustomObjectDataSet::AppendWithCarry() {
 }
 
 void TZvCustomObjectDataSet::DoAfterCancel() {
+  ForgetValuesBeforeWriteThrough();
   fNewObject = nullptr;
   fCarriedObject = nullptr;
   fActiveBufferFromInsert = nullptr;
@@ -275,6 +277,7 @@ void TZvCustomObjectDataSet::DoAfterCancel() {
 }
 
 void TZvCustomObjectDataSet::DoAfterPost() {
+  ForgetValuesBeforeWriteThrough();
   fNewObject = nullptr;
   fCarriedObject = nullptr;
   fActiveBufferFromInsert = nullptr;
@@ -321,6 +324,7 @@ void TZvCustomObjectDataSet::StoreFieldData(TField* AField, TRecordBuffer ABuffe
   TZvParameters values;
   CollectWritableValues(&values, AField, false);
   if (values.Count() > 0 && bo) {
+    if (State() == dsEdit) KeepValuesBeforeWriteThrough(bo, &values);
     try {
       ObjDsRequire<IZvBusinessData>(bo)->SetFieldValues(&values);
     } catch (const ZvError& e) {
@@ -338,6 +342,48 @@ void TZvCustomObjectDataSet::StoreFieldData(TField* AField, TRecordBuffer ABuffe
   GetFakeFields(ABuffer);
   DataEvent(deRecordChange, 0);
   if (!fDoNotNotifyChilds) NotifyLinkedDataSets(2);
+}
+
+void TZvCustomObjectDataSet::KeepValuesBeforeWriteThrough(const IRef<IZvBusinessObject>& AObject,
+                                                          TZvParameters* AValues) {
+  if (fWrittenThrough && fWrittenThrough.get() != AObject.get()) ForgetValuesBeforeWriteThrough();
+  TZvParameters before;
+  for (TZvParameter* p : *AValues)
+    if (!fWrittenThroughBefore.ParamByName(p->Name())) before.Add(p->Clone());
+  if (before.Count() == 0) return;
+  ObjDsRequire<IZvBusinessData>(AObject)->GetFieldValues(&before, false);
+  for (TZvParameter* p : before) fWrittenThroughBefore.Add(p->Clone());
+  fWrittenThrough = AObject;
+}
+
+void TZvCustomObjectDataSet::ForgetValuesBeforeWriteThrough() {
+  fWrittenThroughBefore.ClearMembers();
+  fWrittenThrough = nullptr;
+}
+
+// A cancelled edit leaves nothing in the object: what the write-through put
+// there goes back, so a later save does not store the cancelled values with
+// its own. The object derives its other values from these again. A row
+// taken out of the collection before the cancel has been handed on (a
+// join's secondary, whose primary posted the object, is emptied and then
+// cancelled) or is gone: its object keeps what it holds.
+void TZvCustomObjectDataSet::InternalCancel() {
+  TZvDataDataSet::InternalCancel();
+  if (!fWrittenThrough || fWrittenThroughBefore.Count() == 0) return;
+  TZvDataItem* edited = GetActiveItem();
+  if (!edited || fCollection->IndexOf(edited) < 0) {
+    ForgetValuesBeforeWriteThrough();
+    return;
+  }
+  IRef<IZvBusinessObject> object = fWrittenThrough;
+  TZvParameters before;
+  before.Assign(&fWrittenThroughBefore);
+  ForgetValuesBeforeWriteThrough();
+  try {
+    ObjDsRequire<IZvBusinessData>(object)->SetFieldValues(&before);
+  } catch (const std::exception& e) {
+    ZvErrorLog().LogException(e);
+  }
 }
 
 void TZvCustomObjectDataSet::WriteBlobToObject(TBlobField* AField) {

@@ -223,6 +223,7 @@ class TZvCustomObjectDataSet : public TZvDataDataSet,
 
  protected:
   void InternalEdit() override;
+  void InternalCancel() override;
   void InternalDelete() override;
   void InternalInitFieldDefs() override;
   void DoBeforeEdit() override;
@@ -259,6 +260,12 @@ class TZvCustomObjectDataSet : public TZvDataDataSet,
   std::unique_ptr<TStrings> fMappings;
   TRecordBuffer fActiveBufferFromInsert = nullptr;
   UnicodeString fPackedBusinessObjectCLSID;
+  // The values an edit's write-through replaced in the object, each field as
+  // it was before its first write: a cancel puts them back.
+  TZvParameters fWrittenThroughBefore;
+  IRef<IZvBusinessObject> fWrittenThrough;
+  void KeepValuesBeforeWriteThrough(const IRef<IZvBusinessObject>& AObject, TZvParameters* AValues);
+  void ForgetValuesBeforeWriteThrough();
 };
 
 // The class information of the platform's data set and of the object data
