@@ -119,6 +119,16 @@ double ChartTotal(const TZCLChartSeries& S) {
   return t;
 }
 
+// A pie's slices are the shares of the values' sizes: a negative value
+// (a loss, a refund) is a slice as large as its amount. Against the signed
+// total the other slices went past the whole circle and covered each
+// other, and a pie of negative values only showed its first point.
+double ChartPieTotal(const TZCLChartSeries& S) {
+  double t = 0;
+  for (const TZCLChartPoint& p : S.Points) t += std::fabs(p.Value);
+  return t;
+}
+
 }  // namespace
 
 void TZCLChartSeries::AddBar(double AValue, const UnicodeString& ALabel, TColor AColor) { Add(AValue, ALabel, AColor); }
@@ -250,14 +260,14 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
     // The pie: slices as polygons, marks beyond the rim.
     const int si = static_cast<int>(
         std::find_if(fSeries.begin(), fSeries.end(), [&](auto& s) { return s.get() == pie; }) - fSeries.begin());
-    const double total = ChartTotal(*pie);
+    const double total = ChartPieTotal(*pie);
     const double cx = (area.Left + area.Right) / 2.0, cy = (area.Top + area.Bottom) / 2.0;
     double rx = area.Width() / 2.0 - th * 2, ry = area.Height() / 2.0 - th * 2;
     if (pie->Circled) rx = ry = std::min(rx, ry);
     if (rx <= 0 || ry <= 0) return;
     double angle = 0;
     for (int i = 0; i < pie->Count(); ++i) {
-      const double part = total > 0 ? pie->Points[i].Value / total * 2 * M_PI : (i == 0 ? 2 * M_PI : 0);
+      const double part = total > 0 ? std::fabs(pie->Points[i].Value) / total * 2 * M_PI : (i == 0 ? 2 * M_PI : 0);
       if (part <= 0) continue;
       std::vector<TPoint> slice{{static_cast<int>(cx), static_cast<int>(cy)}};
       const int steps = std::max(2, static_cast<int>(part / (2 * M_PI) * 96));
@@ -269,9 +279,14 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
       p.Poly(slice, pointColor(si, i));
       if (pie->MarksVisible) {
         const double mid = angle + part / 2;
+        // The percentages are the slices' shares; a value mark keeps its sign.
+        TZCLChartPoint share = pie->Points[i];
+        const bool percent = pie->MarksStyle == smsPercent || pie->MarksStyle == smsLabelPercent ||
+                             pie->MarksStyle == smsPercentTotal || pie->MarksStyle == smsLabelPercentTotal;
+        if (percent) share.Value = std::fabs(share.Value);
         p.Mark(static_cast<int>(cx + (rx + th) * std::cos(mid)),
                static_cast<int>(cy - (ry + th) * std::sin(mid)) + th / 2,
-               ChartMarkText(pie->MarksStyle, pie->Points[i], total, total));
+               ChartMarkText(pie->MarksStyle, share, total, total));
       }
       angle += part;
     }

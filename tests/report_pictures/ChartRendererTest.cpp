@@ -1,6 +1,8 @@
 // Our chart renderer: the kinds of series with their legends against a
 // reviewed picture, the palette, the high-resolution bitmap and the flat
 // (not 3-D) drawing.
+#include <vector>
+
 #include "PictureCompare.h"
 #include "PictureFonts.h"
 #include "TestSupport.h"
@@ -117,6 +119,38 @@ TEST(ChartRenderer, TheBitmapIsWhiteAndScaledToItsResolution) {
   EXPECT_EQ(b->Height(), 300);
   EXPECT_EQ(b->PixelFormat(), pf24bit);
   EXPECT_EQ(b->Pixel(1, 1), clWhite);
+}
+
+// A pie's slices are the shares of the values' sizes, a negative value's
+// too: against the signed total the slices of 50, 50 and -50 each went
+// round the whole circle (the second covering the first, the third none),
+// and of -30 and -70 only the first showed, as the whole pie.
+TEST(ChartRenderer, APieOfNegativeValuesShowsEachShare) {
+  TZvPictureFonts fonts;
+  const struct {
+    std::vector<double> Values;
+    std::vector<double> Shares;
+  } cases[] = {{{50, 50, -50}, {1 / 3.0, 1 / 3.0, 1 / 3.0}}, {{-30, -70}, {0.3, 0.7}}};
+  for (const auto& k : cases) {
+    TZCLChart chart(nullptr);
+    chart.LegendVisible = false;
+    TZCLChartSeries* pie = chart.AddSeries(skPie);
+    pie->Circled = true;
+    pie->MarksVisible = false;
+    for (double v : k.Values) pie->AddPie(v, u"", clTeeColor);
+    TZvCanvas canvas(200, 200, clWhite);
+    TCanvas c(&canvas);
+    chart.Draw(c, Rect(0, 0, 200, 200));
+    std::vector<int> pixels(k.Values.size(), 0);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] += c.Pixel(x, y) == TZCLChart::PaletteColor(static_cast<int>(i));
+    int all = 0;
+    for (int n : pixels) all += n;
+    ASSERT_GT(all, 10000);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      EXPECT_NEAR(static_cast<double>(pixels[i]) / all, k.Shares[i], 0.03) << k.Values[i];
+  }
 }
 
 // Values far from zero with a span under the precision of a sum of
