@@ -345,7 +345,14 @@ void TZCLChart::Draw(TCanvas& ACanvas, const TRect& ARect, double AScale) {
       high = std::max(high, up[i]);
       low = std::min(low, down[i]);
     }
-    if (firstBar && mode == TZCLMultiBar::Stacked100) low = 0, high = 100;
+    // Stacked to 100 %, a category's negative values take their share
+    // below zero: the axis reaches down to the largest of those shares,
+    // where the bars ran out of the plot over the categories' labels.
+    if (firstBar && mode == TZCLMultiBar::Stacked100) {
+      low = 0, high = 100;
+      for (size_t i = 0; i < up.size(); ++i)
+        if (up[i] - down[i] > 0) low = std::min(low, down[i] * 100 / (up[i] - down[i]));
+    }
     categories = std::max(categories, 1);
   }
   if (high <= low) high = low + 1;

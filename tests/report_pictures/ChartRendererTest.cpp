@@ -153,6 +153,32 @@ TEST(ChartRenderer, APieOfNegativeValuesShowsEachShare) {
   }
 }
 
+// Stacked to 100 %, a negative value's share stands below zero on the
+// axis: 1 and -3 are a bar of a quarter above and three quarters below,
+// where the axis ended at 0 and the negative bar ran out of the plot.
+TEST(ChartRenderer, StackedToAHundredPercentANegativeShareStaysInThePlot) {
+  TZvPictureFonts fonts;
+  TZCLChart chart(nullptr);
+  chart.LegendVisible = false;
+  chart.View3D = false;
+  for (double v : {1.0, -3.0}) {
+    TZCLChartSeries* s = chart.AddSeries(skBar);
+    s->MultiBar = TZCLMultiBar::Stacked100;
+    s->MarksVisible = false;
+    s->AddBar(v, u"a", clTeeColor);
+  }
+  TZvCanvas canvas(200, 300, clWhite);
+  TCanvas c(&canvas);
+  chart.Draw(c, Rect(0, 0, 200, 300));
+  int up = 0, down = 0;
+  for (int y = 0; y < 300; ++y) {
+    up += c.Pixel(100, y) == TZCLChart::PaletteColor(0);
+    down += c.Pixel(100, y) == TZCLChart::PaletteColor(1);
+  }
+  ASSERT_GT(up, 20);
+  EXPECT_NEAR(static_cast<double>(down) / up, 3.0, 0.15);
+}
+
 // Values far from zero with a span under the precision of a sum of
 // steps (a Gantt of 1e16 to 1e16 + 4, steps of 1): the axis is drawn and
 // the drawing ends, where it went on adding a step that changed nothing.
