@@ -43,6 +43,9 @@ class TWholeFileStream : public TStream {
   // The system's error code of the last failure on this thread, for
   // callers that word the failure their own way.
   static int LastError();
+  // The system's error code of a write that failed (0 while none has): a
+  // caller whose copy stopped there words why.
+  int WriteError() const { return FError; }
 
   // One call for a whole buffer.
   static void WriteFile(const UnicodeString& AFileName, const void* AData, size_t ACount,

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "FileSupport.h"
@@ -566,9 +567,38 @@ TEST_F(ReportPrinter, SaveReplacesAFileWhole) {
   p.Save(U16(path));
   std::vector<uint8_t> b = ReadFileBytes(path);
   EXPECT_EQ(b.size(), static_cast<size_t>(p.PageList()->Stream()->Size()));
-  // A folder that is not there: the error, and nothing is left behind.
-  EXPECT_ANY_THROW(p.Save(U16(TempPath("no-such-dir/x.qrp"))));
   std::remove(path.c_str());
+}
+
+// A save that fails says why in Czech, keeps the file that was there and
+// leaves nothing beside it; a folder is no saved report to open.
+TEST_F(ReportPrinter, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
+  TTempFolder dir("olvar-qrp-save");
+  TQRPrinter p(nullptr);
+  RunJob(p, 3);
+  const std::string kept = dir.Path() + "kept.qrp";
+  WriteFileBytes(kept, std::string("the old report"));
+  ::mkdir((dir.Path() + "folder").c_str(), 0700);
+  EXPECT_THROW_MSG(p.Save(U16(dir.Path() + "no-such-dir/x.qrp")), EQRError,
+                   "Soubor sestavy nelze uložit: Soubor nebo složka neexistuje.");
+  EXPECT_THROW_MSG(p.Save(U16(dir.Path() + "folder")), EQRError,
+                   "Soubor sestavy nelze uložit: Cesta vede na složku, ne na soubor.");
+  {
+    // The write stops half-way.
+    TFileSizeLimit limit(200);
+    EXPECT_THROW_MSG(p.Save(U16(kept)), EQRError, "Soubor sestavy nelze uložit: Soubor by byl větší, než systém dovoluje.");
+  }
+  EXPECT_EQ(ReadFile(kept), "the old report");
+  // The side files start with a dot.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "kept.qrp"}));
+  TQRPrinter l(nullptr);
+  EXPECT_THROW_MSG(l.Load(U16(dir.Path() + "folder")), EQRError,
+                   "Soubor sestavy nelze otevřít: Cesta vede na složku, ne na soubor.");
+  EXPECT_EQ(l.Status(), mpReady);
+  EXPECT_EQ(l.PageCount(), 0);
 }
 
 TEST_F(ReportPrinter, PrinterIndexAndPort) {

@@ -609,9 +609,13 @@ void TQRPageList::LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPri
   delete FStream;
   FStream = nullptr;
   FPageCount = 0;
-  // The user is told in Czech why the file cannot be opened.
+  // The user is told in Czech why the file cannot be opened; a folder can
+  // be read as well, but holds no report.
+  struct stat st{};
   if (::access(U8(Filename).c_str(), R_OK) != 0)
     throw EQRError(u"Soubor sestavy nelze otevřít: " + ZRLFile::SystemErrorText(errno));
+  if (::stat(U8(Filename).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw EQRError(u"Soubor sestavy nelze otevřít: " + ZRLFile::SystemErrorText(EISDIR));
   std::unique_ptr<TQRStream> stream(TQRStream::CreateFromFile(Filename));
   FStream = stream.get();
   try {
@@ -644,8 +648,21 @@ void TQRPageList::LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPri
 void TQRPageList::SaveToFile(const UnicodeString& Filename) {
   if (!FStream) return;
   // Written beside the target and renamed into place: a failure leaves
-  // the file that was there.
-  TWholeFileStream file(Filename);
-  FStream->SaveToStream(file);
-  file.Commit();
+  // the file that was there, and the user reads why in Czech, as when
+  // the file cannot be opened.
+  auto refuse = [](int AError) {
+    throw EQRError(u"Soubor sestavy nelze uložit: " + ZRLFile::SystemErrorText(AError));
+  };
+  try {
+    TWholeFileStream file(Filename);
+    try {
+      FStream->SaveToStream(file);
+    } catch (const EWriteError&) {
+      // A full disk: the side file goes with the stream.
+      refuse(file.WriteError());
+    }
+    file.Commit();
+  } catch (const EFCreateError&) {
+    refuse(TWholeFileStream::LastError());
+  }
 }
