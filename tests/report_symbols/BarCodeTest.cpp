@@ -5,7 +5,21 @@
 
 namespace {
 
-using TBarCodeTest = TSymbolTest;
+class TBarCodeTest : public TSymbolTest {
+ protected:
+  // A control of each type side by side, each printing field B.
+  std::vector<TQRDbBarCode*> FieldCodes(std::initializer_list<TBarcodeType> ATypes) {
+    std::vector<TQRDbBarCode*> codes;
+    for (TBarcodeType t : ATypes) {
+      auto* code = Place<TQRDbBarCode>(codes.size() * 350.0, 300, 100);
+      code->SetTyp(t);
+      code->SetDataSet(Data);
+      code->SetDataField(u"B");
+      codes.push_back(code);
+    }
+    return codes;
+  }
+};
 
 // The texts a control's symbol got, print by print.
 class TQRRecExprBarCode : public TQRExprBarCode {
@@ -256,19 +270,34 @@ TEST_F(TBarCodeTest, AnEncodingErrorIsLoggedAndTheRunGoesOn) {
             SymbolRects(bcCodeEAN13, u"4006381333931", second).size() + 4);
 }
 
+// A value longer than EAN-8's 8 or EAN-13's 13 digits, without Checksum
+// to refuse it, is refused all the same: it failed the symbol's length
+// assertion, whose English text and source line went to the log.
+TEST_F(TBarCodeTest, AValueLongerThanTheEANSymbolIsRefusedInCzech) {
+  Fill({{1, u"40063813339310"}, {2, u"4006381333931"}});
+  const std::vector<TQRDbBarCode*> codes = FieldCodes({bcCodeEAN13, bcCodeEAN8});
+  Run();
+  // The log keeps a text once.
+  EXPECT_EQ(ErrorLog(), (std::vector<std::string>{
+                            "Chyba v čárovém kódu (40063813339310): Neplatná hodnota čárového kódu",
+                            "Chyba v čárovém kódu (4006381333931): Neplatná hodnota čárového kódu"}));
+  const std::vector<TSymRecord> page = Page();
+  const TRect first = Printed(codes[0]);
+  EXPECT_TRUE(RectsOf(page, Rect(first.Left - 2, first.Top - 2, first.Right + 2, first.Bottom + 2)).empty());
+  // The next record's thirteen digits print their EAN-13.
+  const int band = Printer->YSize(300);
+  const TRect second = Rect(first.Left, first.Top + band, first.Right, first.Bottom + band);
+  EXPECT_EQ(RectsOf(page, Rect(second.Left - 2, second.Top - 2, second.Right + 2, second.Bottom + 2)),
+            SymbolRects(bcCodeEAN13, u"4006381333931", second));
+}
+
 // A record without a value prints only the frame, logs nothing; EAN-13
 // drew it as thirteen zeros, a code that scans.
 TEST_F(TBarCodeTest, AnEmptyValuePrintsOnlyTheFrame) {
   Fill({{1, u"4006381333931"}, {2, u""}, {3, u"  "}});
-  std::vector<TQRDbBarCode*> codes;
-  for (TBarcodeType t : {bcCodeEAN13, bcCode128B}) {
-    auto* code = Place<TQRDbBarCode>(codes.size() * 350.0, 300, 100);
-    code->SetTyp(t);
-    code->SetDataSet(Data);
-    code->SetDataField(u"B");
+  const std::vector<TQRDbBarCode*> codes = FieldCodes({bcCodeEAN13, bcCode128B});
+  for (TQRDbBarCode* code : codes)
     for (int side = 0; side < 4; ++side) code->Frame()->SetSide(side, true);
-    codes.push_back(code);
-  }
   Run();
   EXPECT_EQ(ErrorLog(), std::vector<std::string>{});
   const std::vector<TSymRecord> page = Page();

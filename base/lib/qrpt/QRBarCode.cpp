@@ -146,7 +146,11 @@ void TQRAsBarcode::Print(int OfsX, int OfsY) {
   // symbol must not vanish from a document unnoticed.
   UnicodeString text = v.fData;
   if (Checksum()) text = CorrectEAN(text);
-  if (!IsValidValue(text)) {
+  // EAN-8 and EAN-13 hold 8 and 13 digits: a longer value (Checksum would
+  // have refused it) is refused here as well, where it failed the symbol's
+  // length assertion and its English text and source line reached the log.
+  const size_t digits = Trim(text).size();
+  if (!IsValidValue(text) || (Typ() == bcCodeEAN8 && digits > 8) || (Typ() == bcCodeEAN13 && digits > 13)) {
     LogError(Format(SQRBarcodeError, {text, UnicodeString(SQRBarcodeInvalidValue)}));
     return;
   }
