@@ -667,6 +667,65 @@ TEST_F(ReportPrinter, PrinterSetupTakesTheDialogsChoices) {
   ZvSetModalHook(&ZvScriptedModalHook);
 }
 
+// The print form takes only what it can print, typed as a user types:
+// letters for copies, a page past the report's four or a range backwards
+// are refused in Czech and the form stays (here nobody corrects them, so
+// it closes as cancelled); before, they became one copy, the whole report
+// or no page at all, without a word.
+TEST_F(ReportPrinter, PrinterSetupRefusesChoicesItCannotPrint) {
+  TQRPrinter p(nullptr);
+  RunJob(p, 4);
+  const struct {
+    const char16_t *Copies, *From, *To;
+    const char* Box;  // none: taken
+  } cases[] = {
+      {u"dva", u"1", u"4", "Počet kopií musí být celé číslo od 1 do 9999."},
+      {u"0", u"1", u"4", "Počet kopií musí být celé číslo od 1 do 9999."},
+      {u"1", u"x", u"4", "Stránky musí být čísla od 1 do 4."},
+      {u"1", u"2", u"5", "Stránky musí být čísla od 1 do 4."},
+      {u"1", u"0", u"2", "Stránky musí být čísla od 1 do 4."},
+      {u"1", u"3", u"2", "První stránka nesmí být za poslední."},
+      {u"2", u"2", u"3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(S8(c.Copies) + " " + S8(c.From) + "-" + S8(c.To));
+    ZvHeadlessDialogs().Reset();
+    ZvSetModalHook([&](TCustomForm* f) {
+      auto* form = dynamic_cast<TQRPrintForm*>(f);
+      // The refusal's box is answered and recorded as a box.
+      if (!form) return ZvScriptedModalHook(f);
+      // Over each field's text, then Enter on the default button.
+      form->rbPages->SetChecked(true);
+      const std::pair<TEdit*, const char16_t*> typed[] = {
+          {form->edCopies, c.Copies}, {form->edFrom, c.From}, {form->edTo, c.To}};
+      for (const auto& t : typed) {
+        t.first->SetFocus();
+        t.first->SelectAll();
+        ZvSimulateText(t.second);
+        ZvPump();
+      }
+      ZvSimulateKey(VK_RETURN);
+      ZvPump();
+    });
+    bool executed = false;
+    p.PrinterSetup(false, executed, nullptr);
+    std::vector<std::string> boxes;
+    for (const auto& b : ZvHeadlessDialogs().Boxes()) boxes.push_back(S8(b.Info.Caption + u" / " + b.Info.Text));
+    if (c.Box) {
+      EXPECT_FALSE(executed);
+      EXPECT_EQ(boxes, std::vector<std::string>{std::string("Tisk / ") + c.Box});
+    } else {
+      EXPECT_TRUE(executed);
+      EXPECT_TRUE(boxes.empty());
+    }
+  }
+  // The last choice only was taken.
+  EXPECT_EQ(p.FirstPage(), 2);
+  EXPECT_EQ(p.LastPage(), 3);
+  EXPECT_EQ(p.Copies(), 2);
+  ZvSetModalHook(&ZvScriptedModalHook);
+}
+
 namespace {
 class TReportPreviewClient : public TZvZelvoClientACE {
  public:

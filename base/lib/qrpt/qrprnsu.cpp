@@ -200,6 +200,30 @@ TQRPrintForm::TQRPrintForm(TComponent* AOwner) : TForm(AOwner) {
   btnCancel->SetCancel(true);
   btnHelp = ZvQRChild<TButton>(this, this, u"btnHelp", ZvQRBounds(334, 198, 75, 25));
   btnHelp->SetCaption(u"Nápověda");
+  OnCloseQuery = [this](TObject* Sender, bool& CanClose) { CloseQueryChoices(Sender, CanClose); };
+}
+
+// Typed letters, a page past the report or a range backwards were taken as
+// one copy, as the whole report or as no page at all, without a word: the
+// printer then printed what nobody asked for, or nothing.
+void TQRPrintForm::CloseQueryChoices(TObject*, bool& CanClose) {
+  if (ModalResult() != mrOk) return;
+  auto refuse = [&](TEdit* AEdit, const UnicodeString& AText) {
+    CanClose = false;
+    ZvShowMessage(u"Tisk", AText, mdWarning, this);
+    if (AEdit->CanFocus()) AEdit->SetFocus();
+    AEdit->SelectAll();
+  };
+  const int copies = StrToIntDef(Trim(edCopies->Text()), 0);
+  if (copies < 1 || copies > 9999) return refuse(edCopies, u"Počet kopií musí být celé číslo od 1 do 9999.");
+  if (!rbPages->Visible() || !rbPages->Checked()) return;
+  // A record without limits (no maximum page) takes any page number.
+  const int low = MaxPage > 0 ? MinPage : 0, high = MaxPage > 0 ? MaxPage : 0xFFFF;
+  const UnicodeString range = Format(u"Stránky musí být čísla od %d do %d.", {low, high});
+  const int from = StrToIntDef(Trim(edFrom->Text()), -1), to = StrToIntDef(Trim(edTo->Text()), -1);
+  if (from < low || from > high) return refuse(edFrom, range);
+  if (to < low || to > high) return refuse(edTo, range);
+  if (from > to) return refuse(edFrom, u"První stránka nesmí být za poslední.");
 }
 
 // The dialog function: our print form over the record.
@@ -221,6 +245,8 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
   form->rbSelection->SetChecked(f & PD_SELECTION);
   form->edFrom->SetText(IntToStr(R.nFromPage));
   form->edTo->SetText(IntToStr(R.nToPage));
+  form->MinPage = R.nMinPage;
+  form->MaxPage = R.nMaxPage;
   bool pages = !(f & PD_NOPAGENUMS);
   form->rbPages->SetVisible(pages);
   form->edFrom->SetVisible(pages);
@@ -260,9 +286,9 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
     GlobalFree(R.hDevNames);
     R.hDevNames = NewDeviceNames(list[chosen].Device, list[chosen].Driver, list[chosen].Port);
   }
-  R.nCopies = static_cast<WORD>(std::clamp(StrToIntDef(form->edCopies->Text(), 1), 1, 9999));
-  R.nFromPage = static_cast<WORD>(std::max(StrToIntDef(form->edFrom->Text(), 0), 0));
-  R.nToPage = static_cast<WORD>(std::max(StrToIntDef(form->edTo->Text(), 0), 0));
+  R.nCopies = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edCopies->Text()), 1), 1, 9999));
+  R.nFromPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edFrom->Text()), 0), 0, 0xFFFF));
+  R.nToPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edTo->Text()), 0), 0, 0xFFFF));
   R.Flags &= ~(PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE);
   if (form->rbSelection->Visible() && form->rbSelection->Checked()) R.Flags |= PD_SELECTION;
   else if (form->rbPages->Visible() && form->rbPages->Checked()) R.Flags |= PD_PAGENUMS;

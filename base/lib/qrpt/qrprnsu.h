@@ -139,4 +139,11 @@ class TQRPrintForm : public TForm {
   TButton* btnOK;
   TButton* btnCancel;
   TButton* btnHelp;
+  // The pages a range may name (the record's minimum and maximum page).
+  int MinPage = 0, MaxPage = 0;
+
+ private:
+  // OK takes only numbers it can print: a refused choice is said and
+  // focused, and the form stays.
+  void CloseQueryChoices(TObject* Sender, bool& CanClose);
 };
