@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "EditorFixture.h"
+#include "FileSupport.h"
 #include "Filer.h"
 #include "uZCLMessageBoxForm.h"
 #include "uZCLLabel.h"
@@ -139,6 +140,23 @@ TEST_F(TClipboardTest, LayoutFilesRoundTrip) {
   EXPECT_EQ(Sel()->GetItem(0), report);
   EXPECT_EQ(VisibleHandles().size(), 8u);
   std::remove(path.c_str());
+}
+
+// A layout that cannot be saved says why in Czech and keeps the file
+// that was there; the user read the file stream's English text.
+TEST_F(TClipboardTest, ALayoutThatCannotBeSavedSaysWhy) {
+  TTempFolder dir("olvar-qrl-save");
+  const std::string kept = dir.Path() + "kept.qrl";
+  WriteFileBytes(kept, std::string("the old layout"));
+  EXPECT_EQ(RaisedMessage([&] { Editor->Save(UTF8ToString(dir.Path() + "no-such-dir/x.qrl")); }),
+            u"Rozvržení sestavy nelze uložit: Soubor nebo složka neexistuje.");
+  {
+    TFileSizeLimit limit(100);
+    EXPECT_EQ(RaisedMessage([&] { Editor->Save(UTF8ToString(kept)); }),
+              u"Rozvržení sestavy nelze uložit: Soubor by byl větší, než systém dovoluje.");
+  }
+  EXPECT_EQ(ReadFile(kept), "the old layout");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 // A layout read back is the layout saved: its bands stand where they

@@ -14,7 +14,6 @@
 #include "iZRLScope.h"
 #include "uLogs.h"
 #include "uPrinterIndexFix.h"
-#include "WholeFile.h"
 #include "uZRLMemoryStream.h"
 
 namespace {
@@ -191,10 +190,9 @@ void TCustomEditor::SaveToStream(TStream* Stream) {
 }
 
 void TCustomEditor::Save(const UnicodeString& Filename) {
-  // Written into a side file and put in place only when whole.
-  TWholeFileStream file(Filename);
-  SaveToStream(&file);
-  file.Commit();
+  // Written into a side file and put in place only when whole; the user
+  // reads why it could not be in Czech.
+  QRWriteWholeFile(Filename, u"Rozvržení sestavy nelze uložit: ", [this](TStream& AFile) { SaveToStream(&AFile); });
 }
 
 void TCustomEditor::LoadFromStream(TStream* Stream) {

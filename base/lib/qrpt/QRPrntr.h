@@ -234,6 +234,12 @@ class TCanvas;
 
 ZRL_DECLARE_EXCEPTION(EQRError, Exception);
 
+// Writes the file whole through AWrite: beside its place, then renamed over
+// it. A failure leaves the file that was there and nothing beside it, and
+// raises EQRError of AFailure followed by the system's reason in Czech.
+void QRWriteWholeFile(const UnicodeString& AFileName, const UnicodeString& AFailure,
+                      const std::function<void(TStream&)>& AWrite);
+
 // Messages between the report printer and its windows.
 enum : uint32_t {
   WM_QR_PROGRESS = 1024,       // posted to the client; wParam the percent

@@ -647,16 +647,18 @@ void TQRPageList::LoadFromFile(const UnicodeString& Filename, TQRPrinter* AQRPri
 
 void TQRPageList::SaveToFile(const UnicodeString& Filename) {
   if (!FStream) return;
-  // Written beside the target and renamed into place: a failure leaves
-  // the file that was there, and the user reads why in Czech, as when
-  // the file cannot be opened.
-  auto refuse = [](int AError) {
-    throw EQRError(u"Soubor sestavy nelze uložit: " + ZRLFile::SystemErrorText(AError));
-  };
+  // The user reads why in Czech, as when the file cannot be opened.
+  QRWriteWholeFile(Filename, u"Soubor sestavy nelze uložit: ",
+                   [this](TStream& AFile) { FStream->SaveToStream(AFile); });
+}
+
+void QRWriteWholeFile(const UnicodeString& AFileName, const UnicodeString& AFailure,
+                      const std::function<void(TStream&)>& AWrite) {
+  auto refuse = [&](int AError) { throw EQRError(AFailure + ZRLFile::SystemErrorText(AError)); };
   try {
-    TWholeFileStream file(Filename);
+    TWholeFileStream file(AFileName);
     try {
-      FStream->SaveToStream(file);
+      AWrite(file);
     } catch (const EWriteError&) {
       // A full disk: the side file goes with the stream.
       refuse(file.WriteError());
