@@ -121,6 +121,21 @@ TEST_F(TOutputSettings, StoredValuesReadBack) {
   EXPECT_EQ(rep->PrinterSettings()->OutputBin, TQRBin::Tractor);
 }
 
+// The report's memory limit decides where its pages are kept: beyond it,
+// in a page file; the report's setting was never asked, and every report
+// kept 48 MiB of pages in memory.
+TEST_F(TOutputSettings, TheMemoryLimitDecidesWhereThePagesAreKept) {
+  Rep->Prepare();
+  EXPECT_TRUE(Rep->QRPrinter()->PageList()->Stream()->InMemory());
+  Rep->PrinterSettings()->MemoryLimit = 1000;
+  Data->First();
+  Rep->Prepare();
+  TQRPrinter* p = Rep->QRPrinter();
+  EXPECT_FALSE(p->PageList()->Stream()->InMemory());
+  ASSERT_EQ(p->PageCount(), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_NE(std::unique_ptr<TMetafile>(p->GetPage(i)), nullptr) << i;
+}
+
 TEST_F(TOutputSettings, ThePrintLogEnclosesAFailingIndex) {
   Printer = new TQRPrinter(Rep);
   Rep->SetQRPrinter(Printer);

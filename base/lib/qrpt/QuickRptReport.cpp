@@ -323,7 +323,11 @@ double TCustomQuickRep::SnapToGridYInPixels() const {
 
 bool TCustomQuickRep::QRUseStandardprinter() const { return FPrinterSettings && FPrinterSettings->UseStandardprinter; }
 
-int TCustomQuickRep::QRMemoryLimit() const { return QRDefaultMemoryLimit; }
+// The stored setting: the default kept every report's pages in memory up
+// to 48 MiB whatever the report said.
+int TCustomQuickRep::QRMemoryLimit() const {
+  return FPrinterSettings ? FPrinterSettings->MemoryLimit : QRDefaultMemoryLimit;
+}
 
 double TCustomQuickRep::QRPageWidth() const { return FPage ? FPage->Width() : 0; }
 
