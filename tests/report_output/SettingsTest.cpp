@@ -1,5 +1,6 @@
 // The report's printer settings: what reaches the printer, what a printer
 // set-up gives back, how they are stored, and the print log around them.
+#include "FileSupport.h"
 #include "ReportOutputFixture.h"
 #include "qrprnsu.h"
 
@@ -123,11 +124,20 @@ TEST_F(TOutputSettings, StoredValuesReadBack) {
 
 // The report's memory limit decides where its pages are kept: beyond it,
 // in a page file; the report's setting was never asked, and every report
-// kept 48 MiB of pages in memory.
+// kept 48 MiB of pages in memory. A page file that can take no more (a
+// full disk, a file too large) fails the run with the reason in Czech,
+// and the report is available for the next run, which makes every page.
 TEST_F(TOutputSettings, TheMemoryLimitDecidesWhereThePagesAreKept) {
   Rep->Prepare();
   EXPECT_TRUE(Rep->QRPrinter()->PageList()->Stream()->InMemory());
   Rep->PrinterSettings()->MemoryLimit = 1000;
+  {
+    TFileSizeLimit limit(10);
+    Data->First();
+    EXPECT_EQ(RaisedMessage([&] { Rep->Prepare(); }),
+              u"Stránky sestavy nelze zapsat do dočasného souboru: Soubor by byl větší, než systém dovoluje.");
+  }
+  EXPECT_TRUE(Rep->Available());
   Data->First();
   Rep->Prepare();
   TQRPrinter* p = Rep->QRPrinter();

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "FileSupport.h"
 #include "ReportPrinterFixture.h"
+#include "iZRLSystem.h"
 #include "SyncObjs.h"
 
 namespace {
@@ -108,6 +111,33 @@ TEST(QRStream, StaysInMemoryUpToTheLimitThenMovesToItsOwnFile) {
   }
   struct stat st {};
   EXPECT_NE(::stat(name.c_str(), &st), 0) << "the page file outlives its stream";
+}
+
+// Pages that no longer fit the page file (a full disk, a file too large)
+// stop the job with the reason in Czech, whether the stream was moving to
+// its file or already there, and no page file is left behind; the run
+// failed with the stream's English "Stream write error".
+using TPageFileTest = TReportPrinterTest;
+
+TEST_F(TPageFileTest, PagesThatNoLongerFitTheirFileStopTheJobSayingWhy) {
+  const std::string folder = U8(ZRLSystem::GetTempDir()) + "olvar-qrp-" + std::to_string(::getuid());
+  auto files = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
+  TFakeReport report;
+  report.MemoryLimit = 1000;
+  {
+    TQRPrinter earlier(&report);
+    RunJob(earlier, 20);  // the folder is there
+  }
+  for (rlim_t room : {rlim_t(10), rlim_t(3000)}) {
+    SCOPED_TRACE(room);
+    TQRPrinter p(&report);
+    const auto before = files();
+    TFileSizeLimit limit(room);
+    EXPECT_EQ(RaisedMessage([&] { RunJob(p, 20); }),
+              u"Stránky sestavy nelze zapsat do dočasného souboru: Soubor by byl větší, než systém dovoluje.");
+    p.Cleanup();
+    EXPECT_EQ(files(), before);
+  }
 }
 
 TEST(QRCompress, CodesOfAFreshTreeAndTheirExpansion) {

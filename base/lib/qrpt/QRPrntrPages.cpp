@@ -75,14 +75,31 @@ class TQRPagesWindow : public TStream {
 
 // The user's own folder for page files: made 0700 when missing, and used
 // only when it is a real folder of this user that nobody else may enter.
+// A report run that fails here tells its user why, in Czech.
 std::string QRPagesTempFolder() {
   std::string base = U8(ZRLSystem::GetTempDir());
   std::string dir = base + "olvar-qrp-" + std::to_string(::getuid());
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) throw EQRError(u"Cannot create the folder of page files");
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EQRError(u"Složku pro stránky sestavy " + U16(dir) + u" nelze vytvořit: " + ZRLFile::SystemErrorText(errno));
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077))
-    throw EQRError(u"The folder of page files is not the user's own");
+    throw EQRError(u"Složka pro stránky sestavy " + U16(dir) + u" nepatří jen tomuto uživateli.");
   return dir;
+}
+
+// The page file takes every byte or the run stops and says why: a full
+// disk or a file too large stopped it with the stream's English text, or
+// left a hole in the pages.
+void QRPagesWriteFile(TStream& AFile, const uint8_t* ABuffer, int64_t ACount) {
+  while (ACount > 0) {
+    errno = 0;
+    const int32_t n = AFile.Write(ABuffer, static_cast<int32_t>(std::min<int64_t>(ACount, 1 << 20)));
+    if (n <= 0)
+      throw EQRError(u"Stránky sestavy nelze zapsat do dočasného souboru: " +
+                     ZRLFile::SystemErrorText(errno ? errno : ENOSPC));
+    ABuffer += n;
+    ACount -= n;
+  }
 }
 
 }  // namespace
@@ -93,7 +110,7 @@ std::string QRPagesTempFolder() {
 UnicodeString QRTempFilename() {
   std::string name = QRPagesTempFolder() + "/QRPXXXXXX";
   int fd = ::mkstemp(name.data());
-  if (fd < 0) throw EQRError(u"Cannot create a page file");
+  if (fd < 0) throw EQRError(u"Dočasný soubor pro stránky sestavy nelze vytvořit: " + ZRLFile::SystemErrorText(errno));
   ::fchmod(fd, 0600);
   ::close(fd);
   return U16(name);
@@ -142,15 +159,21 @@ int32_t TQRStream::Read(void* buffer, int32_t count) {
 
 int32_t TQRStream::Write(const void* buffer, int32_t count) {
   TCriticalSectionGuard g(*FLock);
-  if (!FInMemory) return FileStream->Write(buffer, count);
+  if (!FInMemory) {
+    QRPagesWriteFile(*FileStream, static_cast<const uint8_t*>(buffer), count);
+    return count;
+  }
   int32_t n = MemoryStream->Write(buffer, count);
   if (MemoryStream->Size() > FMemoryLimit) {
     UnicodeString name = QRTempFilename();
-    FFilename = name;
+    // A file that could not take the pages goes; the pages stay in memory.
+    TZvScopeExit drop([&] { ::unlink(U8(name).c_str()); });
     auto file = std::make_unique<TFileStream>(name, fmOpenReadWrite);
     int64_t at = MemoryStream->Position();
-    file->CopyFrom(*MemoryStream, 0);
+    QRPagesWriteFile(*file, static_cast<TMemoryStream*>(MemoryStream)->Memory(), MemoryStream->Size());
     file->SetPosition(at);
+    drop.Release();
+    FFilename = name;
     FileStream = file.release();
     delete MemoryStream;
     MemoryStream = nullptr;

@@ -678,12 +678,18 @@ void TCustomQuickRep::CreateReport(bool CompositeReport) {
     }
     EvPageNumber = EvColumnNumber = EvReportTitle = nullptr;
     if (passedBefore) {
-      // The run failed: its document is aborted, not left open.
-      if (printer && begun && !FCancelled && !CompositeReport && FFinalPass) {
-        begun = false;
-        printer->AbortDoc();
+      // The run failed: its document is aborted, not left open. Aborting
+      // stores the open page, which fails again where the pages could not
+      // be written (a full disk): that must neither hide why the run
+      // failed nor leave the report unavailable for every later run.
+      try {
+        if (printer && begun && !FCancelled && !CompositeReport && FFinalPass) {
+          begun = false;
+          printer->AbortDoc();
+        }
+        endDocument();
+      } catch (...) {
       }
-      endDocument();
     }
     SetCompositeReportRunning(false);
     finish();
