@@ -687,6 +687,8 @@ TEST_F(ReportPrinter, PrinterSetupRefusesChoicesItCannotPrint) {
       {u"1", u"3", u"2", "První stránka nesmí být za poslední."},
       {u"2", u"2", u"3", nullptr},
   };
+  // Typing pages chooses the range, as in the system's dialog (here over
+  // "Vše", the choice the form opens with).
   for (const auto& c : cases) {
     SCOPED_TRACE(S8(c.Copies) + " " + S8(c.From) + "-" + S8(c.To));
     ZvHeadlessDialogs().Reset();
@@ -695,7 +697,7 @@ TEST_F(ReportPrinter, PrinterSetupRefusesChoicesItCannotPrint) {
       // The refusal's box is answered and recorded as a box.
       if (!form) return ZvScriptedModalHook(f);
       // Over each field's text, then Enter on the default button.
-      form->rbPages->SetChecked(true);
+      EXPECT_TRUE(form->rbAll->Checked());
       const std::pair<TEdit*, const char16_t*> typed[] = {
           {form->edCopies, c.Copies}, {form->edFrom, c.From}, {form->edTo, c.To}};
       for (const auto& t : typed) {

@@ -247,6 +247,12 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
   form->edTo->SetText(IntToStr(R.nToPage));
   form->MinPage = R.nMinPage;
   form->MaxPage = R.nMaxPage;
+  // Pages typed into the range choose it, as in the system's print dialog:
+  // typed while "Vše" stayed chosen, they printed the whole report.
+  for (TEdit* range : {form->edFrom, form->edTo})
+    range->OnChange = [f = form.get()](TObject*) {
+      if (f->rbPages->Visible()) f->rbPages->SetChecked(true);
+    };
   bool pages = !(f & PD_NOPAGENUMS);
   form->rbPages->SetVisible(pages);
   form->edFrom->SetVisible(pages);
