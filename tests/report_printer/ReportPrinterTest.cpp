@@ -352,7 +352,7 @@ TEST_F(ReportPrinter, EmulatedCopiesProgressAndCancel) {
                                {WM_QR_PROGRESS, 100}}));
 
   // A page that cannot be read on the third round: copies given back,
-  // the job ended.
+  // the job given up (ended, its pages so far were the document).
   printed.clear();
   client->OnMessage = [&](uint32_t M, WPARAM W) {
     if (M == WM_QR_PROGRESS && W == 50) {
@@ -369,7 +369,7 @@ TEST_F(ReportPrinter, EmulatedCopiesProgressAndCancel) {
   EXPECT_THROW_MSG(p.Print(), EQRError, "Uložené stránky sestavy jsou poškozené.");
   EXPECT_EQ(p.Copies(), 2);
   EXPECT_FALSE(ThreadPrinter()->Printing());
-  EXPECT_EQ(Backend.Jobs().size(), 2u);
+  EXPECT_EQ(Backend.Jobs().size(), 1u);
 }
 
 TEST_F(ReportPrinter, CancelDuringPrintAbortsAfterTheCurrentPage) {
@@ -557,6 +557,36 @@ TEST_F(ReportPrinter, DamagedFilesAreRefused) {
   }
   std::remove(good.c_str());
   std::remove(bad.c_str());
+}
+
+// A saved report whose middle page is damaged fails to print with the
+// reason, and its job is given up: ended, the pages before the damage
+// came out as the document, a PDF of them written under its name.
+TEST_F(ReportPrinter, APrintThatFailsOnADamagedPageLeavesNoDocument) {
+  TTempFolder dir("olvar-qrp-print");
+  TZvPrinterDestination folder = ZvP96();
+  folder.Device = u"PF";
+  folder.Folder = U16(dir.Path());
+  Backend.Printers.push_back(folder);
+  ThreadPrinter()->Refresh();
+  Select(u"PF");
+  const std::string path = dir.Path() + "report.qrp";
+  {
+    TQRPrinter p(nullptr);
+    RunJob(p, 3);
+    p.Save(U16(path));
+  }
+  std::vector<uint8_t> b = ReadFileBytes(path);
+  const int64_t second = Get<int64_t>(b, 132);  // page 2's record
+  std::memset(b.data() + second + 20, 0, 40);
+  WriteFileBytes(path, b);
+  TQRPrinter l(nullptr);
+  l.Load(U16(path));
+  l.SetTitle(u"Výkaz");
+  EXPECT_THROW_MSG(l.Print(), EQRError, "Uložené stránky sestavy jsou poškozené.");
+  EXPECT_TRUE(Backend.Jobs().empty());
+  EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"report.qrp"});
+  EXPECT_FALSE(ThreadPrinter()->Printing());
 }
 
 TEST_F(ReportPrinter, SaveReplacesAFileWhole) {

@@ -470,9 +470,13 @@ void TQRPrinter::PrintPages() {
   if (emulate) h = p * c + fromPage - 1;
   // Re-reading the driver takes its one copy back into the settings, so
   // the emulated copies are given back after it.
-  auto finish = [&] {
+  // A job that failed on its way (a damaged page) is given up, not ended:
+  // ended, its pages so far came out as the whole document, a PDF of them
+  // written under the report's name.
+  auto finish = [&](bool AFailed) {
     if (aPrinter->Printing()) {
-      aPrinter->EndDoc();
+      if (AFailed) aPrinter->Abort();
+      else aPrinter->EndDoc();
       SetPrinterIndex(aPrinter->PrinterIndex());
     }
     if (emulate) SetCopies(c);
@@ -505,10 +509,10 @@ void TQRPrinter::PrintPages() {
       }
     }
   } catch (...) {
-    finish();
+    finish(true);
     throw;
   }
-  finish();
+  finish(false);
 }
 
 void TQRPrinter::PrintMetafileDirect(const UnicodeString&, int frompage, int topage) {
