@@ -244,7 +244,8 @@ TEST_F(PrintDialog, ExecuteTakesTheDeviceModeAndTheRecord) {
     EXPECT_TRUE(form->rbAll->Checked());
     at = TPoint{form->Left(), form->Top()};
     w = form->Width(), h = form->Height();
-    EXPECT_EQ(S8(form->edCopies->Text()), "1");
+    // The driver counts the copies: the form shows its three.
+    EXPECT_EQ(S8(form->edCopies->Text()), "3");
     f->SetModalResult(mrOk);
   });
   ASSERT_TRUE(dialog->Execute(nullptr));

@@ -30,6 +30,20 @@ std::vector<uint8_t> ReadFileBytes(const std::string& APath) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Types AText over an edit's whole text, as a user selecting it does.
+void TypeOver(TEdit* AEdit, const char16_t* AText) {
+  AEdit->SetFocus();
+  AEdit->SelectAll();
+  ZvSimulateText(AText);
+  ZvPump();
+}
+
+// Enter on the form's default button.
+void PressEnter() {
+  ZvSimulateKey(VK_RETURN);
+  ZvPump();
+}
+
 void WriteFileBytes(const std::string& APath, const std::vector<uint8_t>& ABytes) {
   std::ofstream out(APath, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(ABytes.data()), static_cast<std::streamsize>(ABytes.size()));
@@ -730,14 +744,8 @@ TEST_F(ReportPrinter, PrinterSetupRefusesChoicesItCannotPrint) {
       EXPECT_TRUE(form->rbAll->Checked());
       const std::pair<TEdit*, const char16_t*> typed[] = {
           {form->edCopies, c.Copies}, {form->edFrom, c.From}, {form->edTo, c.To}};
-      for (const auto& t : typed) {
-        t.first->SetFocus();
-        t.first->SelectAll();
-        ZvSimulateText(t.second);
-        ZvPump();
-      }
-      ZvSimulateKey(VK_RETURN);
-      ZvPump();
+      for (const auto& t : typed) TypeOver(t.first, t.second);
+      PressEnter();
     });
     bool executed = false;
     p.PrinterSetup(false, executed, nullptr);
@@ -755,6 +763,42 @@ TEST_F(ReportPrinter, PrinterSetupRefusesChoicesItCannotPrint) {
   EXPECT_EQ(p.FirstPage(), 2);
   EXPECT_EQ(p.LastPage(), 3);
   EXPECT_EQ(p.Copies(), 2);
+  ZvSetModalHook(&ZvScriptedModalHook);
+}
+
+// The copies typed are the copies printed, on a driver that counts them
+// itself (P96) and on one that does not (P600): one copy typed over an
+// earlier three printed three, the device mode's.
+TEST_F(ReportPrinter, TheCopiesTypedAreTheCopiesPrinted) {
+  for (const char16_t* device : {u"P96", u"P600"}) {
+    SCOPED_TRACE(S8(device));
+    Select(device);
+    TQRPrinter p(nullptr);
+    RunJob(p, 2);
+    for (const char16_t* typed : {u"3", u"1", u"2", u"1"}) {
+      std::string shown;
+      ZvSetModalHook([&](TCustomForm* f) {
+        auto* form = dynamic_cast<TQRPrintForm*>(f);
+        if (!form) return ZvScriptedModalHook(f);
+        shown = S8(form->edCopies->Text());
+        TypeOver(form->edCopies, typed);
+        PressEnter();
+      });
+      const std::string before = std::to_string(p.Copies());
+      bool executed = false;
+      p.PrinterSetup(false, executed, nullptr);
+      ASSERT_TRUE(executed);
+      EXPECT_EQ(shown, before);
+      EXPECT_EQ(p.Copies(), StrToInt(typed)) << S8(typed);
+    }
+    // The driver that counts them is asked for the one copy typed last.
+    const size_t jobs = Backend.Jobs().size();
+    p.Print();
+    ASSERT_EQ(Backend.Jobs().size(), jobs + 1);
+    if (std::u16string_view(device) == u"P96") {
+      EXPECT_EQ(Backend.Jobs().back().DevMode.dmCopies, 1);
+    }
+  }
   ZvSetModalHook(&ZvScriptedModalHook);
 }
 

@@ -238,7 +238,18 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
     form->cbPrinters->Items()->Add(list[i].Device);
     if (list[i].Device == current) form->cbPrinters->SetItemIndex(static_cast<int>(i));
   }
-  form->edCopies->SetText(IntToStr(std::max<int>(R.nCopies, 1)));
+  // A driver that counts copies itself keeps them in its device mode, as
+  // the system's dialog does: the form shows them from there, and OK puts
+  // the typed number back there with the record's one copy. The record's
+  // copies alone were taken, and the device mode's then won whenever one
+  // copy was typed: 1 typed over an earlier 3 printed 3.
+  auto driverCopies = [&R]() -> DEVMODEW* {
+    auto* mode = static_cast<DEVMODEW*>(GlobalLock(R.hDevMode));
+    return mode && (mode->dmFields & DM_COPIES) ? mode : nullptr;
+  };
+  const DEVMODEW* shownMode = driverCopies();
+  form->edCopies->SetText(IntToStr(shownMode ? std::max<int>(shownMode->dmCopies, 1) : std::max<int>(R.nCopies, 1)));
+  GlobalUnlock(R.hDevMode);
   form->chCollate->SetChecked(f & PD_COLLATE);
   form->rbAll->SetChecked(!(f & (PD_SELECTION | PD_PAGENUMS)));
   form->rbPages->SetChecked(f & PD_PAGENUMS);
@@ -292,7 +303,14 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
     GlobalFree(R.hDevNames);
     R.hDevNames = NewDeviceNames(list[chosen].Device, list[chosen].Driver, list[chosen].Port);
   }
-  R.nCopies = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edCopies->Text()), 1), 1, 9999));
+  const int copies = std::clamp(StrToIntDef(Trim(form->edCopies->Text()), 1), 1, 9999);
+  if (DEVMODEW* mode = driverCopies()) {
+    mode->dmCopies = static_cast<int16_t>(copies);
+    R.nCopies = 1;
+  } else {
+    R.nCopies = static_cast<WORD>(copies);
+  }
+  GlobalUnlock(R.hDevMode);
   R.nFromPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edFrom->Text()), 0), 0, 0xFFFF));
   R.nToPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edTo->Text()), 0), 0, 0xFFFF));
   R.Flags &= ~(PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE);
