@@ -802,6 +802,35 @@ TEST_F(ReportPrinter, TheCopiesTypedAreTheCopiesPrinted) {
   ZvSetModalHook(&ZvScriptedModalHook);
 }
 
+// Collation unchecked after a print that collated is no collation: the
+// device mode's earlier choice won over the unchecked box.
+TEST_F(ReportPrinter, CollationUncheckedIsNoCollation) {
+  TQRPrinter p(nullptr);
+  RunJob(p, 2);
+  for (bool collate : {true, false}) {
+    SCOPED_TRACE(collate);
+    ZvSetModalHook([&](TCustomForm* f) {
+      auto* form = dynamic_cast<TQRPrintForm*>(f);
+      if (!form) return ZvScriptedModalHook(f);
+      TypeOver(form->edCopies, u"2");
+      // Space on the box when it shows the other choice.
+      form->chCollate->SetFocus();
+      if (form->chCollate->Checked() != collate) ZvSimulateKey(VK_SPACE);
+      ZvPump();
+      PressEnter();
+    });
+    bool executed = false;
+    p.PrinterSetup(false, executed, nullptr);
+    ASSERT_TRUE(executed);
+    EXPECT_EQ(p.Collate(), collate ? 1 : 0);
+    const size_t jobs = Backend.Jobs().size();
+    p.Print();
+    ASSERT_EQ(Backend.Jobs().size(), jobs + 1);
+    EXPECT_EQ(Backend.Jobs().back().DevMode.dmCollate, collate ? 1 : 0);
+  }
+  ZvSetModalHook(&ZvScriptedModalHook);
+}
+
 namespace {
 class TReportPreviewClient : public TZvZelvoClientACE {
  public:

@@ -310,6 +310,9 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
   } else {
     R.nCopies = static_cast<WORD>(copies);
   }
+  // So with collation: unchecked, the device mode's earlier choice won.
+  if (auto* mode = static_cast<DEVMODEW*>(GlobalLock(R.hDevMode)); mode && (mode->dmFields & DM_COLLATE))
+    mode->dmCollate = form->chCollate->Checked() ? 1 : 0;
   GlobalUnlock(R.hDevMode);
   R.nFromPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edFrom->Text()), 0), 0, 0xFFFF));
   R.nToPage = static_cast<WORD>(std::clamp(StrToIntDef(Trim(form->edTo->Text()), 0), 0, 0xFFFF));
