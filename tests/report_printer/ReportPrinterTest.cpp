@@ -831,6 +831,33 @@ TEST_F(ReportPrinter, CollationUncheckedIsNoCollation) {
   ZvSetModalHook(&ZvScriptedModalHook);
 }
 
+// Another printer chosen in the print form (the arrow key in its list)
+// keeps the landscape orientation: its driver's defaults printed a
+// landscape report on portrait sheets.
+TEST_F(ReportPrinter, AnotherPrinterChosenKeepsTheOrientation) {
+  TQRPrinter p(nullptr);
+  p.SetOrientation(poLandscape);
+  RunJob(p, 1);
+  ZvSetModalHook([&](TCustomForm* f) {
+    auto* form = dynamic_cast<TQRPrintForm*>(f);
+    if (!form) return ZvScriptedModalHook(f);
+    form->cbPrinters->SetFocus();
+    ZvSimulateKey(VK_DOWN);
+    ZvPump();
+    PressEnter();
+  });
+  bool executed = false;
+  p.PrinterSetup(false, executed, nullptr);
+  ZvSetModalHook(&ZvScriptedModalHook);
+  ASSERT_TRUE(executed);
+  EXPECT_EQ(S8(p.PrinterSettings()->Device()), "P600");
+  EXPECT_EQ(p.Orientation(), poLandscape);
+  const size_t jobs = Backend.Jobs().size();
+  p.Print();
+  ASSERT_EQ(Backend.Jobs().size(), jobs + 1);
+  EXPECT_EQ(Backend.Jobs().back().DevMode.dmOrientation, DMORIENT_LANDSCAPE);
+}
+
 namespace {
 class TReportPreviewClient : public TZvZelvoClientACE {
  public:

@@ -296,10 +296,16 @@ bool ZvRunPrintForm(TQRCommonDialog* ADialog, TZvPrintDlgRecord& R) {
   if (result != mrOk) return false;
   int chosen = form->cbPrinters->ItemIndex();
   if (chosen >= 0 && chosen < static_cast<int>(list.size()) && list[chosen].Device != current) {
-    // Another printer: its driver's defaults and its names.
+    // Another printer: its driver's defaults and its names, with the
+    // orientation chosen so far where its driver takes one, as the
+    // system's dialog carries it over; a landscape report came out on
+    // the new printer's portrait sheets.
+    DEVMODEW mode = list[chosen].Defaults;
+    if (const auto* old = static_cast<const DEVMODEW*>(GlobalLock(R.hDevMode)))
+      if ((mode.dmFields & DM_ORIENTATION) && (old->dmFields & DM_ORIENTATION)) mode.dmOrientation = old->dmOrientation;
     GlobalFree(R.hDevMode);
     R.hDevMode = GlobalAlloc(GHND, sizeof(DEVMODEW));
-    *static_cast<DEVMODEW*>(GlobalLock(R.hDevMode)) = list[chosen].Defaults;
+    *static_cast<DEVMODEW*>(GlobalLock(R.hDevMode)) = mode;
     GlobalFree(R.hDevNames);
     R.hDevNames = NewDeviceNames(list[chosen].Device, list[chosen].Driver, list[chosen].Port);
   }
