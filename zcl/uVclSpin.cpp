@@ -15,6 +15,18 @@ constexpr uint16_t kSpinVkSpace = 0x20, kSpinVkUp = 0x26, kSpinVkDown = 0x28;
 bool SpinStyled() { return TStyleManager::IsCustomStyleActive(); }
 bool SpinStylesEnabled() { return !TStyleManager::StylesOff(); }
 
+// Whether the held button still takes the mouse: a disabled button, a
+// disabled parent or a window disabled under a modal form does not, even
+// though nothing has released the mouse capture.
+bool SpinButtonTakesInput(TControl* AButton) {
+  for (TControl* c = AButton; c; c = c->Parent()) {
+    if (!c->Enabled()) return false;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated() && !IsWindowEnabled(w->Handle()))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,11 +50,18 @@ void TVCLTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
 
 void TVCLTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (fRepeatTimer) fRepeatTimer->SetEnabled(false);
+  // Released while disabled (a modal form came up over the held button):
+  // the press ends without the release's click, as if let go outside.
+  if (!SpinButtonTakesInput(this)) X = Y = -1;
   TVCLSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 
 void TVCLTimerSpeedButton::TimerExpired(TObject*) {
   fRepeatTimer->SetInterval(kSpinRepeatPause);
+  if (!SpinButtonTakesInput(this)) {
+    fRepeatTimer->SetEnabled(false);
+    return;
+  }
   if (FState == bsDown && MouseCapture()) {
     try {
       Click();

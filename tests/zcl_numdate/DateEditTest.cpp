@@ -1,5 +1,7 @@
 // The date and time edits: masks, texts, values, binding, kind changes,
 // the keyboard and stepping, and the combined date-time edit.
+#include <functional>
+
 #include "Clock.h"
 #include "NumDateFixture.h"
 #include "TestStyle.h"
@@ -538,6 +540,55 @@ TEST_F(SpinButtonTest, HoldingRepeatsAndReleasingOverTheButtonClicksOnce) {
   clock.Advance(1000);
   ZvPump();
   EXPECT_EQ(downs, 1);
+}
+
+// A click that disables the spin button (a bound reached) or its form (a
+// message box over it) ends the repeating: before, the held button went on
+// clicking, and the value went on past the bound.
+TEST_F(SpinButtonTest, HoldingStopsRepeatingOnceTheButtonOrItsFormIsDisabled) {
+  TManualClock clock;
+  struct Case {
+    const char* what;
+    std::function<void(TVCLSpinButton*)> disable, enable;
+  };
+  const std::vector<Case> cases = {
+      {"the spin button", [](TVCLSpinButton* S) { S->SetEnabled(false); },
+       [](TVCLSpinButton* S) { S->SetEnabled(true); }},
+      {"its form's window", [this](TVCLSpinButton*) { EnableWindow(form->Handle(), false); },
+       [this](TVCLSpinButton*) { EnableWindow(form->Handle(), true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* spin = new TVCLSpinButton(form);
+    spin->SetBounds(200, 10, 20, 25);
+    spin->SetParent(form);
+    ZvPump();
+    int ups = 0;
+    spin->OnUpClick = [&](TObject*) {
+      if (++ups == 3) c.disable(spin);
+    };
+    const TPoint up = spin->ClientToScreen(TPoint{10, 5});
+    ZvSimulateMouseDown(mbLeft, up.X, up.Y);
+    for (int i = 0; i < 20; ++i) {
+      clock.Advance(100);
+      ZvPump();
+    }
+    EXPECT_EQ(ups, 3);
+    ZvSimulateMouseUp(mbLeft, up.X, up.Y);
+    EXPECT_EQ(ups, 3);
+    // Enabled again, holding repeats as before.
+    c.enable(spin);
+    ZvPump();
+    spin->OnUpClick = [&](TObject*) { ++ups; };
+    ZvSimulateMouseDown(mbLeft, up.X, up.Y);
+    for (int i = 0; i < 5; ++i) {
+      clock.Advance(100);
+      ZvPump();
+    }
+    ZvSimulateMouseUp(mbLeft, up.X, up.Y);
+    EXPECT_EQ(ups, 3 + 3);  // at 400 and 500 ms, and the release
+    delete spin;
+  }
 }
 
 TEST_F(SpinButtonTest, FocusControlAndKeys) {
