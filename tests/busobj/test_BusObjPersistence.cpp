@@ -962,3 +962,19 @@ TEST_F(BusObjStore, ACorrectedTextKeepsWholeCharacters) {
   g->Save();
   EXPECT_EQ(Count(u"CODE = '12345678\U0001F600'"), 1);
 }
+
+// A text longer than its field reads cut to the field between whole
+// characters, so what is read, written back and saved is a text the
+// database holds as such, never half a pair.
+TEST_F(BusObjStore, ALongTextReadsCutBetweenWholeCharacters) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  f->SetFieldValueAsString(u"Name", u"Kůň se žluťoučký pá\U0001F600x");
+  const UnicodeString read = f->GetFieldValueAsString(u"Name");
+  EXPECT_EQ(read, u"Kůň se žluťoučký pá");
+  f->SetFieldValueAsString(u"Name", read);
+  f->Save();
+  TZvSQLite3Statement s(*SQL(os).Database, u"select hex(NAME) from FIRMA where ID = '0000000107'");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.ColumnText(0), u"4BC5AFC58820736520C5BE6C75C5A56F75C48D6BC3BD2070C3A1");
+}

@@ -4,6 +4,7 @@
 #include "uBusObj.h"
 
 #include "Lists.h"
+#include "iZRLStrings.h"
 #include "uBusinessStructure.h"
 #include "uError.h"
 #include "uKeysDefinition.h"
@@ -178,8 +179,10 @@ void TZvCustomBusinessObject::GetFieldValueRec(TZvParameter* AValue, TZvDataType
     GetFieldValue(d->Code, AValue, AIgnoreDataProtection);
     if (d->DataType == dtString) {
       UnicodeString s = AValue->GetAsString();
-      // A size below 1 is no limit (a field registered without one).
-      if (d->Size > 0 && static_cast<int64_t>(s.size()) > d->Size) AValue->SetAsString(s.substr(0, d->Size));
+      // A size below 1 is no limit (a field registered without one). The cut
+      // keeps whole characters: half a pair written back is no text at all.
+      if (d->Size > 0 && static_cast<int64_t>(s.size()) > d->Size)
+        AValue->SetAsString(s.substr(0, ZRLString::WholeCharEdge(s, static_cast<size_t>(d->Size))));
     }
   }
 }
