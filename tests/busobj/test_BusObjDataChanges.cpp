@@ -78,6 +78,16 @@ class TChgFirm : public TTestBufferObject {
   IRef<TTestCollection> Rows;
   bool RowsLoaded = true;
   UnicodeString LongName;
+  // With SaveRows the bound rows are saved with the firm.
+  bool SaveRows = false;
+
+ protected:
+  void SaveChildren() override {
+    TTestBufferObject::SaveChildren();
+    if (!SaveRows) return;
+    for (const IRef<TBoundMoniker>& m : Rows->Rows)
+      if (m->Object) m->Object->Save();
+  }
 };
 
 // The moniker factory names the objects of new monikers "Doklad <oid>"
@@ -402,4 +412,37 @@ TEST_F(BusObjDataChanges, FailingRecordRollsTheSaveBack) {
   EXPECT_FALSE(ZvHasState(f->GetState(), osInvalid));
   EXPECT_EQ(f->GetOriginalValueAsString(u"Name"), u"Firma A");
   EXPECT_EQ(StoredFirm()->GetFieldValueAsString(u"Name"), u"Firma A");
+}
+
+// A row whose changes went into its owner's record saves alone afterwards
+// with a record of its own.
+TEST_F(BusObjDataChanges, ARowSavedAloneAfterItsOwnersSaveLogsItsOwnRecord) {
+  settings->DataChanges = {{ZRLGuid::Pack(kTestFirmClass), 2}, {ZRLGuid::Pack(kTestRowClass), 2}};
+  SQL(os).Exec(
+      u"create table RADEK(ID VARCHAR(10), OBJVERSION INTEGER, CODE VARCHAR(10), NAME VARCHAR(20));"
+      u"insert into RADEK values('0000000R01', 1, 'C', 'R1');");
+  auto& d = SQL(os).DefineClass(kTestRowClass);
+  d.CmdSelect = u"select ID, OBJVERSION as ObjVersion, CODE as Code, NAME as Name from RADEK where ID = :ID";
+  d.CmdUpdate =
+      u"update RADEK set CODE = :Code, NAME = :Name, OBJVERSION = :ObjVersion + 1"
+      u" where ID = :OBJID and OBJVERSION = :ObjVersion";
+  IRef<IZvBusinessObject> row = os->CreateObject(kTestRowClass);
+  row->Load(u"0000000R01", nullptr);
+  IRef<TChgFirm> f = StoredFirm();
+  f->SaveRows = true;
+  f->AddRow(IRef<TChgRow>(dynamic_cast<TChgRow*>(row.get())));
+  f->SetFieldValueAsString(u"Name", u"Firma B");
+  row->SetFieldValueAsString(u"Name", u"R2");
+  f->Save();
+  ASSERT_EQ(Records.size(), 1u);
+  EXPECT_EQ(ChgText(Records[0]->Data.get()), u"Name;0=Firma B{O=Firma A} Rows;2=0{0000000R01;1;=1{Name;0=R2{O=R1}}}");
+  row->SetFieldValueAsString(u"Name", u"R3");
+  row->Save();
+  ASSERT_EQ(Records.size(), 2u);
+  EXPECT_EQ(Records[1]->OID, u"0000000R01");
+  EXPECT_EQ(ChgText(Records[1]->Data.get()), u"Name;0=R3{O=R2}");
+  TZvSQLite3Statement s(*SQL(os).Database, u"select NAME, OBJVERSION from RADEK");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.ColumnText(0), u"R3");
+  EXPECT_EQ(s.ColumnInt64(1), 3);
 }

@@ -1035,6 +1035,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void StartSaveChangesToLogObject(TZvBusinessObjectOperation AStatus);
   void CollectChangesToLogObject(TZvBusinessObjectOperation AStatus);
   void FinishSaveChangesToLogObject(TZvBusinessObjectOperation AStatus);
+  void EndJointLogging();
   IRef<IZvDataChangesLog> GetLogObject() const { return fLogObject; }
 
   // --- validation steps and field checks

@@ -64,3 +64,8 @@ void TZvCustomBusinessObject::FinishSaveChangesToLogObject(TZvBusinessObjectOper
     }
   });
 }
+
+// An owner's change list takes this object's changes into the owner's record
+// for the one save or delete that follows; afterwards a save of the object
+// alone writes a record of its own again.
+void TZvCustomBusinessObject::EndJointLogging() { fDoNotSaveChangesSeparately = false; }

@@ -487,6 +487,7 @@ void TZvCustomBusinessObject::Save() {
   RunProfiled(u"Save", [&] {
     TZvBOOperationLog log(ClassName(), u"Save");
     TZvScopeExit atEnd([&] { DoFinalizeSave(); });
+    TZvScopeExit joint([&] { EndJointLogging(); });
     if (fClass->ClassSupportsRevisions() && fRevided_ID && !fRevided_ID->GetIsNull())
       throw ZvError::Create(1548, u"Nelze ukládat objekt načtený z dat revize.", esSerious);
     if (FExplicitTransaction) CheckExplicitTransaction();
@@ -591,6 +592,7 @@ void TZvCustomBusinessObject::WriteEntity(TZvParameters* AParams) {
 void TZvCustomBusinessObject::Delete() {
   RunProfiled(u"Delete", [&] {
     TZvBOOperationLog log(ClassName(), u"Delete");
+    TZvScopeExit joint([&] { EndJointLogging(); });
     if (FExplicitTransaction) CheckExplicitTransaction();
     CheckNotInTransition();
     CheckNotInvalid();
