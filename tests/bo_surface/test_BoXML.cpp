@@ -194,6 +194,19 @@ TEST_F(BoXML, UnwritableFieldLeavesTheStreamAndCursorStays) {
   s.Write("old", 3);
   ZvTestExpectError([&] { l->SaveToXMLStream(&s); }, 9, u"Funkce není podporována", -1);
   EXPECT_EQ(Text(s), u"old");
+  // A text the writer refuses (half a pair of UTF-16 units) fails as well,
+  // and the stream keeps what it held.
+  IRef<TTestFirm> broken = NewFirm();
+  broken->NewWithIdentity(u"0000000108");
+  broken->Collections[8] = MakeObj<TTestCollection>();
+  broken->SetFieldValueAsString(u"Note", UnicodeString(u"půl ") + char16_t(0xD83D));
+  try {
+    broken->SaveToXMLStream(&s);
+    ADD_FAILURE() << "written";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(UnicodeString(ExceptionMessage(e)), u"Text prvku \"Note\" obsahuje znak U+D83D, který nelze zapsat do XML.");
+  }
+  EXPECT_EQ(Text(s), u"old");
 
   // Into a document the caller holds: the element goes under its current
   // element and the caller's cursor does not move.

@@ -59,10 +59,13 @@ void TZvCustomBusinessObject::SaveToXMLStream(TStream* AStream) {
   IRef<IZvXMLDOMDocument> document = ZvCreateXMLDOMDocument();
   document->CreateEmpty(u"KVOR-VQ-Data", u"");
   SaveToXMLDocument(document);
-  // Only a finished document replaces what the stream held.
+  // Only a finished document replaces what the stream held: the writer can
+  // still refuse a text while it writes, so it writes aside first.
+  TZRLMemoryStream bytes;
+  document->SaveToStream(bytes, 65001);
   AStream->SetSize(0);
   AStream->SetPosition(0);
-  document->SaveToStream(*AStream, 65001);
+  AStream->WriteBuffer(bytes.Memory(), bytes.Size());
 }
 
 void TZvCustomBusinessObject::SaveToXMLFile(const UnicodeString& AFileName) {
