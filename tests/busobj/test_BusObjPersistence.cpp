@@ -978,3 +978,21 @@ TEST_F(BusObjStore, ALongTextReadsCutBetweenWholeCharacters) {
   ASSERT_TRUE(s.Step());
   EXPECT_EQ(s.ColumnText(0), u"4BC5AFC58820736520C5BE6C75C5A56F75C48D6BC3BD2070C3A1");
 }
+
+// A copy that took over a stored object's identity saves as that object:
+// the update carries the stored version.
+TEST_F(BusObjStore, AFakeAssignedCopySavesAsTheStoredObject) {
+  IRef<TTempFirm> stored = Firm();
+  stored->Load(u"0000000107", nullptr);
+  IRef<TTempFirm> copy = Firm();
+  copy->New();
+  copy->FakeAssign(IRef<IZvBusinessObject>(stored));
+  EXPECT_EQ(copy->GetOID(), u"0000000107");
+  EXPECT_EQ(copy->GetVersion(), 3);
+  copy->SetFieldValueAsString(u"Name", u"Firma A");
+  copy->SetFieldValueAsString(u"Code", u"F");
+  copy->SetFieldValueAsDateTime(u"Datum", 45000);
+  copy->Save();
+  EXPECT_EQ(copy->GetVersion(), 4);
+  EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'F' and OBJVERSION = 4"), 1);
+}

@@ -266,6 +266,9 @@ void TZvCustomBusinessObject::FakeAssign(const IRef<IZvBusinessObject>& ASource)
     Assign(ASource);
   }
   FOID = ASource->GetOID();
+  // The stored object's version goes with its identity: an update carries
+  // it, and with another one the record reads as changed by another user.
+  FVersion = ASource->GetVersion();
   SetState(ASource->GetState());
 }
 
