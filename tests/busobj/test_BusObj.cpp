@@ -119,7 +119,8 @@ TEST_F(BusObj, NotificationsStopWhileBusyAndOnRaisingSink) {
   EXPECT_EQ(first->Codes.size(), 1u);
   EXPECT_TRUE(second->Codes.empty());
 
-  // A grouped write that fails announces nothing.
+  // A grouped write that fails announces, once, what it wrote before the
+  // failure.
   IRef<TTestFirm> g = NewFirm();
   g->SetStateForTest(0);
   IRef<TSink> s = Advise(*g);
@@ -128,7 +129,8 @@ TEST_F(BusObj, NotificationsStopWhileBusyAndOnRaisingSink) {
   list.NewFromDataType(dtString, u"Name")->SetAsString(u"A");
   list.NewFromDataType(dtString, u"Code")->SetAsString(u"B");
   EXPECT_THROW(g->SetFieldValues(&list), ZvError);
-  EXPECT_TRUE(s->Codes.empty());
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{1});
+  EXPECT_TRUE(ZvHasState(g->GetState(), osUpdated));
   EXPECT_EQ(g->GetUpdateCount(), 0);
 }
 

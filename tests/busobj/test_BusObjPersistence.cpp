@@ -996,3 +996,25 @@ TEST_F(BusObjStore, AFakeAssignedCopySavesAsTheStoredObject) {
   EXPECT_EQ(copy->GetVersion(), 4);
   EXPECT_EQ(Count(u"ID = '0000000107' and CODE = 'F' and OBJVERSION = 4"), 1);
 }
+
+// Several writes at once of which a later one is refused: the earlier ones
+// stay and count as changes, so the object is to be saved, is announced as
+// changed once, and its save stores them.
+TEST_F(BusObjStore, AWriteRefusedAmongSeveralKeepsTheEarlierOnesCountedAsChanges) {
+  IRef<TTempFirm> f = Firm();
+  f->Load(u"0000000107", nullptr);
+  IRef<TTestChangeSink> s = ZvTestAdvise(*f);
+  f->Protected = {5};
+  TZvParameters values;
+  values.NewFromDataType(dtString, u"Name")->SetAsString(u"Nová");
+  values.NewFromDataType(dtString, u"Code")->SetAsString(u"X");
+  ExpectError([&] { f->SetFieldValues(&values); }, 1531, u"Položku nelze měnit", esSerious);
+  EXPECT_EQ(f->GetFieldValueAsString(u"Name"), u"Nová");
+  EXPECT_EQ(f->GetUpdateCount(), 0);
+  EXPECT_TRUE(ZvHasState(f->GetState(), osUpdated));
+  EXPECT_TRUE(f->NeedSave());
+  EXPECT_TRUE(f->IsFieldChange(u"Name"));
+  EXPECT_EQ(s->Codes, std::vector<int32_t>{ZvBOChangeData});
+  f->Save();
+  EXPECT_EQ(Count(u"NAME = 'Nová' and CODE = 'A' and OBJVERSION = 4"), 1);
+}

@@ -314,6 +314,17 @@ void TZvCustomBusinessObject::EndUpdate(bool ACallSetUpdateOnFinalEnd) {
   if (ACallSetUpdateOnFinalEnd && FUpdateCount == 0 && FInternalUpdate) SetUpdated();
 }
 
+// A write of the block failed: what was written before the failure stays,
+// so the block's end announces it as a finished block would, and the object
+// counts as changed (to be saved, its fields against their originals). The
+// write's own failure is the one the caller hears.
+void TZvCustomBusinessObject::EndFailedUpdate() {
+  try {
+    EndUpdate(true);
+  } catch (...) {
+  }
+}
+
 void TZvCustomBusinessObject::SetUpdated() {
   FInternalUpdate = true;
   fNoCheckUserForcedFields = false;

@@ -404,6 +404,7 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   // --- update block and notification
   void BeginUpdate() override { ++FUpdateCount; }
   void EndUpdate(bool ACallSetUpdateOnFinalEnd) override;
+  void EndFailedUpdate();
   virtual void SetUpdated();
   void NotifyConnections(int32_t ACode);
   int32_t GetUpdateCount() const { return FUpdateCount; }

@@ -208,7 +208,7 @@ void TZvCustomBusinessObject::SetFieldValueRec(TZvParameter* AValue, TZvDataType
       }
     }
   } catch (...) {
-    --FUpdateCount;
+    EndFailedUpdate();
     throw;
   }
   EndUpdate(true);
@@ -254,7 +254,7 @@ void TZvCustomBusinessObject::SetFieldValues(TZvParameters* AParams) {
   try {
     for (int32_t i = 0; i < AParams->Count(); ++i) SetFieldValueRec(AParams->GetParam(i), 0);
   } catch (...) {
-    --FUpdateCount;
+    EndFailedUpdate();
     throw;
   }
   EndUpdate(true);
