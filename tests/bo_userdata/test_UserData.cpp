@@ -191,3 +191,70 @@ TEST_F(BoUserData, SameUserFieldValues) {
   finer->Add(u"U_Extra", 1000010, dtString);
   EXPECT_FALSE(a->IsSameUserFieldValues(IRef<IZvBusinessObject>(c)));
 }
+
+// A save that fails after the user data were handed over is rolled back,
+// the user data with it: the object keeps the user's values of them, new or
+// stored, and the retry hands them over again.
+TEST_F(BoUserData, AFailedSaveKeepsTheUsersValuesOfUserFields) {
+  Store(1000002, u"stored");
+  CFxScripting::SetOn();
+  central->Engine->Hooks = {u"_SaveChildren_PostHook"};
+  central->Engine->OnRun = [](const UnicodeString& AHook) {
+    if (AHook == u"_SaveChildren_PostHook") throw ZvError::Create(77, u"uložení selhalo", esSerious);
+  };
+  IRef<TUdFirm> f = Loaded();
+  f->SetFieldValueAsString(u"U_Note", u"changed");
+  IRef<TUdFirm> n = Firm();
+  n->NewWithIdentity(u"0000000108");
+  n->SetFieldValueAsString(u"Name", u"Nová");
+  n->SetFieldValueAsDateTime(u"Datum", 45100);
+  n->SetFieldValueAsString(u"U_Note", u"nová poznámka");
+  for (const IRef<TUdFirm>& o : {f, n}) {
+    ZvTestExpectError([&] { o->Save(); }, 77, u"uložení selhalo");
+    // The user data went back with the transaction.
+    store->User.erase(u"USERDATA|" + Packed() + u"|0000000108");
+    store->Stored(Packed(), u"0000000107").ParamByName(u"1000002")->SetAsString(u"stored");
+  }
+  EXPECT_EQ(f->GetFieldValueAsString(u"U_Note"), u"changed");
+  EXPECT_EQ(n->GetFieldValueAsString(u"U_Note"), u"nová poznámka");
+  central->Engine->OnRun = nullptr;
+  f->Save();
+  n->Save();
+  EXPECT_EQ(store->Stored(Packed(), u"0000000107").ParamAsString(u"1000002", u""), u"changed");
+  EXPECT_EQ(store->Stored(Packed(), u"0000000108").ParamAsString(u"1000002", u""), u"nová poznámka");
+}
+
+// A save in the caller's transaction, or in one enclosing the object's own,
+// that the caller rolls back: the user data go back with it and the object
+// hands its user's values over again, marked as changed.
+TEST_F(BoUserData, TheCallersRollbackGivesTheUserFieldsTheirMarksBack) {
+  Store(1000002, u"stored");
+  IRef<TUdFirm> f = Loaded();
+  f->SetFieldValueAsString(u"U_Note", u"changed");
+  f->SetExplicitTransaction(true);
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  os->RollBack();
+  store->Stored(Packed(), u"0000000107").ParamByName(u"1000002")->SetAsString(u"stored");
+  EXPECT_EQ(f->GetFieldValueAsString(u"U_Note"), u"changed");
+  TZvParameters saved;
+  store->Saved = &saved;
+  os->StartTransaction(taReadCommited);
+  f->Save();
+  os->Commit();
+  EXPECT_EQ(StateOf(&saved, 1000002), u"1");
+  EXPECT_EQ(store->Stored(Packed(), u"0000000107").ParamAsString(u"1000002", u""), u"changed");
+
+  // The same inside a transaction that encloses the object's own.
+  f->SetExplicitTransaction(false);
+  f->SetFieldValueAsString(u"U_Note", u"again");
+  IRef<IZvObjectSpaceInternalServices> services = Supports<IZvObjectSpaceInternalServices>(os);
+  services->InternalStartTransaction(taReadCommited);
+  f->Save();
+  services->InternalRollBack();
+  store->Stored(Packed(), u"0000000107").ParamByName(u"1000002")->SetAsString(u"changed");
+  EXPECT_EQ(f->GetFieldValueAsString(u"U_Note"), u"again");
+  f->Save();
+  EXPECT_EQ(StateOf(&saved, 1000002), u"1");
+  EXPECT_EQ(store->Stored(Packed(), u"0000000107").ParamAsString(u"1000002", u""), u"again");
+}

@@ -1218,6 +1218,10 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   void LoadValuesInto(const UnicodeString& AObjId, const TZvLoadValues& AValues, bool AIsRefresh);
   void DoBeforeDataChange();
   void ForgetUserFieldValues();
+  // The user-defined values as a save found them, given back when the save
+  // does not commit (its writes of them are rolled back with it).
+  void KeepUserFieldsOfSave();
+  void RestoreUserFieldsOfSave();
   IRef<IZvObjectSpaceInternalServices> TransactionServices();
   void CheckExplicitTransaction();
   void RunInTransaction(const std::function<void()>& ASteps);
@@ -1316,6 +1320,8 @@ class TZvCustomBusinessObject : public TZvConnectableCOMObject,
   bool fDisableInvalidate = false;
   bool fUserFieldValuesLoaded = false;
   std::unique_ptr<TZvParameters> fUserFieldValues;
+  std::unique_ptr<TZvParameters> fUserFieldsOfSave;
+  bool fUserFieldsOfSaveLoaded = false;
   std::unique_ptr<TZvParameters> fExtraFieldValues;
   std::unique_ptr<TZvParameters> fHistoryFieldValues;
   bool fHistoryFieldValuesLoaded = false;

@@ -330,6 +330,22 @@ void TZvCustomBusinessObject::ForgetUserFieldValues() {
   fUserFieldValuesLoaded = false;
 }
 
+// A save hands the user-defined values over and forgets them, to read them
+// again once committed; a save that is rolled back would leave the object
+// reading the stored ones, the user's edits of them lost.
+void TZvCustomBusinessObject::KeepUserFieldsOfSave() {
+  fUserFieldsOfSave.reset();
+  fUserFieldsOfSaveLoaded = fUserFieldValuesLoaded;
+  if (SupportsUserFields() && fUserFieldValues) fUserFieldsOfSave.reset(fUserFieldValues->CloneList());
+}
+
+void TZvCustomBusinessObject::RestoreUserFieldsOfSave() {
+  if (!fUserFieldsOfSave) return;
+  std::unique_ptr<TZvParameters> kept = std::move(fUserFieldsOfSave);
+  fUserFieldValues->Assign(kept.get());
+  fUserFieldValuesLoaded = fUserFieldsOfSaveLoaded;
+}
+
 TVec<TOp<TEntityProcRef>> TZvCustomBusinessObject::AfterLoadEntityValues(const UnicodeString&) {
   return TVec<TOp<TEntityProcRef>>();
 }
@@ -414,9 +430,15 @@ void TZvCustomBusinessObject::FinishInExplicitTransaction(TZvBusinessObjectState
   std::shared_ptr<TZvParameters> old(OldFields()->CloneList());
   std::shared_ptr<TZvParameters> oldUser(fOldUserFields ? fOldUserFields->CloneList() : nullptr);
   const UnicodeString identity = fOldCollectionIdentityString;
+  std::shared_ptr<TZvParameters> userValues(fUserFieldsOfSave ? fUserFieldsOfSave->CloneList() : nullptr);
+  const bool userLoaded = fUserFieldsOfSaveLoaded;
   IRef<TZvCustomBusinessObject> self(this);
-  auto takeBack = [self, ABefore, version, old, oldUser, identity](bool ACommitted) {
+  auto takeBack = [self, ABefore, version, old, oldUser, identity, userValues, userLoaded](bool ACommitted) {
     if (ACommitted) return;
+    if (userValues) {
+      self->fUserFieldValues->Assign(userValues.get());
+      self->fUserFieldValuesLoaded = userLoaded;
+    }
     self->FVersion = version;
     self->OldFields()->Assign(old.get());
     if (oldUser)
@@ -433,6 +455,12 @@ void TZvCustomBusinessObject::FinishInExplicitTransaction(TZvBusinessObjectState
 void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
   DoTransactionFinished(ACommitted);
   bool committed = ACommitted;
+  if (ZvHasState(FInternalState, osSaving)) {
+    if (committed)
+      fUserFieldsOfSave.reset();
+    else
+      RestoreUserFieldsOfSave();
+  }
   if (committed) {
     if (ZvHasState(FInternalState, osDeleting)) {
       OldFields()->Clear();
@@ -519,6 +547,7 @@ void TZvCustomBusinessObject::InternalSave() {
   }
   const TZvBusinessObjectStates before = FState;
   IncludeInternalState(osSaving);
+  KeepUserFieldsOfSave();
   try {
     std::unique_ptr<TZvParameters> params = std::make_unique<TZvParameters>();
     PrepareFieldParameters(params.get());
@@ -547,6 +576,7 @@ void TZvCustomBusinessObject::InternalSave() {
       FinishSaveChangesToLogObject(kind);
     });
   } catch (const std::exception& e) {
+    RestoreUserFieldsOfSave();
     if (!KeepsValuesAfterFailedWrite(e))
       SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
     ExcludeInternalState(osSaving);
