@@ -258,3 +258,16 @@ TEST_F(BoUserData, TheCallersRollbackGivesTheUserFieldsTheirMarksBack) {
   EXPECT_EQ(StateOf(&saved, 1000002), u"1");
   EXPECT_EQ(store->Stored(Packed(), u"0000000107").ParamAsString(u"1000002", u""), u"again");
 }
+
+// A delete the database refuses leaves the record stored and the object
+// with the user's values of its user-defined fields, which it then saves.
+TEST_F(BoUserData, ARefusedDeleteKeepsTheUsersValuesOfUserFields) {
+  Store(1000002, u"stored");
+  Sql().Exec(u"create trigger FIRMA_VAZBY before delete on FIRMA begin select raise(abort, 'vázané doklady'); end;");
+  IRef<TUdFirm> f = Loaded();
+  f->SetFieldValueAsString(u"U_Note", u"changed");
+  EXPECT_THROW(f->Delete(), Exception);
+  EXPECT_EQ(f->GetFieldValueAsString(u"U_Note"), u"changed");
+  f->Save();
+  EXPECT_EQ(store->Stored(Packed(), u"0000000107").ParamAsString(u"1000002", u""), u"changed");
+}

@@ -455,7 +455,7 @@ void TZvCustomBusinessObject::FinishInExplicitTransaction(TZvBusinessObjectState
 void TZvCustomBusinessObject::TransactionFinished(bool ACommitted) {
   DoTransactionFinished(ACommitted);
   bool committed = ACommitted;
-  if (ZvHasState(FInternalState, osSaving)) {
+  if (ZvHasState(FInternalState, osSaving) || ZvHasState(FInternalState, osDeleting)) {
     if (committed)
       fUserFieldsOfSave.reset();
     else
@@ -639,6 +639,7 @@ void TZvCustomBusinessObject::Delete() {
       if (ZvHasState(FState, osNew)) throw ZvError::Create(1515, u"Nový objekt nelze mazat", esSerious);
       before = FState;
       IncludeInternalState(osDeleting);
+      KeepUserFieldsOfSave();
       try {
         try {
           RunInTransaction([&] {
@@ -661,6 +662,7 @@ void TZvCustomBusinessObject::Delete() {
         if (FExplicitTransaction || !ZvHasState(FInternalState, osDeleting))
           SetStateWithoutNotification(ZvMakeSet<TZvBusinessObjectStates>({osDeleted}));
       } catch (const std::exception& e) {
+        RestoreUserFieldsOfSave();
         if (!KeepsValuesAfterFailedWrite(e))
           SetStateWithoutNotification(FState | ZvMakeSet<TZvBusinessObjectStates>({osInvalid}));
         ExcludeInternalState(osDeleting);
