@@ -211,6 +211,13 @@ TEST_F(SwissFiles, References) {
       {"abc123", "", "RF47ABC123"},
       {"AB-123", "", ""},
       {"", "", ""},
+      // The creditor's reference as the invoice prints it stays itself;
+      // one whose check digits are wrong is only text to refer to.
+      {"RF18539007547034", "", "RF18539007547034"},
+      {" rf18 5390 0754 7034 ", "", "RF18539007547034"},
+      {"RF40123456789012345678901", "", "RF40123456789012345678901"},
+      {"RF19539007547034", "", "RF49RF19539007547034"},
+      {"ABCDEFGHIJ123456789012", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(S8(PO::MakeQRReference(U16(c.text))), c.qr) << c.text;
@@ -326,6 +333,22 @@ TEST_F(SwissFiles, LongReferenceToQRIBANIsNoQRReference) {
   EXPECT_EQ(ElementTexts(file, "RmtInf/Strd/CdtrRefInf/Ref"), V{S8(PO::MakeSCOReference(U16(r.vs)))});
   EXPECT_EQ(ElementTexts(file, "RmtInf/Ustrd"), V{longDigits.vs});
   EXPECT_EQ(SchemaErrors(file, SchemaOf(hbsofPain9)), "") << f;
+}
+
+// A creditor reference from the invoice, as printed there, reaches the
+// creditor as that reference: not wrapped in a second "RF" of its own.
+TEST_F(SwissFiles, CreditorReferenceGoesAsItIs) {
+  SwissRow printed{kIBAN};
+  printed.vs = "RF18 5390 0754 7034";
+  SwissRow compact{kIBAN};
+  compact.vs = "RF18539007547034";
+  const std::string f = Send(SwissOrder({printed, compact}, false));
+  ASSERT_FALSE(f.empty());
+  const std::string file = Dir + "240531004.XML";
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ElementTexts(file, "RmtInf/Strd/CdtrRefInf/Ref"), (V{"RF18539007547034", "RF18539007547034"})) << f;
+  EXPECT_EQ(SchemaErrors(file, SchemaOf(hbsofPain9)), "") << f;
+  unlink(file.c_str());
 }
 
 // The message and each payment block get their own identifier, from the

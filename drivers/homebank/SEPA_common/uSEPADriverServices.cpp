@@ -2445,9 +2445,14 @@ UnicodeString CFxSEPADriverPaymentOrder::MakeQRReference(const UnicodeString& AT
 
 UnicodeString CFxSEPADriverPaymentOrder::MakeSCOReference(const UnicodeString& AText) {
   const UnicodeString t = UpperCase(NoBlanks(Trim(AText)));
-  if (t.empty() || t.size() > 21) return UnicodeString();
+  if (t.empty() || t.size() > 25) return UnicodeString();
   for (Char c : t)
     if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return UnicodeString();
+  // The creditor's own reference, printed in groups or not, is the
+  // reference: wrapped once more it would name another one, which the
+  // creditor could not match to the invoice.
+  if (t.size() > 4 && ZvIsISORefNumber(t)) return t;
+  if (t.size() > 21) return UnicodeString();
   return ZvAssembleISORefNumber(t);
 }
 

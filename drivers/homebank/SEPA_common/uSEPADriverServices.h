@@ -389,7 +389,8 @@ class CFxSEPADriverPaymentOrder {
   static bool IsQRIBAN(const UnicodeString& AAccount);
   static UnicodeString MakeQRReference(const UnicodeString& AText);
   // The ISO 11649 creditor reference ("RF", two check digits, the text);
-  // empty when the text cannot be one (1 to 21 letters and digits).
+  // empty when the text cannot be one (1 to 21 letters and digits). A text
+  // that is a creditor reference already is that reference.
   static UnicodeString MakeSCOReference(const UnicodeString& AText);
 
   // Serializes AOrderXML, saves it and reports; true when the file was
