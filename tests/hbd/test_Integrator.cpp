@@ -155,6 +155,25 @@ class Integrator : public ::testing::Test {
   }
   std::string Message() { return Result(HBDKey::ErrorMessage_NV); }
   std::string State() { return Result(HBDKey::Result_State); }
+  // Sends an order of the one row into an empty export folder: AWritten is
+  // either the refusal ("Na řádku ...") or a text of the one file written
+  // ("@" the row's due day).
+  void ExpectRowSentOrRefused(const std::string& ARow, std::string AWritten) {
+    for (const std::string& f : Files(Dir + "out")) unlink((Dir + "out/" + f).c_str());
+    Settings(Base());
+    const int sent = Send(Order(ARow));
+    const std::vector<std::string> files = Files(Dir + "out");
+    if (AWritten.rfind("Na řádku", 0) == 0) {
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(Message(), AWritten + "\r\nPlatební příkaz nelze vyexportovat.");
+      EXPECT_TRUE(files.empty());
+      return;
+    }
+    ASSERT_EQ(sent, 1) << Message();
+    ASSERT_EQ(files.size(), 1u);
+    if (const size_t d = AWritten.find('@'); d != std::string::npos) AWritten.replace(d, 1, Day(7, "%y%m%d"));
+    EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(AWritten), std::string::npos) << ReadText(Dir + "out/" + files[0]);
+  }
 };
 
 TEST_F(Integrator, EverySendWritesAllItsFilesOrNone) {
@@ -1224,24 +1243,10 @@ TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.account);
-    for (const std::string& f : Files(Dir + "out")) unlink((Dir + "out/" + f).c_str());
     std::string row = *c.row;
     const size_t at = row.find("<TargetBankAccount>") + 19;
     row.replace(at, row.find('<', at) - at, c.account);
-    Settings(Base());
-    const int sent = Send(Order(row));
-    const std::vector<std::string> files = Files(Dir + "out");
-    std::string written = c.written;
-    if (written.rfind("Na řádku", 0) == 0) {
-      EXPECT_EQ(sent, 0);
-      EXPECT_EQ(Message(), written + "\r\nPlatební příkaz nelze vyexportovat.");
-      EXPECT_TRUE(files.empty());
-      continue;
-    }
-    ASSERT_EQ(sent, 1) << Message();
-    ASSERT_EQ(files.size(), 1u);
-    if (const size_t d = written.find('@'); d != std::string::npos) written.replace(d, 1, Day(7, "%y%m%d"));
-    EXPECT_NE(ReadText(Dir + "out/" + files[0]).find(written), std::string::npos) << ReadText(Dir + "out/" + files[0]);
+    ExpectRowSentOrRefused(row, c.written);
   }
   // The own account of a domestic order the same way.
   Settings(Base());
@@ -1251,6 +1256,34 @@ TEST_F(Integrator, AMistypedIBANNamesNoOtherAccount) {
   EXPECT_EQ(Message(), "Vlastní účet \"8742637541\" není úplný: chybí číslo účtu nebo kód banky.\r\nPlatební příkaz nelze "
                        "vyexportovat.");
   EXPECT_TRUE(Files(Dir + "out").empty());
+}
+
+// A symbol longer than its field of the domestic file refuses the send
+// with its row and value, where the field cut it to another symbol; one
+// that fits, blanks behind it aside, is written whole.
+TEST_F(Integrator, ADomesticSymbolLongerThanItsFieldRefusesTheSend) {
+  struct Case {
+    const char* tag;
+    const char* value;
+    const char* written;  // the line in the file, or why the send is refused
+  } cases[] = {
+      {"VarSymbol", "12345678901", "Na řádku 1 je variabilní symbol \"12345678901\" delší než 10 znaků."},
+      {"SpecSymbol", "12345678901", "Na řádku 1 je specifický symbol \"12345678901\" delší než 10 znaků."},
+      {"ConstSymbolCode", "03081", "Na řádku 1 je konstantní symbol \"03081\" delší než 4 znaky."},
+      {"VarSymbol", "1234567890", "\r\nZK:1234567890\r\n"},
+      {"VarSymbol", "123        ", "\r\nZK:123\r\n"},
+      {"SpecSymbol", "1234567890", "\r\nAK:1234567890\r\n"},
+      {"ConstSymbolCode", "308", "\r\nEC:0308\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + "=" + c.value);
+    std::string row = kDomesticRow;
+    const std::string open = std::string("<") + c.tag + ">";
+    if (row.find(open) == std::string::npos) row.replace(row.find("</Row>"), 0, open + "</" + c.tag + ">");
+    const size_t at = row.find(open) + open.size();
+    row.replace(at, row.find('<', at) - at, c.value);
+    ExpectRowSentOrRefused(row, c.written);
+  }
 }
 
 // The payee bank's BIC of a foreign row as a host's column may hold it,

@@ -651,6 +651,28 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
                     {IntToStr(ARow.Position), HBDQuotedInput(Trim(target))});
     return UnicodeString();
   };
+  // The domestic file's fields hold a variable and a specific symbol of up
+  // to 10 characters and a constant symbol of up to 4: a longer symbol
+  // would be cut to another one, and the payee could not match the payment.
+  auto domesticSymbolFault = [](const TZvHBDPaymentOrderRow& ARow) {
+    auto cut = [](const UnicodeString& ASymbol, int ALength) {
+      const UnicodeString whole = FormatField(ASymbol, static_cast<int>(ASymbol.size()) * 2);
+      return !IsBlank(whole.substr(FormatField(ASymbol, ALength).size()));
+    };
+    const struct {
+      const UnicodeString& symbol;
+      int length;
+      const char16_t* text;
+    } symbols[] = {
+        {ARow.VarSymbol, 10, u"Na řádku %s je variabilní symbol %s delší než 10 znaků."},
+        {ARow.SpecSymbol, 10, u"Na řádku %s je specifický symbol %s delší než 10 znaků."},
+        {ARow.ConstSymbolCode, 4, u"Na řádku %s je konstantní symbol %s delší než 4 znaky."},
+    };
+    for (const auto& s : symbols)
+      if (cut(s.symbol, s.length))
+        return Format(s.text, {IntToStr(ARow.Position), HBDQuotedInput(Trim(s.symbol))});
+    return UnicodeString();
+  };
   // A due date the host gave that reads as no date would be written as the
   // null date (30.12.1999): the bank would take the payment as due long ago.
   auto dueDateFault = [](const TZvHBDPaymentOrderRow& ARow) {
@@ -726,6 +748,7 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       CheckAmount(row.Amount, kDomesticMaxHundredths, IntToStr(row.Position));
       if (rowFault.empty()) rowFault = dueDateFault(row);
       if (rowFault.empty()) rowFault = domesticAccountFault(row);
+      if (rowFault.empty()) rowFault = domesticSymbolFault(row);
       ++localCount;
       localSum = add(localSum, row.Amount);
       if (!domestic.empty()) domestic += kCRLF;
