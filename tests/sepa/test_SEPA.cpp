@@ -290,6 +290,37 @@ TEST_F(SEPAFiles, UniCreditRemittanceOverrideStaysInItsExport) {
   EXPECT_NE(f.find("<Ustrd>Faktura 12/2024 /VS123/SS456/KS0308</Ustrd>"), std::string::npos) << f;
 }
 
+// UniCredit Bank (CZ) takes the symbols in places of ten, four and ten
+// digits: a longer one refuses the order, where it was cut to another
+// symbol; the other banks write it whole.
+TEST_F(SEPAFiles, UniCreditSymbolLongerThanItsPlaceIsRefused) {
+  RowSpec vs, ss, ks, fits;
+  vs.vs = "12345678901";
+  ss.ss = "12345678901";
+  ks.ks = "03081";
+  fits.vs = " 1234567890 ";
+  const std::pair<const RowSpec*, std::string> cases[] = {
+      {&vs, "Na řádku 1 je variabilní symbol \"12345678901\" delší než 10 znaků."},
+      {&ss, "Na řádku 1 je specifický symbol \"12345678901\" delší než 10 znaků."},
+      {&ks, "Na řádku 1 je konstantní symbol \"03081\" delší než 4 znaky."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
+    EXPECT_EQ(Send(Order(Row(*c.first))), 0);
+    EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV), c.second + "\r\nPlatební příkaz nelze vyexportovat.");
+    EXPECT_TRUE(ListDir(Dir).empty());
+    Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+    ASSERT_EQ(Send(Order(Row(*c.first))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    EXPECT_NE(ReadFile(XmlFile()).find(c.first == &ks ? "/KS03081" : "12345678901"), std::string::npos);
+    unlink(XmlFile().c_str());
+  }
+  Settings({{HBDKey::Bank, IntToStr(hbbUniCredit_CZ)}});
+  ASSERT_EQ(Send(Order(Row(fits))), 1) << Setting(HBDKey::ErrorMessage_NV);
+  EXPECT_NE(ReadFile(XmlFile()).find("VS/1234567890KS/0308SS/0000000456"), std::string::npos);
+  unlink(XmlFile().c_str());
+}
+
 // Rows that share a position (a host that numbers them so, or sends none)
 // each pay their own creditor: the name, address and remittance text of a
 // row's own user fields, not those of the first row of that position.

@@ -213,6 +213,25 @@ UnicodeString RowFault(const TRowFacts& ARow) {
   return UnicodeString();
 }
 
+// UniCredit Bank (CZ) takes the symbols in places of their own (VS/ ten
+// digits, KS/ four, SS/ ten): a longer symbol would be cut to another one,
+// which the payee could not match to the payment.
+UnicodeString SymbolPlacesFault(int32_t APosition, StringView AVS, StringView ASS, StringView AKS) {
+  const struct {
+    StringView symbol;
+    size_t length;
+    const char16_t* text;
+  } symbols[] = {
+      {AVS, 10, u"Na řádku %s je variabilní symbol %s delší než 10 znaků."},
+      {ASS, 10, u"Na řádku %s je specifický symbol %s delší než 10 znaků."},
+      {AKS, 4, u"Na řádku %s je konstantní symbol %s delší než 4 znaky."},
+  };
+  for (const auto& s : symbols)
+    if (s.symbol.size() > s.length)
+      return Format(s.text, {IntToStr(APosition), HBDQuotedInput(UnicodeString(s.symbol))});
+  return UnicodeString();
+}
+
 // The same of the order's own account.
 UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& ABIC, bool ABICFI) {
   if (AIBAN && !IsIBANPattern(*AIBAN)) return Format(u"Vlastní účet %s není platný IBAN.", {*AIBAN});
@@ -1017,6 +1036,7 @@ UnicodeString ReadRows(const TZvHBDPaymentOrder& AOrder, const TOrderWriter& w, 
     UnicodeString fault = RowFault({row.Position, row.DueDate.Text(), row.Currency.Text(), row.Amount, nullptr,
                                     citiLocal || ibanPassed ? nullptr : &row.Account.Text(),
                                     agentBIC && !bicPassed ? &row.Swift.Text() : nullptr, false, datePassed});
+    if (fault.empty() && w.B == hbbUniCredit_CZ) fault = SymbolPlacesFault(row.Position, row.VS, row.SS, row.KS);
     if (!fault.empty()) {
       ARows.pop_back();
       return fault;
