@@ -1290,7 +1290,7 @@ TEST_F(Integrator, ADomesticSymbolLongerThanItsFieldRefusesTheSend) {
 // padded with blanks or in small letters: the message header carries the
 // BIC's eleven characters, with the A of MultiCash 3.01 after the eighth.
 TEST_F(Integrator, AForeignRowsBICIsWrittenWithoutItsBlanks) {
-  for (const char* bic : {"CHASUS33", "CHASUS33   ", " chasus33xxx"}) {
+  for (const char* bic : {"CHASUS33", "CHASUS33   ", " chasus33xxx", "CHAS US33"}) {
     SCOPED_TRACE(bic);
     for (const std::string& f : Files(Dir + "out")) unlink((Dir + "out/" + f).c_str());
     std::string row = kForeignRow;
@@ -1338,6 +1338,17 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
       {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "   "),
        "Na řádku 3 není vyplněn BIC ani název banky příjemce."},
       {without(kForeignRow, "CurrencyCode"), "Na řádku 3 není vyplněna měna platby."},
+      // A BIC too short is filled up with X into another bank's, one too
+      // long breaks the header's width; one with a digit for its country
+      // is none.
+      {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "CHASUS3"),
+       "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHASUS3."},
+      {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "CHASUS33XXXXY"),
+       "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHASUS33XXXXY."},
+      {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "CHAS1S33"),
+       "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHAS1S33."},
+      {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "CHASUS33-X1"),
+       "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHASUS33-X1."},
   };
   Settings(Base());
   for (const Case& c : cases) {

@@ -690,6 +690,21 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
       return Format(u"Na řádku %s není vyplněn účet příjemce.", {IntToStr(ARow.Position)});
     if (IsBlank(ARow.TargetBankAccount.SwiftCode) && IsBlank(ARow.TargetBankAccount.Name))
       return Format(u"Na řádku %s není vyplněn BIC ani název banky příjemce.", {IntToStr(ARow.Position)});
+    // A BIC is 8 or 11 letters and digits, the country's two letters in
+    // its fifth and sixth place: a shorter one filled up with X names
+    // another bank, a longer one breaks the message header's fixed width.
+    const UnicodeString bic = UpperCase(StringReplace(ARow.TargetBankAccount.SwiftCode, u" ", u"", rfReplaceAll));
+    if (!bic.empty()) {
+      bool valid = bic.size() == 8 || bic.size() == 11;
+      for (size_t i = 0; valid && i < bic.size(); ++i) {
+        const Char c = bic[i];
+        const bool letter = c >= u'A' && c <= u'Z';
+        valid = (i == 4 || i == 5) ? letter : letter || (c >= u'0' && c <= u'9');
+      }
+      if (!valid)
+        return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.",
+                      {IntToStr(ARow.Position), Trim(ARow.TargetBankAccount.SwiftCode)});
+    }
     return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
                                       : UnicodeString();
   };
