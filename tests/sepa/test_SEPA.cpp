@@ -994,6 +994,32 @@ TEST_F(SEPAFiles, EachRowKeepsItsCreditorsAddress) {
   EXPECT_EQ(addresses[4], wien + "1030</PstCd><TwnNm>Wien</TwnNm><Ctry>DE</Ctry>");
 }
 
+// A national account of a row whose country the host writes in small
+// letters is the IBAN of that country; the small letters counted as zeros
+// in its check digits, so the send was refused naming an IBAN nobody wrote.
+TEST_F(SEPAFiles, ANationalAccountOfACountryInSmallLettersIsItsIBAN) {
+  Settings({{HBDKey::Bank, IntToStr(hbbKB_CZ)}});
+  for (const char* country : {"SK", "sk", "Sk"}) {
+    SCOPED_TRACE(country);
+    RowSpec r;
+    r.country = country;
+    r.account = "19-2000145399/0800";
+    r.swift = "GIBASKBX";
+    r.extra = "<PaymentType>2</PaymentType><SEPAPayment>A</SEPAPayment>";  // SEPA, whatever the country list says
+    ASSERT_EQ(Send(Order(Row(r))), 1) << Setting(HBDKey::ErrorMessage_NV);
+    const std::string f = ReadFile(XmlFile());
+    EXPECT_NE(f.find("<IBAN>SK6308000000192000145399</IBAN>"), std::string::npos) << f;
+    unlink(XmlFile().c_str());
+  }
+  // The order's own national account the same way.
+  std::string order = Order(Row({}));
+  order.insert(order.find("</BankAccount><CompanyAddress>"), "<BankCountryCode>cz</BankCountryCode>");
+  ASSERT_EQ(Send(order), 1) << Setting(HBDKey::ErrorMessage_NV);
+  const std::string f = ReadFile(XmlFile());
+  EXPECT_NE(f.find("<DbtrAcct><Id><IBAN>CZ6108000000190123456789</IBAN>"), std::string::npos) << f;
+  unlink(XmlFile().c_str());
+}
+
 // A row like the one before it (the same creditor, bank name, country,
 // currency and kind) takes what that row gave; every row's transaction is
 // still the one it has sent alone, whichever texts it shares with the row

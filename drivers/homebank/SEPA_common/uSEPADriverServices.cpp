@@ -405,7 +405,7 @@ struct TOrderWriter : TOrderFacts {
         BankCountry = NoBlanks(C(b->ReadAsString(u"BankCountryCode", LocalCountry)));
         const UnicodeString account = b->ReadAsString(u"BankAccount", u"");
         OwnIBAN = NoBlanks(b->ReadAsString(u"IBANCode", u""));
-        if (OwnIBAN.empty()) OwnIBAN = ZvIsIBAN(account) ? NoBlanks(account) : ZvConvertToIBAN(account, BankCountry);
+        if (OwnIBAN.empty()) OwnIBAN = ZvIsIBAN(account) ? NoBlanks(account) : ZvConvertToIBAN(account, UpperCase(BankCountry));
         OwnSwift = Trim(b->ReadAsString(u"SwiftCode", u""));
         OwnCurrency = Trim(b->ReadAsString(u"CurrencyCode", u""));
         if (B == hbbHSBC_CZ) {
@@ -610,8 +610,10 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
     // A national number without its number or bank code stays as it is,
     // for the IBAN check to refuse it: made an IBAN of, it would name the
     // account 0 or the bank 0000, with check digits that pass.
+    // The country as the IBAN writes it: its letters in small ones would
+    // count as zeros in the check digits and give no IBAN at all.
     if (!ZvIsIBAN(account) && (ZvHasIBANForm(account) || ZvNationalAccountIsComplete(account)))
-      account = ZvConvertToIBAN(account, row.TargetCountry());
+      account = ZvConvertToIBAN(account, UpperCase(row.TargetCountry()));
     if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
       row.Account.Refer(r.TargetBankAccount.BankAccount);
     else
