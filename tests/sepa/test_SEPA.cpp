@@ -1011,6 +1011,16 @@ TEST_F(SEPAFiles, ANationalAccountOfACountryInSmallLettersIsItsIBAN) {
     EXPECT_NE(f.find("<IBAN>SK6308000000192000145399</IBAN>"), std::string::npos) << f;
     unlink(XmlFile().c_str());
   }
+  // Without a country no IBAN can be made of it: the refusal names the
+  // account as the host wrote it.
+  RowSpec none;
+  none.country = "";
+  none.account = "19-2000145399/0800";
+  none.extra = "<PaymentType>2</PaymentType><SEPAPayment>A</SEPAPayment>";
+  EXPECT_EQ(Send(Order(Row(none))), 0);
+  EXPECT_EQ(Setting(HBDKey::ErrorMessage_NV),
+            "Na řádku 1 není platný IBAN příjemce 19-2000145399/0800.\r\nPlatební příkaz nelze vyexportovat.");
+  EXPECT_TRUE(ListDir(Dir).empty());
   // The order's own national account the same way.
   std::string order = Order(Row({}));
   order.insert(order.find("</BankAccount><CompanyAddress>"), "<BankCountryCode>cz</BankCountryCode>");

@@ -611,9 +611,14 @@ void ReadRow(TRow& row, const TZvHBDPaymentOrderRow& r, const TOrderWriter& w, c
     // for the IBAN check to refuse it: made an IBAN of, it would name the
     // account 0 or the bank 0000, with check digits that pass.
     // The country as the IBAN writes it: its letters in small ones would
-    // count as zeros in the check digits and give no IBAN at all.
-    if (!ZvIsIBAN(account) && (ZvHasIBANForm(account) || ZvNationalAccountIsComplete(account)))
-      account = ZvConvertToIBAN(account, UpperCase(row.TargetCountry()));
+    // count as zeros in the check digits and give no IBAN at all. Where
+    // no IBAN can be made (a row without a country, or of one no IBAN
+    // knows) the account stays as the host wrote it, for the check to
+    // refuse it by that text, not by digits nobody wrote.
+    if (!ZvIsIBAN(account) && (ZvHasIBANForm(account) || ZvNationalAccountIsComplete(account))) {
+      UnicodeString iban = ZvConvertToIBAN(account, UpperCase(row.TargetCountry()));
+      if (ZvIsIBAN(iban) || ZvHasIBANForm(account)) account = std::move(iban);
+    }
     if (SameTextBytes(account, r.TargetBankAccount.BankAccount))
       row.Account.Refer(r.TargetBankAccount.BankAccount);
     else
