@@ -1349,6 +1349,10 @@ TEST_F(Integrator, ARowWithoutItsPayeeOrCurrencyIsRefused) {
        "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHAS1S33."},
       {std::string(kForeignRow).replace(kForeignRow.find("CHASUS33"), 8, "CHASUS33-X1"),
        "Na řádku 3 není platný kód SWIFT (BIC) banky příjemce CHASUS33-X1."},
+      // The payee's reference longer than the ":70:" line would be cut.
+      {std::string(kForeignRow).insert(kForeignRow.find("</Row>"),
+                                       "<VarSymbol>INV-2024-0001-0002-0003-0004-0005-0006</VarSymbol>"),
+       "Na řádku 3 je variabilní symbol \"INV-2024-0001-0002-0003-0004-0005-0006\" delší než 35 znaků."},
   };
   Settings(Base());
   for (const Case& c : cases) {

@@ -654,11 +654,12 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   // The domestic file's fields hold a variable and a specific symbol of up
   // to 10 characters and a constant symbol of up to 4: a longer symbol
   // would be cut to another one, and the payee could not match the payment.
-  auto domesticSymbolFault = [](const TZvHBDPaymentOrderRow& ARow) {
-    auto cut = [](const UnicodeString& ASymbol, int ALength) {
-      const UnicodeString whole = FormatField(ASymbol, static_cast<int>(ASymbol.size()) * 2);
-      return !IsBlank(whole.substr(FormatField(ASymbol, ALength).size()));
-    };
+  // Whether a field of ALength cuts more of the text than blanks.
+  auto cut = [](const UnicodeString& AText, int ALength) {
+    const UnicodeString whole = FormatField(AText, static_cast<int>(AText.size()) * 2);
+    return !IsBlank(whole.substr(FormatField(AText, ALength).size()));
+  };
+  auto domesticSymbolFault = [&cut](const TZvHBDPaymentOrderRow& ARow) {
     const struct {
       const UnicodeString& symbol;
       int length;
@@ -685,7 +686,11 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   // and its name, goes to nobody. A bank named without a BIC is the ":57D:"
   // line's to find. (A domestic row's currency is left to the bank's
   // client, as it always was.)
-  auto foreignRowFault = [](const TZvHBDPaymentOrderRow& ARow) {
+  // The message's ":70:" line holds 35 characters of the variable symbol,
+  // the payee's reference (UniCredit's banks may replace the line with a
+  // text of the row's own).
+  const bool ownRemittance = In(bank, {hbbUniCredit_CZ, hbbUniCredit_SK});
+  auto foreignRowFault = [&cut, ownRemittance](const TZvHBDPaymentOrderRow& ARow) {
     if (IsBlank(ARow.TargetBankAccount.BankAccount))
       return Format(u"Na řádku %s není vyplněn účet příjemce.", {IntToStr(ARow.Position)});
     if (IsBlank(ARow.TargetBankAccount.SwiftCode) && IsBlank(ARow.TargetBankAccount.Name))
@@ -705,8 +710,11 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
         return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.",
                       {IntToStr(ARow.Position), Trim(ARow.TargetBankAccount.SwiftCode)});
     }
-    return IsBlank(ARow.CurrencyCode) ? Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)})
-                                      : UnicodeString();
+    if (IsBlank(ARow.CurrencyCode)) return Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)});
+    if (!ownRemittance && cut(ARow.VarSymbol, 35))
+      return Format(u"Na řádku %s je variabilní symbol %s delší než 35 znaků.",
+                    {IntToStr(ARow.Position), HBDQuotedInput(Trim(ARow.VarSymbol))});
+    return UnicodeString();
   };
 
   // The kind of a row like the one before is that row's (the country
