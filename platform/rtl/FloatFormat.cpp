@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -515,4 +518,24 @@ bool TextToFloat(const Char* buffer, double& value, TFloatValue valueType, const
   }
   value = v;
   return true;
+}
+
+namespace {
+locale_t CNumbers() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+}  // namespace
+
+double CStrToD(const char* s, char** end) { return strtod_l(s, end, CNumbers()); }
+
+int CSnprintf(char* buf, size_t size, const char* format, ...) {
+  // the thread's own locale for the one call: other threads keep theirs
+  const locale_t before = uselocale(CNumbers());
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buf, size, format, args);
+  va_end(args);
+  uselocale(before);
+  return n;
 }

@@ -7,6 +7,8 @@
 // The overloads without a settings record use GlobalFormatSettings().
 #pragma once
 
+#include <cstddef>
+
 #include "SysUtils.h"
 
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
@@ -39,3 +41,11 @@ double StrToFloatDef(StringView s, double def, const TFormatSettings& fs);
 double StrToFloatDef(StringView s, double def);
 // Reads a zero-terminated buffer; fvCurrency rounds to four decimals.
 bool TextToFloat(const Char* buffer, double& value, TFloatValue valueType, const TFormatSettings& fs);
+
+// The C library's readers and writers of numbers follow the process's
+// LC_NUMERIC, which the host may have set (a desktop toolkit sets it from the
+// user's language, and Czech writes "1,5"): these always take and give the
+// decimal point, whatever the host chose. They are strtod and snprintf
+// otherwise.
+double CStrToD(const char* s, char** end);
+int CSnprintf(char* buf, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "FloatFormat.h"
+
 // ---------------------------------------------------------------------------
 // Class names
 
@@ -184,7 +186,7 @@ static std::string GeneralFloat(double v, int prec) {
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   if (v == 0) return "0";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", prec - 1, v);
+  CSnprintf(buf, sizeof buf, "%.*e", prec - 1, v);
   // parse exponent
   std::string s = buf;
   size_t e = s.find('e');
@@ -203,7 +205,7 @@ static std::string GeneralFloat(double v, int prec) {
   }
   int decimals = prec - 1 - exp;
   if (decimals < 0) decimals = 0;
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  CSnprintf(buf, sizeof buf, "%.*f", decimals, v);
   std::string r = buf;
   if (r.find('.') != std::string::npos) {
     while (!r.empty() && r.back() == '0') r.pop_back();
@@ -336,7 +338,7 @@ static UnicodeString DoFormat(StringView fmt, const Args& args, const TFormatSet
         double v = asDouble();
         int p = prec < 0 ? 15 : (prec == 0 ? 1 : prec);
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*E", p - 1, v);
+        CSnprintf(buf, sizeof buf, "%.*E", p - 1, v);
         std::string s = buf;
         // platform: mantissa with p digits, exponent with at least 3 digits and sign
         size_t e = s.find('E');
@@ -353,7 +355,7 @@ static UnicodeString DoFormat(StringView fmt, const Args& args, const TFormatSet
         int p = prec < 0 ? (t == u'm' ? fs.CurrencyDecimals : 2) : prec;
         if (p > 18) p = 18;
         char buf[512];
-        std::snprintf(buf, sizeof buf, "%.*f", p, v);
+        CSnprintf(buf, sizeof buf, "%.*f", p, v);
         std::string s = buf;
         if (s == "-0" || (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)) s.erase(0, 1);
         piece = ApplyDecimal(s, fs.DecimalSeparator);

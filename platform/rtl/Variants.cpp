@@ -6,6 +6,8 @@
 #include <limits>
 #include <mutex>
 
+#include "FloatFormat.h"
+
 struct Variant::ArrayData {
   int Low = 0;
   TVarType ElemType = varVariant;
@@ -50,7 +52,7 @@ bool TextToDouble(const UnicodeString& s, double& out) {
       return false;
   }
   char* end = nullptr;
-  out = std::strtod(a.c_str(), &end);
+  out = CStrToD(a.c_str(), &end);
   return end && *end == 0 && std::isfinite(out);
 }
 
@@ -556,7 +558,7 @@ UnicodeString VarFloatToText(double v) {
   if (std::isnan(v)) return u"NAN";
   if (std::isinf(v)) return v > 0 ? u"INF" : u"-INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
+  CSnprintf(buf, sizeof buf, "%.15G", v);
   std::string s(buf);
   UnicodeString out;
   size_t e = s.find('E');

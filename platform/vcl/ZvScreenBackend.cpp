@@ -19,6 +19,7 @@
 #include "AppEvnts.h"
 #include "Canvas.h"
 #include "Clipbrd.h"
+#include "FloatFormat.h"
 #include "Forms.h"
 #include "HintWindow.h"
 #include "VclGraphics.h"
@@ -237,7 +238,7 @@ void TScreen::ReadMonitors() {
   // The scale the desktop asks for: 96 pixels per inch times it, so forms
   // scale as they do for a high-resolution screen.
   double scale = 1;
-  if (const char* g = std::getenv("GDK_SCALE"); g && std::atof(g) >= 1) scale = std::atof(g);
+  if (const char* g = std::getenv("GDK_SCALE"); g && CStrToD(g, nullptr) >= 1) scale = CStrToD(g, nullptr);
   int ppi = static_cast<int>(96 * scale + 0.5);
   std::vector<TMonitor> monitors;
   int n = fS->SDL_GetNumVideoDisplays();

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "FileSupport.h"
+#include "NumericLocale.h"
 #include "TestSupport.h"
 #include "iDateTime.h"
 #include "iJSONSuperObjectFactory.h"
@@ -82,6 +83,18 @@ TEST(JSONParse, EncodingsOfTheInput) {
   s.SetPosition(2);
   EXPECT_EQ(Json(F::ParseStream(s, true, true, nullptr)), "[1]");
   EXPECT_EQ(Parse("\"\\u017E\\n\"")->AsString(), u"ž\n");
+}
+
+// JSON's numbers have a decimal point whatever the host's numeric locale.
+TEST(JSONParse, NumbersReadAlikeUnderAHostsNumericLocale) {
+  TCzechNumericLocale czech;
+  SKIP_UNLESS_CZECH_NUMBERS(czech);
+  auto o = Parse(R"({"a": 1.5, "b": -2.25e3, "c": 7})");
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->GetD(u"a"), 1.5);
+  EXPECT_EQ(o->GetD(u"b"), -2250);
+  EXPECT_EQ(o->GetI(u"c"), 7);
+  EXPECT_EQ(Json(Parse("[1.5]")), "[1.5]");
 }
 
 TEST(JSONParse, FileWithoutValidJsonRaises) {

@@ -1,4 +1,5 @@
 // Variants, the variant helpers, holders and property access.
+#include "NumericLocale.h"
 #include "TestSupport.h"
 #include "iRc.h"
 #include "iZRLProperties.h"
@@ -25,6 +26,18 @@ TEST(VariantType, ConversionsAndTypeCodes) {
   copy.SetElement(0, Variant(9));
   EXPECT_EQ(bytes.GetElement(0).AsInteger(), 1);  // arrays copy by value
   EXPECT_EQ(VarTypeAsText(bytes.VarType()), u"Array Byte");
+}
+
+// A host whose numeric locale writes a decimal comma changes nothing: texts
+// read and write with the settings' separator, as under the C locale.
+TEST(VariantType, TextsOfNumbersUnderAHostsNumericLocale) {
+  TCzechNumericLocale czech;
+  SKIP_UNLESS_CZECH_NUMBERS(czech);
+  EXPECT_EQ(Variant(u"12,5").AsDouble(), 12.5);
+  EXPECT_EQ(Variant(u"-0.25").AsDouble(), -0.25);
+  EXPECT_EQ(Variant(u"1,5E3").AsDouble(), 1500);
+  EXPECT_EQ(Variant(12.5).AsString(), u"12,5");
+  EXPECT_EQ(Variant(1.5e20).AsString(), u"1,5E20");
 }
 
 TEST(CFxVariantHelpers, StrToVarByDataType) {

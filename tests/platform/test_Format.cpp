@@ -4,7 +4,9 @@
 #include <random>
 
 #include "Classes.h"
+#include "FloatFormat.h"
 #include "Interfaces.h"
+#include "NumericLocale.h"
 #include "TestSupport.h"
 
 TEST(Format, PlatformStyleSpecifiers) {
@@ -25,6 +27,21 @@ TEST(Format, PlatformStyleSpecifiers) {
       {u"100%%", {}, u"100%"},
   };
   for (auto& c : cases) EXPECT_EQ(Format(c.fmt, c.args, fs), UnicodeString(c.expected)) << S8(c.fmt);
+}
+
+// The settings' separator is written whatever the host's numeric locale:
+// a file or a statement written with the point keeps it.
+TEST(Format, FloatsUnderAHostsNumericLocale) {
+  const TFormatSettings point = TFormatSettings::Invariant();
+  const auto texts = [&] {
+    return Format(u"%.2f|%e|%g|%n|%m", {1.5, 1.5, 0.25, 1234.5, 2.5}, point) + u"|" +
+           Format(u"%.2f|%g", {1.5, 0.25}, TFormatSettings::Czech()) + u"|" + FloatToStr(0.25, point);
+  };
+  const UnicodeString underC = texts();
+  EXPECT_EQ(underC.substr(0, 5), u"1.50|");
+  TCzechNumericLocale czech;
+  SKIP_UNLESS_CZECH_NUMBERS(czech);
+  EXPECT_EQ(texts(), underC);
 }
 
 TEST(Format, MismatchRaisesConvertError) {

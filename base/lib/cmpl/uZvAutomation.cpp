@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "FloatFormat.h"
 #include "GuidUtils.h"
 #include "SysUtils.h"
 #include "iZRLFileUtils.h"
@@ -324,7 +325,7 @@ UnicodeString TZvAutomationRecording::FormatValue(const Variant& AValue) {
     case varDouble:
     case varCurrency: {
       char buf[64];
-      std::snprintf(buf, sizeof buf, "%g", AValue.AsDouble());
+      CSnprintf(buf, sizeof buf, "%g", AValue.AsDouble());
       return UTF8ToString(buf);
     }
     default:

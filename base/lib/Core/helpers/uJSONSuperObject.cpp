@@ -576,8 +576,9 @@ class TParser {
       auto r = std::from_chars(text.data(), text.data() + text.size(), i);
       if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return TZvJSONValue::NewInt(i);
     }
-    // strtod gives the infinities and zero for values out of range
-    double d = std::strtod(text.c_str(), nullptr);
+    // strtod gives the infinities and zero for values out of range; JSON's
+    // decimal point is read whatever the host's numeric locale says
+    double d = CStrToD(text.c_str(), nullptr);
     return TZvJSONValue::NewDouble(d);
   }
 
