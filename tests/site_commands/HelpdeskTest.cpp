@@ -125,6 +125,9 @@ TEST_F(Helpdesk, OnlyThePortalsAddressesAreAllowed) {
                         {u"http://podpora.kvor.example/portal", false},
                         {u"https://podpora.kvor.example.evil.example/", false},
                         {u"https://evil.example@podpora.kvor.example/", true},
+                        // A browser reads the host "evil.example" here.
+                        {u"https://evil.example\\@podpora.kvor.example/portal", false},
+                        {u"https://podpora.kvor.example\\portal", true},
                         {u"file:///tmp/x.html", false}};
   for (const Case& c : cases) EXPECT_EQ(KvorHelpdeskBaseURLAllowed(c.URL), c.Allowed) << S8(c.URL);
   EXPECT_EQ(S8(ZvURLOrigin(u"HTTPS://Podpora.Kvor.Example:8443/a?b")), "https://podpora.kvor.example:8443");

@@ -142,7 +142,9 @@ UnicodeString KvorHelpdeskBaseURL() {
 UnicodeString ZvURLOrigin(const UnicodeString& AURL) {
   const size_t scheme = AURL.find(u"://");
   if (scheme == UnicodeString::npos) return {};
-  size_t end = AURL.find_first_of(u"/?#", scheme + 3);
+  // A browser ends the host at a backslash as at a slash, so what follows an
+  // "@" behind a backslash is in the path, not in the host.
+  size_t end = AURL.find_first_of(u"/?#\\", scheme + 3);
   UnicodeString origin = LowerCase(AURL.substr(0, end == UnicodeString::npos ? AURL.size() : end));
   // Credentials in front of the host are no part of the origin.
   const size_t at = origin.find(u'@', scheme + 3);
