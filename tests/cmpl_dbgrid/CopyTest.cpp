@@ -409,6 +409,29 @@ TEST_F(ZvExtenderTest, AComputedColumnIsCopiedWithoutGroupingAndKeepsItsMask) {
   EXPECT_EQ(StringToUTF8(total->GetDisplayMask()), "#,##0.00") << "the mask is back";
 }
 
+// A copy detaches the grid from its data set before it reads the rows:
+// computed columns not yet shown are evaluated all the same, in the copy
+// and in the grid afterwards.
+TEST_F(ZvExtenderTest, AComputedColumnNotYetShownIsCopiedWithItsValue) {
+  TZvMemoryDataset* m = NewMemory({{u"Qty", ftInteger}, {u"Price", ftFloat}});
+  m->Open();
+  m->AppendRecord({Variant(3), Variant(2.5)});
+  m->AppendRecord({Variant(4), Variant(0.25)});
+  Attach(m);
+  TZvColExtender* total = NewColumn(udtExpression, uddtDefault, u"Qty * Price");
+  total->SetDisplayMask(u"0.00");
+  total->SetColumnID(u"TOTAL");
+  Grid->ZvColumns()->Items(0)->Title()->SetCaption(u"Celkem");
+  m->First();
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  m->Next();
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  Grid->SaveDataToClipboard2(false, 0);
+  EXPECT_EQ(StringToUTF8(Clipboard()->AsText()), "Celkem\r\n7,50\r\n1,00\r\n");
+  m->First();
+  EXPECT_EQ(StringToUTF8(total->GetDisplayValueAsString(nullptr)), "7,50");
+}
+
 }  // namespace
 
 namespace {

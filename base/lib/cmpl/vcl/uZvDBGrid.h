@@ -824,6 +824,10 @@ class TZvDBGrid : public TZCLDBGrid,
                                        const TZvMultiLineRegister& ARegister, int ARow, int ACol);
   // One cell's text with its TAB.
   UnicodeString GetFieldCopyText(TField* AField, TDataSet* ADataSet);
+  // Makes the computed columns' evaluator and report channel while the grid
+  // is still attached to its data source, which chooses them: a walk
+  // detaches the grid before it builds its rows.
+  void PrepareColumnEvaluation();
 
   // The marked (else the current) rows into a spreadsheet application,
   // through a temporary text file.

@@ -10,6 +10,7 @@
 #include "iDatasetDataProtection.h"
 #include "iGenericsSpecializedCollectionsFactory.h"
 #include "iZRLFloats.h"
+#include "iTCPComm.h"
 #include "iZRLScope.h"
 #include "uDataset.h"
 #include "uFunc.h"
@@ -205,6 +206,22 @@ UnicodeString TZvDBGrid::RegisterMultiLineValue(const UnicodeString& ACellText, 
   return r;
 }
 
+void TZvDBGrid::PrepareColumnEvaluation() {
+  TZvDBGridColumns* cols = ZvColumns();
+  for (int i = 0; i < cols->Count(); ++i) {
+    TZvColExtender* ext = cols->Items(i)->ColExtender();
+    if (!ext->GetActive()) continue;
+    try {
+      ext->GetEvaluator();
+    } catch (const ETCPDisconnected&) {
+      throw;
+    } catch (const Exception&) {
+      // The cells tell why when they are evaluated.
+    }
+    return;
+  }
+}
+
 UnicodeString TZvDBGrid::BuildHeadingLine(TStrings* AIdentificators, TDataSet* ADataSet) {
   UnicodeString line;
   TZvDBGridColumns* cols = ZvColumns();
@@ -289,6 +306,7 @@ void TZvDBGrid::CopyWalk(const TZvCopyWalk& AWalk) {
   std::exception_ptr failure;
   bool waiting = false;
   try {
+    PrepareColumnEvaluation();
     SetDataSource(nullptr);
     TStringList ids;
     UnicodeString text;

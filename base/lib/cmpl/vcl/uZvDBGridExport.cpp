@@ -347,6 +347,7 @@ void TZvDBGrid::ExportWalk(TStrings* AList, bool ASequenced, bool AWithQuestion,
       bookmarks = SortedMarkedBookmarks();
     }
     const int count = data ? AList->Count() : bookmarks->GetCount();
+    PrepareColumnEvaluation();
     SetDataSource(nullptr);
     UnicodeString text = BuildHeadingLine(ids.get(), ds) + u"\r\n";
     ZvWaitWinStartProgress(u"", SZvExportWaitText, count, 0);
