@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -346,7 +347,7 @@ TEST_F(ZvDBGridExportTest, OpenOfficeGetsTheFilterTheFileURLAndTheColumnFormats)
   EXPECT_NE(loadCall.find("\"file:///tmp/olvar%20export%20"), std::string::npos) << loadCall;
   EXPECT_NE(loadCall.find(
                 "\"_blank\", 0, [{Name=\"FilterName\", Value=\"Text - txt - csv (StarCalc)\"}, "
-                "{Name=\"FilterOptions\", Value=\"9,34,76,1,1/2/2/2/3/1/4/1/5/1\"}, {Name=\"Hidden\", Value=True}])"),
+                "{Name=\"FilterOptions\", Value=\"9,34,76,1,1/2/2/2/3/1/4/1/5/1,,,,,,,,false\"}, {Name=\"Hidden\", Value=True}])"),
             std::string::npos)
       << loadCall;
   EXPECT_EQ(FilePath.rfind(tmp, 0), 0u);
@@ -379,6 +380,7 @@ TEST_F(ZvDBGridExportTest, OpenOfficeGetsTheFilterTheFileURLAndTheColumnFormats)
   }
   std::system(("rm -rf '" + tmp + "'").c_str());
 }
+
 
 TEST_F(ZvDBGridExportTest, TheWalkSuspendsAfterScrollAndTakesMarksInDataOrder) {
   TZvDBGrid* g = NewGrid(6);
@@ -647,7 +649,8 @@ TEST(ZvAutomation, TheLiveProviderTellsWhyTheSpreadsheetCannotOpenTheFile) {
   } else {
     unsetenv("XDG_CACHE_HOME");
   }
-  std::system(("rm -rf '" + root + "'").c_str());
+  // The program may still be writing its profile.
+  std::system(("rm -rf '" + root + "' 2>/dev/null").c_str());
 }
 
 }  // namespace
@@ -686,6 +689,62 @@ TEST_F(ZvExtenderTest, ComputedColumnsAreExportedByTheirExpressionAndMask) {
                                                "NumberFormat := \"@\""}));
   ZvUnregisterAutomationProvider(kExcel);
   ZvSetCmdLineParams({});
+}
+
+// A computed value that starts like a formula is imported as the text it
+// is, never run as a formula, also in a column the import reads as
+// standard (one of an expression over the date). Judged by the office program itself: the
+// stand-in hands the file and the filter to the real program, which saves
+// what it imported as text.
+TEST_F(ZvExtenderTest, AValueLikeAFormulaStaysTextInTheOfficeProgram) {
+  const UnicodeString office = ZvFindOfficeProgram();
+  if (office.empty()) GTEST_SKIP() << "no office program";
+  const std::string root = "/tmp/olvar-formula-" + std::to_string(getpid());
+  const std::string bin = root + "/bin", out = root + "/out";
+  mkdir(root.c_str(), 0700);
+  mkdir(bin.c_str(), 0700);
+  {
+    // Called as: --calc --infilter=<filter> <file>.
+    std::ofstream script(bin + "/soffice");
+    script << "#!/bin/sh\nexec '" << StringToUTF8(office) << "' --headless '-env:UserInstallation=file://" << root
+           << "/profile' \"$2\" --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76,1' --outdir '" << out
+           << "' \"$3\" >/dev/null 2>&1\n";
+  }
+  chmod((bin + "/soffice").c_str(), 0700);
+  const char* oldCache = std::getenv("XDG_CACHE_HOME");
+  const std::string keepCache = oldCache ? oldCache : "";
+  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+  TZvMemoryDataset* m = NewMemory({{u"Popis$DATE", ftWideString}});
+  m->Open();
+  m->AppendRecord({Variant(UnicodeString(u"=1+1"))});
+  Attach(m);
+  TZvColExtender* e = NewColumn(udtExpression, uddtDefault, u"Popis$DATE");
+  e->SetColumnID(u"C1");
+  ZvPump();
+  ZvSetCmdLineParams({u"olvar", u"/ExportDataToOffice=2"});
+  ZvUnregisterAutomationProvider(kExcel);
+  ZvUnregisterAutomationProvider(kOffice);
+  ASSERT_TRUE(ZvRegisterLiveOfficeProvider(UTF8ToString(bin + "/soffice")));
+  Grid->ExportData(false, 0);
+  std::string saved;
+  for (int i = 0; i < 1500 && saved.empty(); ++i) {
+    if (DIR* d = opendir(out.c_str())) {
+      while (dirent* f = readdir(d))
+        if (f->d_name[0] != '.') saved = ReadFile(out + "/" + f->d_name);
+      closedir(d);
+    }
+    if (saved.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  EXPECT_NE(saved.find("\"=1+1\"\n"), std::string::npos) << saved;
+  ZvUnregisterAutomationProvider(kOffice);
+  ZvSetCmdLineParams({});
+  if (oldCache) {
+    setenv("XDG_CACHE_HOME", keepCache.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+  // The program may still be writing its profile.
+  std::system(("rm -rf '" + root + "' 2>/dev/null").c_str());
 }
 
 }  // namespace

@@ -154,12 +154,14 @@ void RunExcel(TZvDBGrid* AGrid, const TZvAuto& app, TStrings* AIDs, const std::v
 }
 
 // The filter options of the text import: TAB separated, '"' quoted, UTF-8,
-// from line 1, then the column/type pairs (1 standard, 2 text).
+// from line 1, then the column/type pairs (1 standard, 2 text); the
+// thirteenth option, false, keeps the program from running as a formula a
+// value that starts with "=": the rows are the users' data, not formulas.
 UnicodeString OpenOfficeFilterOptions(const std::vector<TColumnKind>& AKinds) {
   UnicodeString pairs;
   for (size_t i = 0; i < AKinds.size(); ++i)
     pairs += (i ? u"/" : u"") + IntToStr(static_cast<int>(i + 1)) + u"/" + IntToStr(AKinds[i].ImportType);
-  return u"9,34,76,1," + pairs;
+  return u"9,34,76,1," + pairs + u",,,,,,,,false";
 }
 
 void RunOpenOffice(const TZvAuto& manager, const TZvAuto& desktop, TStrings* AIDs,
