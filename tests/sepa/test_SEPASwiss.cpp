@@ -429,24 +429,33 @@ TEST_F(SwissFiles, FailedSaveKeepsTheFileAndSaysSo) {
 
 // End to end: the host's order through the driver's exports under the
 // Swiss localization with a Swiss bank.
-TEST_F(SwissFiles, ThroughTheExports) {
-  TZvMultiCashDriver driver;
+// Sends the order through the driver's exports with a Swiss bank, the
+// file numbered 2; a MultiCash version for an order with rows the driver
+// takes for foreign ones.
+int32_t SendThroughTheExports(TZvMultiCashDriver& driver, const std::string& dir, const std::string& xml,
+                              const UnicodeString& version = u"") {
   driver.AfterConstruction();
   uSEPADriverServices_Initialize();
   THBDParamsPtr p = HBDNewParams();
-  HBDSetParamStr(*p, HBDKey::ExportPath, U16(Dir));
+  HBDSetParamStr(*p, HBDKey::ExportPath, U16(dir));
   HBDSetParamStr(*p, HBDKey::SEPAExportFileExt, u"XML");
   HBDSetParamStr(*p, HBDKey::SEPAOrderMode, IntToStr(hbsmSEPAForEU));
   HBDSetParamStr(*p, HBDKey::Bank, IntToStr(hbbPostFinance_CH));
+  if (!version.empty()) HBDSetParamStr(*p, HBDKey::Version, version);
   TMemoryStream ms;
   HBDSaveParams(*p, ms);
-  ASSERT_EQ(CFxHBDExports::InitDriverProperties(&driver, ms.Memory(), int32_t(ms.Size())), 1);
+  EXPECT_EQ(CFxHBDExports::InitDriverProperties(&driver, ms.Memory(), int32_t(ms.Size())), 1);
   driver.SetExtraProperty(HBDKey::FileOrderSEPA, u"2");
-  const std::string xml = SwissOrder({{"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}, {"80-2-2"}}, false);
   const int32_t sent =
       CFxHBDExports::SendPaymentOrder(&driver, reinterpret_cast<const uint8_t*>(xml.data()), int32_t(xml.size()));
   TZvMultiCashDriver::SetSEPAWriter(nullptr);
-  ASSERT_EQ(sent, 1) << S8(HBDParamStr(driver.Params(), HBDKey::ErrorMessage_NV, u""));
+  return sent;
+}
+
+TEST_F(SwissFiles, ThroughTheExports) {
+  TZvMultiCashDriver driver;
+  const std::string xml = SwissOrder({{"DE89370400440532013000", "EUR", "DE", "DEUTDEFF"}, {"80-2-2"}}, false);
+  ASSERT_EQ(SendThroughTheExports(driver, Dir, xml), 1) << S8(HBDParamStr(driver.Params(), HBDKey::ErrorMessage_NV, u""));
   const std::string file = Dir + "240531002.XML";
   const std::string f = ReadMasked(file);
   ASSERT_FALSE(f.empty()) << ::testing::PrintToString(ListDir(Dir));
@@ -459,4 +468,42 @@ TEST_F(SwissFiles, ThroughTheExports) {
   // The domestic row is in the Swiss file: no domestic order file repeats it.
   EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"240531002.XML"});
   EXPECT_EQ(driver.ExportFileCount(), 1);
+}
+
+// Country codes the host writes in small letters are those countries: a
+// national account abroad is that country's IBAN and goes as SEPA, a
+// domestic row stays domestic, and so does the order's own national
+// account. They counted as other countries: the Czech account went as a
+// foreign payment under its national number, the Swiss postal account as
+// a foreign one, and the own account as an IBAN with wrong check digits.
+TEST_F(SwissFiles, CountryCodesInSmallLettersAreThoseCountries) {
+  const std::string ownIBAN = "<IBANCode>" + kIBAN + "</IBANCode>";
+  for (const char* country : {"CZ", "cz", "Cz"}) {
+    SCOPED_TRACE(country);
+    // SEPA whatever the country list says.
+    SwissRow czech{"19-2000145399/0800", "EUR", country, "GIBACZPX", "12345",
+                   "<PaymentType>2</PaymentType><SEPAPayment>A</SEPAPayment>"};
+    SwissRow postal{"80-2-2"};
+    postal.extra = "<TargetBankCountryCode>" + std::string(country[1] == 'Z' ? "CH" : "ch") +
+                   "</TargetBankCountryCode>";
+    std::string xml = SwissOrder({czech, postal}, true);
+    xml.replace(xml.find(ownIBAN), ownIBAN.size(),
+                "<BankAccount>19-123456789/0800</BankAccount><BankCountryCode>" + std::string(country) +
+                    "</BankCountryCode>");
+    TZvMultiCashDriver driver;
+    ASSERT_EQ(SendThroughTheExports(driver, Dir, xml, IntToStr(mcv301)), 1)
+        << S8(HBDParamStr(driver.Params(), HBDKey::ErrorMessage_NV, u""));
+    const std::string file = Dir + "240531002.XML";
+    const std::string f = ReadMasked(file);
+    EXPECT_EQ(SchemaErrors(file, SchemaOf(hbsofPain9)), "") << f;
+    const std::vector<std::string> blocks = Blocks(f, "PmtInf");
+    ASSERT_EQ(blocks.size(), 2u) << f;
+    for (const std::string& b : blocks)
+      EXPECT_NE(b.find("<DbtrAcct><Id><IBAN>CZ6108000000190123456789</IBAN>"), std::string::npos) << b;
+    EXPECT_NE(blocks[0].find("<SvcLvl><Cd>SEPA</Cd></SvcLvl>"), std::string::npos) << blocks[0];
+    EXPECT_NE(blocks[0].find("<CdtrAcct><Id><IBAN>CZ6508000000192000145399</IBAN>"), std::string::npos) << blocks[0];
+    EXPECT_NE(blocks[0].find("<Cdtr><Nm>Empfanger + Co</Nm><PstlAdr><Ctry>CZ</Ctry>"), std::string::npos) << blocks[0];
+    EXPECT_NE(blocks[1].find("<Prtry>CH02</Prtry>"), std::string::npos) << blocks[1];
+    unlink(file.c_str());
+  }
 }

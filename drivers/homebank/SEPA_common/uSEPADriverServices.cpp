@@ -2002,6 +2002,11 @@ UnicodeString Cleaned(const TCHSettings& s, const UnicodeString& text) {
   return Trim(CFxSEPADriverServices::NormalizeText(text, s.RemoveDiacritics));
 }
 
+// A country code as the IBANs, the country lists and the schemas write it:
+// in small letters it counted as another country, its letters as zeros in
+// check digits.
+UnicodeString CountryCode(const TCHSettings& s, const UnicodeString& code) { return UpperCase(Cleaned(s, code)); }
+
 UnicodeString CountryFor(const TCHSettings& s, const UnicodeString& country) {
   return Trim(CFxSEPADriverServices::CountryOrLocal(country, s.SubstituteCountryCode, s.LocalCountryCode));
 }
@@ -2041,7 +2046,7 @@ void CFxSEPADriverPaymentOrder::InitSettingsRecord(TSettings& ASettings, const D
   // A value outside the three formats is refused, as it names no version.
   const int32_t format = HBDParamChoice(AParams, HBDKey::SEPAOrderFormat, hbsofPain9, hbsofPain2, hbsofPain9);
   ASettings.OrderFormat = static_cast<TZvHBDSEPAOrderFormat>(format);
-  ASettings.LocalCountryCode = Cleaned(ASettings, x->ReadAsString(u"LocalCountryCode", u""));
+  ASettings.LocalCountryCode = CountryCode(ASettings, x->ReadAsString(u"LocalCountryCode", u""));
 }
 
 void CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(THeader& AHeaderInfo, const TSettings& ASettings,
@@ -2068,7 +2073,7 @@ void CFxSEPADriverPaymentOrder::InitHeaderInfoRecord(THeader& AHeaderInfo, const
     // The own bank lies in the local country unless the order says
     // otherwise, as the order objects read it.
     AHeaderInfo.SourceBankCountryCode =
-        Cleaned(ASettings, b->ReadAsString(u"BankCountryCode", ASettings.LocalCountryCode));
+        CountryCode(ASettings, b->ReadAsString(u"BankCountryCode", ASettings.LocalCountryCode));
     UnicodeString account = Trim(NoBlanks(b->ReadAsString(u"IBANCode", u"")));
     if (account.empty()) {
       account = NoBlanks(b->ReadAsString(u"BankAccount", u""));
@@ -2098,12 +2103,13 @@ void CFxSEPADriverPaymentOrder::InitRowInfoRecord(TRowInfo& ARowInfo, const THea
       ARowInfo.TargetCompanyStreet = Cleaned(ASettings, c->ReadAsString(u"Street", u""));
       ARowInfo.TargetCompanyCity = Cleaned(ASettings, c->ReadAsString(u"City", u""));
       ARowInfo.TargetCompanyPostCode = Cleaned(ASettings, c->ReadAsString(u"PostCode", u""));
-      ARowInfo.TargetCompanyCountry = Cleaned(ASettings, c->ReadAsString(u"Country", u""));
+      ARowInfo.TargetCompanyCountry = CountryCode(ASettings, c->ReadAsString(u"Country", u""));
     }
   }
   // Without its own element the target bank lies in the row's country, as
   // the driver that routes the rows reads it, and else in the local one.
-  ARowInfo.TargetBankCountryCode = Trim(r->ReadAsString(u"TargetBankCountryCode", r->ReadAsString(u"CountryCode", u"")));
+  ARowInfo.TargetBankCountryCode =
+      UpperCase(Trim(r->ReadAsString(u"TargetBankCountryCode", r->ReadAsString(u"CountryCode", u""))));
   if (ARowInfo.TargetBankCountryCode.empty()) ARowInfo.TargetBankCountryCode = ASettings.LocalCountryCode;
   const UnicodeString& local = ASettings.LocalCountryCode;
   ARowInfo.TargetAccount = NoBlanks(Trim(r->ReadAsString(u"TargetBankAccount", u"")));
