@@ -32,22 +32,6 @@ TCaches& Caches() {
   return caches;
 }
 
-std::shared_ptr<const TMap> Take(std::shared_ptr<const TMap> TCaches::*AField) {
-  TCaches& c = Caches();
-  std::lock_guard<std::mutex> l(c.Lock);
-  return c.*AField;
-}
-
-std::shared_ptr<const TMap> TypeToClass(const CFxDataDocumentType::TAppContext& A) {
-  CFxDataDocumentType::LoadDataDocuments(A);
-  return Take(&TCaches::TypeToClass);
-}
-
-std::shared_ptr<const TMap> ClassToType(const CFxDataDocumentType::TAppContext& A) {
-  CFxDataDocumentType::LoadDataDocuments(A);
-  return Take(&TCaches::ClassToType);
-}
-
 UnicodeString Find(const TMap& AMap, const UnicodeString& AKey) {
   auto it = AMap.find(AnsiUpperCase(AKey));
   return it == AMap.end() ? UnicodeString() : it->second;
@@ -64,8 +48,57 @@ void AddType(TMap& AMap, const UnicodeString& AType, const UnicodeString& APacke
   if (!added) throw EListError(Format(SZvDocumentTypeTwoClasses, {AType, it->second, APacked}));
 }
 
+struct TTypeMaps {
+  std::shared_ptr<const TMap> TypeToClass, ClassToType;
+};
+
+// Fills the types' cache when it is empty; the caller holds the lock.
+void LoadTypesLocked(TCaches& c, const CFxDataDocumentType::TAppContext& A) {
+  if (c.TypeToClass) return;
+  std::unique_ptr<TStringList> lines;
+  CFxRepos::FillStringsFromRepository(A, u"\\DataDocuments", lines);
+  auto typeToClass = std::make_shared<TMap>();
+  auto classToType = std::make_shared<TMap>();
+  for (int i = 0; lines && i < lines->Count(); ++i) {
+    const UnicodeString type = lines->Names(i), packed = lines->ValueFromIndex(i);
+    AddType(*typeToClass, type, packed);
+    AddUnique(*classToType, packed, type);
+  }
+  c.TypeToClass = std::move(typeToClass);
+  c.ClassToType = std::move(classToType);
+}
+
+// The maps are taken under the lock that loaded them: a registration on
+// another thread empties the cache as soon as the lock is let go.
+TTypeMaps Types(const CFxDataDocumentType::TAppContext& A) {
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  LoadTypesLocked(c, A);
+  return {c.TypeToClass, c.ClassToType};
+}
+
+std::shared_ptr<const TMap> TypeToPersist(const CFxDataDocumentType::TAppContext& A) {
+  TCaches& c = Caches();
+  std::lock_guard<std::mutex> l(c.Lock);
+  if (c.TypeToPersist) return c.TypeToPersist;
+  // Built from the types of this same lock, so that a registration
+  // cannot leave it naming the classes of types since dropped.
+  LoadTypesLocked(c, A);
+  std::unique_ptr<TStringList> lines;
+  CFxRepos::FillStringsFromRepository(A, u"\\BOPersistCLSIDS", lines);
+  auto typeToPersist = std::make_shared<TMap>();
+  for (int i = 0; lines && i < lines->Count(); ++i) {
+    // "value=name": the persistence class, then the business class.
+    const UnicodeString packedClass = ZRLGuid::Pack(ZRLGuid::UnpackEx(lines->ValueFromIndex(i)));
+    const UnicodeString type = Find(*c.ClassToType, packedClass);
+    if (!type.empty()) (*typeToPersist)[AnsiUpperCase(type)] = lines->Names(i);
+  }
+  c.TypeToPersist = std::move(typeToPersist);
+  return c.TypeToPersist;
+}
+
 TGUID ClassOfType(const CFxDataDocumentType::TAppContext& A, const UnicodeString& AType, bool ARaise) {
-  const UnicodeString packed = Find(*TypeToClass(A), AType);
+  const UnicodeString packed = Find(*Types(A).TypeToClass, AType);
   if (packed.empty()) {
     if (ARaise) throw ZvError(ZvErrDocumentTypeNoClass, SZvDocumentTypeNoClass, esSerious, {AType});
     return TGUID{};
@@ -82,41 +115,9 @@ CFxDataDocumentType::TAppContext SpaceContext(const IRef<IZvObjectSpace>& AObjec
 
 }  // namespace
 
-void CFxDataDocumentType::LoadDataDocuments(const TAppContext& AppContext) {
-  TCaches& c = Caches();
-  std::lock_guard<std::mutex> l(c.Lock);
-  if (c.TypeToClass) return;
-  std::unique_ptr<TStringList> lines;
-  CFxRepos::FillStringsFromRepository(AppContext, u"\\DataDocuments", lines);
-  auto typeToClass = std::make_shared<TMap>();
-  auto classToType = std::make_shared<TMap>();
-  for (int i = 0; lines && i < lines->Count(); ++i) {
-    const UnicodeString type = lines->Names(i), packed = lines->ValueFromIndex(i);
-    AddType(*typeToClass, type, packed);
-    AddUnique(*classToType, packed, type);
-  }
-  c.TypeToClass = std::move(typeToClass);
-  c.ClassToType = std::move(classToType);
-}
+void CFxDataDocumentType::LoadDataDocuments(const TAppContext& AppContext) { Types(AppContext); }
 
-void CFxDataDocumentType::LoadPersistClassIDs(const TAppContext& AppContext) {
-  if (Take(&TCaches::TypeToPersist)) return;
-  // The types first: they take the lock themselves.
-  std::shared_ptr<const TMap> classToType = ClassToType(AppContext);
-  TCaches& c = Caches();
-  std::lock_guard<std::mutex> l(c.Lock);
-  if (c.TypeToPersist) return;
-  std::unique_ptr<TStringList> lines;
-  CFxRepos::FillStringsFromRepository(AppContext, u"\\BOPersistCLSIDS", lines);
-  auto typeToPersist = std::make_shared<TMap>();
-  for (int i = 0; lines && i < lines->Count(); ++i) {
-    // "value=name": the persistence class, then the business class.
-    const UnicodeString packedClass = ZRLGuid::Pack(ZRLGuid::UnpackEx(lines->ValueFromIndex(i)));
-    const UnicodeString type = Find(*classToType, packedClass);
-    if (!type.empty()) (*typeToPersist)[AnsiUpperCase(type)] = lines->Names(i);
-  }
-  c.TypeToPersist = std::move(typeToPersist);
-}
+void CFxDataDocumentType::LoadPersistClassIDs(const TAppContext& AppContext) { TypeToPersist(AppContext); }
 
 void CFxDataDocumentType::FreeCaches() {
   TCaches& c = Caches();
@@ -130,10 +131,9 @@ void CFxDataDocumentType::GetRegisteredDataDocuments(const TAppContext& AppConte
   ZRL_ASSERT(AValues);
   if (AValues->Count() > 0)
     throw ZvError(ZvErrDocumentTypeValuesNotEmpty, SZvDocumentTypeValuesNotEmpty, esSerious);
-  std::shared_ptr<const TMap> types = TypeToClass(AppContext);
-  std::shared_ptr<const TMap> classes = Take(&TCaches::ClassToType);
+  const TTypeMaps maps = Types(AppContext);
   // The types as registered (the map keys are upper-cased).
-  for (const auto& [type, packed] : *types) AValues->Add(classes ? Find(*classes, packed) : type);
+  for (const auto& entry : *maps.TypeToClass) AValues->Add(Find(*maps.ClassToType, entry.second));
 }
 
 TGUID CFxDataDocumentType::GetObjectClassIDForDocumentType(const TAppContext& AppContext,
@@ -144,14 +144,13 @@ TGUID CFxDataDocumentType::GetObjectClassIDForDocumentType(const TAppContext& Ap
 
 UnicodeString CFxDataDocumentType::GetDocumentTypeForObjectClassID(const TAppContext& AppContext,
                                                                   const TGUID& AClassID) {
-  return Find(*ClassToType(AppContext), ZRLGuid::Pack(AClassID));
+  return Find(*Types(AppContext).ClassToType, ZRLGuid::Pack(AClassID));
 }
 
 TGUID CFxDataDocumentType::GetObjectPersistClassIDByDocumentType(const TAppContext& AppContext,
                                                                  const UnicodeString& ADocumentType,
                                                                  bool AExceptionOnNoClassRegistered) {
-  LoadPersistClassIDs(AppContext);
-  const UnicodeString packed = Find(*Take(&TCaches::TypeToPersist), ADocumentType);
+  const UnicodeString packed = Find(*TypeToPersist(AppContext), ADocumentType);
   if (packed.empty()) {
     if (AExceptionOnNoClassRegistered)
       throw ZvError(ZvErrDocumentTypeNoClass, SZvDocumentTypeNoClass, esSerious, {ADocumentType});
