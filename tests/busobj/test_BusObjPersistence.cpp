@@ -13,6 +13,7 @@
 #include "iDataProtection.h"
 #include "iZRLGuids.h"
 #include "uError.h"
+#include "uPersistAction.h"
 
 namespace {
 
@@ -205,6 +206,31 @@ TEST_F(BusObjStore, LoadDataCacheServesTheSecondLoadButNotRefresh) {
     loads = CommandCount(u"TLoadEntityCmd") - before;
   });
   EXPECT_EQ(loads, 2u);
+}
+
+// While query caching is on, a saved or deleted object is what the next
+// SELECT of the same scope reads, not the rows cached before the write.
+TEST_F(BusObjStore, ASaveOrDeleteDropsTheCachedQueryResults) {
+  ZvSetQueryCachingForTesting(1);
+  SQL(os).DefineClass(kTestFirmClass)
+      .SetCmdClassAction(30, u"select count(*), max(NAME) from FIRMA where ID = '0000000107'");
+  auto read = [&] {
+    auto a = MakeObj<TZvFastPersistAction>(app.Context(), IRef<IZvObjectSpace>(os),
+                                           TActionItem::Create(kTestFirmClass, 30, true));
+    a->Execute(true);
+    if (!a->ReadLine()) return UnicodeString(u"-");
+    return a->GetReadBuffer()->GetDataAsString(0) + u":" + a->GetReadBuffer()->GetDataAsString(1);
+  };
+  os->UseCache(Types({oscPersistActionExecute}), [&] {
+    EXPECT_EQ(read(), u"1:Firma A");
+    IRef<TTempFirm> f = Firm();
+    f->Load(u"0000000107", nullptr);
+    f->SetFieldValueAsString(u"Name", u"Uložená");
+    f->Save();
+    EXPECT_EQ(read(), u"1:Uložená");
+    f->Delete();
+    EXPECT_EQ(read(), u"0:");
+  });
 }
 
 TEST_F(BusObjStore, SaveRaisesTheVersionAtTheCommit) {

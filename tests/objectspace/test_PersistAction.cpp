@@ -47,6 +47,12 @@ class PersistActionTest : public ObjectSpaceFixture {
   UnicodeString ReadN(const IRef<TZvFastPersistAction>& AAction) {
     return AAction->ReadLine() ? AAction->GetReadBuffer()->GetDataAsString(0) : UnicodeString(u"-");
   }
+  // N of table V through the cache.
+  UnicodeString ReadV() {
+    auto a = Action(2);
+    a->Execute(true);
+    return ReadN(a);
+  }
   void Cached(const std::function<void()>& AProc) { os->UseCache(Types({oscPersistActionExecute}), AProc); }
   // The data size of one row of action 1.
   int32_t RowSize() {
@@ -61,22 +67,32 @@ class PersistActionTest : public ObjectSpaceFixture {
 TEST_F(PersistActionTest, RepeatedExecutionsHitTheQueryCacheUntilSuspended) {
   ZvSetQueryCachingForTesting(1);
   Cached([&] {
-    auto read = [&] {
-      auto a = Action(2);
-      a->Execute(true);
-      return ReadN(a);
-    };
-    EXPECT_EQ(read(), u"old");
+    EXPECT_EQ(ReadV(), u"old");
     SQL(os).Exec(u"update V set N = 'new';");
-    EXPECT_EQ(read(), u"old");
+    EXPECT_EQ(ReadV(), u"old");
     EXPECT_EQ(Executes(), 1u);
     os->SuspendQueryCaching();
-    EXPECT_EQ(read(), u"new");
-    EXPECT_EQ(read(), u"new");
+    EXPECT_EQ(ReadV(), u"new");
+    EXPECT_EQ(ReadV(), u"new");
     EXPECT_EQ(Executes(), 3u);
     os->ResumeQueryCaching();
-    EXPECT_EQ(read(), u"new");  // the entry was replaced
+    EXPECT_EQ(ReadV(), u"new");  // the entry was replaced
     EXPECT_EQ(Executes(), 3u);
+  });
+}
+
+// A write through the object space drops the cached results: the SELECT
+// after it reads what the database now holds.
+TEST_F(PersistActionTest, AWriteActionDropsTheCachedResults) {
+  ZvSetQueryCachingForTesting(1);
+  Cached([&] {
+    EXPECT_EQ(ReadV(), u"old");
+    Action(5)->ExecuteSQL(u"update V set N = 'new'", true);
+    EXPECT_EQ(ReadV(), u"new");
+    EXPECT_EQ(ReadV(), u"new");
+    Action(5)->ExecuteSQL(u"update V set N = 'newer'", false);
+    EXPECT_EQ(ReadV(), u"newer");
+    EXPECT_EQ(Executes(), 5u);
   });
 }
 

@@ -3,6 +3,10 @@
 #include "iZRLGuids.h"
 #include "iZRLStrings.h"
 
+void ZvForgetQueryResults(IZvObjectSpace& AObjectSpace) {
+  if (AObjectSpace.GetQueryCaching()) AObjectSpace.GetQueryCache()->Clear();
+}
+
 TGUID ZvGetPersistCLSIDforCOMCLSID(const IRef<IZvObjectSpace>& AObjectSpace, const TGUID& ACLSID) {
   ZRL_ASSERT(AObjectSpace);
   IRef<IZvBusinessPersistence> persistence = Supports<IZvBusinessPersistence>(AObjectSpace->GetDummyObject(ACLSID));

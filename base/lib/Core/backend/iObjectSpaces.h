@@ -231,6 +231,10 @@ struct IZvTransactionCallback : public virtual IInterface {
   virtual void TransactionEnded(bool ACommitted) = 0;
 };
 
+// Drops the query cache's results after a write through the object space:
+// any of them may hold rows the write changed, and a SELECT of the same
+// scope must then read what is stored.
+void ZvForgetQueryResults(IZvObjectSpace& AObjectSpace);
 // The persistence class of a class: that of its dummy object. The object
 // space must be given (assertion).
 TGUID ZvGetPersistCLSIDforCOMCLSID(const IRef<IZvObjectSpace>& AObjectSpace, const TGUID& ACLSID);

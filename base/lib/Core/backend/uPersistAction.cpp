@@ -140,6 +140,7 @@ void TZvFastPersistAction::Execute(bool ACanCache) {
   }
   TActionResult result = Run::Op<TActionResult>(fAppContext, Session(), Op::ExecuteAction(fItem));
   fResult = result;
+  if (!fResult.IsSelect) ZvForgetQueryResults(*fObjectSpace);
   if (caching && fResult.IsSelect && fResult.HoldSQLCommandID.empty() && fResult.Rows && fResult.Rows->Get()) {
     TZvParamMultiRowsBuffer* rows = fResult.Rows->Get();
     rows->FirstRow();

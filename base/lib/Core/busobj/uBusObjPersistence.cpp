@@ -614,6 +614,7 @@ void TZvCustomBusinessObject::WriteEntity(TZvParameters* AParams) {
     Run::Op(os, Op::InsertEntity(GetPersistCLSID(), FOID, AParams));
   else
     Run::Op(os, Op::UpdateEntity(GetPersistCLSID(), FOID, AParams));
+  ZvForgetQueryResults(*os);
 }
 
 // ---------------------------------------------------------------------------
@@ -647,6 +648,7 @@ void TZvCustomBusinessObject::Delete() {
             DoBeforeDelete();
             SelfHook(u"BeforeDelete_Hook");
             Run::Op(GetObjectSpace(), Op::DeleteEntity(GetPersistCLSID(), FOID, FVersion));
+            ZvForgetQueryResults(*GetObjectSpace());
             DoDeleteChildren();
             DoAfterDelete();
             FinishSaveChangesToLogObject(boDelete);

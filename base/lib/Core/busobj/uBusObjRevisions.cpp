@@ -101,6 +101,7 @@ UnicodeString TZvCustomBusinessObject::CreateRevision(const UnicodeString& ADesc
     if (AChangedValues) values->ChangeValues(AChangedValues);
     CreateRevisionsForOwnedObjects(id, values.get());
     Run::Op(os, Op::InsertEntity(GetPersistCLSID(), id, values.get()));
+    ZvForgetQueryResults(*os);
     CreateRevisionsForOwnedCollections(id);
     if (own) os->Commit();
   } catch (...) {
