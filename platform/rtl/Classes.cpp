@@ -10,6 +10,10 @@
 
 #include "WholeFile.h"
 
+namespace {
+constexpr const char16_t* SFReadErrorEx = u"Soubor %s nelze přečíst: %s";
+}  // namespace
+
 int64_t TStream::GetSize() {
   int64_t pos = Seek(0, soCurrent);
   int64_t size = Seek(0, soEnd);
@@ -92,13 +96,20 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
+// A read the system refuses raises the read error with its reason: taken
+// for the end of the file, it would let a loader take a cut file for a
+// whole one and answer success.
 int32_t TFileStream::Read(void* buffer, int32_t count) {
   if (count <= 0) return 0;
   ssize_t n;
   do {
     n = ::read(FHandle, buffer, static_cast<size_t>(count));
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? 0 : static_cast<int32_t>(n);
+  if (n < 0) {
+    const int error = errno;
+    throw EReadError(Format(SFReadErrorEx, {FFileName, ZvSystemErrorText(error)}));
+  }
+  return static_cast<int32_t>(n);
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {

@@ -59,6 +59,31 @@ TEST(ZRLStream, CopyIntoAFullDiskFails) {
   EXPECT_THROW(ZRLStream::CopyFromReader(&r, &full, 3000), EWriteError);
 }
 
+// A read the system refuses (the process's own memory at address 0 gives
+// an I/O error) is the read error with its reason, while the true end of a
+// file still reads as 0 bytes.
+TEST(TFileStream, AFailedReadIsTheReadErrorNotTheEnd) {
+  TFileStream mem(u"/proc/self/mem", fmOpenRead);
+  char buf[16];
+  EXPECT_RAISES(mem.Read(buf, 4), EReadError,
+                u"Soubor /proc/self/mem nelze přečíst: Chyba vstupu nebo výstupu zařízení.");
+  TMemoryStream copy;
+  EXPECT_THROW(copy.CopyFrom(mem, 4), EReadError);
+  EXPECT_EQ(copy.Size(), 0);
+
+  char path[] = "/tmp/olvar-eofXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "abc", 3), 3);
+  close(fd);
+  {
+    TFileStream f(UTF8ToString(path), fmOpenRead);
+    EXPECT_EQ(f.Read(buf, 16), 3);
+    EXPECT_EQ(f.Read(buf, 16), 0);
+  }
+  unlink(path);
+}
+
 TEST(ZRLStream, ReaderAndWriterCopies) {
   TMemoryStream src(Seq(5000)), dst;
   TReader r(src);
