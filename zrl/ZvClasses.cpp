@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "WholeFile.h"
 #include "iZRLFileUtils.h"
-
-namespace {
-constexpr const char16_t* SZvFileReadError = u"Soubor %s nelze přečíst: %s";
-}  // namespace
 
 TZvFileStream::TZvFileStream(const UnicodeString& FileName, Word Mode) : TZvFileStream(FileName, Mode, 0) {}
 

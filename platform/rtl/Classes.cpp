@@ -10,10 +10,6 @@
 
 #include "WholeFile.h"
 
-namespace {
-constexpr const char16_t* SFReadErrorEx = u"Soubor %s nelze přečíst: %s";
-}  // namespace
-
 int64_t TStream::GetSize() {
   int64_t pos = Seek(0, soCurrent);
   int64_t size = Seek(0, soEnd);
@@ -107,7 +103,7 @@ int32_t TFileStream::Read(void* buffer, int32_t count) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     const int error = errno;
-    throw EReadError(Format(SFReadErrorEx, {FFileName, ZvSystemErrorText(error)}));
+    throw EReadError(Format(SZvFileReadError, {FFileName, ZvSystemErrorText(error)}));
   }
   return static_cast<int32_t>(n);
 }

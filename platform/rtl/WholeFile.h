@@ -81,3 +81,5 @@ int RenameNoReplace(const char* ASource, const char* ATarget);
 // for the errors file operations meet (a full disk, a read-only one, no
 // right, a missing folder, ...); others in the system's own text.
 UnicodeString ZvSystemErrorText(int AErrno);
+// A read of a file the system refused: the file, then the reason above.
+inline constexpr const char16_t* SZvFileReadError = u"Soubor %s nelze přečíst: %s";

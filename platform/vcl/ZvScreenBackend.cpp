@@ -238,7 +238,8 @@ void TScreen::ReadMonitors() {
   // The scale the desktop asks for: 96 pixels per inch times it, so forms
   // scale as they do for a high-resolution screen.
   double scale = 1;
-  if (const char* g = std::getenv("GDK_SCALE"); g && CStrToD(g, nullptr) >= 1) scale = CStrToD(g, nullptr);
+  if (const char* g = std::getenv("GDK_SCALE"))
+    if (const double asked = CStrToD(g, nullptr); asked >= 1) scale = asked;
   int ppi = static_cast<int>(96 * scale + 0.5);
   std::vector<TMonitor> monitors;
   int n = fS->SDL_GetNumVideoDisplays();

@@ -341,6 +341,28 @@ UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeStrin
   return ZvConvertToIBAN(AAccount, ACountry);
 }
 
+bool HBDIsBICPattern(const UnicodeString& s, bool AFI) {
+  if (s.size() != 8 && s.size() != 11) return false;
+  auto upper = [](Char c) { return c >= u'A' && c <= u'Z'; };
+  auto alnum = [&](Char c) { return upper(c) || (c >= u'0' && c <= u'9'); };
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Char c = s[i];
+    const bool ok = i < 4   ? (AFI ? alnum(c) : upper(c))
+                    : i < 6 ? upper(c)
+                    : i == 6 ? (AFI ? alnum(c) : upper(c) || (c >= u'2' && c <= u'9'))
+                    : i == 7 ? (AFI ? alnum(c) : alnum(c) && c != u'O')
+                             : alnum(c);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+UnicodeString HBDSymbolTooLong(int32_t APosition, THBDSymbol AKind, const UnicodeString& AShown, int ALength) {
+  const char16_t* kind = AKind == THBDSymbol::Variable ? u"variabilní" : AKind == THBDSymbol::Specific ? u"specifický" : u"konstantní";
+  return Format(u"Na řádku %s je %s symbol %s delší než %d %s.",
+                {IntToStr(APosition), kind, HBDQuotedInput(AShown), ALength, ALength <= 4 ? u"znaky" : u"znaků"});
+}
+
 UnicodeString HBDQuotedInput(const UnicodeString& AText) {
   const size_t kMax = 80;
   UnicodeString quoted;

@@ -76,6 +76,18 @@ UnicodeString HBDIBANInCapitals(const UnicodeString& AText);
 // of the country.
 UnicodeString HBDConvertToIBAN(const UnicodeString& AAccount, const UnicodeString& ACountry);
 
+// A BIC as a payment file takes it: 8 or 11 characters, the country's two
+// letters in its fifth and sixth place. AFI: the bank code and location may
+// hold digits (BICFI); else the bank code is letters, the location's first
+// character no 0 or 1 and its second no O (BICIdentifier).
+bool HBDIsBICPattern(const UnicodeString& ABIC, bool AFI);
+
+// The refusal of a row whose symbol is longer than its place in the file
+// (AShown as the host wrote it, quoted): a cut symbol would be another one,
+// which the payee could not match to the payment.
+enum class THBDSymbol { Variable, Specific, Constant };
+UnicodeString HBDSymbolTooLong(int32_t APosition, THBDSymbol AKind, const UnicodeString& AShown, int ALength);
+
 // A text of a read file as a failure's reason quotes it: in double quotes,
 // a long one cut.
 UnicodeString HBDQuotedInput(const UnicodeString& AText);

@@ -156,25 +156,6 @@ bool IsIBANPattern(const UnicodeString& s) {
   return true;
 }
 
-// A BIC as the schema's version takes it: BICIdentifier (versions 2 and 3:
-// bank code of letters, country, location without 0/1 and O), BICFI
-// (version 9: bank code of letters or digits); a branch code or none.
-bool IsBICPattern(const UnicodeString& s, bool AFI) {
-  if (s.size() != 8 && s.size() != 11) return false;
-  auto upper = [](Char c) { return c >= u'A' && c <= u'Z'; };
-  auto alnum = [&](Char c) { return upper(c) || (c >= u'0' && c <= u'9'); };
-  for (size_t i = 0; i < s.size(); ++i) {
-    const Char c = s[i];
-    const bool ok = i < 4   ? (AFI ? alnum(c) : upper(c))
-                    : i < 6 ? upper(c)
-                    : i == 6 ? (AFI ? alnum(c) : upper(c) || (c >= u'2' && c <= u'9'))
-                    : i == 7 ? (AFI ? alnum(c) : alnum(c) && c != u'O')
-                             : alnum(c);
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // The bank a setting names, none for a value no bank has: cut to a byte,
 // 291 wrote the file by the rules of Tatra banka (35), which the rest of
 // the send, reading no bank, never followed.
@@ -208,7 +189,7 @@ UnicodeString RowFault(const TRowFacts& ARow) {
   if (ARow.IBAN && ZRLString::IsBlank(*ARow.IBAN)) return Format(u"Na řádku %s není vyplněn IBAN příjemce.", {row()});
   if (ARow.IBAN && !IsIBANPattern(*ARow.IBAN))
     return Format(u"Na řádku %s není platný IBAN příjemce %s.", {row(), *ARow.IBAN});
-  if (ARow.BIC && !IsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
+  if (ARow.BIC && !HBDIsBICPattern(Trim(*ARow.BIC), ARow.BICFI))
     return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.", {row(), Trim(*ARow.BIC)});
   return UnicodeString();
 }
@@ -219,23 +200,18 @@ UnicodeString RowFault(const TRowFacts& ARow) {
 UnicodeString SymbolPlacesFault(int32_t APosition, StringView AVS, StringView ASS, StringView AKS) {
   const struct {
     StringView symbol;
-    size_t length;
-    const char16_t* text;
-  } symbols[] = {
-      {AVS, 10, u"Na řádku %s je variabilní symbol %s delší než 10 znaků."},
-      {ASS, 10, u"Na řádku %s je specifický symbol %s delší než 10 znaků."},
-      {AKS, 4, u"Na řádku %s je konstantní symbol %s delší než 4 znaky."},
-  };
+    THBDSymbol kind;
+    int length;
+  } symbols[] = {{AVS, THBDSymbol::Variable, 10}, {ASS, THBDSymbol::Specific, 10}, {AKS, THBDSymbol::Constant, 4}};
   for (const auto& s : symbols)
-    if (s.symbol.size() > s.length)
-      return Format(s.text, {IntToStr(APosition), HBDQuotedInput(UnicodeString(s.symbol))});
+    if (s.symbol.size() > size_t(s.length)) return HBDSymbolTooLong(APosition, s.kind, UnicodeString(s.symbol), s.length);
   return UnicodeString();
 }
 
 // The same of the order's own account.
 UnicodeString OwnAccountFault(const UnicodeString* AIBAN, const UnicodeString& ABIC, bool ABICFI) {
   if (AIBAN && !IsIBANPattern(*AIBAN)) return Format(u"Vlastní účet %s není platný IBAN.", {*AIBAN});
-  if (!ZRLString::IsBlank(ABIC) && !IsBICPattern(Trim(ABIC), ABICFI))
+  if (!ZRLString::IsBlank(ABIC) && !HBDIsBICPattern(Trim(ABIC), ABICFI))
     return Format(u"Kód SWIFT (BIC) vlastního účtu %s není platný.", {Trim(ABIC)});
   return UnicodeString();
 }

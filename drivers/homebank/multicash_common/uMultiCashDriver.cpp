@@ -662,18 +662,16 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
   auto domesticSymbolFault = [&cut](const TZvHBDPaymentOrderRow& ARow) {
     const struct {
       const UnicodeString& symbol;
+      THBDSymbol kind;
       int length;
-      const char16_t* text;
-    } symbols[] = {
-        {ARow.VarSymbol, 10, u"Na řádku %s je variabilní symbol %s delší než 10 znaků."},
-        {ARow.SpecSymbol, 10, u"Na řádku %s je specifický symbol %s delší než 10 znaků."},
-        {ARow.ConstSymbolCode, 4, u"Na řádku %s je konstantní symbol %s delší než 4 znaky."},
-    };
+    } symbols[] = {{ARow.VarSymbol, THBDSymbol::Variable, 10},
+                   {ARow.SpecSymbol, THBDSymbol::Specific, 10},
+                   {ARow.ConstSymbolCode, THBDSymbol::Constant, 4}};
     for (const auto& s : symbols)
-      if (cut(s.symbol, s.length))
-        return Format(s.text, {IntToStr(ARow.Position), HBDQuotedInput(Trim(s.symbol))});
+      if (cut(s.symbol, s.length)) return HBDSymbolTooLong(ARow.Position, s.kind, Trim(s.symbol), s.length);
     return UnicodeString();
   };
+
   // A due date the host gave that reads as no date would be written as the
   // null date (30.12.1999): the bank would take the payment as due long ago.
   auto dueDateFault = [](const TZvHBDPaymentOrderRow& ARow) {
@@ -699,21 +697,12 @@ void TZvMultiCashDriver::ExportPaymentOrder(TZvHBDPaymentOrder& AOrder) {
     // its fifth and sixth place: a shorter one filled up with X names
     // another bank, a longer one breaks the message header's fixed width.
     const UnicodeString bic = UpperCase(StringReplace(ARow.TargetBankAccount.SwiftCode, u" ", u"", rfReplaceAll));
-    if (!bic.empty()) {
-      bool valid = bic.size() == 8 || bic.size() == 11;
-      for (size_t i = 0; valid && i < bic.size(); ++i) {
-        const Char c = bic[i];
-        const bool letter = c >= u'A' && c <= u'Z';
-        valid = (i == 4 || i == 5) ? letter : letter || (c >= u'0' && c <= u'9');
-      }
-      if (!valid)
-        return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.",
-                      {IntToStr(ARow.Position), Trim(ARow.TargetBankAccount.SwiftCode)});
-    }
+    if (!bic.empty() && !HBDIsBICPattern(bic, true))
+      return Format(u"Na řádku %s není platný kód SWIFT (BIC) banky příjemce %s.",
+                    {IntToStr(ARow.Position), Trim(ARow.TargetBankAccount.SwiftCode)});
     if (IsBlank(ARow.CurrencyCode)) return Format(u"Na řádku %s není vyplněna měna platby.", {IntToStr(ARow.Position)});
     if (!ownRemittance && cut(ARow.VarSymbol, 35))
-      return Format(u"Na řádku %s je variabilní symbol %s delší než 35 znaků.",
-                    {IntToStr(ARow.Position), HBDQuotedInput(Trim(ARow.VarSymbol))});
+      return HBDSymbolTooLong(ARow.Position, THBDSymbol::Variable, Trim(ARow.VarSymbol), 35);
     return UnicodeString();
   };
 

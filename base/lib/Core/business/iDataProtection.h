@@ -12,6 +12,9 @@
 class TZvParameters;
 struct IZvDataProtectionObject;
 
+// What a user who may not read a protected field sees in its place.
+inline constexpr const char16_t* SZvProtectedValueMask = u"*****";
+
 // A set of field names: sorted, each name once, compared ignoring case.
 // Every Add answers a new set and leaves the receiver as it was.
 struct IZvDataProtectionFields : public virtual IInterface {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char16_t* kMask = u"*****";
 // The class whose persist actions 1 and 2 find the data subjects of a record.
 constexpr TGUID kSubjectQueryClass{0x12994803, 0x371F, 0x44FB, {0x91, 0x7B, 0x2A, 0x85, 0x48, 0xCA, 0x82, 0xBC}};
 // The separators before the identifier that precedes a dot.
@@ -94,7 +93,7 @@ bool TZvCustomBusinessObject::IsProtected(const UnicodeString& AFieldName) {
 UnicodeString TZvCustomBusinessObject::DataProtectionDisplayText(const UnicodeString& AFieldName) {
   UnicodeString r;
   RunProfiled(u"DataProtectionDisplayText", [&] {
-    r = !UseOfDataProtection() || Accessible(AFieldName) ? GetFieldValueAsString(AFieldName) : UnicodeString(kMask);
+    r = !UseOfDataProtection() || Accessible(AFieldName) ? GetFieldValueAsString(AFieldName) : UnicodeString(SZvProtectedValueMask);
   });
   return r;
 }
@@ -272,7 +271,7 @@ void TZvCustomBusinessObject::FillValuesFromEnabledFields(TZvParameters* AParams
         p->ClearData();
       } else if (AMode == dpfmAnonymize) {
         switch (p->GetDataType()) {
-          case dtString: p->SetAsString(kMask); break;
+          case dtString: p->SetAsString(SZvProtectedValueMask); break;
           case dtSmallint:
           case dtInteger:
           case dtWord: p->SetAsInteger(0); break;

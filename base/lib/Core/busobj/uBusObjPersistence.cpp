@@ -430,7 +430,9 @@ void TZvCustomBusinessObject::FinishInExplicitTransaction(TZvBusinessObjectState
   std::shared_ptr<TZvParameters> old(OldFields()->CloneList());
   std::shared_ptr<TZvParameters> oldUser(fOldUserFields ? fOldUserFields->CloneList() : nullptr);
   const UnicodeString identity = fOldCollectionIdentityString;
-  std::shared_ptr<TZvParameters> userValues(fUserFieldsOfSave ? fUserFieldsOfSave->CloneList() : nullptr);
+  // the values kept for a rollback go with the callback: the commit below
+  // would forget them
+  std::shared_ptr<TZvParameters> userValues(std::move(fUserFieldsOfSave));
   const bool userLoaded = fUserFieldsOfSaveLoaded;
   IRef<TZvCustomBusinessObject> self(this);
   auto takeBack = [self, ABefore, version, old, oldUser, identity, userValues, userLoaded](bool ACommitted) {

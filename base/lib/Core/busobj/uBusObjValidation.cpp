@@ -21,9 +21,6 @@
 
 namespace {
 
-// What a user who may not read a protected field sees in its place.
-constexpr const char16_t* kKeptValue = u"*****";
-
 // A number outside its field's bounds: the value is read past data
 // protection, but the message goes to the user, so a user who may not read
 // the field sees the mask in the value's place. Answers false.
@@ -35,7 +32,7 @@ bool AddBoundError(TZvCustomBusinessObject& AObject, const TZvBusinessFieldDescR
   } else {
     UnicodeString text(AText);
     const size_t at = text.find(u"%.*n");
-    if (at != UnicodeString::npos) text.replace(at, 4, kKeptValue);
+    if (at != UnicodeString::npos) text.replace(at, 4, SZvProtectedValueMask);
     AObject.AddValidateErrorFmt(ADesc.Code, text, {ADesc.GetDisplayLabel(), ADesc.Precision, ABound});
   }
   return false;
@@ -521,7 +518,7 @@ bool TZvCustomBusinessObject::CheckStringField(const TZvBusinessFieldDescRecord&
     regex.SetSubject(one);
     if (!regex.Match()) {
       AddValidateErrorFmt(ADesc.Code, u"Řetězec v proměnné \"%0:s\" obsahuje neplatné znaky \"%1:s\"",
-                          {ADesc.GetDisplayLabel(), Accessible(ADesc.Code) ? one : UnicodeString(kKeptValue)});
+                          {ADesc.GetDisplayLabel(), Accessible(ADesc.Code) ? one : UnicodeString(SZvProtectedValueMask)});
       return false;
     }
     i += n - 1;

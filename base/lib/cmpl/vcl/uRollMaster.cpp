@@ -124,7 +124,7 @@ bool TZvRollMaster::Execute(TForm* AParentForm, TZvParameters* AListOID, TWinCon
   if (fInAsyncRequest) {
     TZvSiteRequestMessenger* messenger = ZvFindSiteRequestMessenger();
     if (messenger && messenger->Holds(nullptr, this))
-      throw ZvError(ZvErrRollAsyncRequest, u"Validate is in async request", esSerious);
+      throw ZvError(ZvErrRollAsyncRequest, SZvRollAsyncRequest, esSerious);
     fInAsyncRequest = false;
   }
   TZvParameters list;

@@ -13,8 +13,10 @@ inline constexpr const char16_t* SZvRollMasterNoneSelected = u"Žádné vybrané
 inline constexpr const char16_t* SZvRollMasterBySelection = u"Podle výběru (%s)";
 // The most identifiers whose texts the display text looks up.
 inline constexpr int ZvRollMasterLookUpLimit = 10;
-// A choice asked for while a docked one still waits for its answer.
+// A choice asked for while a docked one still waits for its answer (the
+// roll master, the roll combo edit and the multi-line grid's roll column).
 inline constexpr int ZvErrRollAsyncRequest = 2501;
+inline constexpr const char16_t* SZvRollAsyncRequest = u"Validate is in async request";
 
 class TZvRollMaster : public TInterfacedObject, public virtual IZvRollMaster {
  public:

@@ -18,6 +18,7 @@
 #include "uFunc.h"
 #include "uHelperTControlCmpl.h"
 #include "uHelperTField.h"
+#include "uRollMaster.h"
 #include "uHelperTWinControl.h"
 #include "uParams.h"
 #include "uRegex.h"
@@ -41,7 +42,6 @@ constexpr int kRollClassError = 2500;
 constexpr const char16_t* kNullID = u"0000000000";
 constexpr uint16_t kRollVkDelete = 0x2E, kRollVkShift = 0x10, kRollVkBack = 0x08, kRollVkEnd = 0x23, kRollVkHome = 0x24,
                    kRollVkLeft = 0x25, kRollVkRight = 0x27, kRollVkEscape = 0x1B;
-constexpr int kAsyncRequestError = 2501;
 constexpr TShiftState kRollShiftShift = 1, kRollShiftAlt = 2, kRollShiftCtrl = 4;
 constexpr const char16_t* kProtectedText = u"*****";
 constexpr const char16_t* kTextFieldHint =
@@ -665,7 +665,7 @@ void TZvCustRollComboEdit::ButtonClick() {
     return;
   }
   RollCommand(this, [this] {
-    if (fInAsyncRequest) throw ZvError(kAsyncRequestError, u"Validate is in async request", esSerious);
+    if (fInAsyncRequest) throw ZvError(ZvErrRollAsyncRequest, SZvRollAsyncRequest, esSerious);
     IRef<IZvRoll> roll = GetRoll();
     if (!roll || fTextField.empty() || !Enabled()) return;
     TZvParameters params;

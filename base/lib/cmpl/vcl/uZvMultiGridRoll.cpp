@@ -21,13 +21,13 @@
 #include "uHelperTField.h"
 #include "uObjectHandles.h"
 #include "uParams.h"
+#include "uRollMaster.h"
 #include "uZvMultiGrid.h"
 #include "uWaitWin.h"
 #include "uZvWaitWinManager.h"
 
 namespace {
 
-constexpr int kAsyncRequestError = 2501;
 constexpr const char16_t* kProtectedText = u"*****";
 constexpr const char16_t* kEmptyID = u"0000000000";
 
@@ -196,7 +196,7 @@ void TZvMultiGridCustomRollColumn::DoAfterValidate(bool AResult, TZvParameters* 
 }
 
 bool TZvMultiGridCustomRollColumn::Validate(TZvValidate ATyp) {
-  if (fInAsyncRequest) throw ZvError(kAsyncRequestError, u"Validate is in async request", esSerious);
+  if (fInAsyncRequest) throw ZvError(ZvErrRollAsyncRequest, SZvRollAsyncRequest, esSerious);
   IRef<IZvRoll> roll = Roll();
   if (!roll) return false;
   if (!FVisible) return true;
